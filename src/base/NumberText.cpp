@@ -1,0 +1,164 @@
+#include "base/NumberText.h"
+
+#include <atomic>
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "base/Error.h"
+
+namespace rzk {
+namespace {
+
+std::atomic<char> g_decimal_separator{'.'};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+[[noreturn]] void ThrowNotInteger(std::string_view text) {
+  throw ConvertError("'" + std::string(text) + "' is not a valid integer value");
+}
+[[noreturn]] void ThrowNotFloat(std::string_view text) {
+  throw ConvertError("'" + std::string(text) + "' is not a valid floating point value");
+}
+
+}  // namespace
+
+char DecimalSeparator() { return g_decimal_separator.load(std::memory_order_relaxed); }
+void SetDecimalSeparator(char separator) { g_decimal_separator.store(separator, std::memory_order_relaxed); }
+
+void InitDecimalSeparatorFromLocale() {
+  // Ask the environment's numeric locale once, then go back to "C" so that the C library never
+  // interprets numbers behind our back.
+  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+  std::string saved = previous ? previous : "C";
+  if (std::setlocale(LC_NUMERIC, "") != nullptr) {
+    const std::lconv* conv = std::localeconv();
+    if (conv && conv->decimal_point && conv->decimal_point[0] != '\0' && conv->decimal_point[1] == '\0')
+      SetDecimalSeparator(conv->decimal_point[0]);
+  }
+  std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+bool TryStrToInt(std::string_view text, int& value) {
+  std::size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size()) return false;
+  long long magnitude = 0;
+  for (; i < text.size(); ++i) {
+    if (!IsDigit(text[i])) return false;
+    magnitude = magnitude * 10 + (text[i] - '0');
+    if (magnitude > 2147483648LL) return false;
+  }
+  long long signed_value = negative ? -magnitude : magnitude;
+  if (signed_value > std::numeric_limits<int>::max()) return false;
+  value = static_cast<int>(signed_value);
+  return true;
+}
+
+int StrToInt(std::string_view text) {
+  int value = 0;
+  if (!TryStrToInt(text, value)) ThrowNotInteger(text);
+  return value;
+}
+
+int StrToIntDef(std::string_view text, int fallback) {
+  int value = 0;
+  return TryStrToInt(text, value) ? value : fallback;
+}
+
+bool TryStrToFloat(std::string_view text, double& value) {
+  const char separator = DecimalSeparator();
+  std::size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  std::string normalized;  // what strtod reads in the "C" locale
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) normalized += text[i++];
+  int mantissa_digits = 0;
+  while (i < text.size() && IsDigit(text[i])) normalized += text[i++], ++mantissa_digits;
+  if (i < text.size() && text[i] == separator) {
+    normalized += '.';
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) normalized += text[i++], ++mantissa_digits;
+  }
+  if (mantissa_digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    normalized += 'e';
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) normalized += text[i++];
+    int exponent_digits = 0;
+    while (i < text.size() && IsDigit(text[i])) normalized += text[i++], ++exponent_digits;
+    if (exponent_digits == 0) return false;
+  }
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  if (i != text.size()) return false;
+  errno = 0;
+  char* end = nullptr;
+  double parsed = std::strtod(normalized.c_str(), &end);
+  if (end != normalized.c_str() + normalized.size() || !std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
+}
+
+double StrToFloat(std::string_view text) {
+  double value = 0;
+  if (!TryStrToFloat(text, value)) ThrowNotFloat(text);
+  return value;
+}
+
+std::string IntToStr(long long value) { return std::to_string(value); }
+
+std::string FloatToStr(double value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  if (value == 0) return "0";
+  // 15 significant digits, correctly rounded by the C library: d.dddddddddddddde±XX
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+  std::string digits;
+  const char* p = buffer;
+  for (; *p != 'e'; ++p)
+    if (IsDigit(*p)) digits += *p;
+  const int exponent = std::atoi(p + 1);  // value = d.ddd × 10^exponent
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  std::string out = value < 0 ? "-" : "";
+  const char separator = DecimalSeparator();
+  if (exponent >= 15 || exponent < -4) {
+    out += digits[0];
+    if (digits.size() > 1) out += separator + digits.substr(1);
+    out += 'E' + std::to_string(exponent);
+  } else if (exponent < 0) {
+    out += '0';
+    out += separator;
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out += digits;
+  } else {
+    const std::size_t int_digits = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= int_digits) {
+      out += digits;
+      out.append(int_digits - digits.size(), '0');
+    } else {
+      out += digits.substr(0, int_digits);
+      out += separator;
+      out += digits.substr(int_digits);
+    }
+  }
+  return out;
+}
+
+long long Round(double value) {
+  const double floor_value = std::floor(value);
+  const double fraction = value - floor_value;
+  long long result = static_cast<long long>(floor_value);
+  if (fraction > 0.5 || (fraction == 0.5 && (result % 2 != 0))) ++result;
+  return result;
+}
+
+long long Trunc(double value) { return static_cast<long long>(std::trunc(value)); }
+
+}  // namespace rzk

@@ -1,0 +1,43 @@
+#pragma once
+// The one place where text becomes a number and a number becomes text. Every edit box, grid cell, INI value
+// and project attribute goes through here, so the whole program agrees on blanks, signs, the decimal separator
+// and rounding.
+//
+// Thread-safe: all functions may be called from any thread. The decimal separator is a process-wide atomic.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rzk {
+
+// The decimal separator used to read and write decimals. Taken from the system locale by
+// InitDecimalSeparatorFromLocale(); '.' until then.
+char DecimalSeparator();
+void SetDecimalSeparator(char separator);
+// Reads LC_NUMERIC of the environment ("ru_RU.UTF-8" gives ','). Called once at program start.
+void InitDecimalSeparatorFromLocale();
+
+// Optional leading blanks, an optional sign, decimal digits and nothing after; the value must fit 32 bits.
+// Throws ConvertError "'<text>' is not a valid integer value".
+int StrToInt(std::string_view text);
+bool TryStrToInt(std::string_view text, int& value);
+// StrToInt, or `fallback` when the text does not convert.
+int StrToIntDef(std::string_view text, int fallback);
+
+// Optional blanks around, optional sign, digits with at most one DecimalSeparator(), optional exponent
+// ("1e3", "2,5E-2"). Throws ConvertError "'<text>' is not a valid floating point value".
+double StrToFloat(std::string_view text);
+bool TryStrToFloat(std::string_view text, double& value);
+
+std::string IntToStr(long long value);
+
+// General format: at most 15 significant digits, no trailing zeros, DecimalSeparator(); exponent form
+// ("1E15", "1E-5") only when the decimal exponent is above 15 digits or the value is below 0,0001.
+std::string FloatToStr(double value);
+
+// Nearest integer; a value exactly halfway goes to the even neighbour (2.5 -> 2, -2.5 -> -2).
+long long Round(double value);
+// Toward zero (-2.7 -> -2).
+long long Trunc(double value);
+
+}  // namespace rzk

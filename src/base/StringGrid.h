@@ -1,0 +1,40 @@
+#pragma once
+// A string grid (sgPortals, Pall, PalGrid): cell texts addressed by column and row. Like the toolkit's grid,
+// texts are kept by position: lowering RowCount hides rows but keeps their texts, and raising it again shows
+// them as they were.
+#include <map>
+#include <string>
+#include <utility>
+
+#include "base/Observable.h"
+
+namespace rzk {
+
+class StringGrid : public Observable {
+ public:
+  StringGrid(int col_count, int row_count) : col_count_(col_count), row_count_(row_count) {}
+
+  int ColCount() const;
+  int RowCount() const;
+  void SetColCount(int count);
+  void SetRowCount(int count);
+
+  // "" for a cell never written. Any position may be read or written, also beyond the counts.
+  std::string Cell(int col, int row) const;
+  void SetCell(int col, int row, std::string text);
+
+  // The selected cell.
+  int Col() const;
+  int Row() const;
+  void Select(int col, int row);
+
+ private:
+  mutable std::mutex mutex_;
+  int col_count_;
+  int row_count_;
+  int col_ = 0;
+  int row_ = 0;
+  std::map<std::pair<int, int>, std::string> cells_;  // (col, row)
+};
+
+}  // namespace rzk

@@ -1,0 +1,33 @@
+#pragma once
+// A multi-line text control (Memo1, Memo2, Memo3, Memo4): lines appended by any thread, read by the view.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "base/Observable.h"
+
+namespace rzk {
+
+class TextLines : public Observable {
+ public:
+  TextLines() = default;
+  explicit TextLines(std::vector<std::string> initial) : lines_(std::move(initial)) {}
+
+  void Add(std::string line);
+  void Clear();
+  void SetLines(std::vector<std::string> lines);
+  std::vector<std::string> Lines() const;
+  std::size_t Count() const;
+  // Line `index`, or "" beyond the end.
+  std::string Line(std::size_t index) const;
+  // The last line, or "" when empty.
+  std::string Last() const;
+  // All lines joined with CR LF, as the toolkit's Text property gives them.
+  std::string Text() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace rzk

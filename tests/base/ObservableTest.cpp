@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "base/Error.h"
+#include "base/ItemList.h"
+#include "base/Observable.h"
+#include "base/StringGrid.h"
+#include "base/TextLines.h"
+
+namespace rzk {
+namespace {
+
+TEST(Field, NotifiesOnlyOnRealChange) {
+  TextField field{"a"};
+  int calls = 0;
+  const int id = field.Subscribe([&] { ++calls; });
+  field.Set("a");
+  EXPECT_EQ(calls, 0);
+  field.Set("b");
+  field.Set("b");
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(field.Get(), "b");
+  field.Unsubscribe(id);
+  field.Set("c");
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(Field, ConcurrentUpdatesAreNotLost) {
+  Field<int> counter{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 10000; ++i) counter.Update([](int& v) { ++v; });
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(counter.Get(), 40000);
+}
+
+TEST(TextLines, AppendsFromManyThreads) {
+  TextLines memo({"События системы..."});
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 500; ++i) memo.Add("line");
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(memo.Count(), 2001u);
+  EXPECT_EQ(memo.Line(0), "События системы...");
+  EXPECT_EQ(memo.Line(5000), "");
+}
+
+TEST(StringGrid, KeepsCellsBeyondTheRowCount) {
+  StringGrid grid(5, 3);
+  grid.SetCell(0, 2, " 2");
+  grid.SetRowCount(2);
+  EXPECT_EQ(grid.Cell(0, 2), " 2");
+  grid.SetRowCount(3);
+  EXPECT_EQ(grid.Cell(0, 2), " 2");
+  EXPECT_EQ(grid.Cell(4, 40), "");
+}
+
+TEST(ItemList, SelectionFollowsTheToolkit) {
+  ItemList combo;
+  combo.Add("$378");
+  combo.Add("$278");
+  EXPECT_EQ(combo.ItemIndex(), -1);
+  combo.SetItemIndex(0);
+  EXPECT_EQ(combo.Text(), "$378");
+  combo.SetText("$278");
+  EXPECT_EQ(combo.ItemIndex(), 1);
+  combo.SetText("typed");
+  EXPECT_EQ(combo.ItemIndex(), -1);
+  EXPECT_THROW(combo.Item(2), Error);
+  combo.Clear();
+  EXPECT_EQ(combo.Count(), 0);
+  EXPECT_EQ(combo.Text(), "");
+}
+
+}  // namespace
+}  // namespace rzk
