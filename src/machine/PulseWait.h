@@ -1,0 +1,18 @@
+#pragma once
+// The pulse wait that paces every stepping pass. It is a counted processor loop, not a clock: its length in
+// time depends on the processor and the thread's priority, which is what the operator tunes `TimeSleep` for.
+#include <cstdint>
+#include <string>
+
+namespace rzk {
+
+// Runs an empty counting loop of n + 1 iterations when n >= 0 and none when n < 0, and returns the number of
+// iterations it ran. The loop body is opaque to the optimiser, so the loop is never folded away or shortened.
+// Thread-safe (touches no shared state).
+std::int64_t PulseWait(int n);
+
+// Converts `text` (the `TimeSleep` edit) and runs PulseWait on it. Throws ConvertError when the text is not an
+// integer; nothing is waited then.
+std::int64_t PulseWait(const std::string& text);
+
+}  // namespace rzk
