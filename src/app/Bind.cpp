@@ -1,0 +1,188 @@
+#include "app/Bind.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QTimer>
+#include <memory>
+#include <mutex>
+
+namespace rzk::app {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+std::string S(const QString& text) { return text.toStdString(); }
+
+// Carries change news from any thread to the widget's thread, coalesced and rate-limited.
+class Relay : public std::enable_shared_from_this<Relay> {
+ public:
+  Relay(QObject* target, std::function<void()> refresh) : target_(target), refresh_(std::move(refresh)) {
+    last_.start();
+  }
+
+  // Any thread.
+  void Post() {
+    std::lock_guard lock(mutex_);
+    if (!target_ || pending_) return;
+    pending_ = true;
+    QMetaObject::invokeMethod(
+        target_, [self = shared_from_this()] { self->Schedule(); }, Qt::QueuedConnection);
+  }
+
+  // UI thread, when the widget goes.
+  void Detach() {
+    std::lock_guard lock(mutex_);
+    target_ = nullptr;
+  }
+
+  void Fire() {
+    {
+      std::lock_guard lock(mutex_);
+      if (!target_) return;
+      pending_ = false;
+    }
+    last_.restart();
+    refresh_();
+  }
+
+ private:
+  void Schedule() {
+    const qint64 wait = kMinRefreshMs - last_.elapsed();
+    QObject* target = nullptr;
+    {
+      std::lock_guard lock(mutex_);
+      target = target_;
+    }
+    if (!target) return;
+    if (wait > 0)
+      QTimer::singleShot(static_cast<int>(wait), target, [self = shared_from_this()] { self->Fire(); });
+    else
+      Fire();
+  }
+
+  std::mutex mutex_;
+  QObject* target_;
+  bool pending_ = false;
+  QElapsedTimer last_;  // UI thread only
+  std::function<void()> refresh_;
+};
+
+}  // namespace
+
+void OnModelChange(QWidget* widget, const Observable& model, std::function<void()> refresh) {
+  auto relay = std::make_shared<Relay>(widget, std::move(refresh));
+  const int id = model.Subscribe([relay] { relay->Post(); });
+  QObject::connect(widget, &QObject::destroyed, [relay, &model, id] {
+    model.Unsubscribe(id);
+    relay->Detach();
+  });
+  relay->Fire();
+}
+
+void BindLineEdit(QLineEdit* edit, TextField& field) {
+  OnModelChange(edit, field, [edit, &field] {
+    const QString text = Q(field.Get());
+    if (edit->text() != text) edit->setText(text);
+  });
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [&field](const QString& text) { field.Set(S(text)); });
+}
+
+void BindLabel(QLabel* label, const TextField& field) {
+  OnModelChange(label, field, [label, &field] { label->setText(Q(field.Get())); });
+}
+
+void BindCheck(QAbstractButton* button, BoolField& field) {
+  OnModelChange(button, field, [button, &field] {
+    const QSignalBlocker block(button);
+    button->setChecked(field.Get());
+  });
+  QObject::connect(button, &QAbstractButton::toggled, button, [&field](bool on) { field.Set(on); });
+}
+
+void BindComboBox(QComboBox* box, ItemList& list) {
+  OnModelChange(box, list, [box, &list] {
+    const QSignalBlocker block(box);
+    const auto items = list.Items();
+    bool same = box->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < box->count(); ++i) same = box->itemText(i) == Q(items[static_cast<std::size_t>(i)]);
+    if (!same) {
+      box->clear();
+      for (const auto& item : items) box->addItem(Q(item));
+    }
+    box->setCurrentIndex(list.ItemIndex());
+    if (box->isEditable() && box->currentText() != Q(list.Text())) box->setEditText(Q(list.Text()));
+  });
+  QObject::connect(box, &QComboBox::activated, box, [&list](int index) { list.SetItemIndex(index); });
+  if (box->isEditable())
+    QObject::connect(box, &QComboBox::editTextChanged, box, [&list](const QString& text) {
+      if (list.Text() != S(text)) list.SetText(S(text));
+    });
+}
+
+void BindListWidget(QListWidget* list_widget, ItemList& list) {
+  OnModelChange(list_widget, list, [list_widget, &list] {
+    const QSignalBlocker block(list_widget);
+    const auto items = list.Items();
+    bool same = list_widget->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < list_widget->count(); ++i)
+      same = list_widget->item(i)->text() == Q(items[static_cast<std::size_t>(i)]);
+    if (!same) {
+      list_widget->clear();
+      for (const auto& item : items) list_widget->addItem(Q(item));
+    }
+    list_widget->setCurrentRow(list.ItemIndex());
+  });
+  QObject::connect(list_widget, &QListWidget::currentRowChanged, list_widget, [&list](int row) {
+    if (list.ItemIndex() != row) list.SetItemIndex(row);
+  });
+}
+
+void BindMemo(QPlainTextEdit* memo, const TextLines& lines) {
+  memo->setReadOnly(true);
+  auto shown = std::make_shared<std::vector<std::string>>();
+  OnModelChange(memo, lines, [memo, &lines, shown] {
+    auto now = lines.Lines();
+    const bool appended = now.size() >= shown->size() && std::equal(shown->begin(), shown->end(), now.begin());
+    if (appended) {
+      for (std::size_t i = shown->size(); i < now.size(); ++i) memo->appendPlainText(Q(now[i]));
+    } else {
+      QString text;
+      for (std::size_t i = 0; i < now.size(); ++i) text += (i ? "\n" : "") + Q(now[i]);
+      memo->setPlainText(text);
+    }
+    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
+    *shown = std::move(now);
+  });
+}
+
+void BindGrid(QTableWidget* table, StringGrid& grid) {
+  OnModelChange(table, grid, [table, &grid] {
+    const QSignalBlocker block(table);
+    table->setColumnCount(grid.ColCount());
+    table->setRowCount(grid.RowCount());
+    for (int row = 0; row < grid.RowCount(); ++row)
+      for (int col = 0; col < grid.ColCount(); ++col) {
+        const QString text = Q(grid.Cell(col, row));
+        QTableWidgetItem* item = table->item(row, col);
+        if (!item) {
+          table->setItem(row, col, new QTableWidgetItem(text));
+        } else if (item->text() != text) {
+          item->setText(text);
+        }
+      }
+    if (grid.Row() < grid.RowCount() && grid.Col() < grid.ColCount()) table->setCurrentCell(grid.Row(), grid.Col());
+  });
+  QObject::connect(table, &QTableWidget::itemChanged, table,
+                   [&grid](QTableWidgetItem* item) { grid.SetCell(item->column(), item->row(), S(item->text())); });
+  QObject::connect(table, &QTableWidget::currentCellChanged, table,
+                   [&grid](int row, int col, int, int) { grid.Select(col, row); });
+}
+
+}  // namespace rzk::app

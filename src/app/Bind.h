@@ -1,0 +1,45 @@
+#pragma once
+// Ties widgets to the core's form model. The model may change on any thread; the widget is only touched on
+// the UI thread. A change posts at most one pending refresh per binding, and refreshes of one binding come at
+// most every kMinRefreshMs, so a worker that rewrites a status label a million times a second costs the
+// window a few dozen redraws. User edits go straight back into the model.
+//
+// Every Bind* function ties the binding's life to the widget: it ends when the widget is destroyed. The model
+// must outlive the widget.
+#include <QObject>
+#include <functional>
+
+#include "base/ItemList.h"
+#include "base/Observable.h"
+#include "base/StringGrid.h"
+#include "base/TextLines.h"
+
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QTableWidget;
+class QWidget;
+
+namespace rzk::app {
+
+constexpr int kMinRefreshMs = 30;
+
+// Calls `refresh` on the UI thread after `model` changes (and once at once). The general form of the
+// bindings below, for views that draw the model themselves.
+void OnModelChange(QWidget* widget, const Observable& model, std::function<void()> refresh);
+
+void BindLineEdit(QLineEdit* edit, TextField& field);
+void BindLabel(QLabel* label, const TextField& field);
+void BindCheck(QAbstractButton* button, BoolField& field);
+// Items, selection and (for an editable box) the typed text.
+void BindComboBox(QComboBox* box, ItemList& list);
+void BindListWidget(QListWidget* list_widget, ItemList& list);
+// Shows the lines; a new line scrolls the view to the end.
+void BindMemo(QPlainTextEdit* memo, const TextLines& lines);
+// Cell texts of the visible rows and columns; edits of a cell write the model's cell.
+void BindGrid(QTableWidget* table, StringGrid& grid);
+
+}  // namespace rzk::app

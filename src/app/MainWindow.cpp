@@ -1,0 +1,99 @@
+#include "app/MainWindow.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/Bind.h"
+#include "project/FormModel.h"
+
+namespace rzk::app {
+namespace {
+
+struct TabInfo {
+  const char* object_name;
+  const char* caption;
+};
+// The six tabs of PageControl1, in order.
+constexpr TabInfo kTabs[] = {
+    {"RZKTunes", "Настройки"},  {"TabSheet2", "Работа с изображениями"},
+    {"TabSheet3", "Цвета"},     {"TabSheet4", "Подготовка палитры"},
+    {"TabSheet5", "Оцифровка"}, {"TabSheet6", "Работа с проектом Мозаика"},
+};
+
+QLineEdit* MakeTablo(const char* name, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  edit->setReadOnly(true);
+  edit->setFixedWidth(90);
+  return edit;
+}
+
+}  // namespace
+
+TForm1::TForm1(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) {
+  setObjectName("Form1");
+  setWindowTitle("RZK1 ");
+  setFixedSize(kClientWidth, kClientHeight);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(MakePositionBar());
+
+  page_control_ = new QTabWidget(this);
+  page_control_->setObjectName("PageControl1");
+  for (const TabInfo& tab : kTabs) {
+    QWidget* page = std::string(tab.object_name) == "RZKTunes" ? MakeSettingsTab() : new QWidget;
+    page->setObjectName(tab.object_name);
+    page_control_->addTab(page, tab.caption);
+  }
+  page_control_->setCurrentIndex(FormModel::kStartTab);
+  layout->addWidget(page_control_, 1);
+
+  auto* timer_tablo = new QTimer(this);
+  timer_tablo->setObjectName("TimerTablo");
+  timer_tablo->setInterval(PositionDisplay::kTimerTabloIntervalMs);
+  connect(timer_tablo, &QTimer::timeout, this, [this] { form_.Tablo.TimerTabloTimer(); });
+  timer_tablo->start();
+}
+
+QWidget* TForm1::MakePositionBar() {
+  auto* bar = new QFrame(this);
+  bar->setObjectName("PositionBar");
+  bar->setAutoFillBackground(true);
+  QPalette palette = bar->palette();
+  palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+  bar->setPalette(palette);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(8, 4, 8, 4);
+  const std::pair<const char*, TextField*> axes[] = {
+      {"XTablo", &form_.Tablo.XTablo}, {"YTablo", &form_.Tablo.YTablo}, {"ZTablo", &form_.Tablo.ZTablo}};
+  for (const auto& [name, field] : axes) {
+    row->addWidget(new QLabel(QString(name[0]) + ":", bar));
+    QLineEdit* edit = MakeTablo(name, bar);
+    BindLineEdit(edit, *field);
+    row->addWidget(edit);
+    row->addSpacing(12);
+  }
+  row->addStretch(1);
+  return bar;
+}
+
+QWidget* TForm1::MakeSettingsTab() {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  auto* memo = new QPlainTextEdit(page);
+  memo->setObjectName("Memo1");
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  BindMemo(memo, form_.Memo1);
+  layout->addWidget(memo);
+  return page;
+}
+
+}  // namespace rzk::app

@@ -1,0 +1,35 @@
+// rzk: the RZK machine controller window.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "app/MainWindow.h"
+#include "base/NumberText.h"
+#include "project/FormModel.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("RZK");
+  QApplication::setApplicationDisplayName("RZK");
+  QApplication::setApplicationVersion(RZK_VERSION);
+  rzk::InitDecimalSeparatorFromLocale();
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription("RZK mosaic machine controller");
+  parser.addHelpOption();
+  parser.addVersionOption();
+  QCommandLineOption port_option("port", "Port back-end: sim (default), /dev/parportN or direct.", "SPEC", "sim");
+  QCommandLineOption profile_option("profile", "Machine profile to load at start.", "FILE.ini");
+  parser.addOption(port_option);
+  parser.addOption(profile_option);
+  parser.process(app);
+
+  rzk::FormOptions options;
+  options.port = parser.value(port_option).toStdString();
+  rzk::FormModel form(options);
+  form.FormCreate();
+  rzk::app::TForm1 window(form);
+  window.show();
+  return QApplication::exec();
+}
