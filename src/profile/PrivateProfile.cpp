@@ -1,0 +1,199 @@
+#include "profile/PrivateProfile.h"
+
+#include "base/CodePage1251.h"
+#include "base/Error.h"
+#include "base/FileIO.h"
+#include "base/NumberText.h"
+
+namespace rzk {
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+std::string_view Trim(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Names compare without regard to ASCII case; the profile's names are all ASCII.
+std::string Fold(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return folded;
+}
+
+std::string Unquote(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    value.remove_prefix(1);
+    value.remove_suffix(1);
+  }
+  return std::string(value);
+}
+
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+}  // namespace
+
+PrivateProfile PrivateProfile::Parse(std::string_view bytes) {
+  PrivateProfile profile;
+  std::string text;
+  if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+    profile.encoding_ = Encoding::kUtf8WithBom;
+    text = bytes.substr(kUtf8Bom.size());
+  } else {
+    bool ascii = true;
+    for (char c : bytes)
+      if (static_cast<unsigned char>(c) >= 0x80) {
+        ascii = false;
+        break;
+      }
+    // Plain ASCII reads the same either way and is kept as Windows-1251, the format of the profile.
+    if (!ascii && IsValidUtf8(bytes)) {
+      profile.encoding_ = Encoding::kUtf8;
+      text = bytes;
+    } else {
+      text = Cp1251ToUtf8(bytes);
+    }
+  }
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
+      profile.AddLine(std::string_view(text).substr(start));
+      break;
+    }
+    profile.AddLine(std::string_view(text).substr(start, end - start));
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+  return profile;
+}
+
+PrivateProfile PrivateProfile::FromFile(const std::string& path) { return Parse(ReadWholeFile(path)); }
+
+void PrivateProfile::AddLine(std::string_view raw) {
+  const std::string_view trimmed = Trim(raw);
+  if (!trimmed.empty() && trimmed.front() == '[') {
+    std::string_view name = trimmed.substr(1);
+    if (const std::size_t close = name.rfind(']'); close != std::string_view::npos) name = name.substr(0, close);
+    Section section;
+    section.name = std::string(Trim(name));
+    section.has_header = true;
+    // Kept as read: a header is rewritten only when the document adds it.
+    section.lines.push_back(Line{std::string(raw), "", "", false});
+    index_.try_emplace(Fold(section.name), sections_.size());
+    sections_.push_back(std::move(section));
+    return;
+  }
+  Section& section = sections_.back();
+  Line line{std::string(raw), "", "", trimmed.empty()};
+  const std::size_t equals = trimmed.find('=');
+  if (!trimmed.empty() && trimmed.front() != ';' && equals != std::string_view::npos) {
+    const std::string_view key = Trim(trimmed.substr(0, equals));
+    if (!key.empty()) {
+      line.key = std::string(key);
+      line.value = Unquote(Trim(trimmed.substr(equals + 1)));
+      section.keys.try_emplace(Fold(key), section.lines.size());
+    }
+  }
+  section.lines.push_back(std::move(line));
+}
+
+const PrivateProfile::Section* PrivateProfile::FindSection(std::string_view name) const {
+  const auto it = index_.find(Fold(name));
+  return it == index_.end() ? nullptr : &sections_[it->second];
+}
+
+PrivateProfile::Section* PrivateProfile::FindSection(std::string_view name) {
+  const auto it = index_.find(Fold(name));
+  return it == index_.end() ? nullptr : &sections_[it->second];
+}
+
+bool PrivateProfile::HasSection(std::string_view section) const { return FindSection(section) != nullptr; }
+
+std::optional<std::string> PrivateProfile::Find(std::string_view section, std::string_view key) const {
+  const Section* found = FindSection(section);
+  if (!found) return std::nullopt;
+  const auto it = found->keys.find(Fold(key));
+  if (it == found->keys.end()) return std::nullopt;
+  return found->lines[it->second].value;
+}
+
+std::string PrivateProfile::ReadString(std::string_view section, std::string_view key,
+                                       std::string_view fallback) const {
+  std::optional<std::string> value = Find(section, key);
+  return value ? *std::move(value) : std::string(fallback);
+}
+
+int PrivateProfile::ReadInteger(std::string_view section, std::string_view key, int fallback) const {
+  const std::optional<std::string> value = Find(section, key);
+  return value ? StrToIntDef(*value, fallback) : fallback;
+}
+
+void PrivateProfile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  if (HasLineBreak(value))
+    throw Error("The value of \"" + std::string(key) + "\" holds a line break, which a profile line cannot store");
+  if (encoding_ == Encoding::kCp1251) {
+    bool lossless = true;
+    Utf8ToCp1251(value, &lossless);
+    if (!lossless)
+      throw Error("The value \"" + std::string(value) + "\" of \"" + std::string(key) +
+                  "\" holds characters that the Windows-1251 code page of the profile lacks");
+  }
+  Section* target = FindSection(section);
+  if (!target) {
+    Section added;
+    added.name = std::string(section);
+    added.has_header = true;
+    added.lines.push_back(Line{"[" + added.name + "]", "", "", false});
+    index_.try_emplace(Fold(section), sections_.size());
+    sections_.push_back(std::move(added));
+    target = &sections_.back();
+  }
+  if (const auto it = target->keys.find(Fold(key)); it != target->keys.end()) {
+    Line& line = target->lines[it->second];
+    line.text = line.key + "=" + std::string(value);
+    line.value = Unquote(Trim(value));
+    return;
+  }
+  // After the last non-blank line; only blank lines follow it, so no key index moves.
+  std::size_t at = target->lines.size();
+  while (at > 0 && target->lines[at - 1].blank) --at;
+  Line line{std::string(key) + "=" + std::string(value), std::string(key), Unquote(Trim(value)), false};
+  target->lines.insert(target->lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+  target->keys.emplace(Fold(key), at);
+}
+
+void PrivateProfile::WriteInteger(std::string_view section, std::string_view key, long long value) {
+  WriteString(section, key, IntToStr(value));
+}
+
+std::vector<std::string> PrivateProfile::Lines() const {
+  std::vector<std::string> lines;
+  for (const Section& section : sections_)
+    for (const Line& line : section.lines) lines.push_back(line.text);
+  return lines;
+}
+
+std::string PrivateProfile::Serialize() const {
+  std::string text;
+  for (const Section& section : sections_)
+    for (const Line& line : section.lines) {
+      text += line.text;
+      text += "\r\n";
+    }
+  switch (encoding_) {
+    case Encoding::kCp1251:
+      return Utf8ToCp1251(text);
+    case Encoding::kUtf8:
+      return text;
+    case Encoding::kUtf8WithBom:
+      return std::string(kUtf8Bom) + text;
+  }
+  return text;
+}
+
+}  // namespace rzk
