@@ -1,0 +1,133 @@
+#include "profile/PortalTable.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "base/NumberText.h"
+
+namespace rzk {
+namespace {
+
+// The toolkit's Trim: every character up to and including the blank goes at both ends.
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+PortalTable::PortalTable() : PortalColors(std::vector<TColor>{clWhite}) {
+  const char* const headers[kColumns] = {" Номер", " X", " Y", " Z", ""};
+  for (int col = 0; col < kColumns; ++col) sgPortals.SetCell(col, 0, headers[col]);
+  sgPortals.SetCell(kNumberCol, 1, " 1");
+  sgPortals.SetCell(kXCol, 1, kNewPortalCoordinate);
+  sgPortals.SetCell(kYCol, 1, kNewPortalCoordinate);
+  sgPortals.SetCell(kZCol, 1, kNewPortalCoordinate);
+  RebuildCurPortal();
+}
+
+int PortalTable::PortalCount() const { return std::max(0, sgPortals.RowCount() - 1); }
+
+void PortalTable::AddPortalClick() {
+  std::lock_guard lock(operation_mutex_);
+  const int count = PortalCount();
+  // Every number is converted before anything changes, so a bad cell leaves the table as it was.
+  long long highest = 0;
+  for (int row = 1; row <= count; ++row) {
+    const int number = StrToInt(TrimBlanks(sgPortals.Cell(kNumberCol, row)));
+    if (number > highest) highest = number;
+  }
+  const int row = count + 1;
+  PortalColors.Update([&](std::vector<TColor>& colors) { colors.resize(static_cast<std::size_t>(row), clBlack); });
+  sgPortals.SetRowCount(row + 1);
+  sgPortals.SetCell(kNumberCol, row, IntToStr(highest + 1));
+  sgPortals.SetCell(kXCol, row, kNewPortalCoordinate);
+  sgPortals.SetCell(kYCol, row, kNewPortalCoordinate);
+  sgPortals.SetCell(kZCol, row, kNewPortalCoordinate);
+  sgPortals.SetCell(kLabelCol, row, "");
+  RebuildCurPortal();
+}
+
+void PortalTable::DelPortalClick() {
+  std::lock_guard lock(operation_mutex_);
+  const int selected = sgPortals.Row();
+  const int count = PortalCount();
+  if (selected == count && count >= 1) {
+    RemoveLastRow();
+  } else if (selected >= 2 && selected < count) {
+    for (int row = selected; row < count; ++row)
+      for (int col = 0; col < kColumns; ++col) sgPortals.SetCell(col, row, sgPortals.Cell(col, row + 1));
+    PortalColors.Update([&](std::vector<TColor>& colors) {
+      for (int row = selected; row < count && static_cast<std::size_t>(row) < colors.size(); ++row)
+        colors[static_cast<std::size_t>(row) - 1] = colors[static_cast<std::size_t>(row)];
+    });
+    RemoveLastRow();
+  }
+  RebuildCurPortal();
+}
+
+void PortalTable::RemoveLastRow() {
+  const int rows = sgPortals.RowCount() - 1;
+  PortalColors.Update([&](std::vector<TColor>& colors) { colors.resize(static_cast<std::size_t>(rows - 1)); });
+  sgPortals.SetRowCount(rows);
+  if (sgPortals.Row() >= rows) sgPortals.Select(sgPortals.Col(), rows - 1);
+}
+
+void PortalTable::SetPortalCount(int count) {
+  std::lock_guard lock(operation_mutex_);
+  count = std::max(0, count);
+  PortalColors.Update([&](std::vector<TColor>& colors) { colors.resize(static_cast<std::size_t>(count), clBlack); });
+  sgPortals.SetRowCount(count + 1);
+  if (sgPortals.Row() > count) sgPortals.Select(sgPortals.Col(), count);
+}
+
+void PortalTable::BitBtn1Click(const std::string& x_tablo, const std::string& y_tablo, const std::string& z_tablo) {
+  std::lock_guard lock(operation_mutex_);
+  const int row = sgPortals.Row();
+  if (row < 1 || row > PortalCount()) return;
+  sgPortals.SetCell(kXCol, row, x_tablo);
+  sgPortals.SetCell(kYCol, row, y_tablo);
+  sgPortals.SetCell(kZCol, row, z_tablo);
+}
+
+bool PortalTable::sgPortalsDblClick(const std::function<std::optional<TColor>()>& choose_color) {
+  const int row = sgPortals.Row();
+  if (sgPortals.Col() != kLabelCol || row < 1 || row > PortalCount()) return false;
+  const std::optional<TColor> chosen = choose_color();
+  if (chosen) SetPortalColor(row, *chosen);
+  return true;
+}
+
+std::optional<TextOut> PortalTable::sgPortalsDrawCell(const TextMetrics& metrics, int col, int row,
+                                                      const CellRect& rect) const {
+  if (col != kLabelCol || row < 1) return std::nullopt;
+  const std::vector<TColor> colors = PortalColors.Get();
+  if (sgPortals.RowCount() != static_cast<int>(colors.size()) + 1 || row > static_cast<int>(colors.size()))
+    return std::nullopt;
+  return WriteText(metrics, colors[static_cast<std::size_t>(row) - 1], rect, kCellTextDX, kCellTextDY,
+                   sgPortals.Cell(kLabelCol, row), kAlignCenter);
+}
+
+void PortalTable::RebuildCurPortal() {
+  std::vector<std::string> numbers;
+  const int count = PortalCount();
+  numbers.reserve(static_cast<std::size_t>(count));
+  for (int row = 1; row <= count; ++row) numbers.push_back(sgPortals.Cell(kNumberCol, row));
+  CurPortal.Clear();
+  CurPortal.SetItems(std::move(numbers));
+}
+
+TColor PortalTable::PortalColor(int row) const {
+  const std::vector<TColor> colors = PortalColors.Get();
+  if (row < 1 || row > static_cast<int>(colors.size())) return clBlack;
+  return colors[static_cast<std::size_t>(row) - 1];
+}
+
+void PortalTable::SetPortalColor(int row, TColor color) {
+  PortalColors.Update([&](std::vector<TColor>& colors) {
+    if (row >= 1 && row <= static_cast<int>(colors.size())) colors[static_cast<std::size_t>(row) - 1] = color;
+  });
+}
+
+}  // namespace rzk

@@ -1,0 +1,99 @@
+#pragma once
+// The portal table of the settings tab ("Управление порталами"): the grid `sgPortals`, the colours
+// `PortalColors` beside it, and the portal list `CurPortal` of the palette-preparation tab that follows it.
+//
+// A portal is a fixed pick-up place for tiles of one colour. Row 0 of the grid is the header (an ordinary,
+// editable row); row r >= 1 is portal r: number, X, Y, Z (mm) and label, all kept as the texts that were
+// typed or loaded. Nothing here converts X, Y or Z; the work cycles do that when they use a portal. A
+// portal is found by using its number as a row index, so the table never renumbers.
+//
+// Invariant: PortalColors has exactly sgPortals.RowCount() - 1 elements; element i is the colour of row
+// i + 1. Every operation here that changes the row count resizes PortalColors with it.
+//
+// Thread-safety: every field is thread-safe on its own, so the work thread may read portal cells while
+// the window shows them. The operations are meant for the UI thread; they serialise among themselves, but
+// a reader on another thread may see the row count and PortalColors a moment apart, which is why
+// sgPortalsDrawCell checks the invariant before it paints.
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Color.h"
+#include "base/ItemList.h"
+#include "base/Observable.h"
+#include "base/StringGrid.h"
+#include "profile/WriteText.h"
+
+namespace rzk {
+
+class PortalTable {
+ public:
+  static constexpr int kColumns = 5;
+  static constexpr int kNumberCol = 0;
+  static constexpr int kXCol = 1;
+  static constexpr int kYCol = 2;
+  static constexpr int kZCol = 3;
+  static constexpr int kLabelCol = 4;
+  // Column width and row height of the grid, in pixels.
+  static constexpr int kColWidth = 50;
+  static constexpr int kRowHeight = 16;
+  // Coordinates of a new portal.
+  static constexpr const char* kNewPortalCoordinate = "10";
+
+  // The table of a fresh window: one portal " 1" at 10/10/10, white, no label; CurPortal holds " 1".
+  PortalTable();
+
+  StringGrid sgPortals{kColumns, 2};
+  Field<std::vector<TColor>> PortalColors;
+  ItemList CurPortal;
+
+  // Portal rows: RowCount() - 1, never below 0.
+  int PortalCount() const;
+
+  // `AddPortalClick` ("Добавить"): appends a portal numbered one above the highest number in the table
+  // (numbers are read with blanks around them removed), at 10/10/10, black, without a label, and rebuilds
+  // CurPortal. Throws ConvertError when a number cell is not an integer; the table is then unchanged.
+  void AddPortalClick();
+
+  // `DelPortalClick` ("Удалить"): removes the portal of the selected row: the last portal, or any row from 2
+  // on, with the rows after it moving up one (texts and colours; numbers are not changed). The header row,
+  // and row 1 while other portals follow it, remove nothing. Rebuilds CurPortal in every case. The hidden
+  // row left behind keeps its texts, as the grid keeps texts by position.
+  void DelPortalClick();
+
+  // `BitBtn1Click` ("Уст XYZ"): on a selected portal row, X, Y and Z become the given texts of the position
+  // bar (`XTablo`, `YTablo`, `ZTablo`). Number, label and colour stay. The header row is left alone.
+  void BitBtn1Click(const std::string& x_tablo, const std::string& y_tablo, const std::string& z_tablo);
+
+  // `sgPortalsDblClick`: on the label column of a portal row, runs `choose_color` (the colour dialog
+  // `MyPallColDialog`; nullopt when cancelled) and gives the portal the chosen colour. Elsewhere no dialog
+  // runs. Returns whether the dialog ran.
+  bool sgPortalsDblClick(const std::function<std::optional<TColor>()>& choose_color);
+
+  // `sgPortalsDrawCell`: what the owner drawing adds to cell (col, row) in `rect`: for the label column of a
+  // portal row, the label centred on the portal's colour. Nothing for other cells, which keep the grid's
+  // own drawing, nor while the row count and PortalColors disagree. Thread-safe.
+  std::optional<TextOut> sgPortalsDrawCell(const TextMetrics& metrics, int col, int row, const CellRect& rect) const;
+
+  // Empties CurPortal and fills it with the number texts of the portal rows, in row order.
+  void RebuildCurPortal();
+
+  // Sets the number of portal rows (0 or more) and resizes PortalColors with it, new elements black. Rows
+  // that disappear keep their texts hidden. For the profile load.
+  void SetPortalCount(int count);
+
+  // The colour of portal row `row` (1-based), or black when there is no such element. Thread-safe.
+  TColor PortalColor(int row) const;
+  // Sets the colour of portal row `row` (1-based); ignored outside the table.
+  void SetPortalColor(int row, TColor color);
+
+ private:
+  // Shrinks by one portal row and keeps the selection inside the grid, as the toolkit's grid does.
+  void RemoveLastRow();
+
+  std::mutex operation_mutex_;  // one table operation at a time
+};
+
+}  // namespace rzk
