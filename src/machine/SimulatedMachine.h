@@ -1,0 +1,110 @@
+#pragma once
+// The simulated machine plugged into the simulated port at $378. It obeys the wiring that the last
+// BindSignals made (Rewire): it counts the edges of each step pin as steps, in the direction that the
+// direction pin's level gives, closes each limit switch near the ends of its axis, drives the status bits
+// of the limit and enable inputs at their active levels, takes control output 1 as the gripper and records
+// every put-down.
+//
+// Positions are whole steps from the start position (0, 0, 0). A limit switch is closed at the - end from
+// 5 mm below the start position and at the + end beyond XSize/YSize/ZSize; both placements are worked out in
+// steps from Xd/Yd/Zd and the sizes at each Rewire (a text that does not convert keeps the placement
+// before). A limit or enable input on an output pin cannot be driven by the machine: that pin then reads
+// back what the program writes. Input pins that no signal uses stay at high level.
+//
+// Thread-safe: register callbacks arrive under the connection lock; queries and Rewire may come from any
+// thread.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "lptio/PortDevice.h"
+#include "machine/MotionSettings.h"
+#include "machine/Signals.h"
+
+namespace rzk {
+
+struct StepPosition {
+  long long x = 0;
+  long long y = 0;
+  long long z = 0;
+  bool operator==(const StepPosition&) const = default;
+};
+
+// One opening of the gripper.
+struct PutDown {
+  StepPosition at;         // where it opened
+  bool tile_held = false;  // a tile was in the gripper, so it is laid here
+  StepPosition picked_at;  // where that tile was taken (when tile_held)
+  bool operator==(const PutDown&) const = default;
+};
+
+class SimulatedMachine : public PortDevice {
+ public:
+  enum class Axis { X = 0, Y = 1, Z = 2 };
+  static constexpr double kMinusLimitMm = 5.0;
+
+  // The - switch is closed at pos <= minus_closed_at, the + switch at pos >= plus_closed_at (steps).
+  struct LimitPlacement {
+    long long minus_closed_at = 0;
+    long long plus_closed_at = 0;
+    bool operator==(const LimitPlacement&) const = default;
+  };
+
+  // Reads Xd/Yd/Zd and XSize/YSize/ZSize of `settings` at each Rewire; `settings` must outlive this object.
+  // Until the first Rewire nothing is wired and the placements come from the settings as they are now.
+  explicit SimulatedMachine(const MotionSettings& settings);
+
+  // Wires the machine as `wiring` says. The levels of the newly wired output pins become the baseline, so
+  // moving a step signal to another pin is not a step.
+  void Rewire(const SignalWiring& wiring);
+  SignalWiring Wiring() const;
+
+  StepPosition Position() const;
+  long long Position(Axis axis) const;
+  // Puts the carriage somewhere (tests: start next to a limit switch).
+  void SetPosition(StepPosition position);
+  // Step edges counted per axis since construction, whatever their direction.
+  long long StepEdges(Axis axis) const;
+
+  LimitPlacement Placement(Axis axis) const;
+  // Overrides the placement until the next Rewire.
+  void SetPlacement(Axis axis, LimitPlacement placement);
+  bool LimitClosed(Axis axis) const;
+
+  bool GripperClosed() const;
+  // Every opening of the gripper after a closing, in order.
+  std::vector<PutDown> PutDowns() const;
+  // Decides whether closing the gripper at a place takes a tile; by default every closing does.
+  void SetPickRule(std::function<bool(const StepPosition&)> rule);
+
+  // PortDevice
+  void OnOutputsWritten(std::uint8_t data, std::uint8_t control) override;
+  std::uint8_t StatusRegister() const override { return status_.load(std::memory_order_acquire); }
+
+ private:
+  bool OutputLevelLocked(int pin) const;
+  bool AxisLimitClosedLocked(std::size_t axis) const;
+  void UpdatePlacementsLocked();
+  void UpdateStatusLocked();
+
+  const MotionSettings& settings_;
+  mutable std::mutex mutex_;
+  SignalWiring wiring_;
+  std::uint8_t data_ = 0;
+  std::uint8_t control_ = 0;
+  std::array<long long, 3> position_{};
+  std::array<long long, 3> edges_{};
+  std::array<LimitPlacement, 3> placement_{};
+  std::array<bool, 3> step_level_{};
+  bool gripper_closed_ = false;
+  bool tile_held_ = false;
+  StepPosition picked_at_;
+  std::vector<PutDown> put_downs_;
+  std::function<bool(const StepPosition&)> pick_rule_;
+  std::atomic<std::uint8_t> status_;
+};
+
+}  // namespace rzk

@@ -1,0 +1,90 @@
+#pragma once
+// A thread component: a named worker thread that calls its OnRun handler again and again until it is
+// stopped (TH1 "Mover2", TH2 "Stepper", THWork "workyu").
+//
+//  - Run loop of the worker: while not terminated: if stopped, it suspends until started again (and ends if
+//    it was terminated meanwhile); then it calls OnRun once and begins again.
+//  - Start: a worker that has ended (or was told to end) is discarded after waiting for its current OnRun
+//    to return, and a new one is made and run; a stopped worker is resumed; a running one is left alone.
+//  - Stop: in stop mode Terminate the worker ends when its current OnRun returns; in stop mode Suspend it
+//    suspends itself before its next OnRun. A stop from inside OnRun does not cut that OnRun short.
+//  - Terminate: the worker ends after its current OnRun; a suspended worker ends when it is next started.
+//  - An exception escaping OnRun ends the worker; its text is appended to the event log given at
+//    construction (never swallowed silently).
+//  - OnTerminate, when set, runs on the worker thread as its last act, after the loop has ended.
+//
+// Thread-safe: every method may be called from any thread, also from inside OnRun, except where noted.
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "base/TextLines.h"
+
+namespace rzk {
+
+enum class StopMode { Terminate, Suspend };
+
+// Mapped onto the host's scheduling (Linux: the thread's nice value, Idle 19 ... TimeCritical -20).
+// Raising above Normal needs privileges; where they are missing the thread stays at Normal.
+enum class ThreadPriority { Idle, Lowest, Lower, Normal, Higher, Highest, TimeCritical };
+
+class ThreadComponent {
+ public:
+  using Handler = std::function<void(ThreadComponent&)>;
+
+  // `event_log` (Memo1) receives the text of an error that ends the worker; it must outlive the component.
+  ThreadComponent(std::string name, StopMode stop_mode, ThreadPriority priority, TextLines& event_log);
+  // Terminates the worker, wakes it if it is suspended and waits for it.
+  ~ThreadComponent();
+  ThreadComponent(const ThreadComponent&) = delete;
+  ThreadComponent& operator=(const ThreadComponent&) = delete;
+
+  const std::string& Name() const { return name_; }
+
+  // Handlers take effect for the next worker that Start makes. Set them before the first Start.
+  void SetOnRun(Handler on_run);
+  void SetOnTerminate(Handler on_terminate);
+  void SetStopMode(StopMode mode);
+  StopMode GetStopMode() const;
+  // Applies at once to a running worker.
+  void SetPriority(ThreadPriority priority);
+  ThreadPriority Priority() const;
+
+  // REQUIRES: not called from inside OnRun of a worker that was told to end (it would wait for itself);
+  // that case throws Error instead.
+  void Start();
+  void Stop();
+  void Terminate();
+  // True when there is no worker or it is stopped, terminated or suspended.
+  bool Stopped() const;
+  // True while the worker waits in its suspension.
+  bool Suspended() const;
+
+  // Tells the worker to end, wakes it if suspended, and waits until it has ended (OnTerminate included).
+  // For owners whose OnRun handlers are about to go away. Not from inside OnRun.
+  void TerminateAndWait();
+  // Waits until the worker has ended; returns at once when there is none. REQUIRES: the worker was
+  // stopped in mode Terminate or terminated (a suspended worker would never end). Not from inside OnRun.
+  void WaitFor();
+
+ private:
+  struct Worker;
+  void RunWorker(Worker* worker);
+  void ApplyPriorityLocked();
+  void DiscardEndedWorkerLocked(std::unique_lock<std::mutex>& lock);
+
+  const std::string name_;
+  TextLines& event_log_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  StopMode stop_mode_;
+  ThreadPriority priority_;
+  Handler on_run_;
+  Handler on_terminate_;
+  std::unique_ptr<Worker> worker_;
+};
+
+}  // namespace rzk
