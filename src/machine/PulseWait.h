@@ -6,9 +6,8 @@
 
 namespace rzk {
 
-// Runs an empty counting loop of n + 1 iterations when n >= 0 and none when n < 0, and returns the number of
-// iterations it ran. The loop body is opaque to the optimiser, so the loop is never folded away or shortened.
-// Thread-safe (touches no shared state).
+// The wait of one pass for a `TimeSleep` of n: an empty counting loop (BusyWait) of n + 1 iterations when
+// n >= 0, none when n < 0. Returns the number of iterations run. Thread-safe (touches no shared state).
 std::int64_t PulseWait(int n);
 
 // Converts `text` (the `TimeSleep` edit) and runs PulseWait on it. Throws ConvertError when the text is not an

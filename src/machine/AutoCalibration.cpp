@@ -1,0 +1,56 @@
+#include "machine/AutoCalibration.h"
+
+namespace rzk {
+
+AutoCalibration::AutoCalibration(Motion& motion) : motion_(motion), machine_(motion.GetMachine()) {}
+
+AutoCalibration::~AutoCalibration() {
+  if (started_.load()) machine_.TH1.TerminateAndWait();
+}
+
+void AutoCalibration::SetPanelsEnabled(bool enabled) {
+  for (BoolField* panel : {&Panel1Enabled, &Panel2Enabled, &Panel4Enabled, &Panel6Enabled, &Panel7Enabled}) {
+    panel->Set(enabled);
+  }
+}
+
+bool AutoCalibration::PanelsLocked() const {
+  return !Panel1Enabled.Get() || !Panel2Enabled.Get() || !Panel4Enabled.Get() || !Panel6Enabled.Get() ||
+         !Panel7Enabled.Get();
+}
+
+void AutoCalibration::AutoCalibrateClick() {
+  SetPanelsEnabled(false);
+  CalibrationStopRequested.store(false);
+  StopCalibrateEnabled.Set(true);
+  AutoCalibrateEnabled.Set(false);
+  machine_.BindSignals();
+  motion_.SetDirection(Axis::X, Travel::Minus);
+  started_.store(true);
+  motion_.CurrentAction.Set([this] { CalibrationPass(); });
+  machine_.TH1.Start();
+}
+
+void AutoCalibration::CalibrationPass() {
+  SignalSlots& signals = machine_.Signals;
+  if (!signals.XLimitActive()) motion_.ToggleStepUncounted(Axis::X);
+  if (!signals.YLimitActive()) motion_.ToggleStepUncounted(Axis::Y);
+  if (!signals.ZLimitActive()) motion_.ToggleStepUncounted(Axis::Z);
+  if (signals.XLimitActive() && signals.YLimitActive() && signals.ZLimitActive()) {
+    machine_.TH1.Stop();
+    SetPanelsEnabled(true);
+  }
+  if (CalibrationStopRequested.load()) {
+    SetPanelsEnabled(true);
+    machine_.TH1.Stop();
+  }
+}
+
+void AutoCalibration::StopCalibrateClick() {
+  CalibrationStopRequested.store(true);
+  StopCalibrateEnabled.Set(false);
+  AutoCalibrateEnabled.Set(true);
+  SetPanelsEnabled(true);
+}
+
+}  // namespace rzk

@@ -1,0 +1,72 @@
+#pragma once
+// "Автокалибровка по КВ": drives the axes onto their limit switches on TH1, one uncounted step per axis and
+// pass (CalibrationPass as CurrentAction of the stepping pass, see Motion.h), while the settings panels
+// that could disturb it are locked.
+//
+// X travels in its - direction; Y and Z keep the direction of their last move (after a Y+ jog, Y
+// calibrates in +). The positions are not changed and not zeroed; the operator uses CalStop for that.
+//
+// How a run ends:
+//  - a pass that begins with any limit active logs the limit message, calls CalibrationPass once more and
+//    TH1 ends; unless all three limits are active in that call, the panels stay locked;
+//  - CalibrationPass finds all three limits active: TH1 stops and the panels are unlocked;
+//  - StopCalibrateClick unlocks the panels at once; the next CalibrationPass still steps the axes that are
+//    not at their limits, then unlocks again and stops TH1.
+// AutoCalibrate stays disabled and StopCalibrate enabled until StopCalibrateClick.
+//
+// Thread-safe: the click handlers belong to the UI thread, CalibrationPass runs on TH1 and writes the
+// panels' enabled states from there (the fields are thread-safe; the window re-posts their changes).
+#include <atomic>
+
+#include "base/Observable.h"
+#include "machine/Motion.h"
+
+namespace rzk {
+
+inline constexpr const char kAutoCalibrateCaption[] = "Автокалибровка по КВ";
+inline constexpr const char kStopCalibrateHint[] = "Остановить автокалибровку";
+
+class AutoCalibration {
+ public:
+  // `motion` must outlive this object.
+  explicit AutoCalibration(Motion& motion);
+  // Ends TH1 and waits for it when it runs a calibration, since CalibrationPass calls into this object.
+  ~AutoCalibration();
+  AutoCalibration(const AutoCalibration&) = delete;
+  AutoCalibration& operator=(const AutoCalibration&) = delete;
+
+  // Enabled states of the settings-tab panels that a calibration locks: Panel1 the port chooser ComboBox1,
+  // Panel2 the jog buttons with CalStop and the fixed-step fields, Panel4 the portal table and its buttons,
+  // Panel6 TimeSleep, Xd, Yd, Zd, XSize, YSize, ZSize, Panel7 the LPT pin and level boxes.
+  BoolField Panel1Enabled{true};
+  BoolField Panel2Enabled{true};
+  BoolField Panel4Enabled{true};
+  BoolField Panel6Enabled{true};
+  BoolField Panel7Enabled{true};
+  // The two buttons' enabled states.
+  BoolField AutoCalibrateEnabled{true};
+  BoolField StopCalibrateEnabled{false};
+
+  std::atomic<bool> CalibrationStopRequested{false};
+
+  // Locks the panels, clears CalibrationStopRequested, enables StopCalibrate and disables AutoCalibrate,
+  // then BindSignals (a ConvertError propagates: nothing moves, and StopCalibrate unlocks), XDirMinus,
+  // CurrentAction := CalibrationPass, and starts TH1.
+  void AutoCalibrateClick();
+  // Sets CalibrationStopRequested, disables StopCalibrate, enables AutoCalibrate, unlocks the panels.
+  void StopCalibrateClick();
+  // One calibration pass (see above). Runs as CurrentAction on TH1.
+  void CalibrationPass();
+
+  // True while one of the five panels is locked.
+  bool PanelsLocked() const;
+
+ private:
+  void SetPanelsEnabled(bool enabled);
+
+  Motion& motion_;
+  Machine& machine_;
+  std::atomic<bool> started_{false};
+};
+
+}  // namespace rzk

@@ -1,0 +1,111 @@
+#include "machine/ManualJog.h"
+
+#include <array>
+#include <cmath>
+
+#include "base/Error.h"
+#include "base/NumberText.h"
+#include "machine/PulseWait.h"
+
+namespace rzk {
+
+namespace {
+
+constexpr std::array<JogButtonInfo, 6> kJogButtons{{
+    {JogButton::CalLX, "CalLX", "X+", Axis::X, Travel::Plus},
+    {JogButton::CalRX, "CalRX", "X-", Axis::X, Travel::Minus},
+    {JogButton::CalUY, "CalUY", "Y+", Axis::Y, Travel::Plus},
+    {JogButton::CalDY, "CalDY", "Y-", Axis::Y, Travel::Minus},
+    {JogButton::CalZUp, "CalZUp", "Z+", Axis::Z, Travel::Plus},
+    {JogButton::CalZDown, "CalZDown", "Z-", Axis::Z, Travel::Minus},
+}};
+
+// The toolkit's texts for a floating-point division that has no result.
+constexpr const char kDivisionByZero[] = "Floating point division by zero";
+constexpr const char kInvalidOperation[] = "Invalid floating point operation";
+
+}  // namespace
+
+const JogButtonInfo& JogButtonOf(JogButton button) { return kJogButtons[static_cast<std::size_t>(button)]; }
+
+ManualJog::ManualJog(Motion& motion) : motion_(motion), machine_(motion.GetMachine()) {
+  machine_.TH2.SetOnRun([this](ThreadComponent& thread) { TH2Run(thread); });
+}
+
+ManualJog::~ManualJog() {
+  closing_.store(true);
+  machine_.TH2.TerminateAndWait();
+}
+
+void ManualJog::Press(JogButton button) {
+  machine_.BindSignals();
+  const JogButtonInfo& info = JogButtonOf(button);
+  motion_.CurrentAction.Set(
+      [motion = &motion_, axis = info.axis, travel = info.travel] { motion->Step(axis, travel); });
+  const MotionSettings& settings = machine_.Motion;
+  const TextField& step_size = info.axis == Axis::X ? settings.Xd : info.axis == Axis::Y ? settings.Yd : settings.Zd;
+  RequestFixedStep(step_size.Get());
+  motion_.KlavT.SwitchOn();
+  JogHeld.store(true);
+}
+
+void ManualJog::Release(JogButton) {
+  JogHeld.store(false);
+  motion_.KlavT.SwitchOff();
+  if (!machine_.TH1.Stopped()) machine_.TH1.Stop();
+}
+
+void ManualJog::RequestFixedStep(const std::string& step_size_text) {
+  const bool delta_set = FixedStepFieldSet(machine_.Motion.CalStepDelta.Get());
+  const bool imp_set = FixedStepFieldSet(machine_.Motion.CalStepImp.Get());
+  if (delta_set && !imp_set) {
+    FixedStepSize.Set(step_size_text);
+    machine_.TH2.Start();
+  } else if (imp_set && !delta_set) {
+    machine_.TH2.Start();
+  }
+}
+
+void ManualJog::KlavTTimer() {
+  if (!motion_.KlavT.Enabled()) return;
+  if (JogHeld.exchange(false)) machine_.TH1.Start();
+}
+
+int ManualJog::FixedStepCount() const {
+  const std::string delta = machine_.Motion.CalStepDelta.Get();
+  const std::string imp = machine_.Motion.CalStepImp.Get();
+  const bool delta_set = FixedStepFieldSet(delta);
+  const bool imp_set = FixedStepFieldSet(imp);
+  if (imp_set && !delta_set) return StrToInt(imp);
+  if (!delta_set || imp_set) return 0;  // both or neither: the fields were changed after the press
+
+  const double length = StrToFloat(delta);
+  const double step_size = StrToFloat(FixedStepSize.Get());
+  if (step_size == 0.0) throw Error(length == 0.0 ? kInvalidOperation : kDivisionByZero);
+  const double steps = length / step_size;
+  // Beyond what a count of steps can hold there is no nearest integer to take.
+  if (!(std::fabs(steps) < 4.0e18)) throw Error(kInvalidOperation);
+  const long long count = Round(steps);
+  if (count < INT32_MIN || count > INT32_MAX) throw Error(kInvalidOperation);
+  return static_cast<int>(count);
+}
+
+void ManualJog::TH2Run(ThreadComponent& thread) {
+  motion_.CheckLimits(thread);
+  motion_.KlavT.SwitchOff();
+  const int wait = StrToInt(machine_.Motion.TimeSleep.Get());
+  const int count = FixedStepCount();
+  machine_.Memo1.Add("Сделать " + IntToStr(count) + " шагов");
+  // A stop request does not cut the move short: all steps are made in this run, and the worker ends after.
+  for (int i = 0; i < count && !closing_.load(std::memory_order_relaxed); ++i) {
+    PulseWait(wait);
+    motion_.CurrentAction.Call();
+    motion_.KlavT.SwitchOn();
+    thread.Stop();
+  }
+  if (count <= 0) thread.Stop();
+}
+
+void ManualJog::CalStopClick() { motion_.Position.Zero(); }
+
+}  // namespace rzk

@@ -1,0 +1,108 @@
+#pragma once
+// The panel "Ручная калибровка": six jog buttons, the fixed-step move and the zero button.
+//
+// A press may start a counted move of a set length on TH2 (the fixed-step move) and arms the hold timer
+// KlavT; when the timer's interval elapses while the button is still held, TH1 steps continuously in that
+// direction until the release. Both moves go through Motion::CurrentAction, so a press during a running
+// counted move turns the rest of that move to the new button.
+//
+// Fixed-step fields (MotionSettings): CalStepDelta (mm) and CalStepImp (steps). A field counts as set when
+// its text is not exactly "0" ("0,0" and "" count as set). Exactly one set field gives a counted move; both
+// or neither give none.
+//
+// A second press while a counted move runs: TH2's start waits until the running move has ended when that
+// move has already made its first step (its worker was told to end), and is lost when it has not (its
+// worker is running and is left alone). The rest of the running move follows the new button at once.
+//
+// Thread-safe: press, release, timer and zero handlers belong to the UI thread but may come from any
+// thread; TH2Run runs on TH2.
+#include <atomic>
+#include <string>
+
+#include "base/Observable.h"
+#include "machine/Motion.h"
+
+namespace rzk {
+
+// The six jog buttons, by control name.
+enum class JogButton { CalLX, CalRX, CalUY, CalDY, CalZUp, CalZDown };
+
+struct JogButtonInfo {
+  JogButton button;
+  const char* name;  // control name "CalLX"
+  const char* hint;  // "X+"
+  Axis axis;
+  Travel travel;
+};
+// In the order of the enum.
+const JogButtonInfo& JogButtonOf(JogButton button);
+
+inline constexpr const char kCalStopHint[] = "Зафиксировать координаты на 0";
+
+class ManualJog {
+ public:
+  // Sets TH2's OnRun to TH2Run. `motion` must outlive this object.
+  explicit ManualJog(Motion& motion);
+  // Ends a running counted move after its current step and waits for TH2.
+  ~ManualJog();
+  ManualJog(const ManualJog&) = delete;
+  ManualJog& operator=(const ManualJog&) = delete;
+
+  // True from a press until the release or until the hold timer started continuous stepping.
+  std::atomic<bool> JogHeld{false};
+  // The step-size text of the axis of the last press that asked for a move in mm.
+  TextField FixedStepSize{""};
+
+  // Mouse-down of a jog button, any mouse button: BindSignals (its ConvertError propagates and the press
+  // does nothing else); CurrentAction := the button's step; RequestFixedStep with the axis's step-size text;
+  // KlavT on (an interval already running goes on); JogHeld := true.
+  void Press(JogButton button);
+  // Mouse-up: JogHeld := false; KlavT off; TH1 stopped unless it already is.
+  void Release(JogButton button);
+
+  void CalLXMouseDown() { Press(JogButton::CalLX); }
+  void CalRXMouseDown() { Press(JogButton::CalRX); }
+  void CalUYMouseDown() { Press(JogButton::CalUY); }
+  void CalDYMouseDown() { Press(JogButton::CalDY); }
+  void CalZUpMouseDown() { Press(JogButton::CalZUp); }
+  void CalZDownMouseDown() { Press(JogButton::CalZDown); }
+  void CalLXMouseUp() { Release(JogButton::CalLX); }
+  void CalRXMouseUp() { Release(JogButton::CalRX); }
+  void CalUYMouseUp() { Release(JogButton::CalUY); }
+  void CalDYMouseUp() { Release(JogButton::CalDY); }
+  void CalZUpMouseUp() { Release(JogButton::CalZUp); }
+  void CalZDownMouseUp() { Release(JogButton::CalZDown); }
+
+  // Starts TH2 when exactly one fixed-step field is set; for CalStepDelta it first keeps `step_size_text`
+  // in FixedStepSize.
+  void RequestFixedStep(const std::string& step_size_text);
+
+  // The hold timer's event (the window calls it each time the interval elapses while KlavT is on; a call
+  // while KlavT is off does nothing): if JogHeld, JogHeld := false and TH1 starts continuous stepping with
+  // the press's CurrentAction. KlavT stays on; the first pass of TH1 switches it off.
+  void KlavTTimer();
+
+  // OnRun of TH2: the whole counted move in one run. Limit check (message and stop request, the move is
+  // still made), KlavT off, TimeSleep converted, the step count N worked out and "Сделать N шагов" written
+  // to Memo1, then N times: wait, CurrentAction, KlavT on. The worker ends afterwards.
+  // A TimeSleep, CalStepImp, CalStepDelta or FixedStepSize that does not convert, or a FixedStepSize of 0,
+  // throws Error before any step: TH2 ends and the text is in Memo1.
+  void TH2Run(ThreadComponent& thread);
+
+  // `CalStopClick`: PosX, PosY, PosZ := 0. Motion goes on, counting from 0.
+  void CalStopClick();
+
+  // N of the counted move for the fixed-step fields as they are now (see TH2Run). Throws as TH2Run does.
+  int FixedStepCount() const;
+
+ private:
+  Motion& motion_;
+  Machine& machine_;
+  // Set by the destructor: a counted move in progress ends after its current step.
+  std::atomic<bool> closing_{false};
+};
+
+// A fixed-step field counts as set when its text is not exactly "0".
+inline bool FixedStepFieldSet(const std::string& text) { return text != "0"; }
+
+}  // namespace rzk

@@ -1,0 +1,96 @@
+#pragma once
+// Axis steps, the machine position and the stepping pass that paces all motion.
+//
+// How motion is timed. A stepping thread (TH1 for continuous jog and auto-calibration, TH2 for counted
+// moves, THWork for the work cycle) calls its pass again and again. One pass:
+//   1. asks the X, Y and Z limit switches, stopping at the first active one; an active switch writes
+//      "Обработка прервана - сработал один из концевых выключателей" to Memo1 and tells the thread to stop,
+//      which takes effect when the pass returns, so the pass still goes on;
+//   2. switches the jog hold timer KlavT off;
+//   3. waits: TimeSleep + 1 empty loop iterations (none when TimeSleep is negative), a pure processor loop;
+//   4. calls CurrentAction once: one step, one calibration pass or one work pass.
+// So the pace of the machine is one CurrentAction per wait, and the wait loop is its only clock. Settings
+// are read as texts at the moment of use: a TimeSleep or step size typed while the machine runs takes
+// effect at the next pass or step. Nothing carries over between passes but the position counters and what
+// CurrentAction keeps for itself.
+//
+// A step is one edge of the axis's step pin in the direction its direction pin gives, and adds the step
+// size (Xd, Yd or Zd) to PosX, PosY or PosZ. Two threads may step the same axis at once (a continuous jog
+// while a counted move runs, a jog during work): the direction, the edge and the count of one step are made
+// under the axis's lock, so a step never goes out in the other thread's direction and the counters always
+// agree with the edges the machine saw.
+//
+// Thread-safe: every method may be called from any thread.
+#include <array>
+#include <mutex>
+#include <string>
+
+#include "base/Observable.h"
+#include "base/TextLines.h"
+#include "machine/CurrentAction.h"
+#include "machine/HoldTimer.h"
+#include "machine/Machine.h"
+#include "machine/MachinePosition.h"
+#include "machine/MotionSettings.h"
+#include "machine/ThreadComponent.h"
+
+namespace rzk {
+
+enum class Axis { X = 0, Y = 1, Z = 2 };
+enum class Travel { Plus, Minus };
+
+inline constexpr const char kLimitSwitchMessage[] = "Обработка прервана - сработал один из концевых выключателей";
+
+class Motion {
+ public:
+  // Sets TH1's OnRun to TH1Run. `machine` must outlive this object.
+  explicit Motion(Machine& machine);
+  // Ends TH1 and waits for it, since its passes call into this object.
+  ~Motion();
+  Motion(const Motion&) = delete;
+  Motion& operator=(const Motion&) = delete;
+
+  // PosX, PosY, PosZ. 0 at start-up.
+  MachinePosition Position;
+  // The jog hold timer (2000 ms, off at start); the window's clock drives it (see HoldTimer.h).
+  HoldTimer KlavT;
+  // What each stepping pass does; nil at start-up. Every starter of a stepping thread sets it first.
+  CurrentActionSlot CurrentAction;
+
+  // The six step operations. Each converts the axis's step-size text first: when it does not convert the
+  // ConvertError is thrown before any pin is touched, so the step is neither made nor counted. Then the
+  // direction slot (which writes only when the pin is not already at that level), the step slot (one edge),
+  // and the count. A nil slot throws Error before the count changes.
+  void StepXPlus() { Step(Axis::X, Travel::Plus); }
+  void StepXMinus() { Step(Axis::X, Travel::Minus); }
+  void StepYPlus() { Step(Axis::Y, Travel::Plus); }
+  void StepYMinus() { Step(Axis::Y, Travel::Minus); }
+  void StepZPlus() { Step(Axis::Z, Travel::Plus); }
+  void StepZMinus() { Step(Axis::Z, Travel::Minus); }
+  void Step(Axis axis, Travel travel);
+
+  // An edge of the axis's step pin that the position does not count (auto-calibration), and a direction
+  // change on its own. Both under the axis's lock, like a counted step.
+  void ToggleStepUncounted(Axis axis);
+  void SetDirection(Axis axis, Travel travel);
+
+  // Step 1 of a pass: true when a limit switch is active; then the message is in Memo1 and `thread` has
+  // been told to stop. Throws Error when a limit slot is nil.
+  bool CheckLimits(ThreadComponent& thread);
+  // Steps 1 to 4 of the pass above, for `thread`. Errors (a TimeSleep that does not convert, an error of
+  // CurrentAction) propagate; the thread component then ends the worker and writes the text to Memo1.
+  void SteppingPass(ThreadComponent& thread);
+  // OnRun of TH1.
+  void TH1Run(ThreadComponent& thread) { SteppingPass(thread); }
+
+  Machine& GetMachine() { return machine_; }
+
+ private:
+  struct AxisWiring;
+  const AxisWiring& Wiring(Axis axis) const;
+
+  Machine& machine_;
+  std::array<std::mutex, 3> axis_mutex_;
+};
+
+}  // namespace rzk
