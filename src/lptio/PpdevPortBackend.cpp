@@ -40,10 +40,19 @@ PpdevPortBackend::PpdevPortBackend(std::string path) : path_(std::move(path)) {
     fd_ = -1;
   };
   fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd_ < 0) return fail("cannot open the parallel port device");
+  if (fd_ < 0) {
+    fail("cannot open the parallel port device");
+    return;
+  }
   // Exclusive: no printer driver may take the port between two of our register accesses.
-  if (::ioctl(fd_, PPEXCL) != 0) return fail("cannot get the port for exclusive use");
-  if (::ioctl(fd_, PPCLAIM) != 0) return fail("cannot claim the port");
+  if (::ioctl(fd_, PPEXCL) != 0) {
+    fail("cannot get the port for exclusive use");
+    return;
+  }
+  if (::ioctl(fd_, PPCLAIM) != 0) {
+    fail("cannot claim the port");
+    return;
+  }
   claimed_ = true;
   port_code_ = PortCodeOfDevice(path_);
 }

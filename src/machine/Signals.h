@@ -96,6 +96,7 @@ class SignalSlots {
  public:
   // The routines act on `pins`, which must outlive this object.
   explicit SignalSlots(PinOperations& pins);
+  ~SignalSlots();
   SignalSlots(const SignalSlots&) = delete;
   SignalSlots& operator=(const SignalSlots&) = delete;
 

@@ -36,7 +36,7 @@ struct StepPosition {
 // One opening of the gripper.
 struct PutDown {
   StepPosition at;         // where it opened
-  bool tile_held = false;  // a tile was in the gripper, so it is laid here
+  bool tile_held = false;  // a tile taken by a closing of the gripper was in it, so it is laid here
   StepPosition picked_at;  // where that tile was taken (when tile_held)
   bool operator==(const PutDown&) const = default;
 };
@@ -75,7 +75,7 @@ class SimulatedMachine : public PortDevice {
   bool LimitClosed(Axis axis) const;
 
   bool GripperClosed() const;
-  // Every opening of the gripper after a closing, in order.
+  // Every opening of the gripper, in order.
   std::vector<PutDown> PutDowns() const;
   // Decides whether closing the gripper at a place takes a tile; by default every closing does.
   void SetPickRule(std::function<bool(const StepPosition&)> rule);

@@ -1,0 +1,192 @@
+#include "machine/SimulatedMachine.h"
+
+#include <cmath>
+
+#include "base/NumberText.h"
+#include "machine/Pins.h"
+
+namespace rzk {
+
+namespace {
+
+constexpr Signal kStepSignal[3] = {Signal::XStep, Signal::YStep, Signal::ZStep};
+constexpr Signal kDirSignal[3] = {Signal::XDir, Signal::YDir, Signal::ZDir};
+constexpr Signal kLimitSignal[3] = {Signal::XLimit, Signal::YLimit, Signal::ZLimit};
+constexpr int kStatusInputPins[] = {10, 11, 12, 13, 15};
+// Bits 0-2 of the status register are not wired to the connector; they read as 1.
+constexpr std::uint8_t kUnwiredStatusBits = 0x07;
+// Keeps a placement computed from 1000 / 0,1 at 10000 steps despite the binary fraction.
+constexpr double kPlacementEpsilon = 1e-9;
+
+std::size_t Index(SimulatedMachine::Axis axis) { return static_cast<std::size_t>(axis); }
+
+// Placement from the step size and axis size texts; nullopt when either does not give a usable number.
+std::optional<SimulatedMachine::LimitPlacement> PlacementFrom(const TextField& step_text, const TextField& size_text) {
+  double step = 0;
+  double size = 0;
+  if (!TryStrToFloat(step_text.Get(), step) || !TryStrToFloat(size_text.Get(), size)) return std::nullopt;
+  if (!(step > 0) || !std::isfinite(step) || !std::isfinite(size)) return std::nullopt;
+  const double minus_steps = std::ceil(SimulatedMachine::kMinusLimitMm / step - kPlacementEpsilon);
+  const double plus_steps = std::floor(size / step + kPlacementEpsilon) + 1;  // closed beyond the size
+  if (std::fabs(minus_steps) > 1e15 || std::fabs(plus_steps) > 1e15) return std::nullopt;
+  return SimulatedMachine::LimitPlacement{-static_cast<long long>(minus_steps), static_cast<long long>(plus_steps)};
+}
+
+}  // namespace
+
+SimulatedMachine::SimulatedMachine(const MotionSettings& settings) : settings_(settings) {
+  placement_.fill(LimitPlacement{-50, 10001});  // 0,1 mm a step on 1000 mm, if the settings give nothing
+  std::lock_guard lock(mutex_);
+  UpdatePlacementsLocked();
+  UpdateStatusLocked();
+}
+
+void SimulatedMachine::UpdatePlacementsLocked() {
+  const TextField* steps[3] = {&settings_.Xd, &settings_.Yd, &settings_.Zd};
+  const TextField* sizes[3] = {&settings_.XSize, &settings_.YSize, &settings_.ZSize};
+  for (std::size_t axis = 0; axis < 3; ++axis)
+    if (auto placement = PlacementFrom(*steps[axis], *sizes[axis])) placement_[axis] = *placement;
+}
+
+bool SimulatedMachine::OutputLevelLocked(int pin) const {
+  const PinInfo* info = FindPin(pin);
+  if (!info || !info->output) return false;
+  return PinLevelIn(*info, info->reg == RegData ? data_ : control_);
+}
+
+bool SimulatedMachine::AxisLimitClosedLocked(std::size_t axis) const {
+  return position_[axis] <= placement_[axis].minus_closed_at || position_[axis] >= placement_[axis].plus_closed_at;
+}
+
+void SimulatedMachine::UpdateStatusLocked() {
+  std::uint8_t status = kUnwiredStatusBits;
+  for (const int pin : kStatusInputPins) {
+    const PinInfo& info = *FindPin(pin);
+    if (!info.inverted) status |= info.mask;  // idle inputs are pulled high
+  }
+  const auto drive = [&status](int pin, bool high) {
+    const PinInfo* info = FindPin(pin);
+    if (!info || info->reg != RegStatus) return;  // an output pin: the machine cannot drive it
+    const bool bit = high != info->inverted;
+    status = bit ? static_cast<std::uint8_t>(status | info->mask) : static_cast<std::uint8_t>(status & ~info->mask);
+  };
+  // Inputs sharing a pin: a closed switch pulls the pin to its active level whatever the others say.
+  for (const bool active_pass : {false, true}) {
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      const SignalWire& wire = wiring_[kLimitSignal[axis]];
+      const bool active = AxisLimitClosedLocked(axis);
+      if (active == active_pass) drive(wire.pin, active ? wire.level == 1 : wire.level != 1);
+    }
+    if (active_pass) {
+      const SignalWire& enable = wiring_[Signal::Enable];  // the machine is always enabled
+      drive(enable.pin, enable.level == 1);
+    }
+  }
+  status_.store(status, std::memory_order_release);
+}
+
+void SimulatedMachine::Rewire(const SignalWiring& wiring) {
+  std::lock_guard lock(mutex_);
+  wiring_ = wiring;
+  UpdatePlacementsLocked();
+  for (std::size_t axis = 0; axis < 3; ++axis) step_level_[axis] = OutputLevelLocked(wiring_[kStepSignal[axis]].pin);
+  const SignalWire& gripper = wiring_[Signal::Control1];
+  gripper_closed_ = gripper.pin != 0 && OutputLevelLocked(gripper.pin) == (gripper.level == 1);
+  tile_held_ = tile_held_ && gripper_closed_;
+  UpdateStatusLocked();
+}
+
+SignalWiring SimulatedMachine::Wiring() const {
+  std::lock_guard lock(mutex_);
+  return wiring_;
+}
+
+void SimulatedMachine::OnOutputsWritten(std::uint8_t data, std::uint8_t control) {
+  std::lock_guard lock(mutex_);
+  data_ = data;
+  control_ = control;
+  bool moved = false;
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    const int step_pin = wiring_[kStepSignal[axis]].pin;
+    if (step_pin == 0) continue;
+    const bool level = OutputLevelLocked(step_pin);
+    if (level == step_level_[axis]) continue;
+    step_level_[axis] = level;
+    ++edges_[axis];
+    const SignalWire& dir = wiring_[kDirSignal[axis]];
+    // No direction wire: the driver's direction input floats to + travel.
+    const bool plus = dir.pin == 0 || OutputLevelLocked(dir.pin) == (dir.level == 1);
+    position_[axis] += plus ? 1 : -1;
+    moved = true;
+  }
+  const SignalWire& gripper = wiring_[Signal::Control1];
+  if (gripper.pin != 0) {
+    const bool closed = OutputLevelLocked(gripper.pin) == (gripper.level == 1);
+    if (closed != gripper_closed_) {
+      gripper_closed_ = closed;
+      const StepPosition here{position_[0], position_[1], position_[2]};
+      if (closed) {
+        tile_held_ = pick_rule_ ? pick_rule_(here) : true;
+        picked_at_ = here;
+      } else {
+        put_downs_.push_back(PutDown{here, tile_held_, tile_held_ ? picked_at_ : StepPosition{}});
+        tile_held_ = false;
+      }
+    }
+  }
+  if (moved) UpdateStatusLocked();
+}
+
+StepPosition SimulatedMachine::Position() const {
+  std::lock_guard lock(mutex_);
+  return StepPosition{position_[0], position_[1], position_[2]};
+}
+
+long long SimulatedMachine::Position(Axis axis) const {
+  std::lock_guard lock(mutex_);
+  return position_[Index(axis)];
+}
+
+void SimulatedMachine::SetPosition(StepPosition position) {
+  std::lock_guard lock(mutex_);
+  position_ = {position.x, position.y, position.z};
+  UpdateStatusLocked();
+}
+
+long long SimulatedMachine::StepEdges(Axis axis) const {
+  std::lock_guard lock(mutex_);
+  return edges_[Index(axis)];
+}
+
+SimulatedMachine::LimitPlacement SimulatedMachine::Placement(Axis axis) const {
+  std::lock_guard lock(mutex_);
+  return placement_[Index(axis)];
+}
+
+void SimulatedMachine::SetPlacement(Axis axis, LimitPlacement placement) {
+  std::lock_guard lock(mutex_);
+  placement_[Index(axis)] = placement;
+  UpdateStatusLocked();
+}
+
+bool SimulatedMachine::LimitClosed(Axis axis) const {
+  std::lock_guard lock(mutex_);
+  return AxisLimitClosedLocked(Index(axis));
+}
+
+bool SimulatedMachine::GripperClosed() const {
+  std::lock_guard lock(mutex_);
+  return gripper_closed_;
+}
+
+std::vector<PutDown> SimulatedMachine::PutDowns() const {
+  std::lock_guard lock(mutex_);
+  return put_downs_;
+}
+
+void SimulatedMachine::SetPickRule(std::function<bool(const StepPosition&)> rule) {
+  std::lock_guard lock(mutex_);
+  pick_rule_ = std::move(rule);
+}
+
+}  // namespace rzk

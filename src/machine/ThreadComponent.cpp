@@ -1,0 +1,223 @@
+#include "machine/ThreadComponent.h"
+
+#include <exception>
+
+#include "base/Error.h"
+
+#ifdef __linux__
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+namespace rzk {
+
+struct ThreadComponent::Worker {
+  std::thread thread;
+  Handler on_run;
+  Handler on_terminate;
+  bool terminated = false;      // told to end, or ended: ends after the current OnRun
+  bool stop_requested = false;  // stop mode Suspend: suspend before the next OnRun
+  bool released = false;        // a terminated worker may leave its suspension
+  bool suspended = false;       // waiting in its suspension
+  bool finished = false;        // the thread has run its last line that needs the component
+  long tid = 0;                 // the host's thread id while it runs, for priority changes
+};
+
+namespace {
+
+#ifdef __linux__
+int NiceValue(ThreadPriority priority) {
+  switch (priority) {
+    case ThreadPriority::Idle:
+      return 19;
+    case ThreadPriority::Lowest:
+      return 10;
+    case ThreadPriority::Lower:
+      return 5;
+    case ThreadPriority::Normal:
+      return 0;
+    case ThreadPriority::Higher:
+      return -5;
+    case ThreadPriority::Highest:
+      return -10;
+    case ThreadPriority::TimeCritical:
+      return -20;
+  }
+  return 0;
+}
+#endif
+
+}  // namespace
+
+ThreadComponent::ThreadComponent(std::string name, StopMode stop_mode, ThreadPriority priority, TextLines& event_log)
+    : name_(std::move(name)), event_log_(event_log), stop_mode_(stop_mode), priority_(priority) {}
+
+ThreadComponent::~ThreadComponent() { TerminateAndWait(); }
+
+void ThreadComponent::SetOnRun(Handler on_run) {
+  std::lock_guard lock(mutex_);
+  on_run_ = std::move(on_run);
+}
+
+void ThreadComponent::SetOnTerminate(Handler on_terminate) {
+  std::lock_guard lock(mutex_);
+  on_terminate_ = std::move(on_terminate);
+}
+
+void ThreadComponent::SetStopMode(StopMode mode) {
+  std::lock_guard lock(mutex_);
+  stop_mode_ = mode;
+}
+
+StopMode ThreadComponent::GetStopMode() const {
+  std::lock_guard lock(mutex_);
+  return stop_mode_;
+}
+
+void ThreadComponent::SetPriority(ThreadPriority priority) {
+  std::lock_guard lock(mutex_);
+  priority_ = priority;
+  ApplyPriorityLocked();
+}
+
+ThreadPriority ThreadComponent::Priority() const {
+  std::lock_guard lock(mutex_);
+  return priority_;
+}
+
+void ThreadComponent::ApplyPriorityLocked() {
+#ifdef __linux__
+  // Under the lock the worker cannot end, so its thread id names no other thread.
+  if (worker_ && worker_->tid != 0) {
+    // Raising the priority needs privileges; without them the thread keeps the one it has.
+    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(worker_->tid), NiceValue(priority_));
+  }
+#endif
+}
+
+void ThreadComponent::DiscardEndedWorkerLocked(std::unique_lock<std::mutex>& lock) {
+  while (worker_ && worker_->terminated) {
+    Worker* worker = worker_.get();
+    if (worker->thread.get_id() == std::this_thread::get_id())
+      throw Error("Поток " + name_ + " не может перезапустить сам себя");
+    worker->released = true;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return worker_.get() != worker || worker->finished; });
+    if (worker_.get() != worker) continue;  // another caller discarded it meanwhile
+    worker->thread.join();
+    worker_.reset();
+  }
+}
+
+void ThreadComponent::Start() {
+  std::unique_lock lock(mutex_);
+  DiscardEndedWorkerLocked(lock);
+  if (!worker_) {
+    auto worker = std::make_unique<Worker>();
+    worker->on_run = on_run_;
+    worker->on_terminate = on_terminate_;
+    Worker* raw = worker.get();
+    worker_ = std::move(worker);
+    raw->thread = std::thread(&ThreadComponent::RunWorker, this, raw);
+    return;
+  }
+  if (worker_->stop_requested) {
+    worker_->stop_requested = false;
+    changed_.notify_all();
+  }
+}
+
+void ThreadComponent::Stop() {
+  std::lock_guard lock(mutex_);
+  if (!worker_) return;
+  if (stop_mode_ == StopMode::Terminate) {
+    worker_->terminated = true;
+  } else {
+    worker_->stop_requested = true;
+  }
+}
+
+void ThreadComponent::Terminate() {
+  std::lock_guard lock(mutex_);
+  if (worker_) worker_->terminated = true;
+}
+
+bool ThreadComponent::Stopped() const {
+  std::lock_guard lock(mutex_);
+  return !worker_ || worker_->terminated || worker_->stop_requested || worker_->suspended;
+}
+
+bool ThreadComponent::Suspended() const {
+  std::lock_guard lock(mutex_);
+  return worker_ && worker_->suspended;
+}
+
+void ThreadComponent::TerminateAndWait() {
+  std::unique_lock lock(mutex_);
+  if (worker_) worker_->terminated = true;
+  DiscardEndedWorkerLocked(lock);
+}
+
+void ThreadComponent::WaitFor() {
+  std::unique_lock lock(mutex_);
+  if (!worker_) return;
+  Worker* worker = worker_.get();
+  if (worker->thread.get_id() == std::this_thread::get_id()) throw Error("Поток " + name_ + " не может ждать сам себя");
+  changed_.wait(lock, [&] { return worker_.get() != worker || worker->finished; });
+}
+
+void ThreadComponent::RunWorker(Worker* worker) {
+#ifdef __linux__
+  pthread_setname_np(pthread_self(), name_.substr(0, 15).c_str());
+#endif
+  {
+    std::lock_guard lock(mutex_);
+#ifdef __linux__
+    worker->tid = static_cast<long>(syscall(SYS_gettid));
+#endif
+    ApplyPriorityLocked();
+    if (!worker->on_run) worker->terminated = true;  // nothing to run: end at once rather than spin
+  }
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      if (worker->stop_requested && !worker->terminated) {
+        worker->suspended = true;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return !worker->stop_requested || worker->released; });
+        worker->suspended = false;
+      }
+      if (worker->terminated) break;
+    }
+    try {
+      worker->on_run(*this);
+    } catch (const std::exception& error) {
+      event_log_.Add(error.what());
+      std::lock_guard lock(mutex_);
+      worker->terminated = true;
+      break;
+    } catch (...) {
+      event_log_.Add("Поток " + name_ + " прерван неизвестной ошибкой");
+      std::lock_guard lock(mutex_);
+      worker->terminated = true;
+      break;
+    }
+  }
+  if (worker->on_terminate) {
+    try {
+      worker->on_terminate(*this);
+    } catch (const std::exception& error) {
+      event_log_.Add(error.what());
+    } catch (...) {
+      event_log_.Add("Поток " + name_ + " прерван неизвестной ошибкой");
+    }
+  }
+  std::lock_guard lock(mutex_);
+  worker->tid = 0;
+  worker->finished = true;
+  changed_.notify_all();
+}
+
+}  // namespace rzk
