@@ -1,0 +1,80 @@
+#include "project/ProjectLoading.h"
+
+#include "base/Error.h"
+#include "base/NumberText.h"
+#include "project/ProjectFileReader.h"
+
+namespace rzk {
+
+std::optional<int> TryReadIntAttribute(const ProjectDocument& document, ProjectDocument::NodeId node,
+                                       std::string_view name) {
+  const auto text = document.FindAttribute(node, name);
+  if (!text) return 0;
+  std::string_view digits = *text;
+  while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t')) digits.remove_suffix(1);
+  int value = 0;
+  if (!TryStrToInt(digits, value)) return std::nullopt;
+  return value;
+}
+
+void ThrowBadIntAttribute(const ProjectDocument& document, ProjectDocument::NodeId node, std::string_view name,
+                          const std::string& where) {
+  throw Error(where + ", атрибут " + std::string(name) + ": '" + std::string(document.Attribute(node, name)) +
+              "' is not a valid integer value");
+}
+
+int ReadIntAttribute(const ProjectDocument& document, ProjectDocument::NodeId node, std::string_view name,
+                     const std::string& where) {
+  if (const auto value = TryReadIntAttribute(document, node, name)) return *value;
+  ThrowBadIntAttribute(document, node, name, where);
+}
+
+std::shared_ptr<const LoadedProject> LoadProjectDocument(ProjectDocument document, const std::string& source) {
+  auto project = std::make_shared<LoadedProject>(std::move(document));
+  const ProjectDocument& doc = project->document;
+  const std::string in_file = "Файл проекта \"" + source + "\"";
+  auto section = [&](std::string_view name) {
+    const ProjectDocument::NodeId node = doc.FindChild(doc.Root(), name);
+    if (node == ProjectDocument::kNoNode) throw Error(in_file + ": нет раздела " + std::string(name));
+    return node;
+  };
+  const auto fileinfo = section("fileinfo");
+  const auto matrix_size = section("MatrixSize");
+  const auto elem_size = section("ElemSize");
+  const auto portals = section("PortalsPallete");
+  const auto matrix_pole = section("MatrixPole");
+
+  project->filename = doc.Attribute(fileinfo, "filename");
+  project->xsize = doc.Attribute(matrix_size, "xsize");
+  project->ysize = doc.Attribute(matrix_size, "ysize");
+  project->exsize = doc.Attribute(elem_size, "exsize");
+  project->eysize = doc.Attribute(elem_size, "eysize");
+  project->ezsize = doc.Attribute(elem_size, "ezsize");
+  project->dsize = doc.Attribute(elem_size, "dsize");
+
+  std::size_t index = 0;
+  for (auto portal = doc.FirstChild(portals); portal != ProjectDocument::kNoNode; portal = doc.NextSibling(portal)) {
+    const std::string where = in_file + ": элемент " + std::to_string(++index) + " раздела PortalsPallete";
+    const int number = ReadIntAttribute(doc, portal, "PN", where);
+    const int red = ReadIntAttribute(doc, portal, "PR", where);
+    const int green = ReadIntAttribute(doc, portal, "PG", where);
+    const int blue = ReadIntAttribute(doc, portal, "PB", where);
+    project->portal_numbers.push_back(number);
+    project->portal_colors.push_back(RGBToColor(red, green, blue));
+  }
+
+  project->matrices.reserve(doc.ChildCount(matrix_pole));
+  project->matrix_numbers.reserve(doc.ChildCount(matrix_pole));
+  for (auto matrix = doc.FirstChild(matrix_pole); matrix != ProjectDocument::kNoNode;
+       matrix = doc.NextSibling(matrix)) {
+    project->matrices.push_back(matrix);
+    project->matrix_numbers.emplace_back(doc.Attribute(matrix, "number"));
+  }
+  return project;
+}
+
+std::shared_ptr<const LoadedProject> LoadProject(const std::string& path) {
+  return LoadProjectDocument(ReadProjectFile(path), path);
+}
+
+}  // namespace rzk
