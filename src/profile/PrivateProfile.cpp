@@ -135,13 +135,13 @@ int PrivateProfile::ReadInteger(std::string_view section, std::string_view key, 
 
 void PrivateProfile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   if (HasLineBreak(value))
-    throw Error("The value of \"" + std::string(key) + "\" holds a line break, which a profile line cannot store");
+    throw Error("Значение ключа \"" + std::string(key) + "\" содержит перевод строки, а строка профиля его не вмещает");
   if (encoding_ == Encoding::kCp1251) {
     bool lossless = true;
     Utf8ToCp1251(value, &lossless);
     if (!lossless)
-      throw Error("The value \"" + std::string(value) + "\" of \"" + std::string(key) +
-                  "\" holds characters that the Windows-1251 code page of the profile lacks");
+      throw Error("Значение \"" + std::string(value) + "\" ключа \"" + std::string(key) +
+                  "\" содержит символы, которых нет в кодировке профиля Windows-1251");
   }
   Section* target = FindSection(section);
   if (!target) {

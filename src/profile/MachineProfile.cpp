@@ -1,0 +1,164 @@
+#include "profile/MachineProfile.h"
+
+#include <sys/stat.h>
+
+#include <utility>
+
+#include "base/Color.h"
+#include "base/Error.h"
+#include "base/FileIO.h"
+#include "base/NumberText.h"
+#include "profile/ProfileLayout.h"
+
+namespace rzk {
+namespace {
+
+constexpr const char* kNothingChanged = " Настройки не изменены.";
+
+bool PathExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+void WriteSettingKeys(PrivateProfile& profile, const std::vector<SettingKey>& keys, const MotionSettings& motion) {
+  for (const SettingKey& key : keys) profile.WriteString(key.section, key.key, (motion.*key.field).Get());
+}
+
+void ReadSettingKeys(const PrivateProfile& profile, const std::vector<SettingKey>& keys, MotionSettings& motion) {
+  for (const SettingKey& key : keys) (motion.*key.field).Set(profile.ReadString(key.section, key.key, key.fallback));
+}
+
+}  // namespace
+
+std::string WithProfileExtension(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string_view name =
+      slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
+  if (name.empty() || name.find('.') != std::string_view::npos) return path;
+  return path + kProfileDefaultExtension;
+}
+
+void WriteMachineProfile(PrivateProfile& profile, const MotionSettings& motion, PinSettings& pins,
+                         const PortalTable& portals) {
+  WriteSettingKeys(profile, MechOptionKeys(), motion);
+  for (const auto& [name, box] : LptOptionBoxes(pins)) profile.WriteString(kLptOptionsSection, name, box->Text());
+
+  const int count = portals.PortalCount();
+  const std::vector<TColor> colors = portals.PortalColors.Get();
+  profile.WriteInteger(kPortalsSection, kPortalCountKey, count);
+  for (int n = 1; n <= count; ++n) {
+    const TColor color =
+        static_cast<std::size_t>(n) <= colors.size() ? colors[static_cast<std::size_t>(n) - 1] : clBlack;
+    for (const PortalKey& key : PortalKeys()) {
+      const std::string name = PortalKeyName(n, key.suffix);
+      switch (key.value) {
+        case PortalValue::kCell:
+          profile.WriteString(kPortalsSection, name, portals.sgPortals.Cell(key.col, n));
+          break;
+        case PortalValue::kRed:
+          profile.WriteInteger(kPortalsSection, name, GetRValue(color));
+          break;
+        case PortalValue::kGreen:
+          profile.WriteInteger(kPortalsSection, name, GetGValue(color));
+          break;
+        case PortalValue::kBlue:
+          profile.WriteInteger(kPortalsSection, name, GetBValue(color));
+          break;
+      }
+    }
+  }
+
+  WriteSettingKeys(profile, OtherKeys(), motion);
+}
+
+void ReadMachineProfile(const PrivateProfile& profile, MotionSettings& motion, PinSettings& pins,
+                        PortalTable& portals) {
+  ReadSettingKeys(profile, MechOptionKeys(), motion);
+  // A combo box takes any text, also one that is not among its items.
+  for (const auto& [name, box] : LptOptionBoxes(pins))
+    box->SetText(profile.ReadString(kLptOptionsSection, name, kLptOptionFallback));
+
+  portals.SetPortalCount(profile.ReadInteger(kPortalsSection, kPortalCountKey, kPortalCountFallback));
+  const int count = portals.PortalCount();
+  for (int n = 1; n <= count; ++n) {
+    int red = 0, green = 0, blue = 0;
+    for (const PortalKey& key : PortalKeys()) {
+      const std::string name = PortalKeyName(n, key.suffix);
+      switch (key.value) {
+        case PortalValue::kCell:
+          portals.sgPortals.SetCell(key.col, n, profile.ReadString(kPortalsSection, name, key.text_fallback));
+          break;
+        case PortalValue::kRed:
+          red = profile.ReadInteger(kPortalsSection, name, key.int_fallback);
+          break;
+        case PortalValue::kGreen:
+          green = profile.ReadInteger(kPortalsSection, name, key.int_fallback);
+          break;
+        case PortalValue::kBlue:
+          blue = profile.ReadInteger(kPortalsSection, name, key.int_fallback);
+          break;
+      }
+    }
+    portals.SetPortalColor(n, RGBToColor(red, green, blue));  // each component modulo 256
+  }
+  portals.RebuildCurPortal();
+
+  ReadSettingKeys(profile, OtherKeys(), motion);
+}
+
+void CheckMachineProfile(const PrivateProfile& profile, const std::string& path) {
+  const bool known = profile.HasSection(kMechOptionsSection) || profile.HasSection(kLptOptionsSection) ||
+                     profile.HasSection(kPortalsSection) || profile.HasSection(kOtherSection);
+  if (!known)
+    throw Error("Файл \"" + path +
+                "\" не является профилем машины: в нём нет ни одного из разделов MechOptions, LPTOptions, Portals, "
+                "Other." +
+                kNothingChanged);
+  const int count = profile.ReadInteger(kPortalsSection, kPortalCountKey, kPortalCountFallback);
+  if (count > kMaxPortalCount)
+    throw Error("В профиле \"" + path + "\" указано порталов: " + IntToStr(count) + ", а их может быть не больше " +
+                IntToStr(kMaxPortalCount) + "." + kNothingChanged);
+}
+
+PrivateProfile ReadMachineProfileFile(const std::string& path) {
+  if (!PathExists(path)) throw Error("Файл профиля \"" + path + "\" не найден." + kNothingChanged);
+  PrivateProfile profile;
+  try {
+    profile = PrivateProfile::FromFile(path);
+  } catch (const Error& e) {
+    throw Error("Не удалось прочитать файл профиля: " + std::string(e.what()) + "." + kNothingChanged);
+  }
+  CheckMachineProfile(profile, path);
+  return profile;
+}
+
+MachineProfile::MachineProfile(MotionSettings& motion, PinSettings& pins, PortalTable& portals,
+                               std::function<void()> bind_signals)
+    : motion_(motion), pins_(pins), portals_(portals), bind_signals_(std::move(bind_signals)) {}
+
+void MachineProfile::SaveRZKProfileClick(const std::string& path) {
+  const std::string not_saved = " Профиль не сохранён, прежний файл не изменён.";
+  PrivateProfile profile;
+  // The lines of an existing profile stay; one that cannot be read is not replaced blindly.
+  if (PathExists(path)) {
+    try {
+      profile = PrivateProfile::FromFile(path);
+    } catch (const Error& e) {
+      throw Error("Не удалось прочитать файл профиля: " + std::string(e.what()) + "." + not_saved);
+    }
+  }
+  try {
+    WriteMachineProfile(profile, motion_, pins_, portals_);
+    WriteFileAtomically(path, profile.Serialize());
+  } catch (const Error& e) {
+    throw Error(std::string(e.what()) + "." + not_saved);
+  }
+}
+
+void MachineProfile::LoadRZKProfileClick(const std::string& path) {
+  const PrivateProfile profile = ReadMachineProfileFile(path);
+  ReadMachineProfile(profile, motion_, pins_, portals_);
+  if (bind_signals_) bind_signals_();
+}
+
+}  // namespace rzk
