@@ -1,0 +1,97 @@
+// rzk-cli profile show: a machine profile as "Загрузить профиль" would load it into the settings tab.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "base/Color.h"
+#include "cli/Command.h"
+#include "machine/MotionSettings.h"
+#include "machine/PinSettings.h"
+#include "profile/MachineProfile.h"
+#include "profile/PortalTable.h"
+#include "profile/ProfileLayout.h"
+
+namespace rzk::cli {
+namespace {
+
+// Characters, not bytes, so that Cyrillic labels line up.
+std::size_t DisplayWidth(const std::string& text) {
+  std::size_t width = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++width;
+  return width;
+}
+
+std::string PadRight(const std::string& text, std::size_t width) {
+  const std::size_t shown = DisplayWidth(text);
+  return shown >= width ? text + " " : text + std::string(width - shown, ' ');
+}
+
+std::string HexColor(TColor color) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string text = "#";
+  for (int component : {GetRValue(color), GetGValue(color), GetBValue(color)}) {
+    text += kDigits[component >> 4];
+    text += kDigits[component & 0xF];
+  }
+  return text;
+}
+
+void PrintSettings(std::ostream& out, const std::vector<SettingKey>& keys, const MotionSettings& motion) {
+  for (const SettingKey& key : keys) {
+    out << "  " << PadRight(std::string(key.key), 14) << (motion.*key.field).Get() << "\n";
+  }
+}
+
+int RunProfileShow(std::vector<std::string>& args) {
+  const std::string path = TakePositional(args, "FILE.ini");
+  ExpectNoMore(args);
+
+  MotionSettings motion;
+  PinSettings pins;
+  PortalTable portals;
+  ReadMachineProfile(ReadMachineProfileFile(path), motion, pins, portals);
+
+  std::ostream& out = std::cout;
+  out << "Профиль " << path << "\n\n[" << kMechOptionsSection << "]\n";
+  PrintSettings(out, MechOptionKeys(), motion);
+  out << "\n[" << kLptOptionsSection << "]\n";
+  for (const auto& [name, box] : LptOptionBoxes(pins)) out << "  " << PadRight(name, 14) << box->Text() << "\n";
+
+  const int count = portals.PortalCount();
+  out << "\n[" << kPortalsSection << "] " << count << "\n";
+  if (count > 0) {
+    const std::vector<std::string> header = {"Строка", "Номер", "X", "Y", "Z", "Цвет"};
+    std::vector<std::vector<std::string>> rows;
+    for (int row = 1; row <= count; ++row) {
+      const TColor color = portals.PortalColor(row);
+      rows.push_back({std::to_string(row), portals.sgPortals.Cell(PortalTable::kNumberCol, row),
+                      portals.sgPortals.Cell(PortalTable::kXCol, row), portals.sgPortals.Cell(PortalTable::kYCol, row),
+                      portals.sgPortals.Cell(PortalTable::kZCol, row), HexColor(color),
+                      portals.sgPortals.Cell(PortalTable::kLabelCol, row)});
+    }
+    std::vector<std::size_t> widths(header.size(), 0);
+    for (std::size_t col = 0; col < header.size(); ++col) {
+      widths[col] = DisplayWidth(header[col]) + 2;
+      for (const auto& row : rows) widths[col] = std::max(widths[col], DisplayWidth(row[col]) + 2);
+    }
+    out << "  ";
+    for (std::size_t col = 0; col < header.size(); ++col) out << PadRight(header[col], widths[col]);
+    out << "Метка\n";
+    for (const auto& row : rows) {
+      out << "  ";
+      for (std::size_t col = 0; col < header.size(); ++col) out << PadRight(row[col], widths[col]);
+      out << row.back() << "\n";
+    }
+  }
+  out << "\n[" << kOtherSection << "]\n";
+  PrintSettings(out, OtherKeys(), motion);
+  return 0;
+}
+
+const CommandRegistration kProfileShow{{"profile show", "profile show FILE.ini",
+                                        "print the settings and portal table that a machine profile loads",
+                                        &RunProfileShow}};
+
+}  // namespace
+}  // namespace rzk::cli
