@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "MotionRig.h"
+#include "SeparatorScope.h"
+#include "base/Error.h"
+#include "machine/ManualJog.h"
+
+namespace rzk {
+namespace {
+
+using testing::Decimal;
+using testing::Eventually;
+using testing::MotionRig;
+using testing::SeparatorScope;
+using testing::SimAxis;
+using testing::WaitUntilEnded;
+
+class ManualJogTest : public ::testing::TestWithParam<char> {
+ protected:
+  // A click shorter than the hold interval: press, release, and the counted move (if any) runs to its end.
+  void Click(JogButton button) {
+    rig_.jog.Press(button);
+    rig_.jog.Release(button);
+    WaitUntilEnded(rig_.machine.TH2);
+  }
+
+  SeparatorScope separator_{GetParam()};
+  MotionRig rig_;
+};
+
+TEST_P(ManualJogTest, AClickMakesTheCountedMoveOfTheFixedStepFields) {
+  struct Case {
+    const char* delta;  // CalStepDelta, with ',' for the separator
+    const char* imp;    // CalStepImp
+    const char* xd;
+    std::optional<int> logged;  // the "Сделать N шагов" count, none when no move is asked for
+    int steps;
+  };
+  for (const Case& c :
+       {Case{"1", "0", "0,1", 10, 10}, Case{"0,04", "0", "0,1", 0, 0},
+        Case{"0,05", "0", "0,1", 0, 0},  // 0.5 steps: the half goes to the even 0
+        Case{"1,25", "0", "0,5", 2, 2}, Case{"1,75", "0", "0,5", 4, 4}, Case{"1,5", "0", "-0,5", -3, 0},
+        Case{"-0,3", "0", "0,1", -3, 0}, Case{"0,0", "0", "0,1", 0, 0},  // "0,0" is not "0": the field counts as set
+        Case{"0", "5", "0,1", 5, 5}, Case{"0", "5", "3", 5, 5}, Case{"0", "-3", "0,1", -3, 0},
+        Case{"1", "5", "0,1", std::nullopt, 0}, Case{"0", "0", "0,1", std::nullopt, 0}}) {
+    MotionRig rig;
+    rig.settings.CalStepDelta.Set(Decimal(c.delta));
+    rig.settings.CalStepImp.Set(c.imp);
+    rig.settings.Xd.Set(Decimal(c.xd));
+    rig.jog.CalLXMouseDown();
+    rig.jog.CalLXMouseUp();
+    WaitUntilEnded(rig.machine.TH2);
+
+    const std::string where = std::string(c.delta) + " / " + c.imp + " / " + c.xd;
+    if (c.logged) {
+      EXPECT_EQ(rig.Memo1.Count(), 2u) << where;
+      EXPECT_EQ(rig.Memo1.Last(), "Сделать " + std::to_string(*c.logged) + " шагов") << where;
+    } else {
+      EXPECT_EQ(rig.Memo1.Count(), 1u) << where;
+    }
+    EXPECT_EQ(rig.Sim().Position(SimAxis::X), c.steps) << where;
+    double expected = 0.0;
+    for (int i = 0; i < c.steps; ++i) expected += StrToFloat(Decimal(c.xd));
+    EXPECT_EQ(rig.motion.Position.PosX.load(), expected) << where;
+  }
+}
+
+TEST_P(ManualJogTest, EachButtonMovesItsAxisInItsDirection) {
+  rig_.settings.CalStepImp.Set("3");
+  struct Case {
+    JogButton button;
+    SimAxis axis;
+    int direction;
+  };
+  for (const Case& c : {Case{JogButton::CalLX, SimAxis::X, 1}, Case{JogButton::CalRX, SimAxis::X, -1},
+                        Case{JogButton::CalUY, SimAxis::Y, 1}, Case{JogButton::CalDY, SimAxis::Y, -1},
+                        Case{JogButton::CalZUp, SimAxis::Z, 1}, Case{JogButton::CalZDown, SimAxis::Z, -1}}) {
+    const long long before = rig_.Sim().Position(c.axis);
+    Click(c.button);
+    EXPECT_EQ(rig_.Sim().Position(c.axis), before + 3 * c.direction) << JogButtonOf(c.button).name;
+  }
+  EXPECT_EQ(rig_.Sim().Position(), StepPosition{});
+  EXPECT_NEAR(rig_.motion.Position.PosX.load(), 0.0, 1e-12);
+}
+
+TEST_P(ManualJogTest, ATH2ErrorEndsTheMoveWithoutAStepAndIsLogged) {
+  struct Case {
+    const char* time_sleep;
+    const char* delta;
+    const char* imp;
+    const char* xd;
+    const char* message;
+  };
+  for (const Case& c : {Case{"abc", "0", "5", "0,1", "'abc' is not a valid integer value"},
+                        Case{"100", "0", "5x", "0,1", "'5x' is not a valid integer value"},
+                        Case{"100", "", "0", "0,1", "'' is not a valid floating point value"},
+                        Case{"100", "1", "0", "0", "Floating point division by zero"},
+                        Case{"100", "0,0", "0", "0", "Invalid floating point operation"},
+                        Case{"100", "1e300", "0", "1e-300", "Invalid floating point operation"}}) {
+    MotionRig rig;
+    rig.settings.TimeSleep.Set(c.time_sleep);
+    rig.settings.CalStepDelta.Set(Decimal(c.delta));
+    rig.settings.CalStepImp.Set(c.imp);
+    rig.settings.Xd.Set(Decimal(c.xd));
+    rig.jog.CalLXMouseDown();
+    rig.jog.CalLXMouseUp();
+    WaitUntilEnded(rig.machine.TH2);
+    EXPECT_EQ(rig.Memo1.Last(), Decimal(c.message)) << c.message;
+    EXPECT_EQ(rig.Memo1.Count(), 2u) << c.message;
+    EXPECT_EQ(rig.Sim().StepEdges(SimAxis::X), 0) << c.message;
+  }
+}
+
+TEST_P(ManualJogTest, AStepSizeChangedDuringTheMoveIsLoggedAndStopsIt) {
+  // The counted move reads Xd at each step; a text that stops converting ends the move at that step.
+  rig_.settings.CalStepImp.Set("1000000");
+  rig_.jog.CalLXMouseDown();
+  ASSERT_TRUE(Eventually([&] { return rig_.Sim().StepEdges(SimAxis::X) >= 5; }));
+  rig_.settings.Xd.Set("x");
+  WaitUntilEnded(rig_.machine.TH2);
+  rig_.jog.CalLXMouseUp();
+  EXPECT_EQ(rig_.Memo1.Last(), "'x' is not a valid floating point value");
+  EXPECT_LT(rig_.Sim().Position(SimAxis::X), 1000000);
+  EXPECT_NEAR(rig_.motion.Position.PosX.load(), rig_.Sim().Position(SimAxis::X) * 0.1, 1e-6);
+}
+
+TEST_P(ManualJogTest, HoldingStepsContinuouslyUntilTheRelease) {
+  // Far from the switch, so only the release ends the run.
+  const long long start = 100000;
+  rig_.settings.XSize.Set("100000");  // the + switch a million steps out
+  rig_.Sim().SetPosition({start, 0, 0});
+  rig_.settings.TimeSleep.Set("20000");
+  rig_.jog.CalRXMouseDown();
+  EXPECT_TRUE(rig_.jog.JogHeld.load());
+  EXPECT_TRUE(rig_.motion.KlavT.Enabled());
+  EXPECT_TRUE(rig_.machine.TH2.Stopped());  // both fields "0": no counted move
+
+  rig_.jog.KlavTTimer();  // the hold interval has elapsed
+  EXPECT_FALSE(rig_.jog.JogHeld.load());
+  ASSERT_TRUE(Eventually([&] { return rig_.Sim().Position(SimAxis::X) <= start - 20; }));
+  EXPECT_FALSE(rig_.motion.KlavT.Enabled());  // switched off by the passes
+
+  rig_.jog.CalRXMouseUp();
+  rig_.machine.TH1.WaitFor();
+  const long long moved = rig_.Sim().Position(SimAxis::X) - start;
+  EXPECT_LE(moved, -20);
+  EXPECT_NEAR(rig_.motion.Position.PosX.load(), moved * 0.1, 1e-6);
+  EXPECT_EQ(rig_.Memo1.Count(), 1u);
+  // Released: no further step.
+  const long long edges = rig_.Sim().StepEdges(SimAxis::X);
+  rig_.jog.KlavTTimer();
+  EXPECT_EQ(rig_.Sim().StepEdges(SimAxis::X), edges);
+}
+
+TEST_P(ManualJogTest, HoldingRunsOntoTheLimitSwitchAndStopsThere) {
+  rig_.jog.CalRXMouseDown();
+  rig_.jog.KlavTTimer();
+  WaitUntilEnded(rig_.machine.TH1);  // ends by itself at the switch
+  rig_.jog.CalRXMouseUp();
+
+  EXPECT_TRUE(rig_.Sim().LimitClosed(SimAxis::X));
+  // The pass that finds the switch still makes its one step.
+  EXPECT_EQ(rig_.Sim().Position(SimAxis::X), rig_.Sim().Placement(SimAxis::X).minus_closed_at - 1);
+  EXPECT_NEAR(rig_.motion.Position.PosX.load(), rig_.Sim().Position(SimAxis::X) * 0.1, 1e-9);
+  EXPECT_EQ(rig_.LogCount(kLimitSwitchMessage), 1);
+}
+
+TEST_P(ManualJogTest, TheHoldTimerDoesNothingWhenOffOrAfterTheRelease) {
+  rig_.jog.CalLXMouseDown();
+  rig_.motion.KlavT.SwitchOff();  // a pass switched it off before the interval elapsed
+  rig_.jog.KlavTTimer();
+  EXPECT_TRUE(rig_.machine.TH1.Stopped());
+  EXPECT_TRUE(rig_.jog.JogHeld.load());
+
+  rig_.motion.KlavT.SwitchOn();
+  rig_.jog.CalLXMouseUp();
+  EXPECT_FALSE(rig_.motion.KlavT.Enabled());
+  rig_.jog.KlavTTimer();
+  EXPECT_TRUE(rig_.machine.TH1.Stopped());
+  EXPECT_EQ(rig_.Sim().StepEdges(SimAxis::X), 0);
+}
+
+TEST_P(ManualJogTest, ACountedMoveRearmsTheHoldTimerSoAHeldButtonGoesOnStepping) {
+  rig_.settings.CalStepImp.Set("4");
+  const std::uint64_t at_press = rig_.motion.KlavT.Generation();
+  rig_.jog.CalUYMouseDown();
+  WaitUntilEnded(rig_.machine.TH2);
+  EXPECT_EQ(rig_.Sim().Position(SimAxis::Y), 4);
+  EXPECT_TRUE(rig_.motion.KlavT.Enabled());
+  EXPECT_GT(rig_.motion.KlavT.Generation(), at_press + 1);  // off at the start of the move, on after it
+
+  rig_.jog.KlavTTimer();  // two seconds after the first step, still held
+  ASSERT_TRUE(Eventually([&] { return rig_.Sim().Position(SimAxis::Y) >= 10; }));
+  rig_.jog.CalUYMouseUp();
+  rig_.machine.TH1.WaitFor();
+  EXPECT_NEAR(rig_.motion.Position.PosY.load(), rig_.Sim().Position(SimAxis::Y) * 0.1, 1e-9);
+}
+
+TEST_P(ManualJogTest, APinTextThatDoesNotConvertMakesThePressDoNothing) {
+  rig_.settings.CalStepImp.Set("3");
+  rig_.machine.Pins.XStepPin.SetText("a");
+  EXPECT_THROW(rig_.jog.CalLXMouseDown(), ConvertError);
+  EXPECT_FALSE(rig_.jog.JogHeld.load());
+  EXPECT_FALSE(rig_.motion.KlavT.Enabled());
+  EXPECT_TRUE(rig_.machine.TH2.Stopped());
+  EXPECT_TRUE(rig_.motion.CurrentAction.IsNil());
+}
+
+TEST_P(ManualJogTest, CalStopZeroesAndCountingGoesOnFromZero) {
+  rig_.settings.CalStepImp.Set("5");
+  Click(JogButton::CalLX);
+  Click(JogButton::CalUY);
+  EXPECT_GT(rig_.motion.Position.PosX.load(), 0.0);
+  rig_.jog.CalStopClick();
+  EXPECT_EQ(rig_.motion.Position.PosX.load(), 0.0);
+  EXPECT_EQ(rig_.motion.Position.PosY.load(), 0.0);
+  Click(JogButton::CalRX);
+  EXPECT_NEAR(rig_.motion.Position.PosX.load(), -0.5, 1e-12);
+  EXPECT_EQ(rig_.Sim().Position(SimAxis::X), 0);
+}
+
+TEST_P(ManualJogTest, JogAndCountedMoveRunningAtOnceAgreeWithTheMachine) {
+  // A long counted move on TH2, a continuous jog on TH1 with presses turning both threads' direction,
+  // and the display reading all the while.
+  const long long start = 100000;  // far from both switches
+  rig_.settings.XSize.Set("100000");
+  rig_.Sim().SetPosition({start, 0, 0});
+  rig_.settings.Xd.Set(Decimal("0,25"));
+  rig_.settings.TimeSleep.Set("2000");
+  rig_.settings.CalStepImp.Set("3000");
+  rig_.jog.CalLXMouseDown();
+  ASSERT_TRUE(Eventually([&] { return rig_.Memo1.Last() == "Сделать 3000 шагов"; }));
+  rig_.settings.CalStepImp.Set("0");  // later presses ask for no counted move
+  rig_.jog.KlavTTimer();
+  PositionDisplay display(rig_.motion.Position);
+  for (int i = 0; i < 200; ++i) {
+    if (i % 2) {
+      rig_.jog.CalLXMouseDown();
+    } else {
+      rig_.jog.CalRXMouseDown();
+    }
+    display.TimerTabloTimer();
+    if (rig_.machine.TH1.Stopped()) rig_.jog.KlavTTimer();
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+  }
+  rig_.jog.CalLXMouseUp();
+  WaitUntilEnded(rig_.machine.TH2);
+  rig_.machine.TH1.WaitFor();
+
+  const long long moved = rig_.Sim().Position(SimAxis::X) - start;
+  EXPECT_EQ(rig_.motion.Position.PosX.load(), moved * 0.25);
+  EXPECT_EQ(rig_.LogCount(kLimitSwitchMessage), 0);
+  EXPECT_GE(rig_.Sim().StepEdges(SimAxis::X), 3000);
+  EXPECT_EQ(rig_.LogCount("Сделать 3000 шагов"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, ManualJogTest, ::testing::Values(',', '.'));
+
+}  // namespace
+}  // namespace rzk

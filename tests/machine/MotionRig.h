@@ -1,0 +1,82 @@
+#pragma once
+// A whole machine side on the simulated port, wired the way a real machine would be: each signal on its own
+// pin, limit switches on input pins. Tests play the operator's presses on it and compare the simulated
+// machine's true position with PosX, PosY, PosZ.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "base/TextLines.h"
+#include "machine/AutoCalibration.h"
+#include "machine/Machine.h"
+#include "machine/ManualJog.h"
+#include "machine/Motion.h"
+#include "machine/MotionSettings.h"
+#include "machine/PositionDisplay.h"
+#include "machine/SimulatedMachine.h"
+
+namespace rzk::testing {
+
+using SimAxis = SimulatedMachine::Axis;
+
+struct MotionRig {
+  MotionSettings settings;
+  TextLines Memo1{{"События системы..."}};
+  Machine machine{"sim", settings, Memo1};
+  Motion motion{machine};
+  ManualJog jog{motion};
+  AutoCalibration calibration{motion};
+
+  MotionRig() {
+    PinSettings& pins = machine.Pins;
+    pins.XStepPin.SetText("2");
+    pins.XDirPin.SetText("3");
+    pins.YStepPin.SetText("4");
+    pins.YDirPin.SetText("5");
+    pins.ZStepPin.SetText("6");
+    pins.ZDirPin.SetText("7");
+    pins.Cntrl1Pin.SetText("8");
+    pins.Cntrl2Pin.SetText("9");
+    for (ItemList* level : {&pins.XDirLevel, &pins.YDirLevel, &pins.ZDirLevel}) level->SetText("1");
+    pins.XKPin.SetText("10");
+    pins.YKPin.SetText("12");
+    pins.ZKPin.SetText("13");
+    pins.EnablePin.SetText("15");
+    settings.TimeSleep.Set("100");
+    // The presence test writes 0, $55 and $AA to the data register: on wired step pins those are edges.
+    // Listing the ports before the machine is wired keeps them out of the step counts.
+    machine.FillPortList();
+    machine.BindSignals();
+  }
+
+  SimulatedMachine& Sim() { return *machine.Simulator(); }
+
+  // How many lines of Memo1 equal `line`.
+  int LogCount(const std::string& line) const {
+    int count = 0;
+    for (const std::string& l : Memo1.Lines()) count += l == line;
+    return count;
+  }
+};
+
+// Polls `done` until it holds; fails the test (instead of hanging) when it never does. Not a timing check:
+// the bound is far beyond what any of these moves needs.
+inline bool Eventually(const std::function<bool()>& done) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
+// Waits for a stepping thread whose run ends by itself (a counted move, a run that stops at a limit).
+inline void WaitUntilEnded(ThreadComponent& thread) {
+  ASSERT_TRUE(Eventually([&] { return thread.Stopped(); })) << thread.Name() << " never stopped";
+  thread.WaitFor();
+}
+
+}  // namespace rzk::testing
