@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "base/Error.h"
+#include "machine/ThreadComponent.h"
+
+#ifdef __linux__
+#include <pthread.h>
+#include <sys/resource.h>
+#endif
+
+namespace rzk {
+namespace {
+
+// Waits for a condition that another thread brings about; fails the test if it never comes.
+bool Eventually(const std::function<bool()>& condition) {
+  for (int i = 0; i < 20000; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return condition();
+}
+
+struct ThreadRig {
+  TextLines Memo1{{"События системы..."}};
+  std::atomic<int> runs{0};
+  std::atomic<int> ends{0};
+  ThreadComponent thread;
+
+  explicit ThreadRig(StopMode mode, const char* name = "Stepper") : thread(name, mode, ThreadPriority::Normal, Memo1) {
+    thread.SetOnTerminate([this](ThreadComponent&) { ends++; });
+  }
+  // OnRun counts its calls and stops the component at call `stop_at`.
+  void StopAt(int stop_at) {
+    thread.SetOnRun([this, stop_at](ThreadComponent& self) {
+      if (++runs == stop_at) self.Stop();
+    });
+  }
+};
+
+TEST(ThreadComponentTest, StoppedWithoutAWorker) {
+  ThreadRig rig(StopMode::Terminate);
+  EXPECT_TRUE(rig.thread.Stopped());
+  EXPECT_FALSE(rig.thread.Suspended());
+  rig.thread.Stop();
+  rig.thread.Terminate();
+  rig.thread.WaitFor();
+  EXPECT_EQ(rig.runs, 0);
+}
+
+TEST(ThreadComponentTest, StopFromInsideOnRunEndsAfterThatOnRun) {
+  ThreadRig rig(StopMode::Terminate);
+  std::atomic<bool> finished_pass{false};
+  rig.thread.SetOnRun([&](ThreadComponent& self) {
+    if (++rig.runs == 3) {
+      self.Stop();
+      EXPECT_TRUE(self.Stopped());
+      finished_pass = true;  // the pass goes on after the stop
+    }
+  });
+  rig.thread.Start();
+  rig.thread.WaitFor();
+  EXPECT_EQ(rig.runs, 3);
+  EXPECT_TRUE(finished_pass);
+  EXPECT_EQ(rig.ends, 1);
+  EXPECT_TRUE(rig.thread.Stopped());
+}
+
+TEST(ThreadComponentTest, StartAfterTheEndMakesANewWorker) {
+  ThreadRig rig(StopMode::Terminate);
+  rig.StopAt(1);
+  rig.thread.Start();
+  rig.thread.WaitFor();
+  EXPECT_TRUE(rig.thread.Stopped());
+  rig.StopAt(2);  // handlers set now are taken by the new worker
+  rig.thread.Start();
+  rig.thread.WaitFor();
+  // Each worker ran its OnTerminate once: two workers.
+  EXPECT_EQ(rig.runs, 2);
+  EXPECT_EQ(rig.ends, 2);
+}
+
+TEST(ThreadComponentTest, StartOfARunningWorkerLeavesItAlone) {
+  ThreadRig rig(StopMode::Terminate);
+  std::atomic<bool> release{false};
+  rig.thread.SetOnRun([&](ThreadComponent& self) {
+    ++rig.runs;
+    while (!release) std::this_thread::yield();
+    self.Stop();
+  });
+  rig.thread.Start();
+  ASSERT_TRUE(Eventually([&] { return rig.runs == 1; }));
+  EXPECT_FALSE(rig.thread.Stopped());
+  rig.thread.Start();
+  release = true;
+  rig.thread.WaitFor();
+  EXPECT_EQ(rig.runs, 1);
+  EXPECT_EQ(rig.ends, 1);
+}
+
+TEST(ThreadComponentTest, SuspendModeStopPausesAndStartResumes) {
+  ThreadRig rig(StopMode::Suspend, "workyu");
+  rig.thread.SetOnRun([&](ThreadComponent& self) {
+    const int run = ++rig.runs;
+    if (run == 3 || run == 6) self.Stop();
+  });
+  rig.thread.Start();
+  ASSERT_TRUE(Eventually([&] { return rig.thread.Suspended(); }));
+  EXPECT_EQ(rig.runs, 3);
+  EXPECT_TRUE(rig.thread.Stopped());
+  EXPECT_EQ(rig.ends, 0);
+  rig.thread.Start();
+  ASSERT_TRUE(Eventually([&] { return rig.runs == 6 && rig.thread.Suspended(); }));
+  EXPECT_EQ(rig.ends, 0);
+}
+
+TEST(ThreadComponentTest, TerminatedSuspendedWorkerEndsAtTheNextStart) {
+  ThreadRig rig(StopMode::Suspend, "workyu");
+  rig.StopAt(2);
+  rig.thread.Start();
+  ASSERT_TRUE(Eventually([&] { return rig.thread.Suspended(); }));
+  rig.thread.Terminate();
+  // Still waiting in its suspension: a terminate alone does not wake it.
+  EXPECT_TRUE(rig.thread.Suspended());
+  EXPECT_EQ(rig.ends, 0);
+  rig.StopAt(4);  // the next worker stops itself at the 4th call overall
+  rig.thread.Start();
+  EXPECT_EQ(rig.ends, 1);  // the old worker has ended before Start returned
+  ASSERT_TRUE(Eventually([&] { return rig.runs == 4 && rig.thread.Suspended(); }));
+  EXPECT_EQ(rig.ends, 1);
+}
+
+TEST(ThreadComponentTest, ErrorInOnRunEndsTheWorkerAndIsLogged) {
+  ThreadRig rig(StopMode::Suspend);
+  rig.thread.SetOnRun([&](ThreadComponent&) {
+    if (++rig.runs == 2) throw ConvertError("'x' is not a valid integer value");
+  });
+  rig.thread.Start();
+  ASSERT_TRUE(Eventually([&] { return rig.ends == 1; }));
+  rig.thread.WaitFor();
+  EXPECT_EQ(rig.runs, 2);
+  EXPECT_TRUE(rig.thread.Stopped());
+  EXPECT_EQ(rig.Memo1.Last(), "'x' is not a valid integer value");
+  EXPECT_EQ(rig.Memo1.Count(), 2u);
+}
+
+TEST(ThreadComponentTest, StartFromInsideOnRunOfAnEndingWorkerIsRefused) {
+  ThreadRig rig(StopMode::Terminate);
+  rig.thread.SetOnRun([&](ThreadComponent& self) {
+    ++rig.runs;
+    self.Terminate();
+    self.Start();  // would wait for itself
+  });
+  rig.thread.Start();
+  rig.thread.WaitFor();
+  EXPECT_EQ(rig.runs, 1);
+  EXPECT_EQ(rig.Memo1.Last(), "Поток Stepper не может перезапустить сам себя");
+}
+
+TEST(ThreadComponentTest, DestructionEndsASuspendedWorker) {
+  TextLines Memo1;
+  std::atomic<int> ends{0};
+  {
+    ThreadComponent thread("workyu", StopMode::Suspend, ThreadPriority::Normal, Memo1);
+    thread.SetOnRun([](ThreadComponent& self) { self.Stop(); });
+    thread.SetOnTerminate([&](ThreadComponent&) { ++ends; });
+    thread.Start();
+    ASSERT_TRUE(Eventually([&] { return thread.Suspended(); }));
+  }
+  EXPECT_EQ(ends, 1);
+}
+
+#ifdef __linux__
+TEST(ThreadComponentTest, WorkerCarriesItsNameAndPriority) {
+  TextLines Memo1;
+  ThreadComponent thread("Mover2", StopMode::Terminate, ThreadPriority::Lower, Memo1);
+  std::atomic<int> nice_value{-100};
+  std::atomic<bool> lowered{false};
+  char name[32] = {};
+  std::atomic<bool> named{false};
+  thread.SetOnRun([&](ThreadComponent& self) {
+    if (!named) {
+      pthread_getname_np(pthread_self(), name, sizeof name);
+      named = true;
+    }
+    errno = 0;
+    nice_value = getpriority(PRIO_PROCESS, 0);  // this thread's own nice value
+    if (lowered && nice_value == 10) self.Stop();
+  });
+  thread.Start();
+  ASSERT_TRUE(Eventually([&] { return named && nice_value == 5; }));
+  EXPECT_STREQ(name, "Mover2");
+  // Lowering needs no privilege, so it works for any user while the worker runs.
+  thread.SetPriority(ThreadPriority::Lowest);
+  lowered = true;
+  thread.WaitFor();
+  EXPECT_EQ(nice_value, 10);
+  EXPECT_EQ(thread.Priority(), ThreadPriority::Lowest);
+}
+#endif
+
+}  // namespace
+}  // namespace rzk
