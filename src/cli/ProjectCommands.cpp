@@ -1,0 +1,79 @@
+// rzk-cli project show: a project file as the project tab opens it, and with --matrix the work elements that
+// choosing that matrix gives, in the order the work cycles go through them.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "base/Color.h"
+#include "base/NumberText.h"
+#include "cli/Command.h"
+#include "project/MatrixSelection.h"
+#include "project/ProjectLoading.h"
+
+namespace rzk::cli {
+namespace {
+
+int RunProjectShow(std::vector<std::string>& args) {
+  const std::optional<std::string> matrix_option = TakeOption(args, "--matrix");
+  const std::string path = TakePositional(args, "FILE.rzk");
+  ExpectNoMore(args);
+  int matrix_number = 0;
+  if (matrix_option && (!TryStrToInt(*matrix_option, matrix_number) || matrix_number < 1))
+    throw UsageError("--matrix wants a matrix position from 1, not '" + *matrix_option + "'");
+
+  const auto project = LoadProject(path);
+  const ProjectDocument& doc = project->document;
+  if (matrix_option && static_cast<std::size_t>(matrix_number) > project->matrices.size())
+    throw UsageError("the project has " + std::to_string(project->matrices.size()) + " matrices, not " +
+                     std::to_string(matrix_number));
+
+  std::ostream& out = std::cout;
+  out << "Проект " << path << "\n"
+      << "  Файл изображения: " << project->filename << "\n"
+      << "  xsize (KXS)   " << project->xsize << "\n"
+      << "  ysize (KYS)   " << project->ysize << "\n"
+      << "  exsize (EX)   " << project->exsize << "\n"
+      << "  eysize (EY)   " << project->eysize << "\n"
+      << "  ezsize (EZ)   " << project->ezsize << "\n"
+      << "  dsize (ED)    " << project->dsize << "\n";
+
+  out << "\nПорталы: " << project->portal_numbers.size() << "\n";
+  for (std::size_t i = 0; i < project->portal_numbers.size(); ++i) {
+    const TColor color = project->portal_colors[i];
+    out << "  PN " << project->portal_numbers[i] << "  RGB " << GetRValue(color) << " " << GetGValue(color) << " "
+        << GetBValue(color) << "\n";
+  }
+
+  out << "\nМатрицы: " << project->matrices.size() << "\n";
+  for (std::size_t k = 0; k < project->matrices.size(); ++k) {
+    const auto matrix = project->matrices[k];
+    const auto first_row = doc.FirstChild(matrix);
+    out << "  " << k + 1 << "  Матрица номер: " << project->matrix_numbers[k] << "  рядов " << doc.ChildCount(matrix)
+        << ", элементов в первом ряду " << (first_row == ProjectDocument::kNoNode ? 0 : doc.ChildCount(first_row))
+        << "\n";
+  }
+
+  if (matrix_option) {
+    const MatrixWork work =
+        BuildMatrixWork(*project, static_cast<std::size_t>(matrix_number - 1), StrToFloat(project->exsize),
+                        StrToFloat(project->eysize), StrToFloat(project->dsize));
+    out << "\nМатрица " << matrix_number << ": порталы";
+    for (const std::string& portal : work.portal_items) out << " " << portal;
+    out << "; элементов " << work.elements.size() << "\n";
+    out << "  index\trow\tcolumn\tX\tY\tP\n";
+    for (std::size_t index = 0; index < work.elements.size(); ++index) {
+      const WorkElement& e = work.elements[index];
+      out << "  " << index << "\t" << index / work.row_length << "\t" << index % work.row_length << "\t"
+          << FloatToStr(e.X) << "\t" << FloatToStr(e.Y) << "\t" << e.P << "\n";
+    }
+  }
+  return 0;
+}
+
+const CommandRegistration kProjectShow{{"project show", "project show FILE.rzk [--matrix K]",
+                                        "a project's header, portals and matrices; with --matrix the work elements "
+                                        "of matrix K (from 1) in order",
+                                        &RunProjectShow}};
+
+}  // namespace
+}  // namespace rzk::cli
