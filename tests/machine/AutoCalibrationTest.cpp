@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "MotionRig.h"
+#include "base/Error.h"
+#include "machine/AutoCalibration.h"
+
+namespace rzk {
+namespace {
+
+using testing::Eventually;
+using testing::MotionRig;
+using testing::SimAxis;
+using testing::WaitUntilEnded;
+
+constexpr SimAxis kAxes[] = {SimAxis::X, SimAxis::Y, SimAxis::Z};
+
+StepPosition WithAxis(StepPosition position, SimAxis axis, long long value) {
+  (axis == SimAxis::X ? position.x : axis == SimAxis::Y ? position.y : position.z) = value;
+  return position;
+}
+
+class AutoCalibrationTest : public ::testing::Test {
+ protected:
+  void ExpectPanelsLocked(bool locked) {
+    AutoCalibration& c = rig_.calibration;
+    for (BoolField* panel :
+         {&c.Panel1Enabled, &c.Panel2Enabled, &c.Panel4Enabled, &c.Panel6Enabled, &c.Panel7Enabled}) {
+      EXPECT_EQ(panel->Get(), !locked);
+    }
+  }
+
+  MotionRig rig_;
+};
+
+TEST_F(AutoCalibrationTest, DrivesEveryAxisOntoItsSwitchAndUnlocksThePanels) {
+  // From the start position all three switches are the same number of steps away in - travel (Y and Z
+  // direction outputs are still low, which is - with level "1").
+  rig_.calibration.AutoCalibrateClick();
+  ExpectPanelsLocked(true);
+  EXPECT_FALSE(rig_.calibration.AutoCalibrateEnabled.Get());
+  EXPECT_TRUE(rig_.calibration.StopCalibrateEnabled.Get());
+  WaitUntilEnded(rig_.machine.TH1);
+
+  SimulatedMachine& sim = rig_.Sim();
+  for (SimAxis axis : kAxes) {
+    EXPECT_EQ(sim.Position(axis), sim.Placement(axis).minus_closed_at);
+    EXPECT_TRUE(sim.LimitClosed(axis));
+  }
+  ExpectPanelsLocked(false);
+  EXPECT_EQ(rig_.LogCount(kLimitSwitchMessage), 0);
+  // The buttons wait for StopCalibrate; the positions are not counted.
+  EXPECT_FALSE(rig_.calibration.AutoCalibrateEnabled.Get());
+  EXPECT_TRUE(rig_.calibration.StopCalibrateEnabled.Get());
+  const MachinePosition& pos = rig_.motion.Position;
+  EXPECT_EQ(pos.PosX.load(), 0.0);
+  EXPECT_EQ(pos.PosY.load(), 0.0);
+  EXPECT_EQ(pos.PosZ.load(), 0.0);
+
+  rig_.calibration.StopCalibrateClick();
+  EXPECT_TRUE(rig_.calibration.AutoCalibrateEnabled.Get());
+  EXPECT_FALSE(rig_.calibration.StopCalibrateEnabled.Get());
+}
+
+TEST_F(AutoCalibrationTest, TheFirstSwitchReachedEndsTheRunWithThePanelsLocked) {
+  // Z starts two steps nearer its switch: it closes first, the next pass reports it, steps X and Y once
+  // more and the run ends short of their switches.
+  rig_.settings.CalStepImp.Set("2");
+  rig_.jog.CalZDownMouseDown();
+  rig_.jog.CalZDownMouseUp();
+  WaitUntilEnded(rig_.machine.TH2);
+  rig_.calibration.AutoCalibrateClick();
+  WaitUntilEnded(rig_.machine.TH1);
+
+  SimulatedMachine& sim = rig_.Sim();
+  EXPECT_EQ(sim.Position(SimAxis::Z), sim.Placement(SimAxis::Z).minus_closed_at);
+  EXPECT_EQ(sim.Position(SimAxis::X), sim.Placement(SimAxis::X).minus_closed_at + 1);
+  EXPECT_EQ(sim.Position(SimAxis::Y), sim.Placement(SimAxis::Y).minus_closed_at + 1);
+  EXPECT_EQ(rig_.LogCount(kLimitSwitchMessage), 1);
+  ExpectPanelsLocked(true);
+  rig_.calibration.StopCalibrateClick();
+  ExpectPanelsLocked(false);
+}
+
+TEST_F(AutoCalibrationTest, YCalibratesInTheDirectionOfItsLastJog) {
+  struct Case {
+    JogButton button;
+    bool plus;
+  };
+  for (const Case& c : {Case{JogButton::CalUY, true}, Case{JogButton::CalDY, false}}) {
+    MotionRig rig;
+    rig.settings.YSize.Set("2");
+    rig.settings.CalStepImp.Set("1");
+    rig.jog.Press(c.button);
+    rig.jog.Release(c.button);
+    WaitUntilEnded(rig.machine.TH2);
+    rig.calibration.AutoCalibrateClick();
+    WaitUntilEnded(rig.machine.TH1);
+    const SimulatedMachine::LimitPlacement limits = rig.Sim().Placement(SimAxis::Y);
+    EXPECT_EQ(rig.Sim().Position(SimAxis::Y), c.plus ? limits.plus_closed_at : limits.minus_closed_at);
+  }
+}
+
+TEST_F(AutoCalibrationTest, SwitchesActiveAtTheClickEndTheRunAfterOnePass) {
+  struct Case {
+    bool x, y, z;        // switches closed at the click
+    bool panels_locked;  // after the run
+  };
+  for (const Case& c :
+       {Case{true, true, true, false}, Case{false, false, true, true}, Case{true, false, false, true}}) {
+    MotionRig rig;
+    SimulatedMachine& sim = rig.Sim();
+    StepPosition start{};
+    const bool closed[] = {c.x, c.y, c.z};
+    for (SimAxis axis : kAxes) {
+      if (closed[static_cast<int>(axis)]) start = WithAxis(start, axis, sim.Placement(axis).minus_closed_at);
+    }
+    sim.SetPosition(start);
+    rig.calibration.AutoCalibrateClick();
+    WaitUntilEnded(rig.machine.TH1);
+
+    EXPECT_EQ(rig.LogCount(kLimitSwitchMessage), 1);
+    for (SimAxis axis : kAxes) {
+      // One toggle for each axis that was not at its switch, none for those that were.
+      EXPECT_EQ(sim.StepEdges(axis), closed[static_cast<int>(axis)] ? 0 : 1) << static_cast<int>(axis);
+    }
+    EXPECT_EQ(rig.calibration.PanelsLocked(), c.panels_locked);
+    EXPECT_FALSE(rig.calibration.AutoCalibrateEnabled.Get());
+    rig.calibration.StopCalibrateClick();
+    EXPECT_FALSE(rig.calibration.PanelsLocked());
+  }
+}
+
+TEST_F(AutoCalibrationTest, StopCalibrateUnlocksAtOnceAndTheNextPassEndsTheRun) {
+  rig_.settings.XSize.Set("100000");
+  rig_.Sim().SetPosition({500000, 500000, 500000});  // far from every switch
+  rig_.settings.YSize.Set("100000");
+  rig_.settings.ZSize.Set("100000");
+  rig_.calibration.AutoCalibrateClick();
+  ASSERT_TRUE(Eventually([&] { return rig_.Sim().StepEdges(SimAxis::X) >= 10; }));
+  rig_.calibration.StopCalibrateClick();
+  EXPECT_TRUE(rig_.calibration.CalibrationStopRequested.load());
+  EXPECT_FALSE(rig_.calibration.PanelsLocked());
+  EXPECT_TRUE(rig_.calibration.AutoCalibrateEnabled.Get());
+  EXPECT_FALSE(rig_.calibration.StopCalibrateEnabled.Get());
+  WaitUntilEnded(rig_.machine.TH1);
+  EXPECT_FALSE(rig_.calibration.PanelsLocked());
+  for (SimAxis axis : kAxes) EXPECT_FALSE(rig_.Sim().LimitClosed(axis));
+  // All three axes stepped together on every pass.
+  EXPECT_EQ(rig_.Sim().StepEdges(SimAxis::Y), rig_.Sim().StepEdges(SimAxis::X));
+  EXPECT_EQ(rig_.Sim().StepEdges(SimAxis::Z), rig_.Sim().StepEdges(SimAxis::X));
+}
+
+TEST_F(AutoCalibrationTest, AFailingTimeSleepEndsTheRunWithItsMessageAndKeepsThePanelsLocked) {
+  rig_.settings.TimeSleep.Set("");
+  rig_.calibration.AutoCalibrateClick();
+  WaitUntilEnded(rig_.machine.TH1);
+  EXPECT_EQ(rig_.Memo1.Last(), "'' is not a valid integer value");
+  for (SimAxis axis : kAxes) EXPECT_EQ(rig_.Sim().StepEdges(axis), 0);
+  EXPECT_TRUE(rig_.calibration.PanelsLocked());
+  rig_.calibration.StopCalibrateClick();
+  EXPECT_FALSE(rig_.calibration.PanelsLocked());
+}
+
+TEST_F(AutoCalibrationTest, APinTextThatDoesNotConvertStartsNothing) {
+  rig_.machine.Pins.YKPin.SetText("x");
+  EXPECT_THROW(rig_.calibration.AutoCalibrateClick(), ConvertError);
+  EXPECT_TRUE(rig_.machine.TH1.Stopped());
+  EXPECT_TRUE(rig_.calibration.PanelsLocked());
+  EXPECT_TRUE(rig_.calibration.StopCalibrateEnabled.Get());
+  rig_.calibration.StopCalibrateClick();
+  EXPECT_FALSE(rig_.calibration.PanelsLocked());
+  for (SimAxis axis : kAxes) EXPECT_EQ(rig_.Sim().StepEdges(axis), 0);
+}
+
+}  // namespace
+}  // namespace rzk
