@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <filesystem>
+#include <vector>
+
+#include "app/panels/PortalPanel.h"
+#include "app/panels/ProfilePanel.h"
+#include "base/FileIO.h"
+#include "machine/MachinePosition.h"
+#include "machine/MotionSettings.h"
+#include "machine/PinSettings.h"
+#include "machine/PositionDisplay.h"
+
+namespace rzk::app {
+namespace {
+
+// The bindings refresh the widgets through the event loop.
+bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 2000); }
+
+struct PortalFixture {
+  PortalTable portals;
+  MachinePosition position;
+  PositionDisplay tablo{position};
+  PortalPanel panel{portals, tablo};
+  std::vector<QString> errors;
+  std::vector<QColor> dialog_starts;
+  std::optional<QColor> dialog_answer;
+
+  PortalFixture() {
+    panel.SetErrorReporter([this](QWidget*, const QString& message) { errors.push_back(message); });
+    panel.SetColorDialog([this](QWidget*, const QColor& initial) {
+      dialog_starts.push_back(initial);
+      return dialog_answer;
+    });
+    panel.resize(320, 200);
+  }
+  QTableWidget* Grid() const { return panel.sgPortals(); }
+  QPushButton* Button(const char* name) const { return panel.findChild<QPushButton*>(name); }
+  QString Shown(int row, int col) const {
+    const QTableWidgetItem* item = Grid()->item(row, col);
+    return item ? item->text() : QString();
+  }
+};
+
+TEST(PortalPanelTest, ShowsTheFreshTable) {
+  PortalFixture f;
+  EXPECT_EQ(f.panel.title(), "Управление порталами");
+  ASSERT_NE(f.Grid(), nullptr);
+  EXPECT_EQ(f.Grid()->objectName(), "sgPortals");
+  struct ButtonCase {
+    const char* name;
+    const char* caption;
+  };
+  for (const ButtonCase& c :
+       {ButtonCase{"AddPortal", "Добавить"}, ButtonCase{"DelPortal", "Удалить"}, ButtonCase{"BitBtn1", "Уст XYZ"}}) {
+    ASSERT_NE(f.Button(c.name), nullptr) << c.name;
+    EXPECT_EQ(f.Button(c.name)->text(), c.caption) << c.name;
+  }
+  ASSERT_TRUE(WaitFor([&] { return f.Grid()->rowCount() == 2; }));
+  EXPECT_EQ(f.Grid()->columnCount(), 5);
+  EXPECT_EQ(f.Grid()->columnWidth(0), 50);
+  EXPECT_EQ(f.Grid()->rowHeight(1), 16);
+  EXPECT_EQ(f.Shown(0, 0), " Номер");
+  EXPECT_EQ(f.Shown(1, 0), " 1");
+  EXPECT_EQ(f.Shown(1, 3), "10");
+}
+
+TEST(PortalPanelTest, ButtonsRunTheTableOperations) {
+  PortalFixture f;
+  QTest::mouseClick(f.Button("AddPortal"), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return f.Grid()->rowCount() == 3; }));
+  EXPECT_EQ(f.Shown(2, 0), "2");
+
+  f.position.PosX.store(12.3456);
+  f.position.PosY.store(-0.1);
+  f.tablo.TimerTabloTimer();
+  f.Grid()->setCurrentCell(2, 1);
+  EXPECT_EQ(f.portals.sgPortals.Row(), 2);
+  QTest::mouseClick(f.Button("BitBtn1"), Qt::LeftButton);
+  EXPECT_EQ(f.portals.sgPortals.Cell(1, 2), f.tablo.XTablo.Get());
+  EXPECT_EQ(f.portals.sgPortals.Cell(2, 2), f.tablo.YTablo.Get());
+  EXPECT_EQ(f.portals.sgPortals.Cell(3, 2), "0");
+  ASSERT_TRUE(WaitFor([&] { return f.Shown(2, 1) == QString::fromStdString(f.tablo.XTablo.Get()); }));
+
+  QTest::mouseClick(f.Button("DelPortal"), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return f.Grid()->rowCount() == 2; }));
+  EXPECT_EQ(f.portals.PortalCount(), 1);
+  EXPECT_TRUE(f.errors.empty());
+}
+
+TEST(PortalPanelTest, AnEditedCellReachesTheTableAndABadNumberIsReported) {
+  PortalFixture f;
+  ASSERT_TRUE(WaitFor([&] { return f.Grid()->item(1, 0) != nullptr; }));
+  f.Grid()->item(1, 0)->setText("x1");  // as the in-place editor commits it
+  EXPECT_EQ(f.portals.sgPortals.Cell(0, 1), "x1");
+  QTest::mouseClick(f.Button("AddPortal"), Qt::LeftButton);
+  ASSERT_EQ(f.errors.size(), 1u);
+  EXPECT_EQ(f.errors[0], "'x1' is not a valid integer value");
+  EXPECT_EQ(f.portals.PortalCount(), 1);
+}
+
+TEST(PortalPanelTest, DoubleClickOnALabelRunsTheColourDialog) {
+  PortalFixture f;
+  f.panel.show();
+  ASSERT_TRUE(WaitFor([&] { return f.Grid()->rowCount() == 2; }));
+  // What the grid reports for a double click on a cell.
+  const auto double_click = [&](int row, int col) { emit f.Grid()->cellDoubleClicked(row, col); };
+
+  f.dialog_answer = QColor(255, 0, 0);
+  double_click(1, 4);
+  EXPECT_EQ(f.portals.PortalColor(1), RGBToColor(255, 0, 0));
+  f.dialog_answer = std::nullopt;
+  double_click(1, 4);  // cancelled
+  EXPECT_EQ(f.portals.PortalColor(1), RGBToColor(255, 0, 0));
+  double_click(1, 3);  // not the label column: no dialog
+  double_click(0, 4);  // header: no dialog
+  // The dialog starts with the colour last chosen in it, not with the portal's.
+  EXPECT_EQ(f.dialog_starts, (std::vector<QColor>{Qt::black, QColor(255, 0, 0)}));
+}
+
+TEST(PortalPanelTest, LabelCellIsPaintedInThePortalColour) {
+  PortalFixture f;
+  f.portals.SetPortalColor(1, RGBToColor(0, 0, 200));
+  f.portals.sgPortals.SetCell(4, 1, "");
+  f.panel.show();
+  ASSERT_TRUE(WaitFor([&] { return f.Grid()->rowCount() == 2; }));
+  f.Grid()->setCurrentCell(0, 0);
+  const QRect label = f.Grid()->visualRect(f.Grid()->model()->index(1, 4));
+  const QRect number = f.Grid()->visualRect(f.Grid()->model()->index(1, 0));
+  const QImage image = f.Grid()->viewport()->grab().toImage();
+  EXPECT_EQ(QColor(image.pixel(label.center())), QColor(0, 0, 200));
+  EXPECT_NE(QColor(image.pixel(number.left() + 40, number.center().y())), QColor(0, 0, 200));
+}
+
+TEST(ProfilePanelTest, SavesAndLoadsThroughTheDialog) {
+  const std::string dir = (std::filesystem::temp_directory_path() / "rzk-profile-panel-test").string();
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  MotionSettings motion;
+  PinSettings pins;
+  PortalTable portals;
+  int binds = 0;
+  MachineProfile profile(motion, pins, portals, [&] { ++binds; });
+  ProfilePanel panel(profile);
+  std::optional<QString> answer;
+  std::vector<QString> errors;
+  panel.SetFileDialog([&](QWidget*) { return answer; });
+  panel.SetErrorReporter([&](QWidget*, const QString& message) { errors.push_back(message); });
+  auto* save = panel.findChild<QPushButton*>("SaveRZKProfile");
+  auto* load = panel.findChild<QPushButton*>("LoadRZKProfile");
+  ASSERT_NE(save, nullptr);
+  ASSERT_NE(load, nullptr);
+  EXPECT_EQ(save->text(), "Сохранить профиль");
+  EXPECT_EQ(load->text(), "Загрузить профиль");
+
+  QTest::mouseClick(save, Qt::LeftButton);  // cancelled
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+
+  answer = QString::fromStdString(dir + "/machine");
+  motion.Xd.Set("0,2");
+  QTest::mouseClick(save, Qt::LeftButton);
+  EXPECT_TRUE(FileExists(dir + "/machine.ini"));
+
+  motion.Xd.Set("9");
+  QTest::mouseClick(load, Qt::LeftButton);
+  EXPECT_EQ(motion.Xd.Get(), "0,2");
+  EXPECT_EQ(binds, 1);
+
+  answer = QString::fromStdString(dir + "/mistyped.ini");
+  QTest::mouseClick(load, Qt::LeftButton);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors[0].contains("не найден")) << errors[0].toStdString();
+  EXPECT_EQ(motion.Xd.Get(), "0,2");
+  EXPECT_EQ(binds, 1);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace rzk::app
