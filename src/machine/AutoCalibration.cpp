@@ -25,17 +25,23 @@ void AutoCalibration::AutoCalibrateClick() {
   StopCalibrateEnabled.Set(true);
   AutoCalibrateEnabled.Set(false);
   machine_.BindSignals();
+  for (auto& steps : steps_made_) steps.store(0);
   motion_.SetDirection(Axis::X, Travel::Minus);
   started_.store(true);
   motion_.CurrentAction.Set([this] { CalibrationPass(); });
   machine_.TH1.Start();
 }
 
+void AutoCalibration::StepUncounted(Axis axis) {
+  motion_.ToggleStepUncounted(axis);
+  steps_made_[static_cast<std::size_t>(axis)].fetch_add(1);
+}
+
 void AutoCalibration::CalibrationPass() {
   SignalSlots& signals = machine_.Signals;
-  if (!signals.XLimitActive()) motion_.ToggleStepUncounted(Axis::X);
-  if (!signals.YLimitActive()) motion_.ToggleStepUncounted(Axis::Y);
-  if (!signals.ZLimitActive()) motion_.ToggleStepUncounted(Axis::Z);
+  if (!signals.XLimitActive()) StepUncounted(Axis::X);
+  if (!signals.YLimitActive()) StepUncounted(Axis::Y);
+  if (!signals.ZLimitActive()) StepUncounted(Axis::Z);
   if (signals.XLimitActive() && signals.YLimitActive() && signals.ZLimitActive()) {
     machine_.TH1.Stop();
     SetPanelsEnabled(true);

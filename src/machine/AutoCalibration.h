@@ -16,6 +16,7 @@
 //
 // Thread-safe: the click handlers belong to the UI thread, CalibrationPass runs on TH1 and writes the
 // panels' enabled states from there (the fields are thread-safe; the window re-posts their changes).
+#include <array>
 #include <atomic>
 
 #include "base/Observable.h"
@@ -61,12 +62,17 @@ class AutoCalibration {
   // True while one of the five panels is locked.
   bool PanelsLocked() const;
 
+  // Steps the last run made on `axis` (uncounted by the position), for rzk-cli and the operator's report.
+  long long StepsMade(Axis axis) const { return steps_made_[static_cast<std::size_t>(axis)].load(); }
+
  private:
   void SetPanelsEnabled(bool enabled);
+  void StepUncounted(Axis axis);
 
   Motion& motion_;
   Machine& machine_;
   std::atomic<bool> started_{false};
+  std::array<std::atomic<long long>, 3> steps_made_{};
 };
 
 }  // namespace rzk

@@ -13,7 +13,7 @@ struct Motion::AxisWiring {
   std::atomic<double> MachinePosition::*position;
 };
 
-Motion::Motion(Machine& machine) : machine_(machine) {
+Motion::Motion(Machine& machine, MachinePosition& position) : Position(position), machine_(machine) {
   machine_.TH1.SetOnRun([this](ThreadComponent& thread) { TH1Run(thread); });
 }
 

@@ -43,15 +43,16 @@ inline constexpr const char kLimitSwitchMessage[] = "Обработка прер
 
 class Motion {
  public:
-  // Sets TH1's OnRun to TH1Run. `machine` must outlive this object.
-  explicit Motion(Machine& machine);
+  // Sets TH1's OnRun to TH1Run. `machine` and `position` (the process's PosX, PosY, PosZ) must outlive this
+  // object.
+  Motion(Machine& machine, MachinePosition& position);
   // Ends TH1 and waits for it, since its passes call into this object.
   ~Motion();
   Motion(const Motion&) = delete;
   Motion& operator=(const Motion&) = delete;
 
   // PosX, PosY, PosZ. 0 at start-up.
-  MachinePosition Position;
+  MachinePosition& Position;
   // The jog hold timer (2000 ms, off at start); the window's clock drives it (see HoldTimer.h).
   HoldTimer KlavT;
   // What each stepping pass does; nil at start-up. Every starter of a stepping thread sets it first.

@@ -44,6 +44,7 @@ TEST_F(AutoCalibrationTest, DrivesEveryAxisOntoItsSwitchAndUnlocksThePanels) {
   SimulatedMachine& sim = rig_.Sim();
   for (SimAxis axis : kAxes) {
     EXPECT_EQ(sim.Position(axis), sim.Placement(axis).minus_closed_at);
+    EXPECT_EQ(rig_.calibration.StepsMade(static_cast<Axis>(axis)), -sim.Placement(axis).minus_closed_at);
     EXPECT_TRUE(sim.LimitClosed(axis));
   }
   ExpectPanelsLocked(false);
@@ -121,7 +122,9 @@ TEST_F(AutoCalibrationTest, SwitchesActiveAtTheClickEndTheRunAfterOnePass) {
     EXPECT_EQ(rig.LogCount(kLimitSwitchMessage), 1);
     for (SimAxis axis : kAxes) {
       // One toggle for each axis that was not at its switch, none for those that were.
-      EXPECT_EQ(sim.StepEdges(axis), closed[static_cast<int>(axis)] ? 0 : 1) << static_cast<int>(axis);
+      const int expected = closed[static_cast<int>(axis)] ? 0 : 1;
+      EXPECT_EQ(sim.StepEdges(axis), expected) << static_cast<int>(axis);
+      EXPECT_EQ(rig.calibration.StepsMade(static_cast<Axis>(axis)), expected);
     }
     EXPECT_EQ(rig.calibration.PanelsLocked(), c.panels_locked);
     EXPECT_FALSE(rig.calibration.AutoCalibrateEnabled.Get());

@@ -26,7 +26,8 @@ struct MotionRig {
   MotionSettings settings;
   TextLines Memo1{{"События системы..."}};
   Machine machine{"sim", settings, Memo1};
-  Motion motion{machine};
+  MachinePosition position;
+  Motion motion{machine, position};
   ManualJog jog{motion};
   AutoCalibration calibration{motion};
 
