@@ -172,16 +172,22 @@ void Bitmap::SetPixel(int x, int y, TColor color) {
       break;
   }
   // A table without entries has nothing to choose from: index 0 is what every pixel already is.
-  const int index = color_table_.empty() ? 0 : NearestColorIndex(color_table_, color);
+  SetPixelIndex(x, y, color_table_.empty() ? 0 : NearestColorIndex(color_table_, color));
+}
+
+void Bitmap::SetPixelIndex(int x, int y, int index) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || !IsTableLayout(bits_per_pixel_)) return;
+  std::uint8_t* row = Row(y);
   if (bits_per_pixel_ == 8) {
     row[x] = static_cast<std::uint8_t>(index);
   } else if (bits_per_pixel_ == 4) {
+    index &= 0x0F;
     std::uint8_t& b = row[x >> 1];
     b = (x & 1) ? static_cast<std::uint8_t>((b & 0xF0) | index) : static_cast<std::uint8_t>((b & 0x0F) | (index << 4));
   } else {
     std::uint8_t& b = row[x >> 3];
     const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x & 7));
-    b = index ? (b | bit) : (b & ~bit);
+    b = (index & 1) ? (b | bit) : (b & ~bit);
   }
 }
 

@@ -70,6 +70,9 @@ class Bitmap {
   void SetPixel(int x, int y, TColor color);
   // Index in the colour table of pixel (x, y); -1 outside the picture or above 8 bits per pixel.
   int PixelIndex(int x, int y) const;
+  // Stores table index `index` (its low BitsPerPixel() bits) at (x, y); nothing outside the picture or above 8
+  // bits per pixel.
+  void SetPixelIndex(int x, int y, int index);
 
   // Bytes of row y in the picture's own layout. REQUIRES: 0 <= y < Height().
   std::uint8_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * stride_; }

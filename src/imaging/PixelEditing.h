@@ -1,0 +1,13 @@
+#pragma once
+// The square brush of the editor. Not thread-safe on the same picture; the caller owns it.
+#include "base/Color.h"
+#include "imaging/Bitmap.h"
+
+namespace rzk {
+
+// Writes `color` to the `size` x `size` square whose top-left pixel is (x, y), extending right and down. Pixels
+// of the square outside the picture are left alone; nothing is painted for a size of 0 or less. The layout is
+// kept (a picture with a colour table takes the nearest colour of its table).
+void PaintBrushSquare(Bitmap& picture, int x, int y, int size, TColor color);
+
+}  // namespace rzk
