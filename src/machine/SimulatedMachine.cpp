@@ -158,6 +158,12 @@ long long SimulatedMachine::StepEdges(Axis axis) const {
   return edges_[Index(axis)];
 }
 
+void SimulatedMachine::ClearRecord() {
+  std::lock_guard lock(mutex_);
+  put_downs_.clear();
+  edges_.fill(0);
+}
+
 SimulatedMachine::LimitPlacement SimulatedMachine::Placement(Axis axis) const {
   std::lock_guard lock(mutex_);
   return placement_[Index(axis)];

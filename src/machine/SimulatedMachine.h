@@ -11,6 +11,12 @@
 // before). A limit or enable input on an output pin cannot be driven by the machine: that pin then reads
 // back what the program writes. Input pins that no signal uses stay at high level.
 //
+// Like a real machine it also obeys writes that are not meant as motion: the start-up presence test writes
+// 0, $55, $AA and the old value to the data register, which gives each axis wired to pins 2-9 two step
+// edges (their net travel is zero when the direction pin is on the data register too, since every data bit
+// changes between $55 and $AA) and may close and open the gripper once. Tests that count put-downs or edges from the
+// start call ClearRecord after the start-up.
+//
 // Thread-safe: register callbacks arrive under the connection lock; queries and Rewire may come from any
 // thread.
 #include <array>
@@ -66,8 +72,10 @@ class SimulatedMachine : public PortDevice {
   long long Position(Axis axis) const;
   // Puts the carriage somewhere (tests: start next to a limit switch).
   void SetPosition(StepPosition position);
-  // Step edges counted per axis since construction, whatever their direction.
+  // Step edges counted per axis since construction or ClearRecord, whatever their direction.
   long long StepEdges(Axis axis) const;
+  // Forgets the put-downs and the edge counts; position, gripper and wiring stay.
+  void ClearRecord();
 
   LimitPlacement Placement(Axis axis) const;
   // Overrides the placement until the next Rewire.
