@@ -13,6 +13,11 @@ struct Motion::AxisWiring {
   std::atomic<double> MachinePosition::*position;
 };
 
+Motion::Motion(Machine& machine)
+    : own_position_(std::make_unique<MachinePosition>()), Position(*own_position_), machine_(machine) {
+  machine_.TH1.SetOnRun([this](ThreadComponent& thread) { TH1Run(thread); });
+}
+
 Motion::Motion(Machine& machine, MachinePosition& position) : Position(position), machine_(machine) {
   machine_.TH1.SetOnRun([this](ThreadComponent& thread) { TH1Run(thread); });
 }

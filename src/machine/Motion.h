@@ -22,6 +22,7 @@
 //
 // Thread-safe: every method may be called from any thread.
 #include <array>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -43,14 +44,19 @@ inline constexpr const char kLimitSwitchMessage[] = "Обработка прер
 
 class Motion {
  public:
-  // Sets TH1's OnRun to TH1Run. `machine` and `position` (the process's PosX, PosY, PosZ) must outlive this
-  // object.
+  // Sets TH1's OnRun to TH1Run. `machine` must outlive this object. The first form keeps its own PosX,
+  // PosY, PosZ; the second counts into `position` (the process's), which must outlive this object too.
+  explicit Motion(Machine& machine);
   Motion(Machine& machine, MachinePosition& position);
   // Ends TH1 and waits for it, since its passes call into this object.
   ~Motion();
   Motion(const Motion&) = delete;
   Motion& operator=(const Motion&) = delete;
 
+ private:
+  std::unique_ptr<MachinePosition> own_position_;  // only for the first constructor
+
+ public:
   // PosX, PosY, PosZ. 0 at start-up.
   MachinePosition& Position;
   // The jog hold timer (2000 ms, off at start); the window's clock drives it (see HoldTimer.h).

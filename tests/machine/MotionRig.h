@@ -26,8 +26,7 @@ struct MotionRig {
   MotionSettings settings;
   TextLines Memo1{{"События системы..."}};
   Machine machine{"sim", settings, Memo1};
-  MachinePosition position;
-  Motion motion{machine, position};
+  Motion motion{machine};
   ManualJog jog{motion};
   AutoCalibration calibration{motion};
 
