@@ -13,7 +13,8 @@
 // Thread-safety: every field is thread-safe on its own, so the work thread may read portal cells while
 // the window shows them. The operations are meant for the UI thread; they serialise among themselves, but
 // a reader on another thread may see the row count and PortalColors a moment apart, which is why
-// sgPortalsDrawCell checks the invariant before it paints.
+// sgPortalsDrawCell checks the invariant before it paints. A listener of these fields must not call the
+// operations back (they would wait on themselves); the Qt view only posts a refresh.
 #include <functional>
 #include <mutex>
 #include <optional>

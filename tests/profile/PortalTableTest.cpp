@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/Error.h"
@@ -254,6 +256,36 @@ TEST(PortalTableTest, DrawCellPaintsTheLabelOnThePortalColour) {
   EXPECT_FALSE(table.sgPortalsDrawCell(metrics, 4, 3, rect));  // beyond the rows
   table.PortalColors.Set({kRed});                              // row count and colours disagree
   EXPECT_FALSE(table.sgPortalsDrawCell(metrics, 4, 1, rect));
+}
+
+TEST(PortalTableTest, WorkThreadReadsWhileTheTableChanges) {
+  PortalTable table;
+  const FakeMetrics metrics;
+  std::atomic<bool> done{false};
+  std::atomic<int> painted{0};
+  std::thread reader([&] {
+    while (!done.load()) {
+      const int rows = table.sgPortals.RowCount();
+      for (int row = 1; row < rows; ++row) {
+        (void)table.sgPortals.Cell(PortalTable::kXCol, row);
+        const std::optional<TextOut> out = table.sgPortalsDrawCell(metrics, 4, row, CellRect{0, 0, 50, 16});
+        if (out) ++painted;
+      }
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    table.AddPortalClick();
+    table.SetPortalColor(table.PortalCount(), RGBToColor(i, 0, 0));
+    if (i % 3 == 0) {
+      table.sgPortals.Select(0, table.PortalCount());
+      table.DelPortalClick();
+    }
+  }
+  done.store(true);
+  reader.join();
+  ExpectInvariant(table);
+  EXPECT_EQ(table.CurPortal.Count(), table.PortalCount());
+  EXPECT_EQ(table.PortalCount(), 1 + 200 - 67);  // the fresh portal, the added ones, every third removed
 }
 
 }  // namespace
