@@ -1,6 +1,7 @@
 #include "imaging/ColourOptimisation.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -12,19 +13,23 @@ namespace rzk {
 namespace {
 
 // The passes compare one colour against runs of palette entries. The entries are kept as three arrays of
-// channels and the distances of a block are computed in one loop the compiler can vectorise; the block is
-// then searched only when its smallest distance shows that it holds a hit.
+// channels and the distances of a block of fixed length are computed in one loop the compiler vectorises;
+// the block is searched one by one only when its smallest distance shows that it holds a hit. The arrays run
+// one block past the last entry with a channel value no colour has, so every block can be read whole and its
+// padding never lies within any spread.
 constexpr int kBlock = 64;
+constexpr float kPadding = 2000.0f;  // distance to any colour above 100 * 1745^2, far beyond every spread
 
 struct PaletteChannels {
   explicit PaletteChannels(const std::vector<TColor>& palette) {
-    r.reserve(palette.size());
-    g.reserve(palette.size());
-    b.reserve(palette.size());
-    for (TColor colour : palette) {
-      r.push_back(GetRValue(colour));
-      g.push_back(GetGValue(colour));
-      b.push_back(GetBValue(colour));
+    const std::size_t padded = palette.size() + kBlock;
+    r.assign(padded, kPadding);
+    g.assign(padded, kPadding);
+    b.assign(padded, kPadding);
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+      r[i] = static_cast<float>(GetRValue(palette[i]));
+      g[i] = static_cast<float>(GetGValue(palette[i]));
+      b[i] = static_cast<float>(GetBValue(palette[i]));
     }
   }
   void Copy(std::size_t from, std::size_t into) {
@@ -32,26 +37,41 @@ struct PaletteChannels {
     g[into] = g[from];
     b[into] = b[from];
   }
-  std::vector<int> r, g, b;
+  std::vector<float> r, g, b;
 };
 
-// d[k] = distance of (cr, cg, cb) to entry begin + k, for k < count.
-void BlockDistances(const PaletteChannels& ch, std::size_t begin, int count, int cr, int cg, int cb, int* d) {
-  const int* r = ch.r.data() + begin;
-  const int* g = ch.g.data() + begin;
-  const int* b = ch.b.data() + begin;
-  for (int k = 0; k < count; ++k) {
-    const int dr = r[k] - cr;
-    const int dg = g[k] - cg;
-    const int db = b[k] - cb;
-    d[k] = 30 * dr * dr + 59 * dg * dg + 11 * db * db;
-  }
+// Four floats that the compiler keeps in one vector register (the GCC and Clang vector extension), so the
+// block loops below use the vector units on every target without depending on the auto-vectoriser.
+using Lanes = float __attribute__((vector_size(16)));
+constexpr int kLanes = 4;
+static_assert(kBlock % kLanes == 0);
+
+Lanes Load(const float* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
 }
 
-int BlockMinimum(const int* d, int count) {
-  int smallest = std::numeric_limits<int>::max();
-  for (int k = 0; k < count; ++k) smallest = std::min(smallest, d[k]);
-  return smallest;
+float LaneMinimum(Lanes v) { return std::min(std::min(v[0], v[1]), std::min(v[2], v[3])); }
+float LaneMaximum(Lanes v) { return std::max(std::max(v[0], v[1]), std::max(v[2], v[3])); }
+
+// d[k] = distance of (cr, cg, cb) to entry begin + k, for every k of the block; returns the smallest.
+// REQUIRES begin <= palette size. Done in float and exact: for colours every intermediate value is a whole
+// number below 2^24 (the padding only needs to come out large).
+float BlockDistances(const PaletteChannels& ch, std::size_t begin, float cr, float cg, float cb, float* d) {
+  const float* r = ch.r.data() + begin;
+  const float* g = ch.g.data() + begin;
+  const float* b = ch.b.data() + begin;
+  Lanes smallest = Lanes{} + std::numeric_limits<float>::infinity();
+  for (int k = 0; k < kBlock; k += kLanes) {
+    const Lanes dr = Load(r + k) - cr;
+    const Lanes dg = Load(g + k) - cg;
+    const Lanes db = Load(b + k) - cb;
+    const Lanes v = 30.0f * dr * dr + 59.0f * dg * dg + 11.0f * db * db;
+    std::memcpy(d + k, &v, sizeof v);
+    smallest = v < smallest ? v : smallest;
+  }
+  return LaneMinimum(smallest);
 }
 
 class DistanceRecorder {
@@ -61,25 +81,47 @@ class DistanceRecorder {
     keep_all_ = expected <= kMaxLoggedDistances;
     if (keep_all_) log_.distances.reserve(static_cast<std::size_t>(expected));
   }
-  void Record(const int* d, int count) {
+  // Writes the smallest and largest distance into the log.
+  void Finish() {
+    log_.largest = largest_ < 0 ? -1 : static_cast<int>(largest_);
+    log_.smallest_nonzero = smallest_nonzero_ == kNone ? -1 : static_cast<int>(smallest_nonzero_);
+  }
+  // Takes d[0] to d[count - 1].
+  void Record(const float* d, int count) {
     log_.count += count;
-    if (keep_all_) log_.distances.insert(log_.distances.end(), d, d + count);
-    int largest = log_.largest;
-    int smallest = std::numeric_limits<int>::max();
-    for (int k = 0; k < count; ++k) {
-      largest = std::max(largest, d[k]);
-      smallest = std::min(smallest, d[k] == 0 ? std::numeric_limits<int>::max() : d[k]);
+    if (keep_all_) {
+      for (int k = 0; k < count; ++k) log_.distances.push_back(static_cast<int>(d[k]));
     }
-    log_.largest = largest;
-    if (smallest != std::numeric_limits<int>::max() &&
-        (log_.smallest_nonzero < 0 || smallest < log_.smallest_nonzero)) {
-      log_.smallest_nonzero = smallest;
+    float largest = largest_;
+    float smallest = smallest_nonzero_;
+    if (count == kBlock) {
+      // The usual case: a whole block, four distances at a time.
+      Lanes high = Lanes{} + largest;
+      Lanes low = Lanes{} + smallest;
+      for (int k = 0; k < kBlock; k += kLanes) {
+        const Lanes v = Load(d + k);
+        high = v > high ? v : high;
+        const Lanes nonzero = v == 0.0f ? kNone : v;
+        low = nonzero < low ? nonzero : low;
+      }
+      largest = LaneMaximum(high);
+      smallest = LaneMinimum(low);
+    } else {
+      for (int k = 0; k < count; ++k) {
+        largest = std::max(largest, d[k]);
+        if (d[k] != 0.0f) smallest = std::min(smallest, d[k]);
+      }
     }
+    largest_ = largest;
+    smallest_nonzero_ = smallest;
   }
 
  private:
+  static constexpr float kNone = std::numeric_limits<float>::infinity();
   DistanceLog& log_;
   bool keep_all_ = false;
+  float largest_ = -1.0f;
+  float smallest_nonzero_ = kNone;
 };
 
 }  // namespace
@@ -103,30 +145,27 @@ std::optional<std::vector<TColor>> OptimisePalette(std::vector<TColor> palette, 
   const std::size_t n = palette.size();
   PaletteChannels ch(palette);
   DistanceRecorder recorder(log, static_cast<std::int64_t>(n) * static_cast<std::int64_t>(n));
-  int d[kBlock];
+  const float limit_f = static_cast<float>(limit);  // exact: at most kMaxColourDistance + 1
+  float d[kBlock];
   for (std::size_t i = 0; i < n; ++i) {
-    int cr = ch.r[i], cg = ch.g[i], cb = ch.b[i];
     std::size_t j = 0;
     while (j < n) {
       const int count = static_cast<int>(std::min<std::size_t>(kBlock, n - j));
-      BlockDistances(ch, j, count, cr, cg, cb, d);
       int consumed = count;
-      if (BlockMinimum(d, count) < limit) {
+      if (BlockDistances(ch, j, ch.r[i], ch.g[i], ch.b[i], d) < limit_f) {
         // The first hit changes entry i, and every later distance of the row is taken from its new colour.
-        const int hit = static_cast<int>(std::find_if(d, d + count, [limit](int v) { return v < limit; }) - d);
+        const int hit = static_cast<int>(std::find_if(d, d + count, [limit_f](float v) { return v < limit_f; }) - d);
         consumed = hit + 1;
         const std::size_t source = j + static_cast<std::size_t>(hit);
         ch.Copy(source, i);
         palette[i] = palette[source];
-        cr = ch.r[i];
-        cg = ch.g[i];
-        cb = ch.b[i];
       }
       recorder.Record(d, consumed);
       j += static_cast<std::size_t>(consumed);
     }
     if (!meter.Advance(static_cast<std::int64_t>(n))) return std::nullopt;
   }
+  recorder.Finish();
   return palette;
 }
 
@@ -160,22 +199,23 @@ std::optional<std::int64_t> ApplyOptimisedPalette(Bitmap& picture, const std::ve
   const PaletteChannels ch(palette);
   const std::size_t n = palette.size();
   bool cancelled = false;
-  int d[kBlock];
+  const float limit_f = static_cast<float>(limit);
+  float d[kBlock];
   outcome.ForEach([&](TColor colour, int& result) {
     if (cancelled) return;
-    const int pr = GetRValue(colour), pg = GetGValue(colour), pb = GetBValue(colour);
+    const float pr = static_cast<float>(GetRValue(colour));
+    const float pg = static_cast<float>(GetGValue(colour));
+    const float pb = static_cast<float>(GetBValue(colour));
     result = -1;
-    std::size_t end = n;
-    while (end > 0 && result < 0) {
-      const int count = static_cast<int>(std::min<std::size_t>(kBlock, end));
-      const std::size_t begin = end - static_cast<std::size_t>(count);
-      BlockDistances(ch, begin, count, pr, pg, pb, d);
-      if (BlockMinimum(d, count) < limit) {
-        int k = count - 1;
-        while (d[k] >= limit) --k;
+    // Blocks from the end, aligned so that the last one starts at a multiple of the block length; the
+    // padding beyond the palette never lies within the spread.
+    for (std::size_t begin = n == 0 ? 0 : (n - 1) / kBlock * kBlock + kBlock; begin > 0 && result < 0;) {
+      begin -= kBlock;
+      if (BlockDistances(ch, begin, pr, pg, pb, d) < limit_f) {
+        int k = kBlock - 1;
+        while (d[k] >= limit_f) --k;
         result = static_cast<int>(begin) + k;
       }
-      end = begin;
     }
     if (!meter.Advance(static_cast<std::int64_t>(n))) cancelled = true;
   });
