@@ -28,6 +28,7 @@ void AutoCalibration::AutoCalibrateClick() {
   for (auto& steps : steps_made_) steps.store(0);
   motion_.SetDirection(Axis::X, Travel::Minus);
   started_.store(true);
+  motion_.TH1SkipsLimitCheck.store(false);  // a switch closed at the click still ends the run
   motion_.CurrentAction.Set([this] { CalibrationPass(); });
   machine_.TH1.Start();
 }
@@ -42,6 +43,8 @@ void AutoCalibration::CalibrationPass() {
   if (!signals.XLimitActive()) StepUncounted(Axis::X);
   if (!signals.YLimitActive()) StepUncounted(Axis::Y);
   if (!signals.ZLimitActive()) StepUncounted(Axis::Z);
+  // From the second pass on, the switches are the goal: the pass must not end the run at the first one.
+  motion_.TH1SkipsLimitCheck.store(true);
   if (signals.XLimitActive() && signals.YLimitActive() && signals.ZLimitActive()) {
     machine_.TH1.Stop();
     SetPanelsEnabled(true);

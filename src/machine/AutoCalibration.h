@@ -7,8 +7,9 @@
 // calibrates in +). The positions are not changed and not zeroed; the operator uses CalStop for that.
 //
 // How a run ends:
-//  - a pass that begins with any limit active logs the limit message, calls CalibrationPass once more and
-//    TH1 ends; unless all three limits are active in that call, the panels stay locked;
+//  - a switch already closed at the click: the first pass logs the limit message, calls CalibrationPass
+//    once and TH1 ends; unless all three limits are active in that call, the panels stay locked. A switch
+//    that closes later does not end the run: that axis stops stepping while the others go on to theirs;
 //  - CalibrationPass finds all three limits active: TH1 stops and the panels are unlocked;
 //  - StopCalibrateClick unlocks the panels at once; the next CalibrationPass still steps the axes that are
 //    not at their limits, then unlocks again and stops TH1.

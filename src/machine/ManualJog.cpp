@@ -39,6 +39,7 @@ ManualJog::~ManualJog() {
 
 void ManualJog::Press(JogButton button) {
   machine_.BindSignals();
+  motion_.TH1SkipsLimitCheck.store(false);
   const JogButtonInfo& info = JogButtonOf(button);
   motion_.CurrentAction.Set(
       [motion = &motion_, axis = info.axis, travel = info.travel] { motion->Step(axis, travel); });
@@ -68,7 +69,10 @@ void ManualJog::RequestFixedStep(const std::string& step_size_text) {
 
 void ManualJog::KlavTTimer() {
   if (!motion_.KlavT.Enabled()) return;
-  if (JogHeld.exchange(false)) machine_.TH1.Start();
+  if (JogHeld.exchange(false)) {
+    motion_.TH1SkipsLimitCheck.store(false);
+    machine_.TH1.Start();
+  }
 }
 
 int ManualJog::FixedStepCount() const {

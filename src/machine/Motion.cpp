@@ -66,8 +66,8 @@ bool Motion::CheckLimits(ThreadComponent& thread) {
   return true;
 }
 
-void Motion::SteppingPass(ThreadComponent& thread) {
-  CheckLimits(thread);
+void Motion::SteppingPass(ThreadComponent& thread, bool check_limits) {
+  if (check_limits) CheckLimits(thread);
   KlavT.SwitchOff();
   PulseWait(machine_.Motion.TimeSleep.Get());
   CurrentAction.Call();

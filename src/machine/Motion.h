@@ -22,6 +22,7 @@
 //
 // Thread-safe: every method may be called from any thread.
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -84,11 +85,17 @@ class Motion {
   // Step 1 of a pass: true when a limit switch is active; then the message is in Memo1 and `thread` has
   // been told to stop. Throws Error when a limit slot is nil.
   bool CheckLimits(ThreadComponent& thread);
-  // Steps 1 to 4 of the pass above, for `thread`. Errors (a TimeSleep that does not convert, an error of
-  // CurrentAction) propagate; the thread component then ends the worker and writes the text to Memo1.
-  void SteppingPass(ThreadComponent& thread);
-  // OnRun of TH1.
-  void TH1Run(ThreadComponent& thread) { SteppingPass(thread); }
+  // Steps 1 to 4 of the pass above, for `thread`; step 1 is left out when `check_limits` is false. Errors
+  // (a TimeSleep that does not convert, an error of CurrentAction) propagate; the thread component then
+  // ends the worker and writes the text to Memo1.
+  void SteppingPass(ThreadComponent& thread, bool check_limits = true);
+  // OnRun of TH1: the stepping pass, with the limit check unless TH1SkipsLimitCheck is set.
+  void TH1Run(ThreadComponent& thread) { SteppingPass(thread, !TH1SkipsLimitCheck.load()); }
+
+  // Set by auto-calibration once its run is under way: it steps only the axes whose switch is open and
+  // ends the run itself when all three are closed, so a switch reached on the way must not end it. Every
+  // starter of TH1 clears it first.
+  std::atomic<bool> TH1SkipsLimitCheck{false};
 
   Machine& GetMachine() { return machine_; }
 

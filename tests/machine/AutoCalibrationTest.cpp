@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MotionRig.h"
+#include "SeparatorScope.h"
 #include "base/Error.h"
 #include "machine/AutoCalibration.h"
 
@@ -62,24 +63,44 @@ TEST_F(AutoCalibrationTest, DrivesEveryAxisOntoItsSwitchAndUnlocksThePanels) {
   EXPECT_FALSE(rig_.calibration.StopCalibrateEnabled.Get());
 }
 
-TEST_F(AutoCalibrationTest, TheFirstSwitchReachedEndsTheRunWithThePanelsLocked) {
-  // Z starts two steps nearer its switch: it closes first, the next pass reports it, steps X and Y once
-  // more and the run ends short of their switches.
-  rig_.settings.CalStepImp.Set("2");
-  rig_.jog.CalZDownMouseDown();
-  rig_.jog.CalZDownMouseUp();
-  WaitUntilEnded(rig_.machine.TH2);
+TEST_F(AutoCalibrationTest, AxesAtDifferentDistancesEachGoOnToTheirOwnSwitch) {
+  struct Case {
+    int z_steps_first;  // a Z- counted move before the click: Z starts that much nearer its switch
+    const char* zd;     // and a finer Z step puts its switch farther away
+  };
+  for (const Case& c : {Case{2, "0,1"}, Case{0, "0,02"}, Case{7, "0,05"}}) {
+    MotionRig rig;
+    rig.settings.Zd.Set(testing::Decimal(c.zd));
+    if (c.z_steps_first) {
+      rig.settings.CalStepImp.Set(std::to_string(c.z_steps_first));
+      rig.jog.CalZDownMouseDown();
+      rig.jog.CalZDownMouseUp();
+      WaitUntilEnded(rig.machine.TH2);
+    }
+    rig.calibration.AutoCalibrateClick();
+    WaitUntilEnded(rig.machine.TH1);
+
+    SimulatedMachine& sim = rig.Sim();
+    for (SimAxis axis : kAxes) {
+      EXPECT_EQ(sim.Position(axis), sim.Placement(axis).minus_closed_at) << c.zd << " " << static_cast<int>(axis);
+    }
+    EXPECT_EQ(rig.calibration.StepsMade(Axis::Z), -sim.Placement(SimAxis::Z).minus_closed_at - c.z_steps_first);
+    EXPECT_EQ(rig.LogCount(kLimitSwitchMessage), 0);
+    EXPECT_FALSE(rig.calibration.PanelsLocked());
+  }
+}
+
+TEST_F(AutoCalibrationTest, AJogAfterACalibrationStopsAtItsSwitchAgain) {
   rig_.calibration.AutoCalibrateClick();
   WaitUntilEnded(rig_.machine.TH1);
-
-  SimulatedMachine& sim = rig_.Sim();
-  EXPECT_EQ(sim.Position(SimAxis::Z), sim.Placement(SimAxis::Z).minus_closed_at);
-  EXPECT_EQ(sim.Position(SimAxis::X), sim.Placement(SimAxis::X).minus_closed_at + 1);
-  EXPECT_EQ(sim.Position(SimAxis::Y), sim.Placement(SimAxis::Y).minus_closed_at + 1);
-  EXPECT_EQ(rig_.LogCount(kLimitSwitchMessage), 1);
-  ExpectPanelsLocked(true);
   rig_.calibration.StopCalibrateClick();
-  ExpectPanelsLocked(false);
+  rig_.settings.TimeSleep.Set("1000");
+  rig_.jog.CalLXMouseDown();  // X is on its - switch: the first pass of the hold reports it and ends
+  rig_.jog.KlavTTimer();
+  WaitUntilEnded(rig_.machine.TH1);
+  rig_.jog.CalLXMouseUp();
+  EXPECT_EQ(rig_.LogCount(kLimitSwitchMessage), 1);
+  EXPECT_EQ(rig_.Sim().Position(SimAxis::X), rig_.Sim().Placement(SimAxis::X).minus_closed_at + 1);
 }
 
 TEST_F(AutoCalibrationTest, YCalibratesInTheDirectionOfItsLastJog) {

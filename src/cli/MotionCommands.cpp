@@ -1,0 +1,176 @@
+// rzk-cli calibrate and rzk-cli jog: the auto-calibration and a counted jog move without a window, on the
+// simulated machine or a real port.
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/Error.h"
+#include "base/NumberText.h"
+#include "base/TextLines.h"
+#include "cli/Command.h"
+#include "lptio/PortBackendFactory.h"
+#include "machine/AutoCalibration.h"
+#include "machine/Machine.h"
+#include "machine/MachinePosition.h"
+#include "machine/ManualJog.h"
+#include "machine/Motion.h"
+#include "machine/MotionSettings.h"
+#include "machine/PositionDisplay.h"
+#include "profile/MachineProfile.h"
+#include "profile/PortalTable.h"
+
+namespace rzk::cli {
+namespace {
+
+constexpr const char kFirstLogLine[] = "События системы...";
+
+// What both verbs share: the settings, the machine on the chosen port and the motion models, made in the
+// order of the window's start-up.
+struct Rig {
+  explicit Rig(const std::string& port) : machine(port, settings, Memo1) {}
+
+  MotionSettings settings;
+  TextLines Memo1{{kFirstLogLine}};
+  PortalTable portals;
+  Machine machine;
+  Motion motion{machine};
+  ManualJog jog{motion};
+  AutoCalibration calibration{motion};
+};
+
+// Reads --port, --profile and --time-sleep, opens the port and loads the profile. Throws Error with the
+// operator's text when the port does not open or the profile cannot be loaded.
+void SetUp(Rig& rig, const std::optional<std::string>& profile, const std::optional<std::string>& time_sleep) {
+  if (profile) ReadMachineProfile(ReadMachineProfileFile(*profile), rig.settings, rig.machine.Pins, rig.portals);
+  if (time_sleep) {
+    StrToInt(*time_sleep);  // refuse a text that the passes could not convert
+    rig.settings.TimeSleep.Set(*time_sleep);
+  }
+  rig.machine.BindSignals();
+  if (!rig.machine.LptConnection.IsOpen()) throw Error(rig.machine.StartupErrorText());
+  rig.machine.FillPortList();
+}
+
+// Waits until `thread` has ended its run by itself. Returns false when `give_up` says so first.
+bool WaitForEnd(ThreadComponent& thread, const std::function<bool()>& give_up) {
+  while (!thread.Stopped()) {
+    if (give_up()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  thread.WaitFor();
+  return true;
+}
+
+void PrintLog(const TextLines& Memo1) {
+  const std::vector<std::string> lines = Memo1.Lines();
+  for (std::size_t i = 1; i < lines.size(); ++i) std::cout << lines[i] << "\n";
+}
+
+void PrintPosition(Rig& rig) {
+  const MachinePosition& p = rig.motion.Position;
+  std::cout << "Позиция, мм: X " << PositionText(p.PosX.load()) << ", Y " << PositionText(p.PosY.load()) << ", Z "
+            << PositionText(p.PosZ.load()) << "\n";
+  if (const SimulatedMachine* sim = rig.machine.Simulator()) {
+    const StepPosition steps = sim->Position();
+    std::cout << "Симулятор, шаги от начала: X " << steps.x << ", Y " << steps.y << ", Z " << steps.z << "\n";
+  }
+}
+
+int RunCalibrate(std::vector<std::string>& args) {
+  const std::string port = TakeOption(args, "--port").value_or(std::string(kDefaultPortSpec));
+  const std::optional<std::string> profile = TakeOption(args, "--profile");
+  const std::optional<std::string> time_sleep = TakeOption(args, "--time-sleep");
+  const std::optional<std::string> max_steps_text = TakeOption(args, "--max-steps");
+  ExpectNoMore(args);
+  int max_steps = 1000000;
+  if (max_steps_text && (!TryStrToInt(*max_steps_text, max_steps) || max_steps <= 0)) {
+    throw UsageError("--max-steps wants a positive integer");
+  }
+
+  Rig rig(port);
+  SetUp(rig, profile, time_sleep);
+  std::cout << "Автокалибровка по КВ: " << rig.machine.LptConnection.Description() << "\n";
+  rig.calibration.AutoCalibrateClick();
+  bool gave_up = false;
+  WaitForEnd(rig.machine.TH1, [&] {
+    const long long most = std::max(
+        {rig.calibration.StepsMade(Axis::X), rig.calibration.StepsMade(Axis::Y), rig.calibration.StepsMade(Axis::Z)});
+    if (most >= max_steps && !gave_up) {
+      gave_up = true;
+      rig.calibration.StopCalibrateClick();  // the next pass ends the run
+    }
+    return false;
+  });
+  PrintLog(rig.Memo1);
+  std::cout << "Шагов: X " << rig.calibration.StepsMade(Axis::X) << ", Y " << rig.calibration.StepsMade(Axis::Y)
+            << ", Z " << rig.calibration.StepsMade(Axis::Z) << "\n";
+  SignalSlots& signals = rig.machine.Signals;
+  const bool x = signals.XLimitActive(), y = signals.YLimitActive(), z = signals.ZLimitActive();
+  auto state = [](bool active) { return active ? "сработал" : "не сработал"; };
+  std::cout << "Концевые выключатели: X " << state(x) << ", Y " << state(y) << ", Z " << state(z) << "\n";
+  PrintPosition(rig);
+  if (gave_up) {
+    std::cerr << "rzk-cli calibrate: остановлено после " << max_steps << " шагов по оси\n";
+    return 1;
+  }
+  if (!(x && y && z)) {
+    std::cerr << "rzk-cli calibrate: не все концевые выключатели сработали\n";
+    return 1;
+  }
+  return 0;
+}
+
+int RunJog(std::vector<std::string>& args) {
+  const std::string port = TakeOption(args, "--port").value_or(std::string(kDefaultPortSpec));
+  const std::optional<std::string> profile = TakeOption(args, "--profile");
+  const std::optional<std::string> time_sleep = TakeOption(args, "--time-sleep");
+  const std::optional<std::string> steps = TakeOption(args, "--steps");
+  const std::string travel = TakePositional(args, "AXIS(+|-)");
+  ExpectNoMore(args);
+  if (!steps) throw UsageError("--steps is missing");
+  int count = 0;
+  if (!TryStrToInt(*steps, count)) throw UsageError("--steps wants an integer, not '" + *steps + "'");
+
+  const JogButtonInfo* button = nullptr;
+  for (JogButton b : {JogButton::CalLX, JogButton::CalRX, JogButton::CalUY, JogButton::CalDY, JogButton::CalZUp,
+                      JogButton::CalZDown}) {
+    if (travel == JogButtonOf(b).hint ||
+        (travel.size() == 2 && std::tolower(travel[0]) == std::tolower(JogButtonOf(b).hint[0]) &&
+         travel[1] == JogButtonOf(b).hint[1])) {
+      button = &JogButtonOf(b);
+    }
+  }
+  if (!button) throw UsageError("AXIS(+|-) is one of X+ X- Y+ Y- Z+ Z-, not '" + travel + "'");
+
+  Rig rig(port);
+  SetUp(rig, profile, time_sleep);
+  // A counted move in steps: CalStepImp set, CalStepDelta not.
+  rig.settings.CalStepDelta.Set("0");
+  rig.settings.CalStepImp.Set(IntToStr(count));
+  if (count == 0) {
+    std::cout << "0 шагов: перемещения нет\n";
+    PrintPosition(rig);
+    return 0;
+  }
+  rig.jog.Press(button->button);
+  rig.jog.Release(button->button);
+  WaitForEnd(rig.machine.TH2, [] { return false; });
+  PrintLog(rig.Memo1);
+  PrintPosition(rig);
+  return 0;
+}
+
+const CommandRegistration kCalibrate{
+    {"calibrate", "calibrate [--port SPEC] [--profile FILE.ini] [--time-sleep N] [--max-steps N]",
+     "drive the axes onto their limit switches (Автокалибровка по КВ); prints the steps per axis", &RunCalibrate}};
+const CommandRegistration kJog{{"jog", "jog AXIS(+|-) --steps N [--port SPEC] [--profile FILE.ini] [--time-sleep N]",
+                                "a counted move of N steps, as a jog button with CalStepImp = N", &RunJog}};
+
+}  // namespace
+}  // namespace rzk::cli
