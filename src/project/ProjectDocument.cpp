@@ -14,7 +14,13 @@ ProjectDocument& ProjectDocument::operator=(ProjectDocument&&) noexcept = defaul
 ProjectDocument::~ProjectDocument() = default;
 
 std::uint32_t ProjectDocument::Intern(std::string_view name) {
-  if (auto found = name_ids_.find(name); found != name_ids_.end()) return found->second;
+  // A project has a couple of dozen names; comparing them is cheaper than hashing one.
+  if (names_.size() <= kScannedNames) {
+    for (std::uint32_t id = 0; id < names_.size(); ++id)
+      if (names_[id] == name) return id;
+  } else if (auto found = name_ids_.find(name); found != name_ids_.end()) {
+    return found->second;
+  }
   const auto id = static_cast<std::uint32_t>(names_.size());
   names_.emplace_back(name);
   name_ids_.emplace(std::string(name), id);
@@ -22,6 +28,11 @@ std::uint32_t ProjectDocument::Intern(std::string_view name) {
 }
 
 std::optional<std::uint32_t> ProjectDocument::FindName(std::string_view name) const {
+  if (names_.size() <= kScannedNames) {
+    for (std::uint32_t id = 0; id < names_.size(); ++id)
+      if (names_[id] == name) return id;
+    return std::nullopt;
+  }
   if (auto found = name_ids_.find(name); found != name_ids_.end()) return found->second;
   return std::nullopt;
 }

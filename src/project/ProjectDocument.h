@@ -6,7 +6,7 @@
 // Why a tree of our own and not the XML library's: a project of 1000 x 1000 elements has a million `colx`
 // nodes with three attributes each. A general DOM spends about 180 bytes on such a node; here a node is 24
 // bytes, an attribute 20, names are stored once, values sit in a shared arena, and storage grows in fixed
-// blocks instead of doubling, so a built document stays near twice the size of its file.
+// blocks instead of doubling: a document of a million elements takes about 2.5 times the size of its file.
 //
 // Not thread-safe for writers; concurrent readers of a document that nobody changes are fine. Ids stay valid
 // for the life of the document. Texts are UTF-8; the file's code page is the reader's and writer's business.
@@ -92,6 +92,7 @@ class ProjectDocument {
   static constexpr std::uint32_t kBlockShift = 14;
   static constexpr std::uint32_t kBlockSize = 1u << kBlockShift;
   static constexpr std::size_t kTextChunkSize = 1u << 20;
+  static constexpr std::size_t kScannedNames = 32;
 
   struct TransparentHash {
     using is_transparent = void;

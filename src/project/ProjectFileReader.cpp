@@ -95,6 +95,25 @@ std::size_t FirstInvalidUtf8(std::string_view text) {
   return std::string_view::npos;
 }
 
+// A project file is ASCII but for a few names and labels: ASCII runs are copied whole and only the other
+// bytes go through the code page table, into a buffer sized exactly once.
+std::string Cp1251TextToUtf8(std::string_view bytes) {
+  std::size_t size = bytes.size();
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) size += 2;  // at most three bytes in UTF-8
+  std::string out;
+  out.reserve(size);
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) continue;
+    out.append(bytes.substr(run, i - run));
+    out += Cp1251ToUtf8(bytes.substr(i, 1));
+    run = i + 1;
+  }
+  out.append(bytes.substr(run));
+  return out;
+}
+
 // Copies the element tree into `document`, freeing the library's nodes as it goes, so that the two trees
 // are never both whole in memory.
 void CopyElements(pugi::xml_node source_root, ProjectDocument& document) {
@@ -133,7 +152,7 @@ ProjectDocument ParseProjectText(std::string bytes, const std::string& source) {
   const TextEncoding encoding = EncodingOf(bytes, source);
   std::string text;
   if (encoding == TextEncoding::kCp1251) {
-    text = Cp1251ToUtf8(bytes);
+    text = Cp1251TextToUtf8(bytes);
     std::string().swap(bytes);
   } else if (encoding == TextEncoding::kUtf8) {
     text = std::move(bytes);
