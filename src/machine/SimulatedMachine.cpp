@@ -70,11 +70,12 @@ void SimulatedMachine::UpdateStatusLocked() {
     const bool bit = high != info->inverted;
     status = bit ? static_cast<std::uint8_t>(status | info->mask) : static_cast<std::uint8_t>(status & ~info->mask);
   };
+  for (std::size_t axis = 0; axis < 3; ++axis) limit_closed_[axis] = AxisLimitClosedLocked(axis);
   // Inputs sharing a pin: a closed switch pulls the pin to its active level whatever the others say.
   for (const bool active_pass : {false, true}) {
     for (std::size_t axis = 0; axis < 3; ++axis) {
       const SignalWire& wire = wiring_[kLimitSignal[axis]];
-      const bool active = AxisLimitClosedLocked(axis);
+      const bool active = limit_closed_[axis];
       if (active == active_pass) drive(wire.pin, active ? wire.level == 1 : wire.level != 1);
     }
     if (active_pass) {
@@ -105,7 +106,7 @@ void SimulatedMachine::OnOutputsWritten(std::uint8_t data, std::uint8_t control)
   std::lock_guard lock(mutex_);
   data_ = data;
   control_ = control;
-  bool moved = false;
+  bool switch_changed = false;
   for (std::size_t axis = 0; axis < 3; ++axis) {
     const int step_pin = wiring_[kStepSignal[axis]].pin;
     if (step_pin == 0) continue;
@@ -117,7 +118,8 @@ void SimulatedMachine::OnOutputsWritten(std::uint8_t data, std::uint8_t control)
     // No direction wire: the driver's direction input floats to + travel.
     const bool plus = dir.pin == 0 || OutputLevelLocked(dir.pin) == (dir.level == 1);
     position_[axis] += plus ? 1 : -1;
-    moved = true;
+    // The status only changes when a switch opens or closes, not with every step.
+    switch_changed = switch_changed || AxisLimitClosedLocked(axis) != limit_closed_[axis];
   }
   const SignalWire& gripper = wiring_[Signal::Control1];
   if (gripper.pin != 0) {
@@ -134,7 +136,7 @@ void SimulatedMachine::OnOutputsWritten(std::uint8_t data, std::uint8_t control)
       }
     }
   }
-  if (moved) UpdateStatusLocked();
+  if (switch_changed) UpdateStatusLocked();
 }
 
 StepPosition SimulatedMachine::Position() const {

@@ -107,6 +107,7 @@ class SimulatedMachine : public PortDevice {
   std::array<long long, 3> edges_{};
   std::array<LimitPlacement, 3> placement_{};
   std::array<bool, 3> step_level_{};
+  std::array<bool, 3> limit_closed_{};  // as the status register shows it now
   bool gripper_closed_ = false;
   bool tile_held_ = false;
   StepPosition picked_at_;
