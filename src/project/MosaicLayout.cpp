@@ -1,0 +1,33 @@
+#include "project/MosaicLayout.h"
+
+#include <cmath>
+#include <limits>
+
+#include "base/Error.h"
+#include "base/NumberText.h"
+
+namespace rzk {
+
+double Divide(double dividend, double divisor) {
+  if (divisor == 0)
+    throw Error(dividend == 0 || std::isnan(dividend) ? kInvalidOperationMessage : kDivisionByZeroMessage);
+  return dividend / divisor;
+}
+
+int ElementsPerMatrix(double field_mm, double element_mm, double seam_mm) {
+  const double quotient = Divide(field_mm, element_mm + seam_mm);
+  // Round() is only defined on values it can represent; a field of 1E300 mm is no layout.
+  if (!std::isfinite(quotient) || std::fabs(quotient) > 4.0 * std::numeric_limits<int>::max())
+    throw Error(kInvalidOperationMessage);
+  const long long nearest = Round(quotient);
+  if (nearest > std::numeric_limits<int>::max() || nearest < std::numeric_limits<int>::min())
+    throw Error(kInvalidOperationMessage);
+  return static_cast<int>(nearest);
+}
+
+long long MatrixBlocks(long long pixels, long long per_matrix) {
+  if (per_matrix == 0) throw Error(pixels == 0 ? kInvalidOperationMessage : kDivisionByZeroMessage);
+  return pixels / per_matrix + 1;  // integer division truncates toward zero
+}
+
+}  // namespace rzk

@@ -1,0 +1,32 @@
+#pragma once
+// The arithmetic of the tab "Оцифровка": how many elements a matrix holds along an axis, how many matrices
+// the picture needs along it, and the divisions behind both. One pixel of the picture becomes one element;
+// the pitch of elements is element size plus seam.
+//
+// Failures carry the toolkit's wording, as the operator knows it from every other numeric edit: a division
+// by zero is "Floating point division by zero", 0 / 0 and results too large for an integer are "Invalid
+// floating point operation".
+//
+// Thread-safe: pure functions.
+#include <string>
+
+namespace rzk {
+
+inline constexpr const char* kDivisionByZeroMessage = "Floating point division by zero";
+inline constexpr const char* kInvalidOperationMessage = "Invalid floating point operation";
+
+// dividend / divisor in floating point. Throws Error (kDivisionByZeroMessage for a non-zero dividend,
+// kInvalidOperationMessage for 0 / 0) when the divisor is 0.
+double Divide(double dividend, double divisor);
+
+// The nearest integer of field / (element + seam), halves to the even neighbour: as many pitches as fit into
+// the work field, to the nearest whole element. 1000 / (10 + 1) gives 91, 25 / (9 + 1) gives 2, 35 / 10 gives
+// 4. Throws Error when the pitch is 0 or the result does not fit 32 bits.
+int ElementsPerMatrix(double field_mm, double element_mm, double seam_mm);
+
+// trunc(pixels / per_matrix) + 1: the matrices along one picture axis. The one is added also when the
+// division leaves no remainder (100 pixels at 10 give 11), and project generation makes exactly this many.
+// Throws Error when per_matrix is 0.
+long long MatrixBlocks(long long pixels, long long per_matrix);
+
+}  // namespace rzk

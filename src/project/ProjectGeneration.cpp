@@ -1,0 +1,157 @@
+#include "project/ProjectGeneration.h"
+
+#include <unordered_map>
+
+#include "base/Error.h"
+#include "base/NumberText.h"
+#include "project/MosaicLayout.h"
+
+namespace rzk {
+namespace {
+
+int PositiveCount(const std::string& text, const char* caption) {
+  const int value = StrToInt(text);
+  if (value <= 0) throw Error(std::string("Значение \"") + caption + "\" должно быть больше нуля: '" + text + "'");
+  return value;
+}
+
+// Decimal texts of pitch × index for every index of one axis: a million elements share a few thousand
+// distinct coordinates, and the general conversion is the dearest part of an element.
+std::vector<std::string> CoordinateTexts(double pitch, long long count) {
+  std::vector<std::string> texts;
+  texts.reserve(static_cast<std::size_t>(count));
+  for (long long index = 0; index < count; ++index) texts.push_back(FloatToStr(pitch * static_cast<double>(index)));
+  return texts;
+}
+
+// The palette row matched last for a colour: the last row holding it, as a scan of every row keeps the
+// last equal one.
+class PaletteMatcher {
+ public:
+  explicit PaletteMatcher(const std::vector<GenerationInput::PaletteRow>& palette) {
+    for (std::size_t p = 0; p < palette.size(); ++p) last_row_of_[palette[p].colour] = static_cast<int>(p);
+  }
+  // Makes the row holding `colour` the one matched last, when there is one.
+  void Match(TColor colour) {
+    if (colour == cached_colour_ && cached_row_ >= 0) {
+      matched_ = cached_row_;
+      return;
+    }
+    const auto found = last_row_of_.find(colour);
+    cached_colour_ = colour;
+    cached_row_ = found == last_row_of_.end() ? -1 : found->second;
+    if (cached_row_ >= 0) matched_ = cached_row_;
+  }
+  int Matched() const { return matched_; }
+
+ private:
+  std::unordered_map<TColor, int> last_row_of_;
+  TColor cached_colour_ = 0;
+  int cached_row_ = -1;
+  int matched_ = 0;
+};
+
+}  // namespace
+
+GenerationLayout PlanGeneration(const GenerationInput& input) {
+  GenerationLayout layout;
+  layout.MXc = PositiveCount(input.MXc, "Количество элементов матрицы по X");
+  layout.MYc = PositiveCount(input.MYc, "Количество элементов матрицы по Y");
+  layout.Pxw = PositiveCount(input.Pxw, "Размер изображения по X ширина");
+  layout.Pyh = PositiveCount(input.Pyh, "Размер изображения по Y высота");
+  const double mdx = StrToFloat(input.Mdx);
+  const double mdy = StrToFloat(input.MDy);
+  const double mdd = StrToFloat(input.MDd);
+  layout.pitch_x = mdx + mdd;
+  layout.pitch_y = mdy + mdd;
+  layout.E = layout.MXc < layout.Pxw ? layout.MXc : layout.Pxw;
+  layout.F = layout.MYc < layout.Pyh ? layout.MYc : layout.Pyh;
+  layout.NX = MatrixBlocks(layout.Pxw, layout.MXc);
+  layout.NY = MatrixBlocks(layout.Pyh, layout.MYc);
+  // Each factor is below 2^31 + 1, so the products stay far inside 64 bits.
+  const long long rows = layout.NX * layout.E;
+  const long long columns = layout.NY * layout.F;
+  if (rows > kMaxProjectElements || columns > kMaxProjectElements || rows * columns > kMaxProjectElements)
+    throw Error("Проект слишком велик: " + IntToStr(rows) + " x " + IntToStr(columns) + " элементов, не более " +
+                IntToStr(kMaxProjectElements));
+  return layout;
+}
+
+ProjectDocument GenerateProject(const GenerationInput& input, const GenerationProgress& progress) {
+  if (input.palette.empty()) throw Error("Палитра мозаики пуста: загрузите палитру на вкладке \"Подготовка палитры\"");
+  std::vector<int> portal_numbers;
+  portal_numbers.reserve(input.portals.size());
+  for (const auto& portal : input.portals) portal_numbers.push_back(StrToInt(portal.number));
+  const GenerationLayout layout = PlanGeneration(input);
+
+  ProjectDocument document("mosaic");
+  const auto root = document.Root();
+  document.SetAttribute(document.AppendChild(root, "fileinfo"), "filename", input.picture_file_name);
+  const auto matrix_size = document.AppendChild(root, "MatrixSize");
+  document.SetAttribute(matrix_size, "xsize", input.MXc);
+  document.SetAttribute(matrix_size, "ysize", input.MYc);
+  const auto elem_size = document.AppendChild(root, "ElemSize");
+  document.SetAttribute(elem_size, "exsize", input.Mdx);
+  document.SetAttribute(elem_size, "eysize", input.MDy);
+  document.SetAttribute(elem_size, "ezsize", input.MDz);
+  document.SetAttribute(elem_size, "dsize", input.MDd);
+  const auto matrix_num = document.AppendChild(root, "MatrixNum");
+  document.SetAttribute(matrix_num, "Allcol", input.MatrCol);
+  document.SetAttribute(matrix_num, "Xcol", input.MXc);
+  document.SetAttribute(matrix_num, "Ycol", input.MYc);
+
+  const auto portals = document.AppendChild(root, "PortalsPallete");
+  for (std::size_t k = 0; k < input.portals.size(); ++k) {
+    const auto& row = input.portals[k];
+    const auto portal = document.AppendChild(portals, "portal");
+    document.SetIntAttribute(portal, "PN", portal_numbers[k]);
+    document.SetIntAttribute(portal, "PR", GetRValue(row.colour));
+    document.SetIntAttribute(portal, "PG", GetGValue(row.colour));
+    document.SetIntAttribute(portal, "PB", GetBValue(row.colour));
+    document.SetAttribute(portal, "PI", row.label);
+  }
+
+  const auto maps = document.AppendChild(root, "MapPallete");
+  for (const auto& row : input.palette) {
+    const auto map = document.AppendChild(maps, "map");
+    document.SetAttribute(map, "PN", row.portal);
+    document.SetIntAttribute(map, "RR", GetRValue(row.colour));
+    document.SetIntAttribute(map, "RG", GetGValue(row.colour));
+    document.SetIntAttribute(map, "RB", GetBValue(row.colour));
+  }
+
+  const auto pole = document.AppendChild(root, "MatrixPole");
+  const int outer_max = static_cast<int>(Round(static_cast<double>(layout.Pxw) / layout.MXc)) + 1;
+  if (progress.started) progress.started(outer_max);
+
+  const std::vector<std::string> x_texts = CoordinateTexts(layout.pitch_x, layout.NX * layout.E);
+  const std::vector<std::string> y_texts = CoordinateTexts(layout.pitch_y, layout.NY * layout.F);
+  static const Bitmap kNoPicture;
+  const Bitmap& picture = input.picture ? *input.picture : kNoPicture;
+  const long long width = picture.Width();
+  const long long height = picture.Height();
+  PaletteMatcher matcher(input.palette);
+
+  long long number = 1;
+  for (long long mx = 0; mx < layout.NX; ++mx) {
+    if (progress.block) progress.block(static_cast<int>(mx));
+    for (long long my = 0; my < layout.NY; ++my) {
+      const auto matrix = document.AppendChild(pole, "Matrix");
+      document.SetIntAttribute(matrix, "number", number++);
+      for (long long i = mx * layout.E; i < (mx + 1) * layout.E; ++i) {
+        if (progress.row) progress.row(static_cast<int>((mx + 1) * layout.E), static_cast<int>(i));
+        const auto rowx = document.AppendChild(matrix, "rowx");
+        for (long long j = my * layout.F; j < (my + 1) * layout.F; ++j) {
+          const auto colx = document.AppendChild(rowx, "colx");
+          document.SetAttribute(colx, "Y", y_texts[static_cast<std::size_t>(j)]);
+          document.SetAttribute(colx, "X", x_texts[static_cast<std::size_t>(i)]);
+          if (i < width && j < height) matcher.Match(picture.Pixel(static_cast<int>(i), static_cast<int>(j)));
+          document.SetAttribute(colx, "NP", input.palette[static_cast<std::size_t>(matcher.Matched())].portal);
+        }
+      }
+    }
+  }
+  return document;
+}
+
+}  // namespace rzk
