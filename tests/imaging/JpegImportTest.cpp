@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "JpegFixture.h"
 #include "PngReference.h"
 #include "base/Error.h"
 #include "base/FileIO.h"
@@ -22,37 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A small JPEG made here: a colour gradient, baseline, quality 95.
+// A small JPEG made here: a colour gradient.
 std::string EncodeGradientJpeg(int width, int height) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr errors;
-  cinfo.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = width;
-  cinfo.image_height = height;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 95, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<unsigned char> row(width * 3);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    for (int x = 0; x < width; ++x) {
-      row[3 * x] = static_cast<unsigned char>(x * 255 / std::max(1, width - 1));
-      row[3 * x + 1] = static_cast<unsigned char>(cinfo.next_scanline * 255 / std::max(1, height - 1));
-      row[3 * x + 2] = 128;
-    }
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&cinfo, &p, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  std::string bytes(reinterpret_cast<char*>(buffer), size);
-  jpeg_destroy_compress(&cinfo);
-  std::free(buffer);
-  return bytes;
+  return testing::EncodeJpeg(width, height, [&](int x, int y) {
+    return RGBToColor(x * 255 / std::max(1, width - 1), y * 255 / std::max(1, height - 1), 128);
+  });
 }
 
 class TempDir {
