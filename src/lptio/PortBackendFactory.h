@@ -12,9 +12,9 @@ namespace rzk {
 inline constexpr std::string_view kDefaultPortSpec = "sim";
 
 // "sim" (also ""): SimulatedPortBackend. "/dev/parportN" or any path: the Linux ppdev device at that path.
-// "direct": x86 port I/O at $3BC, $378, $278 (root only). A port that cannot be opened still gives a
-// back-end, whose IsOpen() is false and whose LastErrorCode()/ErrorText() say why.
-// Throws Error for a value that names no back-end, or "direct" on a system without x86 port I/O.
+// "direct": x86 port I/O at $3BC, $378, $278 (root only). "driver" (Windows builds): the LPT driver. A port that cannot
+// be opened still gives a back-end, whose IsOpen() is false and whose LastErrorCode()/ErrorText() say why. Throws Error
+// for a value that names no back-end, "direct" on a system without x86 port I/O, or "driver" outside Windows.
 std::unique_ptr<PortBackend> MakePortBackend(std::string_view spec);
 
 // True for the values that make the simulator.

@@ -100,7 +100,7 @@ TEST(PortBackendFactoryTest, ChoosesTheBackEndByItsName) {
   const auto ppdev = MakePortBackend("/nonexistent/parport0");
   EXPECT_EQ(ppdev->Description(), "/nonexistent/parport0");
   EXPECT_FALSE(ppdev->IsOpen());
-  for (const char* bad : {"lpt1", "Sim", "parport0", "directly"}) {
+  for (const char* bad : {"lpt1", "Sim", "parport0", "directly", "driver"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(MakePortBackend(bad), Error);
   }
