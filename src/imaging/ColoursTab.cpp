@@ -110,6 +110,12 @@ void ColoursTab::BitBtn18Click(const Bitmap& editor_picture, int editor_view_wid
   OpenFireDialogFileName.Set(editor_file_name);
 }
 
+void ColoursTab::BitBtn18Click(const ImageEditor& editor) {
+  const Bitmap picture = editor.PictureCopy();
+  const Size view = editor.ImagePoleSize();
+  BitBtn18Click(picture, view.width, view.height, editor.OpenPictureDialog1FileName.Get());
+}
+
 bool ColoursTab::BitBtn22Click(const ProgressCallback& progress) {
   std::lock_guard operation(operation_mutex_);
   const std::shared_ptr<const Bitmap> old = ImageFire();

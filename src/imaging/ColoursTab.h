@@ -31,6 +31,7 @@
 #include "base/StringGrid.h"
 #include "base/TextLines.h"
 #include "imaging/Bitmap.h"
+#include "imaging/ImageEditor.h"
 #include "imaging/PassProgress.h"
 
 namespace rzk {
@@ -81,6 +82,8 @@ class ColoursTab {
   // stays as it was.
   void BitBtn18Click(const Bitmap& editor_picture, int editor_view_width, int editor_view_height,
                      const std::string& editor_file_name);
+  // The same, reading the picture, the view size and the file name from the editor.
+  void BitBtn18Click(const ImageEditor& editor);
 
   // `BitBtn22Click` ("Получить палитру"): converts the picture to 24 bits per pixel, extracts the palette,
   // sets PalGrid's row count to N (1 when N = 0) with the row numbers in column 0 and Label46 to the count.

@@ -26,13 +26,11 @@
 #include "base/Observable.h"
 #include "base/StringGrid.h"
 #include "imaging/ColoursTab.h"
+#include "imaging/SystemColors.h"
 #include "profile/PortalTable.h"
 #include "profile/WriteText.h"
 
 namespace rzk {
-
-// The ordinary background of an edit box (the toolkit's clWindow, a system colour resolved when drawn).
-constexpr TColor kEditBoxBackground = 0xFF000005u;
 
 // One row of Pall as project generation reads it.
 struct PaletteAssignment {
@@ -63,9 +61,10 @@ class PaletteMapping {
   // Three columns: swatch of the palette colour, portal number, swatch of the portal colour with its label.
   // Whole-row selection: Row() is the selected row. At least one row.
   StringGrid Pall{kPallColumns, 1};
-  // Background colours of the two read-only edits "Цвет изображения" and "Цвет палитры".
-  Field<TColor> CurImCol{kEditBoxBackground};
-  Field<TColor> CurPalCol{kEditBoxBackground};
+  // Background colours of the two read-only edits "Цвет изображения" and "Цвет палитры"; the ordinary
+  // background of an edit box (clWindow) until a colour is shown.
+  Field<TColor> CurImCol{clWindow};
+  Field<TColor> CurPalCol{clWindow};
   // Counts every change of MosaicPalette or PalettePortalColors; a view subscribes to redraw the swatches.
   Field<std::uint64_t> MosaicPaletteRevision{0};
 

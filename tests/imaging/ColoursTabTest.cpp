@@ -11,6 +11,7 @@
 #include "base/NumberText.h"
 #include "imaging/BmpCodec.h"
 #include "imaging/ColoursTab.h"
+#include "imaging/ImageEditor.h"
 
 namespace rzk {
 namespace {
@@ -219,6 +220,33 @@ TEST(ColoursTabTest, ASmallerEditorViewLimitsTheMergeButNotTheExtraction) {
   ASSERT_TRUE(tab.BitBtn24Click());
   EXPECT_THAT(Pixels(tab), ElementsAre(G, G, R, R, G, R));
   EXPECT_THAT(tab.ImagePalette(), ElementsAre(G, R));
+}
+
+TEST(ColoursTabTest, TakesPictureViewAndFileNameFromAZoomedOutEditor) {
+  TextLines memo1;
+  ImageEditor editor(memo1);
+  std::vector<TColor> pixels(20 * 10, R);
+  pixels.back() = G;
+  editor.SetPicture(PictureOf(20, 10, pixels));
+  editor.BitBtn12Click();  // "-Zoom": 18 x 9
+  editor.OpenPictureDialog1FileName.Set("D:\\foto\\cat.bmp");
+  ColoursTab tab;
+  tab.BitBtn18Click(editor);
+  EXPECT_EQ(tab.ImageFireWidth(), 18);
+  EXPECT_EQ(tab.ImageFireHeight(), 9);
+  EXPECT_EQ(tab.OpenFireDialogFileName.Get(), "D:\\foto\\cat.bmp");
+  EXPECT_EQ(Pixels(tab), pixels);
+
+  ASSERT_TRUE(tab.BitBtn22Click());
+  tab.PalGrid.Select(0, 0);
+  ASSERT_TRUE(tab.BitBtn24Click());
+  const auto merged = Pixels(tab);
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      const TColor expected = (x < 18 && y < 9) || (x == 19 && y == 9) ? G : R;
+      EXPECT_EQ(merged[static_cast<std::size_t>(y * 20 + x)], expected) << x << ", " << y;
+    }
+  }
 }
 
 TEST(ColoursTabTest, ALargerEditorViewMergesTheWholePicture) {

@@ -56,8 +56,8 @@ TEST(PaletteMappingTest, StartsWithOneEmptyRowAndPlainEdits) {
   EXPECT_EQ(t.mapping.Pall.ColCount(), 3);
   EXPECT_THAT(t.mapping.MosaicPalette(), IsEmpty());
   EXPECT_THAT(t.mapping.PalettePortalColors(), IsEmpty());
-  EXPECT_EQ(t.mapping.CurImCol.Get(), kEditBoxBackground);
-  EXPECT_EQ(t.mapping.CurPalCol.Get(), kEditBoxBackground);
+  EXPECT_EQ(t.mapping.CurImCol.Get(), clWindow);
+  EXPECT_EQ(t.mapping.CurPalCol.Get(), clWindow);
   EXPECT_EQ(t.mapping.PallDrawCell(FakeMetrics(), 0, 0, kCell), std::nullopt);
   EXPECT_THAT(t.mapping.Assignments(), ElementsAre(PaletteAssignment{}));
 }
@@ -222,12 +222,12 @@ TEST(PaletteMappingTest, ClicksAndChoicesActOnlyWhileTheArraysMatch) {
   Tabs t;
   t.mapping.Pall.Select(0, 0);
   t.mapping.PallClick();  // no palette loaded
-  EXPECT_EQ(t.mapping.CurImCol.Get(), kEditBoxBackground);
+  EXPECT_EQ(t.mapping.CurImCol.Get(), clWindow);
 
   t.portals.CurPortal.Add("9");  // one entry more than PortalColors
   t.portals.CurPortal.SetItemIndex(0);
   t.mapping.CurPortalChange();
-  EXPECT_EQ(t.mapping.CurPalCol.Get(), kEditBoxBackground);
+  EXPECT_EQ(t.mapping.CurPalCol.Get(), clWindow);
   EXPECT_EQ(t.mapping.CurPortalDrawItem(FakeMetrics(), 0, kCell), std::nullopt);
 }
 
@@ -262,7 +262,7 @@ TEST(PaletteMappingTest, AssignPortalDoesWhatTheControlsDo) {
   EXPECT_THAT(t.mapping.Assignments(),
               ElementsAre(PaletteAssignment{R, "", clBlack, ""}, PaletteAssignment{G, "", clBlack, ""},
                           PaletteAssignment{B, "2", Y, "два"}));
-  EXPECT_EQ(t.mapping.CurPalCol.Get(), kEditBoxBackground) << "the controls are left alone";
+  EXPECT_EQ(t.mapping.CurPalCol.Get(), clWindow) << "the controls are left alone";
 
   const auto before = t.mapping.Assignments();
   EXPECT_THROW(t.mapping.AssignPortal(3, 0), Error);
