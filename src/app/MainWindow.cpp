@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/Bind.h"
+#include "app/tabs/SettingsTab.h"
 #include "project/FormModel.h"
 
 namespace rzk::app {
@@ -49,7 +50,7 @@ TForm1::TForm1(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) 
   page_control_ = new QTabWidget(this);
   page_control_->setObjectName("PageControl1");
   for (const TabInfo& tab : kTabs) {
-    QWidget* page = std::string(tab.object_name) == "RZKTunes" ? MakeSettingsTab() : new QWidget;
+    QWidget* page = std::string(tab.object_name) == "RZKTunes" ? new SettingsTab(form_) : new QWidget;
     page->setObjectName(tab.object_name);
     page_control_->addTab(page, tab.caption);
   }
@@ -83,17 +84,6 @@ QWidget* TForm1::MakePositionBar() {
   }
   row->addStretch(1);
   return bar;
-}
-
-QWidget* TForm1::MakeSettingsTab() {
-  auto* page = new QWidget;
-  auto* layout = new QVBoxLayout(page);
-  auto* memo = new QPlainTextEdit(page);
-  memo->setObjectName("Memo1");
-  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  BindMemo(memo, form_.Memo1);
-  layout->addWidget(memo);
-  return page;
 }
 
 }  // namespace rzk::app

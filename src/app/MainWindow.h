@@ -26,7 +26,6 @@ class TForm1 : public QWidget {
 
  private:
   QWidget* MakePositionBar();
-  QWidget* MakeSettingsTab();
 
   FormModel& form_;
   QTabWidget* page_control_ = nullptr;

@@ -2,9 +2,10 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
-#include <QTimer>
+#include <memory>
 
 #include "app/MainWindow.h"
+#include "app/Startup.h"
 #include "base/NumberText.h"
 #include "project/FormModel.h"
 
@@ -27,9 +28,17 @@ int main(int argc, char** argv) {
 
   rzk::FormOptions options;
   options.port = parser.value(port_option).toStdString();
-  rzk::FormModel form(options);
-  form.FormCreate();
-  rzk::app::TForm1 window(form);
-  window.show();
-  return QApplication::exec();
+  std::unique_ptr<rzk::FormModel> form;
+  try {
+    form = std::make_unique<rzk::FormModel>(options);
+  } catch (const std::exception& e) {
+    QMessageBox::critical(nullptr, "ERROR", QString::fromStdString(e.what()));
+    return 2;
+  }
+  rzk::app::TForm1 window(*form);
+  const bool go_on = rzk::app::FormCreate(*form, &window, parser.value(profile_option));
+  if (go_on) window.show();
+  const int code = QApplication::exec();
+  form->FormDestroy();
+  return go_on ? code : 1;
 }

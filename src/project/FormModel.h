@@ -2,15 +2,27 @@
 // The core of the main window: every tab's model and the machine, for one process. The Qt window and rzk-cli
 // are both views over it, and tests drive it without either.
 //
-// Construction makes every model with its start-up values; FormCreate() then does what the window does when
-// it is created (bind the signals, open the port, list the ports, fill the portal grid). FormDestroy() frees
-// the port connection. Members are public and named as the controls and globals they stand for.
+// Construction makes every model with its start-up values (flags false, positions 0, slots nil, empty
+// palettes, one white portal); FormCreate() then does what the window does when it is created: bind the
+// signals from the pin settings, check the port connection, list the ports that answer, fill the portal grid
+// and CurPortal. Members are public and named as the controls and globals they stand for; they are declared
+// in the order they depend on each other, and destroyed in reverse, so no worker outlives what it uses.
 #include <string>
 
+#include "base/Error.h"
 #include "base/TextLines.h"
-#include "machine/MachinePosition.h"
+#include "imaging/ColoursTab.h"
+#include "imaging/ImageEditor.h"
+#include "imaging/PaletteMapping.h"
+#include "machine/AutoCalibration.h"
+#include "machine/Machine.h"
+#include "machine/ManualJog.h"
+#include "machine/Motion.h"
 #include "machine/MotionSettings.h"
 #include "machine/PositionDisplay.h"
+#include "profile/MachineProfile.h"
+#include "profile/PortalTable.h"
+#include "project/ProjectTab.h"
 
 namespace rzk {
 
@@ -24,20 +36,42 @@ class FormModel {
   // Tab shown at start: the third one, "Цвета".
   static constexpr int kStartTab = 2;
 
+  // Throws Error when `options.port` names no back-end. A port that does not open is no exception: see
+  // ConnectionFailed() after FormCreate().
   explicit FormModel(FormOptions options = {});
   FormModel(const FormModel&) = delete;
   FormModel& operator=(const FormModel&) = delete;
   ~FormModel();
 
-  void FormCreate();
+  // The window's creation sequence. Returns false when the port connection is not open; the caller then
+  // shows StartupErrorText() in a box captioned "ERROR" and ends the program. The rest of the sequence is
+  // carried out all the same.
+  bool FormCreate();
+  // Ends every worker and frees the port connection.
   void FormDestroy();
+
+  // "Ошибка при создании объекта Lpt,  драйвер ERROR,  код = <code>".
+  std::string StartupErrorText() const { return machine.StartupErrorText(); }
 
   const FormOptions options;
 
   TextLines Memo1{{kFirstLogLine}};
   MotionSettings Settings;
-  MachinePosition Position;
+  Machine machine;
+  MachinePosition Position;  // PosX, PosY, PosZ
+  Motion motion{machine, Position};
   PositionDisplay Tablo{Position};
+  ManualJog jog{motion};
+  AutoCalibration calibration{motion};
+  PortalTable portals;
+  MachineProfile profile;
+  ImageEditor editor{Memo1};
+  ColoursTab colours;
+  PaletteMapping palette{colours, portals};
+  ProjectTab project;
+
+ private:
+  bool destroyed_ = false;
 };
 
 }  // namespace rzk

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTimer>
+#include <cerrno>
 
 #include "app/MainWindow.h"
+#include "app/Startup.h"
 #include "project/FormModel.h"
 
 namespace rzk::app {
@@ -12,8 +17,8 @@ namespace {
 
 TEST(MainWindow, StartUpState) {
   FormModel form;
-  form.FormCreate();
   TForm1 window(form);
+  ASSERT_TRUE(FormCreate(form, &window, QString()));
 
   EXPECT_EQ(window.windowTitle(), "RZK1 ");
   EXPECT_EQ(window.width(), 890);
@@ -38,6 +43,41 @@ TEST(MainWindow, StartUpState) {
     ASSERT_NE(tablo, nullptr) << name;
     EXPECT_TRUE(tablo->isReadOnly());
   }
+}
+
+}  // namespace
+}  // namespace rzk::app
+
+namespace rzk::app {
+namespace {
+
+TEST(MainWindow, ConnectionFailureShowsTheErrorBoxAndEndsTheProgram) {
+  FormModel form(FormOptions{"/dev/rzk-no-such-parport"});
+  TForm1 window(form);
+  QString caption, text;
+  // The box is modal: read and close it from the event loop it runs.
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    caption = box->windowTitle();
+    text = box->text();
+    box->accept();
+  });
+  EXPECT_FALSE(FormCreate(form, &window, QString()));
+  EXPECT_EQ(caption, "ERROR");
+  EXPECT_TRUE(text.startsWith("Ошибка при создании объекта Lpt,  драйвер ERROR,  код = ")) << text.toStdString();
+  EXPECT_TRUE(text.endsWith(QString::number(ENOENT)));
+  // The program ends as soon as the message loop runs.
+  QTimer::singleShot(2000, [] { QCoreApplication::exit(99); });
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+
+TEST(MainWindow, ProfileNamedAtStartIsLoaded) {
+  FormModel form;
+  TForm1 window(form);
+  ASSERT_TRUE(FormCreate(form, &window, QString(RZK_SOURCE_DIR) + "/data/profiles/demo.ini"));
+  EXPECT_GT(form.portals.PortalCount(), 1);
+  EXPECT_GT(form.portals.CurPortal.Count(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// The mechanics edits of the settings tab: pulse length, step sizes and axis sizes. Their texts are the
+// settings; nothing here converts them.
+#include <QGroupBox>
+
+namespace rzk {
+struct MotionSettings;
+}
+
+namespace rzk::app {
+
+class MechanicsPanel : public QGroupBox {
+  Q_OBJECT
+ public:
+  // `settings` must outlive the panel.
+  explicit MechanicsPanel(MotionSettings& settings, QWidget* parent = nullptr);
+};
+
+}  // namespace rzk::app
