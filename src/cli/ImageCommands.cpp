@@ -1,0 +1,210 @@
+// rzk-cli image verbs: the editor tab without a window. Each filter verb opens IN.bmp as "Открыть файл" does
+// (the view then has the picture's size, so a filter that works over the view's rectangle takes the whole
+// picture), sets the controls the filter reads, presses its button and saves as "Сохранить как".
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "base/Error.h"
+#include "base/FileIO.h"
+#include "base/NumberText.h"
+#include "base/TextLines.h"
+#include "cli/Command.h"
+#include "imaging/BmpCodec.h"
+#include "imaging/ImageEditor.h"
+#include "imaging/ImageInfo.h"
+#include "imaging/JpegImport.h"
+
+namespace rzk::cli {
+namespace {
+
+int Number(const std::string& text, const std::string& what) {
+  int value = 0;
+  if (!TryStrToInt(text, value)) throw UsageError(what + " must be an integer, not '" + text + "'");
+  return value;
+}
+
+// "RRGGBB" in hexadecimal, as colours are written on the web.
+TColor HexColor(const std::string& text) {
+  unsigned value = 0;
+  int used = 0;
+  if (text.size() != 6 || std::sscanf(text.c_str(), "%6x%n", &value, &used) != 1 || used != 6) {
+    throw UsageError("a colour is six hexadecimal digits RRGGBB, not '" + text + "'");
+  }
+  return RGBToColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+}
+
+// "R,G,B" with each channel 0 to 255.
+TColor DecimalColor(const std::string& text) {
+  std::vector<int> channels;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    channels.push_back(Number(text.substr(start, comma - start), "a colour channel"));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (channels.size() != 3) throw UsageError("a tint colour is R,G,B, not '" + text + "'");
+  for (int c : channels) {
+    if (c < 0 || c > 255) throw UsageError("a colour channel lies in 0..255, not " + std::to_string(c));
+  }
+  return RGBToColor(channels[0], channels[1], channels[2]);
+}
+
+// Either separator is taken on the command line; the edit box wants the locale's.
+std::string LocaleDecimal(std::string text) {
+  for (char& c : text) {
+    if (c == '.' || c == ',') c = DecimalSeparator();
+  }
+  return text;
+}
+
+// A filter verb reads its parameters from the arguments and gives back what it does to the editor.
+using Action = std::function<void(ImageEditor& editor)>;
+using Filter = Action (*)(std::vector<std::string>& args);
+
+int RunFilter(std::vector<std::string>& args, Filter filter) {
+  const auto out = TakeOption(args, "-o");
+  if (!out) throw UsageError("-o OUT.bmp is missing");
+  // Parameters first, so misuse is told before the picture is read.
+  const Action action = filter(args);
+  const std::string in = TakePositional(args, "IN.bmp");
+  ExpectNoMore(args);
+  TextLines memo1;
+  ImageEditor editor(memo1);
+  editor.BitBtn2Click(in);
+  // Nothing is written before the filter has run, so a failure leaves OUT.bmp as it was.
+  action(editor);
+  editor.BitBtn21Click(*out);
+  const Size size = editor.PictureSize();
+  std::cout << *out << ": " << size.width << " x " << size.height << ", " << editor.PictureCopy().BitsPerPixel()
+            << " bits per pixel\n";
+  return 0;
+}
+
+Action MirrorV(std::vector<std::string>&) {
+  return [](ImageEditor& e) { e.BitBtn3Click(); };
+}
+Action MirrorH(std::vector<std::string>&) {
+  return [](ImageEditor& e) { e.BitBtn4Click(); };
+}
+Action Gray(std::vector<std::string>&) {
+  return [](ImageEditor& e) { e.BitBtn7Click(); };
+}
+Action Tint(std::vector<std::string>& a) {
+  const TColor color = DecimalColor(TakePositional(a, "R,G,B"));
+  return [color](ImageEditor& e) {
+    e.Button1Click(color);
+    e.Button2Click();
+  };
+}
+Action Pixelate(std::vector<std::string>& a) {
+  const int width = Number(TakePositional(a, "W"), "W");
+  const int height = Number(TakePositional(a, "H"), "H");
+  if (width < ImageEditor::kMosaicMin || width > ImageEditor::kMosaicMax || height < ImageEditor::kMosaicMin ||
+      height > ImageEditor::kMosaicMax) {
+    throw UsageError("block sizes lie in 1..1000");
+  }
+  return [width, height](ImageEditor& e) {
+    e.MosH.Set(std::to_string(width));
+    e.MosW.Set(std::to_string(height));
+    e.BitBtn5Click();
+  };
+}
+Action Sharpen(std::vector<std::string>& a) {
+  const std::string alpha = LocaleDecimal(TakePositional(a, "ALPHA"));
+  return [alpha](ImageEditor& e) {
+    e.SharpT.Set(alpha);
+    e.BitBtn14Click();
+  };
+}
+Action Replace(std::vector<std::string>& a) {
+  const TColor from = HexColor(TakePositional(a, "FROM"));
+  const TColor to = HexColor(TakePositional(a, "TO"));
+  return [from, to](ImageEditor& e) {
+    e.BitBtn8Click(from);
+    e.BitBtn9Click(to);
+    e.BitBtn10Click();
+  };
+}
+Action Clean(std::vector<std::string>& a) {
+  const std::string threshold = TakePositional(a, "T");
+  return [threshold](ImageEditor& e) {
+    e.CleanG.Set(threshold);
+    e.BitBtn19Click();
+  };
+}
+Action Reduce4(std::vector<std::string>&) {
+  return [](ImageEditor& e) { e.BitBtn15Click(); };
+}
+Action Resize(std::vector<std::string>& a) {
+  const std::string width = TakePositional(a, "W");
+  const std::string height = TakePositional(a, "H");
+  return [width, height](ImageEditor& e) {
+    e.Xb.Set(width);
+    e.Yb.Set(height);
+    e.BitBtn16Click();
+  };
+}
+
+int RunInfo(std::vector<std::string>& args) {
+  const std::string in = TakePositional(args, "IN.bmp");
+  ExpectNoMore(args);
+  for (const std::string& line : ReadImageInfo(in)) std::cout << line << "\n";
+  // The header says what it claims; the decoded picture says what is there.
+  const Bitmap picture = ReadBmpFile(in);
+  std::cout << "Picture:     " << picture.Width() << " x " << picture.Height() << ", " << picture.BitsPerPixel()
+            << " bits per pixel";
+  if (!picture.ColorTable().empty()) std::cout << ", " << picture.ColorTable().size() << " table colours";
+  std::cout << "\n";
+  return 0;
+}
+
+int RunJpegImport(std::vector<std::string>& args) {
+  const auto out = TakeOption(args, "-o");
+  const std::string in = TakePositional(args, "IN.jpg");
+  ExpectNoMore(args);
+  std::string written;
+  if (out) {
+    WriteBmpFile(*out, DecodeJpeg(ReadWholeFile(in)));
+    written = *out;
+  } else {
+    written = JpegToBmpFile(in);
+  }
+  std::cout << written << "\n";
+  return 0;
+}
+
+#define RZK_FILTER_VERB(name, verb_args, summary, function)                     \
+  {                                                                             \
+    "image " name, "image " name verb_args " IN.bmp -o OUT.bmp", summary,       \
+        [](std::vector<std::string>&args) { return RunFilter(args, function); } \
+  }
+
+const CommandRegistration kImageInfo{{"image info", "image info IN.bmp",
+                                      "the five header lines of the editor's information list, and what decodes",
+                                      &RunInfo}};
+const CommandRegistration kJpegImport{{"image jpeg-import", "image jpeg-import IN.jpg [-o OUT.bmp]",
+                                       "decode a JPEG into a 24-bit BMP (by default INfromJPEG.bmp beside it)",
+                                       &RunJpegImport}};
+const CommandRegistration kMirrorV{RZK_FILTER_VERB("mirror-v", "", "mirror left-right (\"По вертикали\")", MirrorV)};
+const CommandRegistration kMirrorH{RZK_FILTER_VERB("mirror-h", "", "mirror top-bottom (\"По горизонтали\")", MirrorH)};
+const CommandRegistration kGray{RZK_FILTER_VERB("gray", "", "grey scale of the whole picture", Gray)};
+const CommandRegistration kTint{RZK_FILTER_VERB("tint", " R,G,B", "tint: brightness 100 takes the colour", Tint)};
+const CommandRegistration kPixelate{
+    RZK_FILTER_VERB("pixelate", " W H", "fill W x H blocks with their mean colour (\"Мозаика1\")", Pixelate)};
+const CommandRegistration kSharpen{
+    RZK_FILTER_VERB("sharpen", " ALPHA", "sharpen with 1 < ALPHA < 6 (\"Резкость\")", Sharpen)};
+const CommandRegistration kReplace{
+    RZK_FILTER_VERB("replace", " RRGGBB RRGGBB", "replace one exact colour by another", Replace)};
+const CommandRegistration kClean{
+    RZK_FILTER_VERB("clean", " T", "clean up pixels with more than T differing neighbours (\"Отчистка\")", Clean)};
+const CommandRegistration kReduce4{
+    RZK_FILTER_VERB("reduce4", "", "reduce to a quarter in each direction by 4 x 4 means (\"-4\")", Reduce4)};
+const CommandRegistration kResize{
+    RZK_FILTER_VERB("resize", " W H", "stretch the picture to W x H without smoothing", Resize)};
+
+}  // namespace
+}  // namespace rzk::cli
