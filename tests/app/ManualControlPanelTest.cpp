@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <vector>
+
+#include "app/panels/ManualControlPanel.h"
+#include "base/TextLines.h"
+#include "machine/Machine.h"
+
+namespace rzk::app {
+namespace {
+
+using SimAxis = SimulatedMachine::Axis;
+
+bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
+
+struct JogFixture {
+  MotionSettings settings;
+  TextLines Memo1{{"События системы..."}};
+  Machine machine{"sim", settings, Memo1};
+  Motion motion{machine};
+  ManualJog jog{motion};
+  AutoCalibration calibration{motion};
+  ManualControlPanel panel{settings, motion, jog, calibration};
+  std::vector<QString> errors;
+
+  JogFixture() {
+    PinSettings& pins = machine.Pins;
+    const std::pair<ItemList*, const char*> wiring[] = {
+        {&pins.XStepPin, "2"}, {&pins.XDirPin, "3"},   {&pins.YStepPin, "4"},  {&pins.YDirPin, "5"},
+        {&pins.ZStepPin, "6"}, {&pins.ZDirPin, "7"},   {&pins.XKPin, "10"},    {&pins.YKPin, "12"},
+        {&pins.ZKPin, "13"},   {&pins.XDirLevel, "1"}, {&pins.YDirLevel, "1"}, {&pins.ZDirLevel, "1"}};
+    for (const auto& [box, text] : wiring) box->SetText(text);
+    settings.TimeSleep.Set("20000");
+    settings.XSize.Set("100000");
+    machine.FillPortList();
+    machine.BindSignals();
+    machine.Simulator()->SetPosition({100000, 0, 0});  // far from both X switches
+    panel.SetErrorReporter([this](QWidget*, const QString& message) { errors.push_back(message); });
+    panel.SetHoldIntervalMs(50);
+  }
+
+  template <class W>
+  W* Find(const char* name) {
+    W* widget = panel.findChild<W*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  long long X() const { return machine.Simulator()->Position(SimAxis::X); }
+};
+
+TEST(ManualControlPanelTest, ShowsTheControlsByNameWithTheirCaptionsAndHints) {
+  JogFixture f;
+  for (const char* name : {"CalLX", "CalRX", "CalUY", "CalDY", "CalZUp", "CalZDown"}) {
+    QToolButton* button = f.Find<QToolButton>(name);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), button->text());
+  }
+  EXPECT_EQ(f.Find<QToolButton>("CalLX")->toolTip(), "X+");
+  EXPECT_EQ(f.Find<QToolButton>("CalZDown")->toolTip(), "Z-");
+  EXPECT_EQ(f.Find<QToolButton>("CalStop")->toolTip(), QString::fromUtf8("Зафиксировать координаты на 0"));
+  EXPECT_EQ(f.Find<QPushButton>("AutoCalibrate")->text(), QString::fromUtf8("Автокалибровка по КВ"));
+  EXPECT_EQ(f.Find<QToolButton>("StopCalibrate")->toolTip(), QString::fromUtf8("Остановить автокалибровку"));
+  EXPECT_EQ(f.Find<QGroupBox>("Panel2")->title(), QString::fromUtf8("Ручная калибровка"));
+  EXPECT_FALSE(f.Find<QToolButton>("StopCalibrate")->isEnabled());
+}
+
+TEST(ManualControlPanelTest, AClickWithEitherMouseButtonMakesTheCountedMove) {
+  for (Qt::MouseButton mouse : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    JogFixture f;
+    QLineEdit* imp = f.Find<QLineEdit>("CalStepImp");
+    QTest::keyClicks(imp, "");
+    imp->selectAll();
+    QTest::keyClicks(imp, "7");
+    EXPECT_EQ(f.settings.CalStepImp.Get(), "7");
+    QToolButton* button = f.Find<QToolButton>("CalRX");
+    QTest::mousePress(button, mouse);
+    QTest::mouseRelease(button, mouse);
+    ASSERT_TRUE(WaitFor([&] { return f.X() == 100000 - 7 && f.machine.TH2.Stopped(); })) << mouse;
+    f.machine.TH2.WaitFor();
+    EXPECT_EQ(f.Memo1.Last(), QString::fromUtf8("Сделать 7 шагов").toStdString());
+    EXPECT_NEAR(f.motion.Position.PosX.load(), -0.7, 1e-9);
+  }
+}
+
+TEST(ManualControlPanelTest, HoldingStepsAfterTheHoldIntervalUntilTheRelease) {
+  JogFixture f;
+  QToolButton* button = f.Find<QToolButton>("CalRX");
+  QTest::mousePress(button, Qt::RightButton);
+  EXPECT_TRUE(f.panel.HoldClock().isActive());
+  ASSERT_TRUE(WaitFor([&] { return f.X() <= 100000 - 20; }));  // the clock elapsed and TH1 steps
+  QTest::mouseRelease(button, Qt::RightButton);
+  f.machine.TH1.WaitFor();
+  const long long stopped_at = f.X();
+  QTest::qWait(150);  // longer than the hold interval: nothing may start again
+  EXPECT_EQ(f.X(), stopped_at);
+  EXPECT_FALSE(f.panel.HoldClock().isActive());
+  EXPECT_NEAR(f.motion.Position.PosX.load(), (stopped_at - 100000) * 0.1, 1e-6);
+}
+
+TEST(ManualControlPanelTest, AShortClickDoesNotStartContinuousStepping) {
+  JogFixture f;
+  QToolButton* button = f.Find<QToolButton>("CalUY");
+  QTest::mousePress(button, Qt::LeftButton);
+  QTest::mouseRelease(button, Qt::LeftButton);
+  EXPECT_FALSE(f.panel.HoldClock().isActive());
+  QTest::qWait(150);
+  EXPECT_TRUE(f.machine.TH1.Stopped());
+  EXPECT_EQ(f.machine.Simulator()->StepEdges(SimAxis::Y), 0);
+}
+
+TEST(ManualControlPanelTest, APinErrorIsShownAndMovesNothing) {
+  JogFixture f;
+  f.machine.Pins.XDirPin.SetText("x");
+  QToolButton* button = f.Find<QToolButton>("CalLX");
+  QTest::mousePress(button, Qt::LeftButton);
+  QTest::mouseRelease(button, Qt::LeftButton);
+  ASSERT_EQ(f.errors.size(), 1u);
+  EXPECT_EQ(f.errors[0], "'x' is not a valid integer value");
+  EXPECT_FALSE(f.panel.HoldClock().isActive());
+}
+
+TEST(ManualControlPanelTest, AutoCalibrationLocksThePanelUntilItEnds) {
+  JogFixture f;
+  f.machine.Simulator()->SetPosition({0, 0, 0});
+  QTest::mouseClick(f.Find<QPushButton>("AutoCalibrate"), Qt::LeftButton);
+  EXPECT_FALSE(f.calibration.AutoCalibrateEnabled.Get());
+  ASSERT_TRUE(WaitFor([&] { return f.machine.TH1.Stopped(); }));
+  f.machine.TH1.WaitFor();
+  EXPECT_TRUE(f.machine.Simulator()->LimitClosed(SimAxis::X));
+  // Unlocked by the run's end; the buttons wait for StopCalibrate.
+  ASSERT_TRUE(WaitFor([&] {
+    return f.Find<QGroupBox>("Panel2")->isEnabled() && !f.Find<QPushButton>("AutoCalibrate")->isEnabled() &&
+           f.Find<QToolButton>("StopCalibrate")->isEnabled();
+  }));
+  QTest::mouseClick(f.Find<QToolButton>("StopCalibrate"), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] {
+    return f.Find<QPushButton>("AutoCalibrate")->isEnabled() && !f.Find<QToolButton>("StopCalibrate")->isEnabled();
+  }));
+}
+
+TEST(ManualControlPanelTest, CalStopZeroesThePosition) {
+  JogFixture f;
+  f.motion.Position.PosX = 3.5;
+  f.motion.Position.PosZ = -1.0;
+  QTest::mouseClick(f.Find<QToolButton>("CalStop"), Qt::LeftButton);
+  EXPECT_EQ(f.motion.Position.PosX.load(), 0.0);
+  EXPECT_EQ(f.motion.Position.PosZ.load(), 0.0);
+}
+
+}  // namespace
+}  // namespace rzk::app
