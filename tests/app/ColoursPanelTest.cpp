@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <filesystem>
+
+#include "app/panels/ColoursPanel.h"
+#include "base/TextLines.h"
+#include "imaging/BmpCodec.h"
+
+namespace rzk::app {
+namespace {
+
+constexpr TColor R = RGBToColor(255, 0, 0);
+constexpr TColor G = RGBToColor(0, 255, 0);
+constexpr TColor B = RGBToColor(0, 0, 255);
+
+bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+
+struct ColoursFixture {
+  TextLines memo1;
+  ImageEditor editor{memo1};
+  ColoursTab colours;
+  ColoursPanel panel{colours, editor};
+  std::vector<QString> errors;
+  std::string path;
+
+  ColoursFixture() {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "colours_panel";
+    std::filesystem::create_directories(dir);
+    path = (dir / "rgb.bmp").string();
+    Bitmap picture(2, 2);  // left column red over green, right column blue over red
+    picture.SetPixel(0, 0, R);
+    picture.SetPixel(0, 1, G);
+    picture.SetPixel(1, 0, B);
+    picture.SetPixel(1, 1, R);
+    WriteBmpFile(path, picture);
+    panel.SetFileDialog([this](QWidget*) { return std::optional<QString>(QString::fromStdString(path)); });
+    panel.SetErrorReporter([this](QWidget*, const QString& message) { errors.push_back(message); });
+  }
+  void Click(const char* name) {
+    auto* button = panel.findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(button->isEnabled()) << name;
+    button->click();
+    ASSERT_TRUE(WaitFor([this] { return !panel.PassRunning(); }));
+    QTest::qWait(50);  // the bindings refresh through the event loop
+  }
+};
+
+TEST(ColoursPanelTest, HasTheControlsOfTheTab) {
+  ColoursFixture f;
+  const std::pair<const char*, const char*> buttons[] = {
+      {"BitBtn17", "Открыть файл"},         {"BitBtn18", "Взять из редактора"}, {"BitBtn22", "Получить палитру"},
+      {"BitBtn24", "\"Склеить\" с нижней"}, {"BitBtn41", "Склеить с.."},        {"BitBtn25", "Оптимизировать цвета"}};
+  for (const auto& [name, caption] : buttons) {
+    auto* button = f.panel.findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_EQ(button->text(), QString::fromUtf8(caption));
+  }
+  for (const char* name : {"ImageFire", "ScrollBox2", "PalGrid", "Label46", "ColEx", "Memo4"}) {
+    EXPECT_NE(f.panel.findChild<QWidget*>(name), nullptr) << name;
+  }
+}
+
+TEST(ColoursPanelTest, OpensExtractsAndMergesThroughTheButtons) {
+  ColoursFixture f;
+  f.Click("BitBtn17");
+  EXPECT_EQ(f.colours.OpenFireDialogFileName.Get(), f.path);
+  EXPECT_EQ(f.panel.findChild<QWidget*>("ImageFire")->width(), 2);
+  f.Click("BitBtn22");
+  auto* label = f.panel.findChild<QLabel*>("Label46");
+  EXPECT_TRUE(WaitFor([&] { return label->text() == "В палитре 3 цветов"; }));
+  auto* grid = f.panel.findChild<QTableView*>("PalGrid");
+  EXPECT_EQ(grid->model()->rowCount(), 3);
+
+  f.colours.PalGrid.Select(0, 2);
+  f.Click("BitBtn24");
+  ASSERT_EQ(f.errors.size(), 1u);
+  EXPECT_EQ(f.errors[0].toStdString(), "Под строкой 2 палитры нет цвета: склеивать не с чем");
+
+  f.colours.PalGrid.Select(0, 0);
+  f.Click("BitBtn24");
+  EXPECT_EQ(f.colours.ImagePalette(), (std::vector<TColor>{G, B}));
+  EXPECT_TRUE(WaitFor([&] { return grid->model()->rowCount() == 2; }));
+}
+
+TEST(ColoursPanelTest, AClickInTheGridCompletesGlueWith) {
+  ColoursFixture f;
+  f.Click("BitBtn17");
+  f.Click("BitBtn22");
+  f.colours.PalGrid.Select(0, 0);
+  f.Click("BitBtn41");
+  ASSERT_TRUE(f.colours.GlueWithMode.Get());
+  auto* grid = f.panel.findChild<QTableView*>("PalGrid");
+  ASSERT_TRUE(WaitFor([&] { return grid->model()->rowCount() == 3; }));
+  const QRect cell = grid->visualRect(grid->model()->index(1, 0));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+  ASSERT_TRUE(WaitFor([&] { return !f.colours.GlueWithMode.Get() && !f.panel.PassRunning(); }));
+  EXPECT_EQ(f.colours.ImagePalette(), (std::vector<TColor>{B, G}));
+}
+
+TEST(ColoursPanelTest, OptimisationWritesTheDistancesIntoMemo4) {
+  ColoursFixture f;
+  f.Click("BitBtn17");
+  f.Click("BitBtn22");
+  f.Click("BitBtn25");
+  auto* memo = f.panel.findChild<QPlainTextEdit*>("Memo4");
+  EXPECT_TRUE(WaitFor([&] { return memo->blockCount() == 9; }));
+  EXPECT_TRUE(f.errors.empty());
+}
+
+}  // namespace
+}  // namespace rzk::app
