@@ -20,10 +20,17 @@ std::string ReadWholeFile(const std::string& path) {
   if (S_ISDIR(info.st_mode)) throw Error("Cannot open file \"" + path + "\". It is a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Error("Cannot open file \"" + path + "\". " + std::strerror(errno));
-  std::ostringstream content;
-  content << in.rdbuf();
+  // Read straight into a string of the file's size; a file that grows meanwhile is read to its end.
+  std::string content(static_cast<std::size_t>(info.st_size), '\0');
+  in.read(content.data(), static_cast<std::streamsize>(content.size()));
+  content.resize(static_cast<std::size_t>(in.gcount()));
   if (in.bad()) throw Error("Cannot read file \"" + path + "\"");
-  return content.str();
+  if (in) {
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    content += rest.str();
+  }
+  return content;
 }
 
 bool FileExists(const std::string& path) {

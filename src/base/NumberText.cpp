@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -118,7 +119,9 @@ std::string FloatToStr(double value) {
   if (value == 0) return "0";
   // 15 significant digits, correctly rounded by the C library: d.dddddddddddddde±XX
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value), std::chars_format::scientific, 14);
+  *end = '\0';
   std::string digits;
   const char* p = buffer;
   for (; *p != 'e'; ++p)
@@ -128,7 +131,7 @@ std::string FloatToStr(double value) {
 
   std::string out = value < 0 ? "-" : "";
   const char separator = DecimalSeparator();
-  if (exponent >= 15 || exponent < -4) {
+  if (exponent >= 15 || exponent < -5) {
     out += digits[0];
     if (digits.size() > 1) out += separator + digits.substr(1);
     out += 'E' + std::to_string(exponent);

@@ -32,7 +32,7 @@ bool TryStrToFloat(std::string_view text, double& value);
 std::string IntToStr(long long value);
 
 // General format: at most 15 significant digits, no trailing zeros, DecimalSeparator(); exponent form
-// ("1E15", "1E-5") only when the decimal exponent is above 15 digits or the value is below 0,0001.
+// ("1E15", "1E-6") only for magnitudes of 10^15 and more or below 0,00001.
 std::string FloatToStr(double value);
 
 // Nearest integer; a value exactly halfway goes to the even neighbour (2.5 -> 2, -2.5 -> -2).
