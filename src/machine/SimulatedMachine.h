@@ -85,7 +85,8 @@ class SimulatedMachine : public PortDevice {
   bool GripperClosed() const;
   // Every opening of the gripper, in order.
   std::vector<PutDown> PutDowns() const;
-  // Decides whether closing the gripper at a place takes a tile; by default every closing does.
+  // Decides whether closing the gripper at a place takes a tile; by default every closing does. The rule runs
+  // under the machine's lock and must not call back into it.
   void SetPickRule(std::function<bool(const StepPosition&)> rule);
 
   // PortDevice
