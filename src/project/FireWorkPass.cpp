@@ -1,0 +1,64 @@
+// The burning pass: the laying pass taken over each element's position and down to the depth of its portal.
+// See WorkCycle.h for the phases and the timing.
+#include <cmath>
+
+#include "base/NumberText.h"
+#include "project/WorkCycle.h"
+
+namespace rzk {
+
+void WorkCycle::FireWorkPass() {
+  progress_.PassMade();
+  if (LimitActive()) {
+    thread_.PauseRun();
+    machine_.Memo1.Add(kLimitSwitchMessage);
+    SetStatus(kLimitSwitchMessage);
+  }
+  // Set at every pass: only an advance, which clears it below, sends the head toward an element's portal,
+  // and then for that one pass.
+  work_.TilePicked.Set(true);
+  const std::shared_ptr<const WorkState::Elements> elements = work_.SelectedElements();
+  const WorkElement* element = ChooseElement(*elements);
+  if (!element) return;
+  const int index = work_.ElementIndex.Get();
+
+  // Burning shows where the head goes, in mm, not the row and column.
+  labels_.Label76.Set(kRowPrefix + IntToStr(Round(element->X)));
+  labels_.Label77.Set(kColumnPrefix + IntToStr(Round(element->Y)));
+
+  const MotionSettings& settings = machine_.Motion;
+  const double xd = StepSizeOf(settings.Xd.Get(), "Xd");
+  const double yd = StepSizeOf(settings.Yd.Get(), "Yd");
+  const double zd = StepSizeOf(settings.Zd.Get(), "Zd");
+
+  if (!work_.TilePicked.Get()) PortalPhase(*element, index, xd, yd, zd);
+
+  if (work_.TilePicked.Get() && !work_.TilePlaced.Get()) {
+    const MachinePosition& position = motion_.Position;
+    const double dx = element->X - position.PosX.load();
+    const double dy = element->Y - position.PosY.load();
+    SetStatus(kStatusToPosition);
+    if (StepXYToward(dx, dy, xd, yd)) {
+      const double depth = PortalOf(element->P, index).z;
+      const double dz = depth - position.PosZ.load();
+      if (std::fabs(dz) <= zd) {
+        SetStatus(kStatusRelease);
+        machine_.Signals.Control1Off();
+        progress_.SetGripper(false);
+        work_.TilePlaced.Set(true);
+        MarkElement(*element, index);
+      }
+      StepZToward(dz, zd);
+    }
+  }
+
+  if (work_.TilePlaced.Get()) {
+    SetStatus(kStatusNextElement);
+    GoToFlatLevel();
+    work_.ElementDone.Set(true);
+    work_.TilePlaced.Set(false);
+    progress_.ElementFinished();
+  }
+}
+
+}  // namespace rzk

@@ -1,0 +1,31 @@
+// The Z move to the travel height. Unlike a pass it loops until it arrives, one Z step per busy-wait, so the
+// caller (a pass, or the start on the UI thread) waits for it.
+#include <cmath>
+
+#include "machine/PulseWait.h"
+#include "project/WorkCycle.h"
+#include "project/WorkSettingText.h"
+
+namespace rzk {
+
+void WorkCycle::GoToFlatLevel() {
+  const MotionSettings& settings = machine_.Motion;
+  std::atomic<double>& z = motion_.Position.PosZ;
+  for (;;) {
+    // Both read afresh at every step, as the operator may change them while Z moves.
+    const double flat_level = IntOf(tab_.FlatLevel.Get(), "FlatLevel");
+    const double zd = StepSizeOf(settings.Zd.Get(), "Zd");
+    if (!(std::fabs(z.load() - flat_level) > zd)) return;
+    if (LimitActive()) {
+      thread_.PauseRun();
+      machine_.Memo1.Add(kLimitSwitchMessage);
+      SetStatus(kLimitSwitchMessage);
+      return;
+    }
+    if (z.load() - flat_level > zd) motion_.StepZMinus();
+    if (z.load() - flat_level < -zd) motion_.StepZPlus();
+    PulseWait(settings.TimeSleep.Get());
+  }
+}
+
+}  // namespace rzk

@@ -1,0 +1,64 @@
+// The laying pass. One call is one pass of THWork; see WorkCycle.h for the phases and the timing.
+#include <cmath>
+
+#include "base/Error.h"
+#include "base/NumberText.h"
+#include "project/WorkCycle.h"
+#include "project/WorkSettingText.h"
+
+namespace rzk {
+
+void WorkCycle::MatrixWorkPass() {
+  progress_.PassMade();
+  if (LimitActive()) {
+    thread_.PauseRun();
+    notice_.ShowAndWait(kLimitSwitchMessage);
+  }
+  // A matrix is laid to its last element: there is no cap on the element index.
+  const std::shared_ptr<const WorkState::Elements> elements = work_.SelectedElements();
+  const WorkElement* element = ChooseElement(*elements);
+  if (!element) return;
+  const int index = work_.ElementIndex.Get();
+
+  const int row_length = IntOf(tab_.KXS.Get(), "KXS");
+  if (row_length == 0) throw Error("KXS = 0: длина ряда матрицы должна быть больше нуля");
+  labels_.Label76.Set(kRowPrefix + IntToStr(index / row_length));
+  labels_.Label77.Set(kColumnPrefix + IntToStr(index % row_length));
+
+  const double release_height = static_cast<double>(Round(FloatOf(tab_.EZ.Get(), "EZ")));
+  const MotionSettings& settings = machine_.Motion;
+  const double xd = StepSizeOf(settings.Xd.Get(), "Xd");
+  const double yd = StepSizeOf(settings.Yd.Get(), "Yd");
+  const double zd = StepSizeOf(settings.Zd.Get(), "Zd");
+
+  if (!work_.TilePicked.Get()) PortalPhase(*element, index, xd, yd, zd);
+
+  if (work_.TilePicked.Get() && !work_.TilePlaced.Get()) {
+    const MachinePosition& position = motion_.Position;
+    const double dx = element->X - position.PosX.load();
+    const double dy = element->Y - position.PosY.load();
+    SetStatus(kStatusToPosition);
+    if (StepXYToward(dx, dy, xd, yd)) {
+      const double dz = release_height - position.PosZ.load();
+      if (std::fabs(dz) <= zd) {
+        SetStatus(kStatusRelease);
+        machine_.Signals.Control1Off();
+        progress_.SetGripper(false);
+        work_.TilePlaced.Set(true);
+        MarkElement(*element, index);
+      }
+      StepZToward(dz, zd);
+    }
+  }
+
+  if (work_.TilePlaced.Get()) {
+    SetStatus(kStatusNextElement);
+    GoToFlatLevel();
+    work_.ElementDone.Set(true);
+    work_.TilePicked.Set(false);
+    work_.TilePlaced.Set(false);
+    progress_.ElementFinished();
+  }
+}
+
+}  // namespace rzk

@@ -1,0 +1,48 @@
+#pragma once
+// A message box that a worker thread shows and waits for. The work thread must not block the window, and the
+// window must not block the work thread: the pass posts its text here and waits; whoever shows boxes (the Qt
+// window, rzk-cli) is notified, shows the text and calls Acknowledge when the operator has closed the box.
+//
+// Thread-safe. Listeners run on the posting (worker) thread, outside every lock; a listener may acknowledge
+// at once (a view without boxes), and ShowAndWait then returns without waiting.
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "base/Observable.h"
+
+namespace rzk {
+
+class OperatorNotice : public Observable {
+ public:
+  OperatorNotice() = default;
+
+  // Shows `text` and returns once the box has been acknowledged, or at once while released. Only one box is
+  // open at a time; a second caller waits for its own box after the first.
+  void ShowAndWait(const std::string& text);
+
+  // The text of the box waiting to be closed, or nullopt.
+  std::optional<std::string> Pending() const;
+  // The operator closed the box: the waiting thread goes on. Nothing when no box waits.
+  void Acknowledge();
+
+  // Lets every waiting thread go on as if its box had been closed, and every later ShowAndWait return at once,
+  // until Hold. For an owner that is about to wait for the work thread (which may be waiting here) or to end.
+  void Release();
+  void Hold();
+
+  // How many boxes were shown since construction (tests and the run summary).
+  std::uint64_t ShownCount() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::optional<std::string> pending_;
+  std::uint64_t shown_ = 0;   // serial of the last box posted
+  std::uint64_t closed_ = 0;  // serial of the last box closed
+  bool released_ = false;
+};
+
+}  // namespace rzk

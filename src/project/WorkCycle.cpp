@@ -1,0 +1,148 @@
+#include "project/WorkCycle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/Error.h"
+#include "base/NumberText.h"
+#include "project/WorkSettingText.h"
+
+namespace rzk {
+
+double StepSizeOf(const std::string& text, const char* name) {
+  const double size = FloatOf(text, name);
+  // A step of 0 or less never brings the head nearer: the cycle would step for ever.
+  if (!(size > 0) || !std::isfinite(size))
+    throw Error(std::string("Шаг ") + name + " = '" + text + "': шаг должен быть больше нуля");
+  return size;
+}
+
+WorkCycle::WorkCycle(Motion& motion, PortalTable& portals, ProjectTab& tab, WorkLabels& labels, OperatorNotice& notice,
+                     WorkProgress& progress, RunThread& thread)
+    : motion_(motion),
+      machine_(motion.GetMachine()),
+      portals_(portals),
+      tab_(tab),
+      work_(tab.Work),
+      labels_(labels),
+      notice_(notice),
+      progress_(progress),
+      thread_(thread) {}
+
+bool WorkCycle::LimitActive() const {
+  const SignalSlots& signals = machine_.Signals;
+  return signals.XLimitActive() || signals.YLimitActive() || signals.ZLimitActive();
+}
+
+int WorkCycle::StopElementIndex() const {
+  return ElementIndexAt(tab_.MRowStop.Text(), tab_.MColStop.Text(), tab_.KXS.Get(), "Стоп");
+}
+
+int WorkCycle::StartElementIndex() const {
+  return ElementIndexAt(tab_.MRowStart.Text(), tab_.MColStart.Text(), tab_.KXS.Get(), "Старт");
+}
+
+const WorkElement* WorkCycle::ChooseElement(const WorkState::Elements& elements) {
+  const long long count = static_cast<long long>(elements.size());
+
+  if (tab_.workFromPos.Get() && work_.ElementIndex.Get() == StopElementIndex()) thread_.EndRun();
+
+  if (tab_.WorkOnlySelected.Get() && work_.ElementDone.Get()) {
+    std::vector<int> selected;
+    for (const std::string& item : tab_.XMLSP.Items()) selected.push_back(IntOf(item, "Выбраные порталы"));
+    long long index = work_.ElementIndex.Get();
+    for (;;) {
+      ++index;
+      // Checked before the element is read: the search never looks past the last element.
+      if (index >= count) {
+        work_.ElementIndex.Set(static_cast<int>(index));
+        thread_.EndRun();
+        return nullptr;
+      }
+      if (index >= 0 &&
+          std::find(selected.begin(), selected.end(), elements[static_cast<std::size_t>(index)].P) != selected.end())
+        break;
+    }
+    work_.ElementIndex.Set(static_cast<int>(index));
+    work_.ElementDone.Set(false);
+    work_.TilePicked.Set(false);
+    work_.TilePlaced.Set(false);
+    SetStatus(kStatusElementPrefix + IntToStr(index));
+  }
+
+  if (work_.ElementDone.Get()) {
+    const int index = work_.ElementIndex.Get() + 1;
+    work_.ElementIndex.Set(index);
+    work_.ElementDone.Set(false);
+    work_.TilePicked.Set(false);
+    work_.TilePlaced.Set(false);
+    SetStatus(kStatusElementPrefix + IntToStr(index));
+  }
+
+  const int index = work_.ElementIndex.Get();
+  if (index >= count) {
+    thread_.EndRun();
+    return nullptr;
+  }
+  if (index < 0) throw Error("Элемент " + IntToStr(index) + " лежит вне матрицы: проверьте позицию Старт и KXS");
+  return &elements[static_cast<std::size_t>(index)];
+}
+
+WorkCycle::Portal WorkCycle::PortalOf(int p, int index) const {
+  const int row = tab_.ProjectPortalNumber(p);
+  const std::string element = "Элемент " + IntToStr(index) + ": ";
+  if (row <= 0) throw Error(element + "портала " + IntToStr(p) + " нет среди порталов проекта");
+  // Rows beyond the table keep the texts of deleted portals; a tile must never be fetched from there.
+  if (row > portals_.PortalCount())
+    throw Error(element + "портала " + IntToStr(p) + " нет в таблице порталов (порталов " +
+                IntToStr(portals_.PortalCount()) + ")");
+  const StringGrid& grid = portals_.sgPortals;
+  const std::string name = "Портал " + IntToStr(p);
+  Portal portal;
+  portal.x = FloatOf(grid.Cell(PortalTable::kXCol, row), (name + ", X").c_str());
+  portal.y = FloatOf(grid.Cell(PortalTable::kYCol, row), (name + ", Y").c_str());
+  portal.z = FloatOf(grid.Cell(PortalTable::kZCol, row), (name + ", Z").c_str());
+  portal.color = portals_.PortalColor(row);
+  return portal;
+}
+
+bool WorkCycle::StepXYToward(double dx, double dy, double xd, double yd) {
+  if (dx > xd) motion_.StepXPlus();
+  if (dx < -xd) motion_.StepXMinus();
+  if (dy > yd) motion_.StepYPlus();
+  if (dy < -yd) motion_.StepYMinus();
+  return std::fabs(dx) <= xd && std::fabs(dy) <= yd;
+}
+
+void WorkCycle::StepZToward(double dz, double zd) {
+  if (dz > zd) motion_.StepZPlus();
+  if (dz < -zd) motion_.StepZMinus();
+}
+
+void WorkCycle::PortalPhase(const WorkElement& element, int index, double xd, double yd, double zd) {
+  const Portal portal = PortalOf(element.P, index);
+  const MachinePosition& position = motion_.Position;
+  const double dx = portal.x - position.PosX.load();
+  const double dy = portal.y - position.PosY.load();
+  const double dz = portal.z - position.PosZ.load();
+  if (std::fabs(dx) > xd && std::fabs(dy) > yd) SetStatus(kStatusToPortal);
+  if (!StepXYToward(dx, dy, xd, yd)) return;
+  SetStatus(kStatusLowerZ);
+  if (std::fabs(dz) <= zd) {
+    SetStatus(kStatusGrip);
+    machine_.Signals.Control1On();
+    progress_.SetGripper(true);
+    work_.TilePicked.Set(true);
+    GoToFlatLevel();
+  }
+  StepZToward(dz, zd);
+}
+
+void WorkCycle::MarkElement(const WorkElement& element, int index) {
+  const int row = tab_.ProjectPortalNumber(element.P);
+  progress_.ElementMarked(
+      WorkMark{static_cast<std::size_t>(index), element.X, element.Y, element.P, portals_.PortalColor(row)});
+}
+
+}  // namespace rzk

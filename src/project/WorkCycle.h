@@ -1,0 +1,126 @@
+#pragma once
+// The work cycles: the laying pass `MatrixWorkPass`, the burning pass `FireWorkPass` and the Z move to the
+// travel height `GoToFlatLevel`.
+//
+// How the work is timed. The work thread THWork calls one pass at a time, each after the limit check and the
+// counted busy-wait of its stepping pass (Motion::SteppingPass), so the machine's pace is one pass per
+// TimeSleep + 1 empty iterations. A pass never waits for a target: it makes at most one step per axis toward
+// the target of the current phase and returns. Only GoToFlatLevel steps Z until it is within one step of the
+// travel height, pacing its own steps with the same busy-wait, and the calling pass waits for it.
+//
+// What carries over between passes is the work state of the chosen matrix (project/WorkState.h):
+// ElementIndex and the flags. Per element the phases are
+//   to the portal   TilePicked clear: X and Y to the portal, Z down to the portal's Z, grip, Z up;
+//   to the position TilePicked set:   X and Y to the element, Z down to the release height (EZ), release;
+//   next element    TilePlaced set:   Z up, ElementDone set; the next pass advances to the next element.
+// Phases follow one another within one pass when their condition already holds. Burning differs: the depth
+// is the portal's Z, and TilePicked is set at every pass, so the portal phase runs only in the pass in which
+// an element begins.
+//
+// Settings are read from the controls at every use (all thread-safe fields): Xd, Yd, Zd, TimeSleep, KXS, EZ,
+// FlatLevel, the start/stop and portal choices, XMLSP and the cells of sgPortals. A text that does not convert,
+// a portal that the project or the portal table lacks, a KXS of 0 or a step size that is not above 0 throws
+// rzk::Error with the operator's text; run control then ends the run with that text in Memo1 and Label78.
+//
+// Thread-safety: the passes belong to the work thread; GoToFlatLevel may also run on the UI thread at a start,
+// while no pass runs (run control sees to that). Reading the fields while the window shows them is safe.
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "base/Color.h"
+#include "base/Observable.h"
+#include "machine/Motion.h"
+#include "profile/PortalTable.h"
+#include "project/OperatorNotice.h"
+#include "project/ProjectTab.h"
+#include "project/WorkProgress.h"
+#include "project/WorkState.h"
+
+namespace rzk {
+
+// What a pass may ask of the thread it runs on. Both requests take effect when the pass returns.
+class RunThread {
+ public:
+  virtual ~RunThread() = default;
+  // Pause: THWork stops (suspends) after this pass; a later start resumes it.
+  virtual void PauseRun() = 0;
+  // End: THWork terminates after this pass.
+  virtual void EndRun() = 0;
+};
+
+// The status labels that the cycles write besides Label78 of the project tab.
+struct WorkLabels {
+  TextField Label76{"Текущий ряд: "};     // current row (laying) or the element's X in mm (burning)
+  TextField Label77{"Текущая колонка:"};  // current column, or Y
+};
+
+// The texts of Label78 that the cycles write.
+inline constexpr const char kStatusToPortal[] = "Двигаемся к порталу";
+inline constexpr const char kStatusLowerZ[] = "Опускаем Z";
+inline constexpr const char kStatusGrip[] = "Захват вкл";
+inline constexpr const char kStatusToPosition[] = "Двигаемся к позиции";
+inline constexpr const char kStatusRelease[] = "Отпускаем захват";
+inline constexpr const char kStatusNextElement[] = "Следующий элемент";
+inline constexpr const char kStatusElementPrefix[] = "Обработка элемента ";
+inline constexpr const char kRowPrefix[] = "Текущий ряд: ";
+inline constexpr const char kColumnPrefix[] = "Текущая колонка:";
+
+class WorkCycle {
+ public:
+  // Every reference must outlive the cycle.
+  WorkCycle(Motion& motion, PortalTable& portals, ProjectTab& tab, WorkLabels& labels, OperatorNotice& notice,
+            WorkProgress& progress, RunThread& thread);
+  WorkCycle(const WorkCycle&) = delete;
+  WorkCycle& operator=(const WorkCycle&) = delete;
+
+  // One pass of the laying cycle. A limit switch active at its start pauses the run and shows the limit
+  // message as a box; the pass waits until the box is closed and then goes on.
+  void MatrixWorkPass();
+  // One pass of the burning cycle. A limit switch pauses the run with the message in Memo1 and Label78; no box.
+  void FireWorkPass();
+  // Steps Z until it is within one Zd of FlatLevel. A limit switch stops the move at once, with the message in
+  // Memo1 and Label78, and pauses the run. Throws Error when FlatLevel, Zd or TimeSleep does not convert or Zd
+  // is not above 0 (the move would never arrive); steps made before stay made.
+  void GoToFlatLevel();
+
+  // (integer(MRowStop) - 1) * integer(KXS) + integer(MColStop) - 1, from the texts now. Throws ConvertError.
+  int StopElementIndex() const;
+  // The same from MRowStart and MColStart.
+  int StartElementIndex() const;
+
+ private:
+  struct Portal {
+    double x = 0, y = 0, z = 0;
+    TColor color = clBlack;
+  };
+  // Steps 2 to 5 of a pass: the stop position, the selected-portals search, the advance and the end of the
+  // list. Returns the element to work, or nullptr when the pass ends here.
+  const WorkElement* ChooseElement(const WorkState::Elements& elements);
+  // Portal number `p` of element `index`, from the row of sgPortals that the project gives it.
+  Portal PortalOf(int p, int index) const;
+  // For the distances dx, dy measured before: one step of X and of Y, each only when more than a step away.
+  // Returns true when both were within a step (the head is there).
+  bool StepXYToward(double dx, double dy, double xd, double yd);
+  void StepZToward(double dz, double zd);
+  void PortalPhase(const WorkElement& element, int index, double xd, double yd, double zd);
+  // Records the tile put down (or the hole burnt) at element `index` for the live view.
+  void MarkElement(const WorkElement& element, int index);
+  bool LimitActive() const;
+  void SetStatus(const std::string& text) { tab_.Label78.Set(text); }
+
+  Motion& motion_;
+  Machine& machine_;
+  PortalTable& portals_;
+  ProjectTab& tab_;
+  WorkState& work_;
+  WorkLabels& labels_;
+  OperatorNotice& notice_;
+  WorkProgress& progress_;
+  RunThread& thread_;
+};
+
+// A step size text as the cycles use it: a decimal above 0. `name` names the edit in the error.
+double StepSizeOf(const std::string& text, const char* name);
+
+}  // namespace rzk

@@ -1,0 +1,74 @@
+#include "project/WorkProgress.h"
+
+#include <chrono>
+
+namespace rzk {
+
+namespace {
+
+std::int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+void WorkProgress::BeginRun(std::shared_ptr<const WorkState::Elements> elements, std::size_t still_planned) {
+  std::lock_guard lock(mutex_);
+  if (elements != elements_) {
+    elements_ = std::move(elements);
+    marks_.clear();
+    passes_.store(0);
+    done_.store(0);
+    working_ns_.store(0);
+  }
+  planned_.store(done_.load() + still_planned);
+  last_pass_ns_.store(0);
+}
+
+void WorkProgress::BeginSegment() { last_pass_ns_.store(0, std::memory_order_relaxed); }
+
+void WorkProgress::PassMade() {
+  passes_.fetch_add(1, std::memory_order_relaxed);
+  const std::int64_t now = NowNs();
+  const std::int64_t last = last_pass_ns_.exchange(now, std::memory_order_relaxed);
+  if (last != 0 && now > last) working_ns_.fetch_add(now - last, std::memory_order_relaxed);
+}
+
+void WorkProgress::SetGripper(bool closed) { gripper_closed_.store(closed, std::memory_order_relaxed); }
+
+void WorkProgress::ElementMarked(WorkMark mark) {
+  std::lock_guard lock(mutex_);
+  marks_.push_back(mark);
+}
+
+void WorkProgress::ElementFinished() {
+  const std::size_t done = done_.fetch_add(1, std::memory_order_relaxed) + 1;
+  // A run that finishes more than it planned (an operator who moved the stop lists) keeps the bar honest.
+  std::size_t planned = planned_.load(std::memory_order_relaxed);
+  while (planned < done && !planned_.compare_exchange_weak(planned, done, std::memory_order_relaxed)) {
+  }
+}
+
+WorkProgress::Figures WorkProgress::Read() const {
+  Figures figures;
+  figures.passes = passes_.load(std::memory_order_relaxed);
+  figures.done = done_.load(std::memory_order_relaxed);
+  figures.planned = planned_.load(std::memory_order_relaxed);
+  figures.seconds_working = static_cast<double>(working_ns_.load(std::memory_order_relaxed)) * 1e-9;
+  figures.gripper_closed = gripper_closed_.load(std::memory_order_relaxed);
+  if (figures.done > 0 && figures.planned >= figures.done)
+    figures.seconds_left = figures.seconds_working / static_cast<double>(figures.done) *
+                           static_cast<double>(figures.planned - figures.done);
+  return figures;
+}
+
+std::vector<WorkMark> WorkProgress::Marks() const { return MarksFrom(0); }
+
+std::vector<WorkMark> WorkProgress::MarksFrom(std::size_t from) const {
+  std::lock_guard lock(mutex_);
+  if (from >= marks_.size()) return {};
+  return std::vector<WorkMark>(marks_.begin() + static_cast<std::ptrdiff_t>(from), marks_.end());
+}
+
+}  // namespace rzk

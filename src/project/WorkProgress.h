@@ -1,0 +1,77 @@
+#pragma once
+// What the work cycle has done so far, for the live view, the progress bar and the run summary: the passes
+// made, the elements finished of those the run means to work, where each tile was put down (or each hole
+// burnt) and in which colour, the gripper as the cycle last drove it, and the time spent working.
+//
+// The work thread reports here at every pass, so reporting is cheap: a pass costs two relaxed atomic adds
+// and a clock read; a put-down, rarer, takes a short lock. Readers never hold a lock that the work thread
+// waits for longer than a vector copy.
+//
+// Thread-safe: every method may be called from any thread.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "base/Color.h"
+#include "project/WorkState.h"
+
+namespace rzk {
+
+// One tile put down, or one element burnt to depth.
+struct WorkMark {
+  std::size_t index = 0;  // work element
+  double X = 0;           // mm, where the cycle put it
+  double Y = 0;
+  int P = 0;               // its portal
+  TColor color = clBlack;  // the colour of that portal's tiles
+  bool operator==(const WorkMark&) const = default;
+};
+
+class WorkProgress {
+ public:
+  struct Figures {
+    std::uint64_t passes = 0;            // since the run on this element list began
+    std::size_t done = 0;                // elements finished
+    std::size_t planned = 0;             // elements the run means to finish, `done` included
+    double seconds_working = 0;          // time between passes while running; pauses do not count
+    std::optional<double> seconds_left;  // from the time per finished element so far; nullopt before the first
+    bool gripper_closed = false;
+  };
+
+  // A start that is not a resume. A list other than the one worked so far (a new matrix choice) begins the
+  // record afresh; the same list (a "Стоп" and a new "Старт") keeps it. `still_planned`: the elements the run
+  // means to finish from where it begins.
+  void BeginRun(std::shared_ptr<const WorkState::Elements> elements, std::size_t still_planned);
+  // A start or resume: the idle time before the next pass is not counted as work.
+  void BeginSegment();
+
+  // Called by the work cycle.
+  void PassMade();
+  void SetGripper(bool closed);
+  void ElementMarked(WorkMark mark);
+  void ElementFinished();
+
+  Figures Read() const;
+  // Every mark of the record, in the order they were made.
+  std::vector<WorkMark> Marks() const;
+  // Marks from position `from` on (a view that has the first `from` asks only for the rest).
+  std::vector<WorkMark> MarksFrom(std::size_t from) const;
+
+ private:
+  std::atomic<std::uint64_t> passes_{0};
+  std::atomic<std::size_t> done_{0};
+  std::atomic<std::size_t> planned_{0};
+  std::atomic<std::int64_t> working_ns_{0};
+  std::atomic<std::int64_t> last_pass_ns_{0};  // 0: no pass yet in this segment
+  std::atomic<bool> gripper_closed_{false};
+
+  mutable std::mutex mutex_;  // guards the two below
+  std::shared_ptr<const WorkState::Elements> elements_;
+  std::vector<WorkMark> marks_;
+};
+
+}  // namespace rzk
