@@ -39,8 +39,18 @@ void MirrorImage(Bitmap& picture, bool each_row) {
 }
 
 TColor GrayOf(TColor color) {
-  const long double g = 0.3L * GetRValue(color) + 0.59L * GetGValue(color) + 0.11L * GetBValue(color);
-  const int v = static_cast<int>(Round(static_cast<double>(g)));
+  const int r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
+  // 0.3 r + 0.59 g + 0.11 b is (30 r + 59 g + 11 b) / 100. Away from a half the extended-precision sum rounds
+  // like the exact one (it is off by far less than the 0.01 to the nearest half); at a half its own rounding
+  // error decides the side, so that case takes the extended sum itself.
+  const int hundredths = 30 * r + 59 * g + 11 * b;
+  int v;
+  if (hundredths % 100 != 50) {
+    v = (hundredths + 50) / 100;
+  } else {
+    const long double sum = 0.3L * r + 0.59L * g + 0.11L * b;
+    v = static_cast<int>(Round(static_cast<double>(sum)));
+  }
   return RGBToColor(v, v, v);
 }
 
@@ -51,7 +61,10 @@ void GrayScaleRect(Bitmap& picture, int width, int height) {
     for (int y = 0; y < rows; ++y) {
       std::uint8_t* p = picture.ScanLine24(y);
       for (int x = 0; x < columns; ++x, p += 3) {
-        const auto g = static_cast<std::uint8_t>(GrayOf(RGBToColor(p[2], p[1], p[0])) & 0xFF);
+        // GrayOf inlined: the integer path, and GrayOf itself for the rare exact halves.
+        const int hundredths = 30 * p[2] + 59 * p[1] + 11 * p[0];
+        const auto g = hundredths % 100 != 50 ? static_cast<std::uint8_t>((hundredths + 50) / 100)
+                                              : static_cast<std::uint8_t>(GrayOf(RGBToColor(p[2], p[1], p[0])) & 0xFF);
         p[0] = p[1] = p[2] = g;
       }
     }
@@ -78,16 +91,24 @@ int TintFactor(int channel) { return static_cast<int>(std::min<long long>(255, R
 
 void TintImage(Bitmap& picture, TColor color) {
   picture.ConvertTo24();
-  const long double k_red = TintFactor(GetRValue(color));
-  const long double k_green = TintFactor(GetGValue(color));
-  const long double k_blue = TintFactor(GetBValue(color));
+  // The result depends only on the channel's factor and the pixel's sum of channels (0 to 765): one table per
+  // channel, filled with the very arithmetic of the tint.
+  const int factors[3] = {TintFactor(GetBValue(color)), TintFactor(GetGValue(color)), TintFactor(GetRValue(color))};
+  std::vector<std::uint8_t> table[3];
+  for (int c = 0; c < 3; ++c) {
+    table[c].resize(766);
+    for (int sum = 0; sum <= 765; ++sum) {
+      const double s = sum / 300.0;
+      table[c][sum] = Clamp(Round(static_cast<double>(static_cast<long double>(factors[c]) * s)));
+    }
+  }
   for (int y = 0; y < picture.Height(); ++y) {
     std::uint8_t* p = picture.ScanLine24(y);
     for (int x = 0; x < picture.Width(); ++x, p += 3) {
-      const double s = (p[0] + p[1] + p[2]) / 300.0;
-      p[2] = Clamp(Round(static_cast<double>(k_red * s)));
-      p[1] = Clamp(Round(static_cast<double>(k_green * s)));
-      p[0] = Clamp(Round(static_cast<double>(k_blue * s)));
+      const int sum = p[0] + p[1] + p[2];
+      p[0] = table[0][sum];
+      p[1] = table[1][sum];
+      p[2] = table[2][sum];
     }
   }
 }
@@ -97,22 +118,33 @@ void PixelateImage(Bitmap& picture, std::uint16_t block_width, std::uint16_t blo
   if (block_width == 1 && block_height == 1) return;
   const int width = picture.Width();
   const int height = picture.Height();
-  for (int x0 = 0; x0 < width; x0 += block_width) {
-    const int x1 = std::min(x0 + block_width, width);
-    for (int y0 = 0; y0 < height; y0 += block_height) {
-      const int y1 = std::min(y0 + block_height, height);
-      std::uint64_t sum[3] = {0, 0, 0};
-      for (int y = y0; y < y1; ++y) {
-        const std::uint8_t* p = picture.ScanLine24(y) + 3 * x0;
-        for (int x = x0; x < x1; ++x, p += 3) sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
+  // The blocks do not overlap, so the order they are taken in does not matter: a band of blocks at a time, its
+  // rows read once from left to right.
+  const int columns = (width + block_width - 1) / block_width;
+  std::vector<std::uint64_t> sums(static_cast<std::size_t>(columns) * 3);
+  std::vector<std::uint8_t> means(static_cast<std::size_t>(columns) * 3);
+  for (int y0 = 0; y0 < height; y0 += block_height) {
+    const int y1 = std::min(y0 + block_height, height);
+    std::fill(sums.begin(), sums.end(), 0);
+    for (int y = y0; y < y1; ++y) {
+      const std::uint8_t* p = picture.ScanLine24(y);
+      for (int x = 0, block = 0; x < width; ++block) {
+        const int end = std::min(x + block_width, width);
+        std::uint64_t b = 0, g = 0, r = 0;
+        for (; x < end; ++x, p += 3) b += p[0], g += p[1], r += p[2];
+        sums[3 * block] += b, sums[3 * block + 1] += g, sums[3 * block + 2] += r;
       }
-      const std::uint64_t count = static_cast<std::uint64_t>(x1 - x0) * (y1 - y0);
-      const std::uint8_t mean[3] = {static_cast<std::uint8_t>(sum[0] / count),
-                                    static_cast<std::uint8_t>(sum[1] / count),
-                                    static_cast<std::uint8_t>(sum[2] / count)};
-      for (int y = y0; y < y1; ++y) {
-        std::uint8_t* p = picture.ScanLine24(y) + 3 * x0;
-        for (int x = x0; x < x1; ++x, p += 3) std::memcpy(p, mean, 3);
+    }
+    for (int block = 0; block < columns; ++block) {
+      const int x0 = block * block_width;
+      const std::uint64_t count = static_cast<std::uint64_t>(std::min(x0 + block_width, width) - x0) * (y1 - y0);
+      for (int c = 0; c < 3; ++c) means[3 * block + c] = static_cast<std::uint8_t>(sums[3 * block + c] / count);
+    }
+    for (int y = y0; y < y1; ++y) {
+      std::uint8_t* p = picture.ScanLine24(y);
+      for (int x = 0, block = 0; x < width; ++block) {
+        const int end = std::min(x + block_width, width);
+        for (; x < end; ++x, p += 3) std::memcpy(p, &means[3 * block], 3);
       }
     }
   }
@@ -164,21 +196,50 @@ void CleanUpImage(Bitmap& picture, int threshold) {
   picture.ConvertTo24();
   const int width = picture.Width();
   const int height = picture.Height();
-  // The nine positions of a pixel whose clamped coordinates all differ from it can be at most 8; a threshold
-  // of 8 or more changes nothing.
-  if (threshold >= 8) return;
-  auto at = [&](int x, int y) { return picture.ScanLine24(y) + 3 * static_cast<std::size_t>(x); };
-  for (int x = 0; x < width; ++x) {
-    const int xs[3] = {std::max(x - 1, 0), x, std::min(x + 1, width - 1)};
-    for (int y = 0; y < height; ++y) {
-      const int ys[3] = {std::max(y - 1, 0), y, std::min(y + 1, height - 1)};
-      std::uint8_t* self = at(x, y);
-      const std::uint32_t c = Packed(self);
-      int k = 0;
-      for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) k += Packed(at(xs[i], ys[j])) != c;
+  // The nine positions of a pixel can differ from it at most 8 times: a threshold of 8 or more changes nothing.
+  if (threshold >= 8 || picture.Empty()) return;
+  // The pass goes column by column, so it runs over a copy stored by columns, one integer per pixel.
+  const std::size_t h = static_cast<std::size_t>(height);
+  std::vector<std::uint32_t> columns(static_cast<std::size_t>(width) * h);
+  // Copied in tiles, so that both the rows read and the columns written stay in the cache.
+  constexpr int kTile = 64;
+  for (int y0 = 0; y0 < height; y0 += kTile) {
+    for (int x0 = 0; x0 < width; x0 += kTile) {
+      const int y1 = std::min(y0 + kTile, height), x1 = std::min(x0 + kTile, width);
+      for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* p = picture.ScanLine24(y) + 3 * static_cast<std::size_t>(x0);
+        for (int x = x0; x < x1; ++x, p += 3) columns[x * h + y] = Packed(p);
       }
-      if (k > threshold) std::memmove(self, at(xs[2], ys[2]), 3);
+    }
+  }
+  bool changed = false;
+  for (int x = 0; x < width; ++x) {
+    const std::uint32_t* left = &columns[std::max(x - 1, 0) * h];
+    std::uint32_t* self = &columns[x * h];
+    const std::uint32_t* right = &columns[std::min(x + 1, width - 1) * h];
+    for (int y = 0; y < height; ++y) {
+      const int up = std::max(y - 1, 0), down = std::min(y + 1, height - 1);
+      const std::uint32_t c = self[y];
+      const int k = (left[up] != c) + (left[y] != c) + (left[down] != c) + (self[up] != c) + (self[down] != c) +
+                    (right[up] != c) + (right[y] != c) + (right[down] != c);
+      if (k > threshold) {
+        self[y] = right[down];
+        changed = true;
+      }
+    }
+  }
+  if (!changed) return;
+  for (int y0 = 0; y0 < height; y0 += kTile) {
+    for (int x0 = 0; x0 < width; x0 += kTile) {
+      const int y1 = std::min(y0 + kTile, height), x1 = std::min(x0 + kTile, width);
+      for (int y = y0; y < y1; ++y) {
+        std::uint8_t* p = picture.ScanLine24(y) + 3 * static_cast<std::size_t>(x0);
+        for (int x = x0; x < x1; ++x, p += 3) {
+          const std::uint32_t c = columns[x * h + y];
+          p[0] = static_cast<std::uint8_t>(c), p[1] = static_cast<std::uint8_t>(c >> 8),
+          p[2] = static_cast<std::uint8_t>(c >> 16);
+        }
+      }
     }
   }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -61,6 +62,26 @@ TEST(GrayOfTest, WeighsTheChannels) {
       {RGBToColor(0, 0, 0), 0},
   };
   for (const auto& [color, grey] : cases) EXPECT_EQ(GrayOf(color), Grey(grey)) << std::hex << color;
+}
+
+TEST(GrayOfTest, AgreesWithTheExtendedPrecisionSumEverywhere) {
+  // The weights summed in extended precision and rounded, literally; halves go where that sum's own error
+  // puts them.
+  auto literal = [](int r, int g, int b) {
+    const long double sum = 0.3L * r + 0.59L * g + 0.11L * b;
+    const int v = static_cast<int>(std::nearbyint(static_cast<double>(sum)));
+    return RGBToColor(v, v, v);
+  };
+  int halves = 0;
+  for (int r = 0; r < 256; r += 3) {
+    for (int g = 0; g < 256; g += 5) {
+      for (int b = 0; b < 256; b += 2) {
+        halves += (30 * r + 59 * g + 11 * b) % 100 == 50;
+        ASSERT_EQ(GrayOf(RGBToColor(r, g, b)), literal(r, g, b)) << r << " " << g << " " << b;
+      }
+    }
+  }
+  EXPECT_GT(halves, 100);
 }
 
 TEST(GrayScaleRectTest, ConvertsOnlyTheRectangleAndKeepsTheLayout) {
