@@ -1,0 +1,136 @@
+#include "app/panels/PalettePanel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include "app/Bind.h"
+#include "app/panels/ColoursPanel.h"
+#include "app/panels/PortalPanel.h"
+#include "base/Error.h"
+#include "imaging/SystemColors.h"
+
+namespace rzk::app {
+namespace {
+
+CellRect ToCellRect(const QRect& r) { return CellRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
+
+void Paint(QPainter* painter, const QStyleOptionViewItem& option, const SwatchDrawing& drawing) {
+  painter->fillRect(option.rect, ToQColor(ResolveSystemColor(drawing.fill)));
+  if (!drawing.text) return;
+  const bool selected = option.state & QStyle::State_Selected;
+  painter->setFont(option.font);
+  PaintCellText(painter, *drawing.text, option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+}
+
+// PallDrawCell: the grid's own text, then the swatches of columns 0 and 2.
+class PallDelegate : public QStyledItemDelegate {
+ public:
+  PallDelegate(const PaletteMapping& mapping, QObject* parent) : QStyledItemDelegate(parent), mapping_(mapping) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    const CellTextMetrics metrics(option.font, option.palette);
+    const auto drawing = mapping_.PallDrawCell(metrics, index.column(), index.row(), ToCellRect(option.rect));
+    if (drawing) Paint(painter, option, *drawing);
+  }
+
+ private:
+  const PaletteMapping& mapping_;
+};
+
+// CurPortalDrawItem: every entry on its portal's colour, reading number, hyphen and label.
+class CurPortalDelegate : public QStyledItemDelegate {
+ public:
+  CurPortalDelegate(const PaletteMapping& mapping, QObject* parent) : QStyledItemDelegate(parent), mapping_(mapping) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const CellTextMetrics metrics(option.font, option.palette);
+    const auto drawing = mapping_.CurPortalDrawItem(metrics, index.row(), ToCellRect(option.rect));
+    if (drawing) {
+      Paint(painter, option, *drawing);
+    } else {
+      QStyledItemDelegate::paint(painter, option, index);
+    }
+  }
+
+ private:
+  const PaletteMapping& mapping_;
+};
+
+// A read-only edit that shows a colour as its background.
+QLineEdit* ColourSlot(const char* name, const char* text, const Field<TColor>& colour, QWidget* parent) {
+  auto* edit = new QLineEdit(QString::fromUtf8(text), parent);
+  edit->setObjectName(name);
+  edit->setReadOnly(true);
+  OnModelChange(edit, colour, [edit, &colour] {
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, ToQColor(ResolveSystemColor(colour.Get())));
+    edit->setPalette(palette);
+  });
+  return edit;
+}
+
+}  // namespace
+
+PalettePanel::PalettePanel(PaletteMapping& mapping, PortalTable& portals, QWidget* parent)
+    : QWidget(parent), mapping_(mapping), portals_(portals) {
+  report_error_ = [](QWidget* owner, const QString& message) { QMessageBox::critical(owner, "RZK", message); };
+
+  pall_ = new QTableView(this);
+  pall_->setObjectName("Pall");
+  pall_model_ = new StringGridModel(mapping_.Pall, pall_);
+  pall_->setModel(pall_model_);
+  pall_->setItemDelegate(new PallDelegate(mapping_, pall_));
+  pall_->horizontalHeader()->hide();
+  pall_->verticalHeader()->hide();
+  pall_->verticalHeader()->setMinimumSectionSize(PaletteMapping::kPallRowHeight);
+  pall_->verticalHeader()->setDefaultSectionSize(PaletteMapping::kPallRowHeight);
+  pall_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  pall_->setSelectionMode(QAbstractItemView::SingleSelection);
+  pall_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  OnModelChange(pall_, mapping_.Pall, [this] { pall_model_->Refresh(); });
+  OnModelChange(pall_, mapping_.MosaicPaletteRevision, [this] { pall_->viewport()->update(); });
+  connect(pall_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
+    mapping_.Pall.Select(index.column(), index.row());
+    mapping_.PallClick();
+  });
+
+  cur_portal_ = new QComboBox(this);
+  cur_portal_->setObjectName("CurPortal");
+  cur_portal_->setEditable(false);
+  cur_portal_->setItemDelegate(new CurPortalDelegate(mapping_, cur_portal_));
+  BindComboBox(cur_portal_, portals_.CurPortal);
+  // The binding has stored the choice by the time this runs.
+  connect(cur_portal_, &QComboBox::activated, this, [this](int) { mapping_.CurPortalChange(); });
+  OnModelChange(cur_portal_, portals_.PortalColors, [this] { cur_portal_->update(); });
+
+  auto* load = new QPushButton("Загрузить палитру из цветов", this);
+  load->setObjectName("BitBtn27");
+  connect(load, &QPushButton::clicked, this, [this] { Run([this] { mapping_.BitBtn27Click(); }); });
+  auto* save = new QPushButton("Сохранить", this);
+  save->setObjectName("Button4");
+  connect(save, &QPushButton::clicked, this, [this] { Run([this] { mapping_.Button4Click(); }); });
+
+  auto* layout = new QGridLayout(this);
+  layout->addWidget(load, 0, 0, 1, 2);
+  layout->addWidget(pall_, 1, 0, 1, 2);
+  layout->addWidget(ColourSlot("CurImCol", "Цвет изображения", mapping_.CurImCol, this), 2, 0);
+  layout->addWidget(cur_portal_, 2, 1);
+  layout->addWidget(ColourSlot("CurPalCol", "Цвет палитры", mapping_.CurPalCol, this), 3, 0);
+  layout->addWidget(save, 3, 1);
+}
+
+void PalettePanel::Run(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const Error& e) {
+    report_error_(this, QString::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace rzk::app

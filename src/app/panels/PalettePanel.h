@@ -1,0 +1,39 @@
+#pragma once
+// The palette preparation tab "Подготовка палитры": the grid Pall of the mosaic palette with its swatches,
+// the colour edits CurImCol and CurPalCol, the owner-drawn portal list CurPortal and "Сохранить". The
+// behaviour is PaletteMapping's; this widget shows it and paints the swatches.
+#include <QWidget>
+#include <functional>
+
+#include "imaging/PaletteMapping.h"
+
+class QComboBox;
+class QLineEdit;
+class QTableView;
+
+namespace rzk::app {
+
+class StringGridModel;
+
+class PalettePanel : public QWidget {
+  Q_OBJECT
+ public:
+  using ErrorReporter = std::function<void(QWidget* parent, const QString& message)>;
+
+  // `mapping` and `portals` (the table whose CurPortal the list shows) must outlive the panel.
+  PalettePanel(PaletteMapping& mapping, PortalTable& portals, QWidget* parent = nullptr);
+
+  void SetErrorReporter(ErrorReporter reporter) { report_error_ = std::move(reporter); }
+
+ private:
+  void Run(const std::function<void()>& operation);
+
+  PaletteMapping& mapping_;
+  PortalTable& portals_;
+  QTableView* pall_ = nullptr;
+  StringGridModel* pall_model_ = nullptr;
+  QComboBox* cur_portal_ = nullptr;
+  ErrorReporter report_error_;
+};
+
+}  // namespace rzk::app

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "app/panels/PalettePanel.h"
+
+namespace rzk::app {
+namespace {
+
+bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+
+struct PaletteFixture {
+  ColoursTab colours;
+  PortalTable portals;
+  PaletteMapping mapping{colours, portals};
+  PalettePanel panel{mapping, portals};
+  std::vector<QString> errors;
+
+  PaletteFixture() {
+    Bitmap picture(1, 3);
+    picture.SetPixel(0, 0, RGBToColor(255, 0, 0));
+    picture.SetPixel(0, 1, RGBToColor(0, 255, 0));
+    picture.SetPixel(0, 2, RGBToColor(0, 0, 255));
+    colours.OpenPicture(picture, "rgb.bmp");
+    colours.BitBtn22Click();
+    panel.SetErrorReporter([this](QWidget*, const QString& message) { errors.push_back(message); });
+  }
+  QPushButton* Button(const char* name) { return panel.findChild<QPushButton*>(name); }
+};
+
+TEST(PalettePanelTest, HasTheControlsOfTheTab) {
+  PaletteFixture f;
+  ASSERT_NE(f.Button("BitBtn27"), nullptr);
+  EXPECT_EQ(f.Button("BitBtn27")->text(), "Загрузить палитру из цветов");
+  ASSERT_NE(f.Button("Button4"), nullptr);
+  EXPECT_EQ(f.Button("Button4")->text(), "Сохранить");
+  EXPECT_EQ(f.panel.findChild<QLineEdit*>("CurImCol")->text(), "Цвет изображения");
+  EXPECT_EQ(f.panel.findChild<QLineEdit*>("CurPalCol")->text(), "Цвет палитры");
+  auto* cur_portal = f.panel.findChild<QComboBox*>("CurPortal");
+  ASSERT_NE(cur_portal, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return cur_portal->count() == 1 && cur_portal->itemText(0) == " 1"; }));
+}
+
+TEST(PalettePanelTest, LoadsAPaletteAndSavesThePortalChosenInTheList) {
+  PaletteFixture f;
+  f.Button("BitBtn27")->click();
+  auto* pall = f.panel.findChild<QTableView*>("Pall");
+  ASSERT_TRUE(WaitFor([&] { return pall->model()->rowCount() == 3; }));
+
+  pall->setCurrentIndex(pall->model()->index(1, 0));
+  EXPECT_EQ(f.mapping.CurImCol.Get(), RGBToColor(0, 255, 0));
+  auto* cur_portal = f.panel.findChild<QComboBox*>("CurPortal");
+  ASSERT_TRUE(WaitFor([&] { return cur_portal->count() == 1; }));
+  cur_portal->setCurrentIndex(0);
+  emit cur_portal->activated(0);
+  EXPECT_EQ(f.mapping.CurPalCol.Get(), clWhite);
+  f.Button("Button4")->click();
+  EXPECT_TRUE(f.errors.empty());
+  EXPECT_EQ(f.mapping.PalettePortalMap(1), " 1");
+  EXPECT_TRUE(WaitFor([&] { return pall->model()->index(1, 1).data().toString() == " 1"; }));
+}
+
+TEST(PalettePanelTest, SavingWithoutAPaletteShowsTheMessage) {
+  PaletteFixture f;
+  f.Button("Button4")->click();
+  ASSERT_EQ(f.errors.size(), 1u);
+  EXPECT_EQ(f.errors[0].toStdString(), "Палитра не загружена: сначала нажмите \"Загрузить палитру из цветов\"");
+}
+
+}  // namespace
+}  // namespace rzk::app
