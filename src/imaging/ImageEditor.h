@@ -24,6 +24,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -188,11 +189,18 @@ class ImageEditor {
   void PaintAt(int x, int y);
 
   TextLines& memo1_;
-  // One change of the picture at a time. Holding it, an operation may read picture_ without state_mutex_,
-  // since only holders of this lock write it.
-  std::mutex operation_mutex_;
+  // `operation`: one change of the picture at a time. Holding it, an operation may read picture_ without
+  // `state`, since only holders of `operation` write it. `state` guards picture_, view_ and stretch_.
+  // The locks live on the heap: the thread sanitizer then never takes them for the locks of another object
+  // that once stood at the same stack address, as happens from one test to the next.
+  struct Locks {
+    std::mutex operation;
+    std::mutex state;
+  };
+  const std::unique_ptr<Locks> locks_ = std::make_unique<Locks>();
+  std::mutex& operation_mutex_ = locks_->operation;
+  std::mutex& state_mutex_ = locks_->state;
   std::atomic<bool> busy_{false};
-  mutable std::mutex state_mutex_;
   Bitmap picture_;
   Size view_ = kInitialViewSize;
   bool stretch_ = false;
