@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <QTabWidget>
 #include <memory>
 
 #include "app/MainWindow.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
   parser.addVersionOption();
   QCommandLineOption port_option("port", "Port back-end: sim (default), /dev/parportN or direct.", "SPEC", "sim");
   QCommandLineOption profile_option("profile", "Machine profile to load at start.", "FILE.ini");
+  QCommandLineOption tab_option("tab", "Tab to show at start, 1 to 6 (default 3, \"Цвета\").", "N");
+  parser.addOption(tab_option);
   parser.addOption(port_option);
   parser.addOption(profile_option);
   parser.process(app);
@@ -37,6 +40,7 @@ int main(int argc, char** argv) {
   }
   rzk::app::TForm1 window(*form);
   const bool go_on = rzk::app::FormCreate(*form, &window, parser.value(profile_option));
+  if (parser.isSet(tab_option)) window.PageControl1()->setCurrentIndex(parser.value(tab_option).toInt() - 1);
   if (go_on) window.show();
   const int code = QApplication::exec();
   form->FormDestroy();

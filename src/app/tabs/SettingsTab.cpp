@@ -2,16 +2,28 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include "app/Bind.h"
+#include "app/panels/ManualControlPanel.h"
 #include "app/panels/MechanicsPanel.h"
+#include "app/panels/PinPanel.h"
 #include "app/panels/PortalPanel.h"
 #include "app/panels/ProfilePanel.h"
 #include "project/FormModel.h"
 
 namespace rzk::app {
+namespace {
+
+// Auto-calibration locks a panel by its enabled field.
+void FollowEnabled(QWidget* panel, const BoolField& enabled) {
+  if (!panel) return;
+  OnModelChange(panel, enabled, [panel, &enabled] { panel->setEnabled(enabled.Get()); });
+}
+
+}  // namespace
 
 SettingsTab::SettingsTab(FormModel& form, QWidget* parent) : QWidget(parent) {
   setObjectName("RZKTunes");
@@ -20,25 +32,37 @@ SettingsTab::SettingsTab(FormModel& form, QWidget* parent) : QWidget(parent) {
   grid->setSpacing(4);
 
   auto* left = new QVBoxLayout;
-  left->addWidget(new MechanicsPanel(form.Settings, this));
+  auto* mechanics = new MechanicsPanel(form.Settings, this);
+  left->addWidget(mechanics);
+  left->addWidget(new ManualControlPanel(form.Settings, form.motion, form.jog, form.calibration, this));
   auto* control_panel = new QGroupBox("Панель управления", this);
   control_panel->setObjectName("ControlPanel");
   left->addWidget(control_panel, 1);
   grid->addLayout(left, 0, 0);
 
   auto* middle = new QVBoxLayout;
-  middle->addWidget(new PortalPanel(form.portals, form.Tablo, this), 1);
-  grid->addLayout(middle, 0, 1);
-
-  auto* right = new QVBoxLayout;
+  auto* portals = new PortalPanel(form.portals, form.Tablo, this);
+  middle->addWidget(portals, 1);
+  auto* port_label = new QLabel(QString::fromStdString("Порт: " + form.machine.LptConnection.Description()), this);
+  port_label->setObjectName("PortDescription");
+  port_label->setWordWrap(true);
+  middle->addWidget(port_label);
   auto* memo = new QPlainTextEdit(this);
   memo->setObjectName("Memo1");
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   BindMemo(memo, form.Memo1);
-  right->addWidget(memo, 1);
-  right->addWidget(new ProfilePanel(form.profile, this));
-  grid->addLayout(right, 0, 2);
-  grid->setColumnStretch(2, 1);
+  middle->addWidget(memo, 1);
+  middle->addWidget(new ProfilePanel(form.profile, this));
+  grid->addLayout(middle, 0, 1);
+
+  auto* pins = new PinPanel(form.machine.Pins, this);
+  grid->addWidget(pins, 0, 2);
+  grid->setColumnStretch(1, 1);
+
+  FollowEnabled(pins->findChild<QWidget*>("Panel1"), form.calibration.Panel1Enabled);
+  FollowEnabled(pins->findChild<QWidget*>("Panel7"), form.calibration.Panel7Enabled);
+  FollowEnabled(portals, form.calibration.Panel4Enabled);
+  FollowEnabled(mechanics, form.calibration.Panel6Enabled);
 }
 
 }  // namespace rzk::app
