@@ -309,7 +309,10 @@ TEST_P(WholeMatrix, MoreThanThirtyOneElementsAreWorkedToTheLast) {
   PassRig rig(setup);
   rig.RunToEnd(GetParam());
   EXPECT_EQ(rig.MarkedIndices(), Iota(32));
-  if (!GetParam()) EXPECT_EQ(rig.Sim().PutDowns().size(), 32u);
+  const bool laying = !GetParam();
+  if (laying) {
+    EXPECT_EQ(rig.Sim().PutDowns().size(), 32u);
+  }
   EXPECT_EQ(rig.progress.Read().done, 32u);
   EXPECT_EQ(rig.progress.Marks().back().color, RGBToColor(0, 255, 0));
 }
