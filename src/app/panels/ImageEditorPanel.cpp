@@ -1,0 +1,359 @@
+#include "app/panels/ImageEditorPanel.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/Bind.h"
+#include "imaging/ViewGeometry.h"
+
+namespace rzk::app {
+namespace {
+
+QColor ToQColor(TColor color) {
+  const TColor c = ResolveSystemColor(color);
+  return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+TColor ToTColor(const QColor& color) { return RGBToColor(color.red(), color.green(), color.blue()); }
+
+// A colour slot: a read-only edit whose background is the colour; its text is a fixed label.
+QLineEdit* ColorSlot(QWidget* parent, const char* name, const QString& label, const Field<TColor>& color) {
+  auto* slot = new QLineEdit(label, parent);
+  slot->setObjectName(name);
+  slot->setReadOnly(true);
+  slot->setMaximumWidth(70);
+  OnModelChange(slot, color, [slot, &color] {
+    QPalette palette = slot->palette();
+    palette.setColor(QPalette::Base, ToQColor(color.Get()));
+    slot->setPalette(palette);
+  });
+  return slot;
+}
+
+}  // namespace
+
+// ImagePole: the picture drawn from the top-left corner by the drawing rule, in a control of the view's size.
+class ImagePoleView : public QWidget {
+ public:
+  ImagePoleView(ImageEditor& editor, QWidget* parent) : QWidget(parent), editor_(editor) {
+    setObjectName("ImagePole");
+    setMouseTracking(true);
+  }
+
+  void Refresh() {
+    editor_.WithPicture([this](const Bitmap& picture) {
+      image_ = QImage(picture.Width(), picture.Height(), QImage::Format_RGB32);
+      for (int y = 0; y < picture.Height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        for (int x = 0; x < picture.Width(); ++x) {
+          const TColor c = picture.Pixel(x, y);
+          line[x] = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+        }
+      }
+    });
+    const Size view = editor_.ImagePoleSize();
+    setFixedSize(view.width, view.height);
+    const Size drawn = DrawnSize({image_.width(), image_.height()}, view, editor_.Stretch());
+    scaled_ = image_.isNull() ? QImage() : image_.scaled(drawn.width, drawn.height);
+    update();
+  }
+
+  void SetMouseEnabled(bool enabled) { mouse_enabled_ = enabled; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    if (!scaled_.isNull()) painter.drawImage(0, 0, scaled_);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (mouse_enabled_) editor_.ImagePoleMouseDown(event->pos().x(), event->pos().y());
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (mouse_enabled_) editor_.ImagePoleMouseMove(event->pos().x(), event->pos().y(), ShownAt(event->pos()));
+  }
+  void mouseReleaseEvent(QMouseEvent*) override {
+    if (mouse_enabled_) editor_.ImagePoleMouseUp();
+  }
+
+ private:
+  // The colour this control shows at `at`: the drawn picture, or the window background beside it.
+  TColor ShownAt(const QPoint& at) const {
+    if (scaled_.valid(at)) return ToTColor(QColor(scaled_.pixel(at)));
+    return ToTColor(palette().color(QPalette::Window));
+  }
+
+  ImageEditor& editor_;
+  QImage image_;
+  QImage scaled_;
+  bool mouse_enabled_ = true;
+};
+
+ImageEditorPanel::ImageEditorPanel(ImageEditor& editor, ColoursPicture colours_picture, QWidget* parent)
+    : QWidget(parent), editor_(editor), colours_picture_(std::move(colours_picture)) {
+  file_dialog_ = [](QWidget* owner, FileKind kind) -> std::optional<QString> {
+    QString path;
+    const auto options = QFileDialog::DontUseNativeDialog;
+    if (kind == FileKind::kOpenBmp) {
+      path = QFileDialog::getOpenFileName(owner, "Заголовок", {}, "BMP files (*.bmp)", nullptr, options);
+    } else if (kind == FileKind::kOpenJpeg) {
+      path = QFileDialog::getOpenFileName(owner, "Заголовок", {}, "JPEG JPG (*.jpg *jpeg)", nullptr, options);
+    } else {
+      path = QFileDialog::getSaveFileName(owner, "Заголовок", {}, "*.bmp (*.bmp);;any (*)", nullptr, options);
+      if (!path.isEmpty()) path = QString::fromStdString(ImageEditor::SaveDialogFileName(path.toStdString()));
+    }
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+  };
+  color_dialog_ = [](QWidget* owner, TColor initial) -> std::optional<TColor> {
+    const QColor chosen = QColorDialog::getColor(ToQColor(initial), owner);
+    if (!chosen.isValid()) return std::nullopt;
+    return ToTColor(chosen);
+  };
+  report_error_ = [](QWidget* owner, const QString& message) { QMessageBox::critical(owner, "RZK", message); };
+
+  view_ = new ImagePoleView(editor_, this);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName("ScrollBox1");
+  scroll_->setWidget(view_);
+  scroll_->setWidgetResizable(false);
+  scroll_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  scroll_->setMinimumSize(561, 497);
+  OnModelChange(view_, editor_.ImagePoleRevision, [this] { view_->Refresh(); });
+
+  auto* side = new QWidget(this);
+  auto* column = new QVBoxLayout(side);
+
+  auto* files = new QGroupBox(side);
+  auto* files_layout = new QGridLayout(files);
+  auto file_button = [&](const char* name, const QString& caption, std::function<void()> handler, int row, int col) {
+    files_layout->addWidget(AddButton(files, name, caption, std::move(handler)), row, col);
+  };
+  file_button(
+      "BitBtn2", "Открыть файл",
+      [this] {
+        if (const auto path = file_dialog_(this, FileKind::kOpenBmp))
+          Guarded([&] { editor_.BitBtn2Click(path->toStdString()); });
+      },
+      0, 0);
+  file_button(
+      "BitBtn23", "Импорт JPEG",
+      [this] {
+        if (const auto path = file_dialog_(this, FileKind::kOpenJpeg))
+          Guarded([&] { editor_.BitBtn23Click(path->toStdString()); });
+      },
+      0, 1);
+  file_button(
+      "BitBtn6", "Перезагрузить", [this] { Guarded([this] { editor_.BitBtn6Click(); }); }, 1, 0);
+  file_button(
+      "BitBtn21", "Сохранить как",
+      [this] {
+        if (const auto path = file_dialog_(this, FileKind::kSave))
+          Guarded([&] { editor_.BitBtn21Click(path->toStdString()); });
+      },
+      1, 1);
+  file_button(
+      "BitBtn11", "+Zoom", [this] { editor_.BitBtn11Click(); }, 2, 0);
+  file_button(
+      "BitBtn12", "-Zoom", [this] { editor_.BitBtn12Click(); }, 2, 1);
+  file_button(
+      "BitBtn13", "Сброс", [this] { editor_.BitBtn13Click(); }, 3, 0);
+  file_button(
+      "BitBtn26", "Взять из Цветов", [this] { Guarded([this] { editor_.BitBtn26Click(colours_picture_()); }); }, 3, 1);
+  auto* list = new QListWidget(files);
+  list->setObjectName("ListBox1");
+  list->setFixedSize(169, 65);
+  BindListWidget(list, editor_.ListBox1);
+  files_layout->addWidget(list, 4, 0, 1, 2);
+  column->addWidget(files);
+
+  auto* size_box = new QGroupBox(side);
+  auto* size_layout = new QHBoxLayout(size_box);
+  auto line_edit = [&](QWidget* box, QLayout* layout, const char* name, TextField& field, const char* label) {
+    if (label) layout->addWidget(new QLabel(label, box));
+    auto* edit = new QLineEdit(box);
+    edit->setObjectName(name);
+    edit->setMaximumWidth(60);
+    BindLineEdit(edit, field);
+    layout->addWidget(edit);
+    controls_.push_back(edit);
+    return edit;
+  };
+  line_edit(size_box, size_layout, "Xb", editor_.Xb, "W");
+  line_edit(size_box, size_layout, "Yb", editor_.Yb, "H");
+  size_layout->addWidget(AddButton(size_box, "BitBtn16", "Изменить размер", [this] {
+    RunPass([this](const ProgressCallback& p) { return editor_.BitBtn16Click(p); });
+  }));
+  size_layout->addWidget(AddButton(size_box, "BitBtn15", "-4", [this] {
+    RunPass([this](const ProgressCallback& p) { return editor_.BitBtn15Click(p); });
+  }));
+  column->addWidget(size_box);
+
+  auto* tint = new QGroupBox("Цвета в оттенок цвета", side);
+  auto* tint_layout = new QHBoxLayout(tint);
+  tint_layout->addWidget(AddButton(tint, "Button1", "Выбор оттенка", [this] {
+    ChooseColor([this](TColor c) { editor_.Button1Click(c); }, editor_.ColorDialog1Color);
+  }));
+  tint_layout->addWidget(ColorSlot(tint, "ColIt", "", editor_.ColIt));
+  tint_layout->addWidget(
+      AddButton(tint, "Button2", "Применить", [this] { Guarded([this] { editor_.Button2Click(); }); }));
+  column->addWidget(tint);
+
+  auto* mirror = new QGroupBox("Зеркальное отражение", side);
+  auto* mirror_layout = new QHBoxLayout(mirror);
+  mirror_layout->addWidget(
+      AddButton(mirror, "BitBtn3", "По вертикали", [this] { Guarded([this] { editor_.BitBtn3Click(); }); }));
+  mirror_layout->addWidget(
+      AddButton(mirror, "BitBtn4", "По горизонтали", [this] { Guarded([this] { editor_.BitBtn4Click(); }); }));
+  column->addWidget(mirror);
+
+  auto* filters = new QGroupBox(side);
+  auto* filters_layout = new QGridLayout(filters);
+  auto* mosaic = new QHBoxLayout;
+  line_edit(filters, mosaic, "MosH", editor_.MosH, nullptr);
+  line_edit(filters, mosaic, "MosW", editor_.MosW, nullptr);
+  mosaic->addWidget(AddButton(filters, "BitBtn5", "Мозаика1", [this] { Guarded([this] { editor_.BitBtn5Click(); }); }));
+  filters_layout->addLayout(mosaic, 0, 0, 1, 3);
+  filters_layout->addWidget(
+      AddButton(filters, "BitBtn7", "Оттенки серого", [this] { Guarded([this] { editor_.BitBtn7Click(); }); }), 1, 0);
+  auto* sharpen = new QHBoxLayout;
+  line_edit(filters, sharpen, "SharpT", editor_.SharpT, nullptr);
+  sharpen->addWidget(
+      AddButton(filters, "BitBtn14", "Резкость", [this] { Guarded([this] { editor_.BitBtn14Click(); }); }));
+  filters_layout->addLayout(sharpen, 1, 1, 1, 2);
+  auto* replace = new QHBoxLayout;
+  replace->addWidget(AddButton(filters, "BitBtn8", "Выбор Ц1", [this] {
+    ChooseColor([this](TColor c) { editor_.BitBtn8Click(c); }, editor_.ColorDialog1Color);
+  }));
+  replace->addWidget(ColorSlot(filters, "ChCol1", "Цвет 1", editor_.ChCol1));
+  replace->addWidget(AddButton(filters, "SpeedButton1", "⌖", [this] { editor_.SpeedButton1Click(); }));
+  replace->addWidget(AddButton(filters, "BitBtn9", "Выбор Ц2", [this] {
+    ChooseColor([this](TColor c) { editor_.BitBtn9Click(c); }, editor_.ColorDialog1Color);
+  }));
+  replace->addWidget(ColorSlot(filters, "ChCol2", "Цвет 2", editor_.ChCol2));
+  replace->addWidget(AddButton(filters, "SpeedButton2", "⌖", [this] { editor_.SpeedButton2Click(); }));
+  replace->addWidget(
+      AddButton(filters, "BitBtn10", "Заменить", [this] { Guarded([this] { editor_.BitBtn10Click(); }); }));
+  filters_layout->addLayout(replace, 2, 0, 1, 3);
+  auto* clean = new QHBoxLayout;
+  line_edit(filters, clean, "CleanG", editor_.CleanG, nullptr);
+  clean->addWidget(
+      AddButton(filters, "BitBtn19", "Отчистка", [this] { Guarded([this] { editor_.BitBtn19Click(); }); }));
+  filters_layout->addLayout(clean, 3, 0, 1, 3);
+  column->addWidget(filters);
+
+  auto* paint = new QGroupBox(side);
+  auto* paint_layout = new QHBoxLayout(paint);
+  auto* edit_mode = new QCheckBox("Режим редактирования", paint);
+  edit_mode->setObjectName("EditM");
+  BindCheck(edit_mode, editor_.EditM);
+  connect(edit_mode, &QCheckBox::clicked, this, [this](bool checked) {
+    editor_.EditM.Set(checked);
+    editor_.EditMClick();
+  });
+  controls_.push_back(edit_mode);
+  paint_layout->addWidget(edit_mode);
+  paint_layout->addWidget(ColorSlot(paint, "ColEdit", "Цвет", editor_.ColEdit));
+  paint_layout->addWidget(AddButton(paint, "Button3", "Выбор", [this] {
+    ChooseColor([this](TColor c) { editor_.Button3Click(c); }, editor_.ColorDialog2Color);
+  }));
+  auto* brush = line_edit(paint, paint_layout, "BrushS", editor_.BrushS, nullptr);
+  brush->setToolTip("Размер кисти");
+  paint_layout->addWidget(AddButton(paint, "BitBtn20", "Пипетка", [this] { editor_.BitBtn20Click(); }));
+  column->addWidget(paint);
+
+  progress_ = new QProgressBar(side);
+  progress_->setObjectName("ImageProgress");
+  progress_->setVisible(false);
+  cancel_ = new QPushButton("Прервать", side);
+  cancel_->setObjectName("ImageCancel");
+  cancel_->setVisible(false);
+  connect(cancel_, &QPushButton::clicked, this, [this] { cancel_requested_ = true; });
+  column->addWidget(progress_);
+  column->addWidget(cancel_);
+  column->addStretch();
+
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(scroll_, 1);
+  layout->addWidget(side);
+}
+
+ImageEditorPanel::~ImageEditorPanel() {
+  cancel_requested_ = true;
+  if (worker_.joinable()) worker_.join();
+}
+
+QPushButton* ImageEditorPanel::AddButton(QWidget* box, const char* name, const QString& caption,
+                                         std::function<void()> handler) {
+  auto* button = new QPushButton(caption, box);
+  button->setObjectName(name);
+  connect(button, &QPushButton::clicked, this, [handler = std::move(handler)] { handler(); });
+  controls_.push_back(button);
+  return button;
+}
+
+void ImageEditorPanel::Guarded(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const std::exception& e) {
+    report_error_(this, QString::fromUtf8(e.what()));
+  }
+}
+
+void ImageEditorPanel::ChooseColor(const std::function<void(TColor)>& handler, const Field<TColor>& dialog_color) {
+  if (const auto chosen = color_dialog_(this, dialog_color.Get())) handler(*chosen);
+}
+
+void ImageEditorPanel::SetControlsEnabled(bool enabled) {
+  for (QWidget* w : controls_) w->setEnabled(enabled);
+  view_->SetMouseEnabled(enabled);
+  progress_->setVisible(!enabled);
+  cancel_->setVisible(!enabled);
+}
+
+void ImageEditorPanel::RunPass(std::function<bool(const ProgressCallback&)> pass) {
+  if (running_) return;
+  if (worker_.joinable()) worker_.join();
+  running_ = true;
+  cancel_requested_ = false;
+  progress_->setValue(0);
+  SetControlsEnabled(false);
+  worker_ = std::thread([this, pass = std::move(pass)] {
+    const ProgressCallback progress = [this](int percent) {
+      QMetaObject::invokeMethod(
+          progress_, [bar = progress_, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
+      return !cancel_requested_.load();
+    };
+    QString error;
+    try {
+      pass(progress);
+    } catch (const std::exception& e) {
+      error = QString::fromUtf8(e.what());
+    }
+    QMetaObject::invokeMethod(
+        this, [this, error] { PassEnded(error); }, Qt::QueuedConnection);
+  });
+}
+
+void ImageEditorPanel::PassEnded(const QString& error) {
+  if (worker_.joinable()) worker_.join();
+  running_ = false;
+  SetControlsEnabled(true);
+  if (!error.isEmpty()) report_error_(this, error);
+}
+
+}  // namespace rzk::app
