@@ -19,12 +19,12 @@
 namespace rzk::testing {
 
 // Sets the decimal separator for one scope and puts the old one back.
-class DecimalSeparatorScope {
+class ScopedDecimalSeparator {
  public:
-  explicit DecimalSeparatorScope(char separator) : saved_(DecimalSeparator()) { SetDecimalSeparator(separator); }
-  ~DecimalSeparatorScope() { SetDecimalSeparator(saved_); }
-  DecimalSeparatorScope(const DecimalSeparatorScope&) = delete;
-  DecimalSeparatorScope& operator=(const DecimalSeparatorScope&) = delete;
+  explicit ScopedDecimalSeparator(char separator) : saved_(DecimalSeparator()) { SetDecimalSeparator(separator); }
+  ~ScopedDecimalSeparator() { SetDecimalSeparator(saved_); }
+  ScopedDecimalSeparator(const ScopedDecimalSeparator&) = delete;
+  ScopedDecimalSeparator& operator=(const ScopedDecimalSeparator&) = delete;
 
  private:
   char saved_;

@@ -10,9 +10,9 @@ namespace rzk {
 namespace {
 
 using ::rzk::testing::Decimal;
-using ::rzk::testing::DecimalSeparatorScope;
 using ::rzk::testing::DigitisationRig;
 using ::rzk::testing::PictureFromRows;
+using ::rzk::testing::ScopedDecimalSeparator;
 using ::testing::ElementsAre;
 
 constexpr TColor R = RGBToColor(255, 0, 0);
@@ -22,7 +22,7 @@ constexpr TColor B = RGBToColor(0, 0, 255);
 // Every case runs under both separators: the texts are written with commas and converted.
 class DigitisationTabTest : public ::testing::TestWithParam<char> {
  protected:
-  DecimalSeparatorScope separator_{GetParam()};
+  ScopedDecimalSeparator separator_{GetParam()};
   DigitisationRig rig_;
 };
 
