@@ -8,24 +8,45 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
+#include <vector>
 
 #include "app/Bind.h"
+#include "app/panels/ColoursPanel.h"
+#include "app/panels/PalettePanel.h"
 #include "app/tabs/SettingsTab.h"
 #include "project/FormModel.h"
 
 namespace rzk::app {
 namespace {
 
+// A tab page holding the given panels side by side.
+QWidget* Page(std::initializer_list<QWidget*> panels) {
+  auto* page = new QWidget;
+  auto* row = new QHBoxLayout(page);
+  row->setContentsMargins(2, 2, 2, 2);
+  for (QWidget* panel : panels) row->addWidget(panel, 1);
+  return page;
+}
+
 struct TabInfo {
   const char* object_name;
   const char* caption;
+  std::function<QWidget*(FormModel&)> make;
 };
+
 // The six tabs of PageControl1, in order.
-constexpr TabInfo kTabs[] = {
-    {"RZKTunes", "Настройки"},  {"TabSheet2", "Работа с изображениями"},
-    {"TabSheet3", "Цвета"},     {"TabSheet4", "Подготовка палитры"},
-    {"TabSheet5", "Оцифровка"}, {"TabSheet6", "Работа с проектом Мозаика"},
-};
+std::vector<TabInfo> Tabs() {
+  return {
+      {"RZKTunes", "Настройки", [](FormModel& form) { return new SettingsTab(form); }},
+      {"TabSheet2", "Работа с изображениями", [](FormModel&) { return new QWidget; }},
+      {"TabSheet3", "Цвета", [](FormModel& form) { return Page({new ColoursPanel(form.colours, form.editor)}); }},
+      {"TabSheet4", "Подготовка палитры",
+       [](FormModel& form) { return Page({new PalettePanel(form.palette, form.portals)}); }},
+      {"TabSheet5", "Оцифровка", [](FormModel&) { return new QWidget; }},
+      {"TabSheet6", "Работа с проектом Мозаика", [](FormModel&) { return new QWidget; }},
+  };
+}
 
 QLineEdit* MakeTablo(const char* name, QWidget* parent) {
   auto* edit = new QLineEdit(parent);
@@ -49,8 +70,8 @@ TForm1::TForm1(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) 
 
   page_control_ = new QTabWidget(this);
   page_control_->setObjectName("PageControl1");
-  for (const TabInfo& tab : kTabs) {
-    QWidget* page = std::string(tab.object_name) == "RZKTunes" ? new SettingsTab(form_) : new QWidget;
+  for (const TabInfo& tab : Tabs()) {
+    QWidget* page = tab.make(form_);
     page->setObjectName(tab.object_name);
     page_control_->addTab(page, tab.caption);
   }

@@ -74,7 +74,9 @@ void ItemList::SetItemIndex(int index) {
       item_index_ = index;
       text_ = items_[static_cast<std::size_t>(index)];
     } else {
+      // No selection leaves the box empty, as the toolkit's combo box does.
       item_index_ = -1;
+      text_.clear();
     }
   }
   Notify();

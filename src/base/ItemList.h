@@ -24,7 +24,8 @@ class ItemList : public Observable {
   void SetItems(std::vector<std::string> items);
   // Clears the items, the selection and the text.
   void Clear();
-  // -1 or an index of the list; other values leave nothing selected. Sets the text to the item.
+  // -1 or an index of the list; other values leave nothing selected. Sets the text to the item, or to ""
+  // when nothing is selected.
   void SetItemIndex(int index);
   // The combo box edit: the text as typed. The selection becomes the item equal to it, or -1.
   void SetText(std::string text);

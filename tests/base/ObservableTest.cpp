@@ -73,6 +73,9 @@ TEST(ItemList, SelectionFollowsTheToolkit) {
   EXPECT_EQ(combo.ItemIndex(), 1);
   combo.SetText("typed");
   EXPECT_EQ(combo.ItemIndex(), -1);
+  combo.SetItemIndex(1);
+  combo.SetItemIndex(-1);
+  EXPECT_EQ(combo.Text(), "");
   EXPECT_THROW(combo.Item(2), Error);
   combo.Clear();
   EXPECT_EQ(combo.Count(), 0);
