@@ -1,0 +1,212 @@
+// rzk-cli generate: from a picture to a project file, as the colours, palette preparation and digitisation
+// tabs make it. The picture's palette is taken whole; every colour goes to the portal of the profile whose
+// tile colour is nearest unless --assign names its portal; the layout is worked out as the three buttons of
+// "Оцифровка" do, with the options in place of what the operator types.
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Color.h"
+#include "base/Error.h"
+#include "base/NumberText.h"
+#include "cli/Command.h"
+#include "imaging/ColoursTab.h"
+#include "imaging/PaletteMapping.h"
+#include "machine/MotionSettings.h"
+#include "machine/PinSettings.h"
+#include "profile/MachineProfile.h"
+#include "profile/PortalTable.h"
+#include "project/DigitisationTab.h"
+#include "project/NearestPortal.h"
+
+namespace rzk::cli {
+namespace {
+
+std::string Hex(TColor colour) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  for (int channel : {GetRValue(colour), GetGValue(colour), GetBValue(colour)}) {
+    text += kDigits[channel >> 4];
+    text += kDigits[channel & 0xF];
+  }
+  return text;
+}
+
+std::optional<TColor> ParseHex(std::string text) {
+  if (!text.empty() && text[0] == '#') text.erase(0, 1);
+  if (text.size() != 6) return std::nullopt;
+  int channels[3] = {};
+  for (std::size_t i = 0; i < 6; ++i) {
+    const char c = text[i];
+    int value = -1;
+    if (c >= '0' && c <= '9') value = c - '0';
+    if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+    if (value < 0) return std::nullopt;
+    channels[i / 2] = channels[i / 2] * 16 + value;
+  }
+  return RGBToColor(channels[0], channels[1], channels[2]);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts(1);
+  for (char c : text) {
+    if (c == separator)
+      parts.emplace_back();
+    else
+      parts.back() += c;
+  }
+  return parts;
+}
+
+// A list of `count` numbers "A,B[,C]" as the edits take them: the decimal point becomes the locale's
+// separator, so "2.5" reads the same under every locale.
+std::vector<std::string> NumberList(const std::string& option, const std::string& text, std::size_t count) {
+  std::vector<std::string> parts = Split(text, ',');
+  if (parts.size() != count)
+    throw UsageError(option + " '" + text + "' needs " + std::to_string(count) +
+                     " numbers separated by ',' (decimals with '.')");
+  for (std::string& part : parts) {
+    for (char& c : part)
+      if (c == '.') c = DecimalSeparator();
+    double ignored = 0;
+    if (!TryStrToFloat(part, ignored)) throw UsageError(option + ": '" + part + "' is not a number");
+  }
+  return parts;
+}
+
+// "RRGGBB=N,RRGGBB=N": the portal number for each colour named.
+std::vector<std::pair<TColor, int>> ParseAssignments(const std::string& text) {
+  std::vector<std::pair<TColor, int>> out;
+  for (const std::string& item : Split(text, ',')) {
+    const std::size_t equals = item.find('=');
+    const std::optional<TColor> colour = equals == std::string::npos ? std::nullopt : ParseHex(item.substr(0, equals));
+    int portal = 0;
+    if (!colour || !TryStrToInt(item.substr(equals + 1), portal))
+      throw UsageError("--assign '" + item + "' is not RRGGBB=PORTAL");
+    out.emplace_back(*colour, portal);
+  }
+  return out;
+}
+
+// The CurPortal entry of portal number `number`.
+int PortalEntry(const PortalTable& portals, int number) {
+  const std::vector<std::string> entries = portals.CurPortal.Items();
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    int value = 0;
+    if (TryStrToInt(entries[k], value) && value == number) return static_cast<int>(k);
+  }
+  throw Error("Портала номер " + IntToStr(number) + " нет в таблице порталов профиля");
+}
+
+int RunGenerate(std::vector<std::string>& args) {
+  const std::optional<std::string> profile_path = TakeOption(args, "--profile");
+  const std::optional<std::string> out = TakeOption(args, "-o");
+  const std::optional<std::string> field = TakeOption(args, "--field");
+  const std::optional<std::string> element = TakeOption(args, "--element");
+  const std::optional<std::string> seam = TakeOption(args, "--seam");
+  const std::optional<std::string> matrix = TakeOption(args, "--matrix");
+  const std::optional<std::string> assign = TakeOption(args, "--assign");
+  const std::string picture_path = TakePositional(args, "IN.bmp");
+  ExpectNoMore(args);
+  if (!profile_path) throw UsageError("the machine profile (--profile) is missing");
+  if (!out) throw UsageError("the project file (-o) is missing");
+  if (!element) throw UsageError("the element size (--element X,Y,Z) is missing");
+  const std::vector<std::string> element_size = NumberList("--element", *element, 3);
+  const std::vector<std::string> seam_width = NumberList("--seam", seam.value_or("0"), 1);
+  const std::optional<std::vector<std::string>> field_size =
+      field ? std::optional(NumberList("--field", *field, 2)) : std::nullopt;
+  std::optional<std::vector<std::string>> matrix_size;
+  if (matrix) {
+    matrix_size = Split(*matrix, ',');
+    int ignored = 0;
+    if (matrix_size->size() != 2 || !TryStrToInt((*matrix_size)[0], ignored) ||
+        !TryStrToInt((*matrix_size)[1], ignored))
+      throw UsageError("--matrix '" + *matrix + "' is not MXc,MYc");
+  }
+  const std::vector<std::pair<TColor, int>> assignments =
+      assign ? ParseAssignments(*assign) : std::vector<std::pair<TColor, int>>{};
+
+  MotionSettings motion;
+  PinSettings pins;
+  PortalTable portals;
+  ReadMachineProfile(ReadMachineProfileFile(*profile_path), motion, pins, portals);
+
+  ColoursTab colours;
+  colours.BitBtn17Click(picture_path);
+  colours.BitBtn22Click();
+  PaletteMapping mapping(colours, portals);
+  mapping.BitBtn27Click();
+  const std::vector<TColor> palette = mapping.MosaicPalette();
+  if (palette.empty()) throw Error("В палитре изображения меньше двух цветов: мозаику из него не составить");
+
+  AssignNearestPortals(mapping, portals);
+  for (const auto& [colour, number] : assignments) {
+    bool found = false;
+    for (std::size_t row = 0; row < palette.size(); ++row) {
+      if (palette[row] != colour) continue;
+      mapping.AssignPortal(static_cast<int>(row), PortalEntry(portals, number));
+      found = true;
+    }
+    if (!found) throw Error("Цвета " + Hex(colour) + " нет в палитре изображения");
+  }
+  for (const PaletteAssignment& row : mapping.Assignments())
+    std::cout << Hex(row.colour) << " -> портал " << row.portal << " (" << Hex(row.portal_colour)
+              << (row.label.empty() ? "" : ", " + row.label) << ")\n";
+
+  DigitisationTab tab(motion, colours, mapping, portals);
+  tab.BitBtn28Click();
+  if (field_size) {
+    tab.MPX.Set((*field_size)[0]);
+    tab.MPY.Set((*field_size)[1]);
+  }
+  tab.Mdx.Set(element_size[0]);
+  tab.MDy.Set(element_size[1]);
+  tab.MDz.Set(element_size[2]);
+  tab.MDd.Set(seam_width[0]);
+  if (matrix_size) {
+    tab.MXc.Set((*matrix_size)[0]);
+    tab.MYc.Set((*matrix_size)[1]);
+  } else {
+    tab.BitBtn29Click();
+  }
+  tab.BitBtn30Click();
+  std::cout << "Элементов матрицы: " << tab.MXc.Get() << " x " << tab.MYc.Get() << ", матриц: " << tab.MatrCol.Get()
+            << ", размер матрицы " << tab.MMx.Get() << " x " << tab.MMy.Get() << " мм\n";
+  for (const std::string& line : tab.Memo2.Lines()) std::cout << line << "\n";
+
+  tab.BitBtn31Click(*out);
+  const bool terminal = isatty(STDERR_FILENO);
+  int last_shown = -1;
+  const int id = tab.ProgressBar1.Position.Subscribe([&] {
+    if (!terminal) return;
+    const int max = tab.ProgressBar1.Max.Get();
+    const int percent = max > 0 ? 100 * tab.ProgressBar1.Position.Get() / max : 0;
+    if (percent != last_shown) std::fprintf(stderr, "\r%3d %%", percent);
+    last_shown = percent;
+  });
+  try {
+    tab.BitBtn32Click();
+  } catch (...) {
+    tab.ProgressBar1.Position.Unsubscribe(id);
+    if (terminal) std::fprintf(stderr, "\r      \r");
+    throw;
+  }
+  tab.ProgressBar1.Position.Unsubscribe(id);
+  if (terminal) std::fprintf(stderr, "\r      \r");
+  std::cout << DigitisationTab::kGeneratedMessage << ": " << *out << "\n";
+  return 0;
+}
+
+const CommandRegistration kGenerate{
+    {"generate",
+     "generate IN.bmp --profile FILE.ini -o OUT.rzk --element X,Y,Z [--seam D] [--field X,Y | --matrix MXc,MYc] "
+     "[--assign RRGGBB=N,...]",
+     "makes a project file from a picture: palette, portals by nearest tile colour, layout, matrices", &RunGenerate}};
+
+}  // namespace
+}  // namespace rzk::cli
