@@ -42,6 +42,11 @@ RunControl::Phase RunControl::CurrentPhase() const {
   return phase_;
 }
 
+std::string RunControl::RunError() const {
+  std::lock_guard lock(mutex_);
+  return run_error_;
+}
+
 void RunControl::SetAction(Kind kind) {
   kind_.store(kind);
   if (kind == Kind::Laying) {
@@ -145,6 +150,7 @@ void RunControl::BitBtn38Click() {
   {
     std::lock_guard lock(mutex_);
     phase_ = Phase::Running;
+    if (phase == Phase::Idle) run_error_.clear();
   }
   Progress.BeginSegment();
   BitBtn38Caption.Set(kStartCaption);
@@ -212,6 +218,7 @@ void RunControl::THWorkRun1(ThreadComponent& thread) {
     {
       std::lock_guard lock(mutex_);
       ending_ = true;
+      run_error_ = error.what();
     }
     throw;
   }

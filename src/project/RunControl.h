@@ -94,6 +94,9 @@ class RunControl : private RunThread {
   void THWorkTerminate(ThreadComponent& thread);
 
   Phase CurrentPhase() const;
+  // The text of the error that ended the last run, or "" when it ended without one. Reset by a start that is
+  // not a resume.
+  std::string RunError() const;
   // True from a start until the work thread has ended.
   bool RunActive() const { return tab_.Work.RunActive.Get(); }
 
@@ -112,9 +115,10 @@ class RunControl : private RunThread {
   Machine& machine_;
   ProjectTab& tab_;
   std::atomic<Kind> kind_{Kind::Laying};  // the pass this run does
-  mutable std::mutex mutex_;              // guards the two below
+  mutable std::mutex mutex_;              // guards the three below
   Phase phase_ = Phase::Idle;
   bool ending_ = false;  // the worker was told to end and has not ended yet
+  std::string run_error_;
 };
 
 }  // namespace rzk

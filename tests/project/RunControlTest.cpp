@@ -93,6 +93,7 @@ TEST(RunControl, LaysAGeneratedProjectTileByTileAsTheMatrixSays) {
 
   ExpectLaidTileByTile(rig, 0, 0);
   ExpectNoStepLost(rig);
+  EXPECT_EQ(rig.run.RunError(), "");
   EXPECT_EQ(rig.tab.Work.ElementIndex.Get(), 12);
   EXPECT_EQ(rig.Ended(), 1);
   EXPECT_FALSE(rig.run.RunActive());
@@ -285,6 +286,7 @@ TEST(RunControl, AnErrorInAPassEndsTheRunWithItsTextInMemo1AndLabel78) {
   const std::string text = "Портал 2, X: 'сорок' is not a valid floating point value";
   EXPECT_EQ(rig.tab.Label78.Get(), text);
   EXPECT_EQ(rig.LogCount(rig.Memo1, text), 1);
+  EXPECT_EQ(rig.run.RunError(), text);
   EXPECT_EQ(rig.Sim().PutDowns().size(), 1u);
   EXPECT_EQ(rig.tab.Work.ElementIndex.Get(), 1);
   EXPECT_TRUE(rig.run.BitBtn38Enabled.Get());

@@ -1,0 +1,230 @@
+// rzk-cli run: plays a project's matrix on the simulated machine, as "Старт" on the project tab would, with a
+// progress bar on the terminal, and reports what the machine did.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/Error.h"
+#include "base/NumberText.h"
+#include "base/TextLines.h"
+#include "cli/Command.h"
+#include "imaging/Bitmap.h"
+#include "imaging/BmpCodec.h"
+#include "machine/Machine.h"
+#include "machine/Motion.h"
+#include "machine/MotionSettings.h"
+#include "machine/PositionDisplay.h"
+#include "profile/MachineProfile.h"
+#include "profile/PortalTable.h"
+#include "project/ProjectTab.h"
+#include "project/RunControl.h"
+
+namespace rzk::cli {
+namespace {
+
+struct Position {
+  std::string row, column;
+};
+
+// "ROW,COL", both counted from 1.
+Position ParsePosition(const std::string& text, const char* option) {
+  const std::size_t comma = text.find(',');
+  int row = 0, column = 0;
+  if (comma == std::string::npos || !TryStrToInt(text.substr(0, comma), row) ||
+      !TryStrToInt(text.substr(comma + 1), column))
+    throw UsageError(std::string(option) + " wants ROW,COL, not '" + text + "'");
+  return {IntToStr(row), IntToStr(column)};
+}
+
+std::vector<std::string> ParsePortals(const std::string& text) {
+  std::vector<std::string> portals;
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', begin);
+    const std::string item = text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
+    int n = 0;
+    if (!TryStrToInt(item, n)) throw UsageError("--only wants portal numbers P,P,..., not '" + text + "'");
+    portals.push_back(IntToStr(n));
+    if (comma == std::string::npos) return portals;
+    begin = comma + 1;
+  }
+}
+
+// Chooses `position` in the two lists, refusing one that the matrix lacks.
+void ChoosePosition(ItemList& rows, ItemList& columns, const Position& position, const char* option) {
+  for (auto [list, text, what] : {std::tuple{&rows, position.row, "ряда"}, {&columns, position.column, "колонки"}}) {
+    list->SetText(text);
+    if (list->ItemIndex() < 0)
+      throw Error(std::string(option) + ": в матрице нет " + what + " " + text + " (есть 1.." +
+                  IntToStr(list->Count()) + ")");
+  }
+}
+
+std::string ColorText(TColor color) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(color), GetGValue(color), GetBValue(color));
+  return text;
+}
+
+std::string DurationText(double seconds) {
+  const long long total = Round(seconds);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
+  return text;
+}
+
+void DrawProgress(const WorkProgress::Figures& figures, bool final_line) {
+  constexpr int kWidth = 30;
+  const double share = figures.planned ? static_cast<double>(figures.done) / static_cast<double>(figures.planned) : 0;
+  const int filled = static_cast<int>(share * kWidth);
+  std::string bar(static_cast<std::size_t>(filled), '#');
+  bar.resize(kWidth, '.');
+  std::cerr << "\r[" << bar << "] " << figures.done << "/" << figures.planned << " элементов, проходов "
+            << figures.passes << ", осталось "
+            << (figures.seconds_left ? DurationText(*figures.seconds_left) : std::string("--:--:--")) << "   "
+            << (final_line ? "\n" : "") << std::flush;
+}
+
+int RunRun(std::vector<std::string>& args) {
+  const std::optional<std::string> profile = TakeOption(args, "--profile");
+  const std::optional<std::string> matrix = TakeOption(args, "--matrix");
+  const std::optional<std::string> from = TakeOption(args, "--from");
+  const std::optional<std::string> to = TakeOption(args, "--to");
+  const std::optional<std::string> only = TakeOption(args, "--only");
+  const std::optional<std::string> picture = TakeOption(args, "--picture");
+  const std::optional<std::string> time_sleep = TakeOption(args, "--time-sleep");
+  const bool burn = TakeFlag(args, "--burn");
+  const std::string project_path = TakePositional(args, "FILE.rzk");
+  ExpectNoMore(args);
+  if (!profile) throw UsageError("--profile FILE.ini is missing");
+  if (!matrix) throw UsageError("--matrix K is missing");
+  int matrix_number = 0;
+  if (!TryStrToInt(*matrix, matrix_number) || matrix_number < 1)
+    throw UsageError("--matrix wants a matrix number from 1, not '" + *matrix + "'");
+  if (from.has_value() != to.has_value()) throw UsageError("--from and --to go together");
+  const std::optional<Position> start = from ? std::optional(ParsePosition(*from, "--from")) : std::nullopt;
+  const std::optional<Position> stop = to ? std::optional(ParsePosition(*to, "--to")) : std::nullopt;
+  const std::vector<std::string> selected = only ? ParsePortals(*only) : std::vector<std::string>{};
+  int pace = 0;
+  if (time_sleep && !TryStrToInt(*time_sleep, pace)) throw UsageError("--time-sleep wants an integer");
+
+  MotionSettings settings;
+  TextLines Memo1{{"События системы..."}};
+  Machine machine("sim", settings, Memo1);
+  Motion motion(machine);
+  PortalTable portals;
+  ProjectTab tab;
+  RunControl run(motion, portals, tab);
+
+  ReadMachineProfile(ReadMachineProfileFile(*profile), settings, machine.Pins, portals);
+  // The simulated machine plays as fast as it can unless a pace is asked for.
+  settings.TimeSleep.Set(time_sleep ? *time_sleep : "-1");
+  machine.FillPortList();  // before the binding: the presence test's patterns are no steps
+  machine.BindSignals();
+
+  tab.BitBtn33Click(project_path);
+  if (matrix_number > tab.MatrixList.Count())
+    throw Error("В проекте матриц " + IntToStr(tab.MatrixList.Count()) + ", матрицы " + *matrix + " нет");
+  tab.MatrixList.SetItemIndex(matrix_number - 1);
+  tab.MatrixListClick();
+  if (start) {
+    tab.workFromPosClick();
+    ChoosePosition(tab.MRowStart, tab.MColStart, *start, "--from");
+    ChoosePosition(tab.MRowStop, tab.MColStop, *stop, "--to");
+  }
+  if (only) {
+    tab.WorkOnlySelectedClick();
+    tab.XMLSP.SetItems(selected);
+  }
+  if (burn) run.FireWorkSelectClick();
+  // No box on a terminal: the message is shown, and the run, which the limit paused, ends below.
+  run.LimitBox.Subscribe([&] {
+    if (const auto text = run.LimitBox.Pending()) {
+      std::cerr << "\n" << *text << "\n";
+      run.LimitBox.Acknowledge();
+    }
+  });
+
+  std::cout << tab.MatrixList.Item(matrix_number - 1) << ", элементов " << tab.Work.ElementCount() << ", "
+            << (burn ? "выжигание" : "раскладка") << "\n";
+  run.BitBtn38Click();
+  const bool draw = isatty(STDERR_FILENO) != 0;
+  bool paused_by_limit = false;
+  while (run.CurrentPhase() != RunControl::Phase::Idle) {
+    if (machine.THWork.Suspended()) {  // only a limit switch pauses a run that nobody pauses
+      paused_by_limit = true;
+      run.BitBtn40Click();
+      break;
+    }
+    if (draw) DrawProgress(run.Progress.Read(), false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  machine.THWork.WaitFor();
+  DrawProgress(run.Progress.Read(), true);
+
+  const WorkProgress::Figures figures = run.Progress.Read();
+  const SimulatedMachine& sim = *machine.Simulator();
+  std::cout << "Элементов выполнено: " << figures.done << " из " << figures.planned << "\n";
+  std::cout << "Шагов: X " << sim.StepEdges(SimulatedMachine::Axis::X) << ", Y "
+            << sim.StepEdges(SimulatedMachine::Axis::Y) << ", Z " << sim.StepEdges(SimulatedMachine::Axis::Z)
+            << "; проходов " << figures.passes << ", время работы " << DurationText(figures.seconds_working) << "\n";
+  const MachinePosition& p = motion.Position;
+  const StepPosition steps = sim.Position();
+  std::cout << "Позиция, мм: X " << PositionText(p.PosX.load()) << ", Y " << PositionText(p.PosY.load()) << ", Z "
+            << PositionText(p.PosZ.load()) << " (шаги машины " << steps.x << ", " << steps.y << ", " << steps.z
+            << ")\n";
+
+  const std::vector<WorkMark> marks = run.Progress.Marks();
+  const std::vector<PutDown> put_downs = sim.PutDowns();
+  const int row_length = tab.MColStart.Count();
+  const double xd = StrToFloat(settings.Xd.Get()), yd = StrToFloat(settings.Yd.Get()),
+               zd = StrToFloat(settings.Zd.Get());
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    const WorkMark& mark = marks[i];
+    std::cout << (burn ? "Отверстие " : "Плитка ") << mark.index << " (ряд " << mark.index / row_length + 1
+              << ", колонка " << mark.index % row_length + 1 << "), портал " << mark.P << " " << ColorText(mark.color)
+              << ": X " << FloatToStr(mark.X) << ", Y " << FloatToStr(mark.Y);
+    if (!burn && i < put_downs.size()) {
+      const PutDown& put = put_downs[i];
+      std::cout << "; машина положила на X " << FloatToStr(put.at.x * xd) << ", Y " << FloatToStr(put.at.y * yd)
+                << ", Z " << FloatToStr(put.at.z * zd) << (put.tile_held ? "" : " (захват был пуст)");
+    }
+    std::cout << "\n";
+  }
+
+  if (picture) {
+    const int rows = row_length ? static_cast<int>((tab.Work.ElementCount() + row_length - 1) / row_length) : 0;
+    Bitmap bitmap(std::max(row_length, 1), std::max(rows, 1));
+    for (int y = 0; y < bitmap.Height(); ++y)
+      for (int x = 0; x < bitmap.Width(); ++x) bitmap.SetPixel(x, y, clWhite);
+    for (const WorkMark& mark : marks)
+      bitmap.SetPixel(static_cast<int>(mark.index % row_length), static_cast<int>(mark.index / row_length), mark.color);
+    WriteBmpFile(*picture, bitmap);
+    std::cout << "Картинка: " << *picture << " (" << bitmap.Width() << " x " << bitmap.Height() << ")\n";
+  }
+
+  if (const std::string error = run.RunError(); !error.empty()) {
+    std::cerr << "Работа прервана: " << error << "\n";
+    return 1;
+  }
+  if (paused_by_limit) {
+    std::cerr << "Работа остановлена концевым выключателем\n";
+    return 1;
+  }
+  return 0;
+}
+
+const CommandRegistration kRun{{"run",
+                                "run FILE.rzk --profile FILE.ini --matrix K [--burn] [--from ROW,COL --to ROW,COL] "
+                                "[--only P,...] [--picture OUT.bmp] [--time-sleep N]",
+                                "lay (or burn) matrix K on the simulated machine and report where each tile went",
+                                &RunRun}};
+
+}  // namespace
+}  // namespace rzk::cli
