@@ -13,6 +13,7 @@
 
 #include "app/Bind.h"
 #include "app/panels/ColoursPanel.h"
+#include "app/panels/ImageEditorPanel.h"
 #include "app/panels/PalettePanel.h"
 #include "app/tabs/SettingsTab.h"
 #include "project/FormModel.h"
@@ -39,7 +40,10 @@ struct TabInfo {
 std::vector<TabInfo> Tabs() {
   return {
       {"RZKTunes", "Настройки", [](FormModel& form) { return new SettingsTab(form); }},
-      {"TabSheet2", "Работа с изображениями", [](FormModel&) { return new QWidget; }},
+      {"TabSheet2", "Работа с изображениями",
+       [](FormModel& form) {
+         return Page({new ImageEditorPanel(form.editor, [&form] { return *form.colours.ImageFire(); })});
+       }},
       {"TabSheet3", "Цвета", [](FormModel& form) { return Page({new ColoursPanel(form.colours, form.editor)}); }},
       {"TabSheet4", "Подготовка палитры",
        [](FormModel& form) { return Page({new PalettePanel(form.palette, form.portals)}); }},

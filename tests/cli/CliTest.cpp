@@ -1,0 +1,57 @@
+// The verb table and its usage rules, common to every verb.
+#include <gtest/gtest.h>
+
+#include "CliRunner.h"
+
+namespace rzk::testing {
+namespace {
+
+TEST(Cli, HelpListsEveryVerbGroup) {
+  const CliResult help = RunCli({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  for (const char* verb : {"image info", "profile show", "project show", "ports", "palette", "calibrate", "jog"})
+    EXPECT_NE(help.out.find(verb), std::string::npos) << verb;
+}
+
+TEST(Cli, VersionAndMisuse) {
+  const CliResult version = RunCli({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out.rfind("rzk-cli ", 0), 0u);
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case misuse[] = {
+      {{}, "Usage: rzk-cli VERB"},
+      {{"frobnicate"}, "unknown verb 'frobnicate'"},
+      {{"profile", "show"}, "Usage: rzk-cli profile show"},
+      {{"ports", "--port"}, "--port needs a value"},
+      {{"ports", "extra"}, "unexpected argument 'extra'"},
+  };
+  for (const Case& c : misuse) {
+    const CliResult result = RunCli(c.args);
+    EXPECT_EQ(result.exit_code, 2) << c.message;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  }
+}
+
+TEST(Cli, PortsOnTheSimulatorAndAPortThatDoesNotOpen) {
+  const CliResult sim = RunCli({"ports"});
+  EXPECT_EQ(sim.exit_code, 0);
+  EXPECT_NE(sim.out.find("$378"), std::string::npos);
+  const CliResult missing = RunCli({"ports", "--port", "/dev/rzk-no-such-parport"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_NE(missing.err.find("Ошибка при создании объекта Lpt"), std::string::npos) << missing.err;
+}
+
+TEST(Cli, ProfileShowOfTheDemoProfile) {
+  const CliResult shown = RunCli({"profile", "show", std::string(RZK_SOURCE_DIR) + "/data/profiles/demo.ini"});
+  EXPECT_EQ(shown.exit_code, 0) << shown.err;
+  EXPECT_NE(shown.out.find("XStepPin"), std::string::npos) << shown.out;
+  const CliResult missing = RunCli({"profile", "show", "/nonexistent/x.ini"});
+  EXPECT_EQ(missing.exit_code, 1);
+}
+
+}  // namespace
+}  // namespace rzk::testing
