@@ -1,0 +1,151 @@
+// The work cycle on the simulated port with no pulse wait (TimeSleep "-1"): what one pass costs on its own,
+// and how long a whole 20 x 20 matrix takes to lay on the work thread.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "base/NumberText.h"
+#include "base/TextLines.h"
+#include "machine/Machine.h"
+#include "machine/Motion.h"
+#include "profile/PortalTable.h"
+#include "project/ProjectDocument.h"
+#include "project/ProjectFileWriter.h"
+#include "project/ProjectTab.h"
+#include "project/RunControl.h"
+#include "project/WorkCycle.h"
+
+namespace rzk {
+namespace {
+
+constexpr int kPortals = 3;
+
+// A project of one rows x columns matrix whose elements cycle through the three portals.
+std::string WriteJob(int rows, int columns) {
+  ProjectDocument doc("mosaic");
+  const auto root = doc.Root();
+  doc.SetAttribute(doc.AppendChild(root, "fileinfo"), "filename", "C:\\bench.bmp");
+  const auto size = doc.AppendChild(root, "MatrixSize");
+  doc.SetIntAttribute(size, "xsize", columns);
+  doc.SetIntAttribute(size, "ysize", rows);
+  const auto elem = doc.AppendChild(root, "ElemSize");
+  for (const char* name : {"exsize", "eysize"}) doc.SetAttribute(elem, name, "10");
+  doc.SetAttribute(elem, "ezsize", "5");
+  doc.SetAttribute(elem, "dsize", "1");
+  const auto portals = doc.AppendChild(root, "PortalsPallete");
+  for (int n = 1; n <= kPortals; ++n) {
+    const auto portal = doc.AppendChild(portals, "portal");
+    doc.SetIntAttribute(portal, "PN", n);
+    doc.SetIntAttribute(portal, "PR", 80 * n);
+    doc.SetIntAttribute(portal, "PG", 40);
+    doc.SetIntAttribute(portal, "PB", 200 - 50 * n);
+  }
+  const auto matrix = doc.AppendChild(doc.AppendChild(root, "MatrixPole"), "Matrix");
+  doc.SetIntAttribute(matrix, "number", 1);
+  for (int i = 0; i < rows; ++i) {
+    const auto row = doc.AppendChild(matrix, "rowx");
+    for (int j = 0; j < columns; ++j)
+      doc.SetIntAttribute(doc.AppendChild(row, "colx"), "NP", 1 + (i * columns + j) % 3);
+  }
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("rzk_bench_" + std::to_string(::getpid()) + "_" + std::to_string(rows) + ".rzk"))
+                               .string();
+  WriteProjectFile(doc, path);
+  return path;
+}
+
+// One machine side with the job opened and its matrix chosen; the portals stand beside the matrix.
+struct Job {
+  Job(int rows, int columns) : path(WriteJob(rows, columns)) {
+    settings.TimeSleep.Set("-1");
+    PinSettings& pins = machine.Pins;
+    const std::pair<ItemList*, const char*> wiring[] = {
+        {&pins.XStepPin, "2"},  {&pins.XDirPin, "3"},   {&pins.YStepPin, "4"},  {&pins.YDirPin, "5"},
+        {&pins.ZStepPin, "6"},  {&pins.ZDirPin, "7"},   {&pins.Cntrl1Pin, "8"}, {&pins.Cntrl2Pin, "9"},
+        {&pins.XKPin, "10"},    {&pins.YKPin, "12"},    {&pins.ZKPin, "13"},    {&pins.EnablePin, "15"},
+        {&pins.XDirLevel, "1"}, {&pins.YDirLevel, "1"}, {&pins.ZDirLevel, "1"}, {&pins.Cntrl1Level, "1"}};
+    for (auto [box, text] : wiring) box->SetText(text);
+    machine.FillPortList();
+    machine.BindSignals();
+    portal_table.SetPortalCount(kPortals);
+    for (int n = 1; n <= kPortals; ++n) {
+      portal_table.sgPortals.SetCell(PortalTable::kXCol, n, IntToStr(11 * rows + 20));
+      portal_table.sgPortals.SetCell(PortalTable::kYCol, n, IntToStr(40 * n));
+      portal_table.sgPortals.SetCell(PortalTable::kZCol, n, "3");
+    }
+    tab.BitBtn33Click(path);
+    tab.MatrixList.SetItemIndex(0);
+    tab.MatrixListClick();
+  }
+  ~Job() {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+  }
+
+  std::string path;
+  MotionSettings settings;
+  TextLines Memo1{{"События системы..."}};
+  Machine machine{"sim", settings, Memo1};
+  Motion motion{machine};
+  PortalTable portal_table;
+  ProjectTab tab;
+};
+
+class EndlessRun : public RunThread {
+ public:
+  void PauseRun() override {}
+  void EndRun() override { ended = true; }
+  bool ended = false;
+};
+
+// Passes per second of the laying pass itself, called back to back on one thread: the cost that the
+// busy-wait of TimeSleep adds to.
+void BM_MatrixWorkPass(benchmark::State& state) {
+  SetDecimalSeparator('.');
+  Job job(20, 20);
+  EndlessRun thread;
+  WorkLabels labels;
+  OperatorNotice notice;
+  WorkProgress progress;
+  WorkCycle cycle(job.motion, job.portal_table, job.tab, labels, notice, progress, thread);
+  for (auto _ : state) {
+    cycle.MatrixWorkPass();
+    if (thread.ended) {  // the matrix is laid: begin it again
+      thread.ended = false;
+      job.tab.MatrixListClick();
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["tiles"] = static_cast<double>(progress.Read().done);
+}
+BENCHMARK(BM_MatrixWorkPass);
+
+// A whole 20 x 20 matrix laid through "Старт" on the work thread, from the first pass to "Работа закончена".
+void BM_Lay20x20(benchmark::State& state) {
+  SetDecimalSeparator('.');
+  std::uint64_t passes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto job = std::make_unique<Job>(20, 20);
+    RunControl run(job->motion, job->portal_table, job->tab);
+    state.ResumeTiming();
+    run.BitBtn38Click();
+    while (run.CurrentPhase() != RunControl::Phase::Idle) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    state.PauseTiming();
+    if (run.Progress.Read().done != 400) state.SkipWithError("the matrix was not laid to its end");
+    passes += run.Progress.Read().passes;
+    job->machine.THWork.WaitFor();
+    state.ResumeTiming();
+  }
+  state.counters["passes"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_Lay20x20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+}  // namespace rzk
