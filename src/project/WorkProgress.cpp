@@ -18,6 +18,7 @@ void WorkProgress::BeginRun(std::shared_ptr<const WorkState::Elements> elements,
   if (elements != elements_) {
     elements_ = std::move(elements);
     marks_.clear();
+    ++generation_;
     passes_.store(0);
     done_.store(0);
     working_ns_.store(0);
@@ -61,6 +62,16 @@ WorkProgress::Figures WorkProgress::Read() const {
     figures.seconds_left = figures.seconds_working / static_cast<double>(figures.done) *
                            static_cast<double>(figures.planned - figures.done);
   return figures;
+}
+
+WorkProgress::MarksUpdate WorkProgress::MarksSince(std::uint64_t generation, std::size_t have) const {
+  std::lock_guard lock(mutex_);
+  MarksUpdate update;
+  update.generation = generation_;
+  update.restart = generation != generation_ || have > marks_.size();
+  const std::size_t from = update.restart ? 0 : have;
+  update.marks.assign(marks_.begin() + static_cast<std::ptrdiff_t>(from), marks_.end());
+  return update;
 }
 
 std::vector<WorkMark> WorkProgress::Marks() const { return MarksFrom(0); }

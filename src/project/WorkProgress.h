@@ -60,6 +60,14 @@ class WorkProgress {
   std::vector<WorkMark> Marks() const;
   // Marks from position `from` on (a view that has the first `from` asks only for the rest).
   std::vector<WorkMark> MarksFrom(std::size_t from) const;
+  // For a view that keeps a copy: the marks that a copy of `have` marks of record `generation` lacks. When
+  // the record began afresh since (another generation), `restart` is set and `marks` is the whole record.
+  struct MarksUpdate {
+    std::uint64_t generation = 0;
+    bool restart = false;
+    std::vector<WorkMark> marks;
+  };
+  MarksUpdate MarksSince(std::uint64_t generation, std::size_t have) const;
 
  private:
   std::atomic<std::uint64_t> passes_{0};
@@ -69,9 +77,10 @@ class WorkProgress {
   std::atomic<std::int64_t> last_pass_ns_{0};  // 0: no pass yet in this segment
   std::atomic<bool> gripper_closed_{false};
 
-  mutable std::mutex mutex_;  // guards the two below
+  mutable std::mutex mutex_;  // guards the three below
   std::shared_ptr<const WorkState::Elements> elements_;
   std::vector<WorkMark> marks_;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace rzk
