@@ -1,0 +1,320 @@
+#include "app/panels/ProjectPanel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <exception>
+#include <iterator>
+
+#include "app/Bind.h"
+#include "app/panels/PortalPanel.h"
+#include "base/Error.h"
+#include "profile/WriteText.h"
+
+namespace rzk::app {
+namespace {
+
+// The wait cursor while a project loads; gone before any error box shows.
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+QListWidget* MakePortalList(const char* name, PortalListDelegate::ItemColor item_color, QWidget* parent) {
+  auto* list = new QListWidget(parent);
+  list->setObjectName(name);
+  list->setUniformItemSizes(true);
+  list->setItemDelegate(new PortalListDelegate(std::move(item_color), list));
+  list->setFixedWidth(64);
+  return list;
+}
+
+QLineEdit* MakeEdit(const char* name, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  edit->setFixedWidth(56);
+  return edit;
+}
+
+QComboBox* MakePositionList(const char* name, QWidget* parent) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(name);
+  box->setMaxVisibleItems(20);
+  box->setFixedWidth(72);
+  return box;
+}
+
+}  // namespace
+
+void PortalListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const QRect r = option.rect;
+  if (const std::optional<TColor> fill = item_color_(index.row())) {
+    const CellTextMetrics metrics(option.font, option.palette);
+    const std::optional<TextOut> out =
+        WriteText(metrics, *fill, CellRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, kCellTextDX, kCellTextDY,
+                  index.data(Qt::DisplayRole).toString().toStdString(), kAlignCenter);
+    if (out) {
+      painter->setFont(option.font);
+      // Black on a dark portal colour cannot be read from the operator's place.
+      const QColor fill_color = ToQColor(out->fill);
+      const bool dark = qGray(fill_color.rgb()) < 100;
+      PaintCellText(painter, *out, dark ? QColor(Qt::white) : QColor(Qt::black));
+    }
+  }
+  // The fill hides the usual highlight, so the chosen item gets a frame: ">+" and "<-" act on it.
+  if (option.state & QStyle::State_Selected) {
+    painter->save();
+    painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+    painter->drawRect(r.adjusted(1, 1, -1, -1));
+    painter->restore();
+  }
+}
+
+QSize PortalListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
+}
+
+ProjectPanel::ProjectPanel(ProjectTab& tab, QWidget* parent) : QWidget(parent), tab_(tab) {
+  setObjectName("ProjectPanel");
+  setMaximumWidth(kPanelWidth);
+  file_dialog_ = [](QWidget* owner) -> std::optional<QString> {
+    QFileDialog dialog(owner, "Открыть файл проекта");
+    dialog.setObjectName("OpenProjectDialog");
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({"Mosaic projects (*.rzk)", "Any file (*)"});
+    dialog.setDefaultSuffix("rzk");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first();
+  };
+  report_error_ = [](QWidget* owner, const QString& message) { QMessageBox::critical(owner, "RZK", message); };
+
+  // The project: its file, its memo and its sizes.
+  auto* open = new QPushButton("Открыть файл проекта", this);
+  open->setObjectName("BitBtn33");
+  connect(open, &QPushButton::clicked, this, [this] { BitBtn33Click(); });
+  auto* memo = new QPlainTextEdit(this);
+  memo->setObjectName("Memo3");
+  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  BindMemo(memo, tab_.Memo3);
+
+  auto* sizes = new QWidget(this);
+  sizes->setObjectName("ProjectSizes");
+  auto* sizes_grid = new QGridLayout(sizes);
+  sizes_grid->setContentsMargins(0, 0, 0, 0);
+  sizes_grid->setVerticalSpacing(4);
+  struct SizeEdit {
+    const char* name;
+    const char* caption;
+    TextField& field;
+    bool read_only;
+  };
+  const SizeEdit size_edits[] = {
+      // KXS is the row length of the work cycles' index arithmetic: it comes from the file only.
+      {"KXS", "Матрица X:", tab_.KXS, true}, {"KYS", "Y:", tab_.KYS, true},       {"EX", "Элемент X:", tab_.EX, false},
+      {"EY", "Y:", tab_.EY, false},          {"EZ", "Высота Z:", tab_.EZ, false}, {"ED", "Шов:", tab_.ED, false},
+  };
+  for (int i = 0; i < static_cast<int>(std::size(size_edits)); ++i) {
+    const SizeEdit& s = size_edits[i];
+    QLineEdit* edit = MakeEdit(s.name, sizes);
+    edit->setReadOnly(s.read_only);
+    BindLineEdit(edit, s.field);
+    sizes_grid->addWidget(new QLabel(s.caption, sizes), i / 2, (i % 2) * 2);
+    sizes_grid->addWidget(edit, i / 2, (i % 2) * 2 + 1);
+  }
+  QLineEdit* flat_level = MakeEdit("FlatLevel", sizes);
+  BindLineEdit(flat_level, tab_.FlatLevel);
+  sizes_grid->addWidget(new QLabel("Высота перемещения Z:", sizes), 3, 0, 1, 3);
+  sizes_grid->addWidget(flat_level, 3, 3);
+
+  // The matrices and their portals.
+  matrix_list_ = new QListWidget(this);
+  matrix_list_->setObjectName("MatrixList");
+  matrix_list_->setUniformItemSizes(true);
+  BindListWidget(matrix_list_, tab_.MatrixList);
+  // Connected after the binding, so the model already holds the row when the choice runs.
+  connect(matrix_list_, &QListWidget::currentRowChanged, this, [this](int row) { MatrixListClick(row); });
+  connect(matrix_list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    const int row = matrix_list_->row(item);
+    if (row == row_at_press_) MatrixListClick(row);
+  });
+  matrix_list_->viewport()->installEventFilter(this);
+
+  xmlp_ = MakePortalList(
+      "XMLP", [this](int row) { return tab_.XMLPItemColor(row); }, this);
+  xmlsp_ = MakePortalList(
+      "XMLSP", [this](int row) { return tab_.XMLSPItemColor(row); }, this);
+  BindListWidget(xmlp_, tab_.XMLP);
+  BindListWidget(xmlsp_, tab_.XMLSP);
+  // The colours come from the project and the matrix choice, which need not change the items' texts.
+  for (QListWidget* list : {xmlp_, xmlsp_}) {
+    const auto repaint = [list] { list->viewport()->update(); };
+    OnModelChange(list, tab_.Memo3, repaint);
+    OnModelChange(list, tab_.MatrixList, repaint);
+    OnModelChange(list, tab_.XMLP, repaint);
+    OnModelChange(list, tab_.XMLSP, repaint);
+  }
+
+  auto* moves = new QVBoxLayout;
+  moves->addStretch();
+  moves->addWidget(AddButton("BitBtn35", ">>+", &ProjectTab::BitBtn35Click));
+  moves->addWidget(AddButton("BitBtn34", ">+", &ProjectTab::BitBtn34Click));
+  moves->addWidget(AddButton("BitBtn36", "<-", &ProjectTab::BitBtn36Click));
+  moves->addWidget(AddButton("BitBtn37", "<<-", &ProjectTab::BitBtn37Click));
+  moves->addStretch();
+
+  auto* lists = new QGridLayout;
+  lists->addWidget(new QLabel("Матрицы проекта", this), 0, 0);
+  lists->addWidget(new QLabel("Порталы матрицы", this), 0, 1, 1, 2);
+  lists->addWidget(new QLabel("Выбраные порталы", this), 0, 3);
+  lists->addWidget(matrix_list_, 1, 0);
+  lists->addWidget(xmlp_, 1, 1);
+  lists->addLayout(moves, 1, 2);
+  lists->addWidget(xmlsp_, 1, 3);
+  lists->setColumnStretch(0, 1);
+
+  // Which portals and which stretch of the matrix the work goes through.
+  auto* portals = new QGroupBox("Порталы", this);
+  portals->setObjectName("WorkPortals");
+  auto* work_all = new QRadioButton("Обрабатывать все порталы матрицы", portals);
+  work_all->setObjectName("WorkAll");
+  auto* work_selected = new QRadioButton("Обрабатывать только выбранные порталы", portals);
+  work_selected->setObjectName("WorkOnlySelected");
+  BindCheck(work_all, tab_.WorkAll);
+  BindCheck(work_selected, tab_.WorkOnlySelected);
+  connect(work_all, &QRadioButton::clicked, this, [this] { tab_.WorkAllClick(); });
+  connect(work_selected, &QRadioButton::clicked, this, [this] { tab_.WorkOnlySelectedClick(); });
+  auto* portals_layout = new QVBoxLayout(portals);
+  portals_layout->addWidget(work_all);
+  portals_layout->addWidget(work_selected);
+
+  auto* positions = new QGroupBox("Позиции", this);
+  positions->setObjectName("WorkPositions");
+  auto* all_pos = new QRadioButton("Создать от начала до конца", positions);
+  all_pos->setObjectName("WorkAllPos");
+  auto* from_pos = new QRadioButton("Создавать с позиций Старт и Стоп", positions);
+  from_pos->setObjectName("workFromPos");
+  BindCheck(all_pos, tab_.WorkAllPos);
+  BindCheck(from_pos, tab_.workFromPos);
+  connect(all_pos, &QRadioButton::clicked, this, [this] { tab_.WorkAllPosClick(); });
+  connect(from_pos, &QRadioButton::clicked, this, [this] { tab_.workFromPosClick(); });
+
+  QComboBox* row_start = MakePositionList("MRowStart", positions);
+  QComboBox* col_start = MakePositionList("MColStart", positions);
+  QComboBox* row_stop = MakePositionList("MRowStop", positions);
+  QComboBox* col_stop = MakePositionList("MColStop", positions);
+  BindComboBox(row_start, tab_.MRowStart);
+  BindComboBox(col_start, tab_.MColStart);
+  BindComboBox(row_stop, tab_.MRowStop);
+  BindComboBox(col_stop, tab_.MColStop);
+  OnModelChange(positions, tab_.StartStopListsEnabled, [this, row_start, col_start, row_stop, col_stop] {
+    const bool enabled = tab_.StartStopListsEnabled.Get();
+    for (QComboBox* box : {row_start, col_start, row_stop, col_stop}) box->setEnabled(enabled);
+  });
+
+  // The lists stand under the radio buttons, indented like a choice that belongs to workFromPos.
+  auto* position_lists = new QGridLayout;
+  position_lists->setContentsMargins(24, 0, 0, 0);
+  position_lists->addWidget(new QLabel("Старт", positions), 0, 1, Qt::AlignHCenter);
+  position_lists->addWidget(new QLabel("Стоп", positions), 0, 2, Qt::AlignHCenter);
+  position_lists->addWidget(new QLabel("X(Ряд):", positions), 1, 0);
+  position_lists->addWidget(new QLabel("Y(Кол):", positions), 2, 0);
+  position_lists->addWidget(row_start, 1, 1);
+  position_lists->addWidget(col_start, 2, 1);
+  position_lists->addWidget(row_stop, 1, 2);
+  position_lists->addWidget(col_stop, 2, 2);
+  position_lists->setColumnStretch(3, 1);
+  auto* positions_layout = new QVBoxLayout(positions);
+  positions_layout->addWidget(all_pos);
+  positions_layout->addWidget(from_pos);
+  positions_layout->addLayout(position_lists);
+
+  auto* status = new QLabel(this);
+  status->setObjectName("Label78");
+  status->setWordWrap(true);
+  BindLabel(status, tab_.Label78);
+
+  // The status line stands beside the button that opens the project, where the eye goes first.
+  auto* head = new QHBoxLayout;
+  head->addWidget(open);
+  head->addWidget(status, 1);
+  auto* top = new QHBoxLayout;
+  top->addWidget(memo, 1);
+  top->addWidget(sizes);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(4);
+  layout->addLayout(head);
+  layout->addLayout(top);
+  layout->addLayout(lists, 1);
+  layout->addWidget(portals);
+  layout->addWidget(positions);
+}
+
+bool ProjectPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == matrix_list_->viewport() && event->type() == QEvent::MouseButtonPress)
+    row_at_press_ = matrix_list_->currentRow();
+  return QWidget::eventFilter(watched, event);
+}
+
+QPushButton* ProjectPanel::AddButton(const char* name, const char* caption, void (ProjectTab::*handler)()) {
+  auto* button = new QPushButton(caption, this);
+  button->setObjectName(name);
+  button->setFixedWidth(40);
+  connect(button, &QPushButton::clicked, this, [this, handler] { Run([this, handler] { (tab_.*handler)(); }); });
+  return button;
+}
+
+bool ProjectPanel::Run(const std::function<void()>& operation) {
+  QString message;
+  try {
+    operation();
+    return true;
+  } catch (const Error& e) {
+    message = QString::fromUtf8(e.what());
+  } catch (const std::exception& e) {
+    // Nothing may escape into the event loop; the operator still learns that the operation failed.
+    message = QString::fromUtf8(e.what());
+  }
+  report_error_(this, message);
+  return false;
+}
+
+void ProjectPanel::BitBtn33Click() {
+  const std::optional<QString> path = file_dialog_(this);
+  if (!path) return;
+  const std::string file = QFile::encodeName(*path).toStdString();
+  Run([this, &file] {
+    const WaitCursor wait;
+    tab_.BitBtn33Click(file);
+  });
+}
+
+void ProjectPanel::MatrixListClick(int row) {
+  if (row < 0) return;
+  tab_.MatrixList.SetItemIndex(row);
+  if (!Run([this] { tab_.MatrixListClick(); })) {
+    // A refused choice leaves the matrix in work selected.
+    const QSignalBlocker block(matrix_list_);
+    matrix_list_->setCurrentRow(tab_.MatrixList.ItemIndex());
+  }
+}
+
+}  // namespace rzk::app
