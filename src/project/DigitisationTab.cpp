@@ -43,9 +43,16 @@ void DigitisationTab::BitBtn28Click() {
   Pyh.Set(IntToStr(picture->Height()));
 }
 
+// Each edit is converted in its own statement: the operator reads the error of the first bad one.
 void DigitisationTab::BitBtn29Click() {
-  MXc.Set(IntToStr(ElementsPerMatrix(StrToFloat(MPX.Get()), StrToFloat(Mdx.Get()), StrToFloat(MDd.Get()))));
-  MYc.Set(IntToStr(ElementsPerMatrix(StrToFloat(MPY.Get()), StrToFloat(MDy.Get()), StrToFloat(MDd.Get()))));
+  const double mpx = StrToFloat(MPX.Get());
+  const double mdx = StrToFloat(Mdx.Get());
+  const double mdd_x = StrToFloat(MDd.Get());
+  MXc.Set(IntToStr(ElementsPerMatrix(mpx, mdx, mdd_x)));
+  const double mpy = StrToFloat(MPY.Get());
+  const double mdy = StrToFloat(MDy.Get());
+  const double mdd_y = StrToFloat(MDd.Get());
+  MYc.Set(IntToStr(ElementsPerMatrix(mpy, mdy, mdd_y)));
 }
 
 void DigitisationTab::BitBtn30Click() {
@@ -66,9 +73,11 @@ void DigitisationTab::BitBtn30Click() {
     Memo2.Add("Мозаики палитра № " + portal + " - " + IntToStr(counts[i]) + " шт");
   }
 
-  const double pitch_x = StrToFloat(Mdx.Get()) + StrToFloat(MDd.Get());
+  const double mdx = StrToFloat(Mdx.Get());
+  const double pitch_x = mdx + StrToFloat(MDd.Get());
   MMx.Set(FloatToStr(mxc * pitch_x));
-  const double pitch_y = StrToFloat(MDy.Get()) + StrToFloat(MDd.Get());
+  const double mdy = StrToFloat(MDy.Get());
+  const double pitch_y = mdy + StrToFloat(MDd.Get());
   MMy.Set(FloatToStr(myc * pitch_y));
   Memo2.Add("Размер готовой мозаики: " + FloatToStr(pxw * pitch_x) + " мм в ширину и " + FloatToStr(pyh * pitch_y) +
             " мм в высоту");

@@ -77,6 +77,8 @@ TEST_P(DigitisationTabTest, MatrixSizeFailuresKeepWhatWasWrittenBefore) {
   for (const Case& c :
        {Case{"MPX no number", "abc", "10", "100", "10", "1", "'abc' is not a valid floating point value", "old"},
         Case{"seam no number", "100", "10", "100", "10", "", "'' is not a valid floating point value", "old"},
+        Case{"field before seam", "abc", "10", "100", "10", "", "'abc' is not a valid floating point value", "old"},
+        Case{"element before seam", "100", "z", "100", "10", "", "'z' is not a valid floating point value", "old"},
         Case{"MDy no number", "100", "9", "100", "x", "1", "'x' is not a valid floating point value", "10"},
         Case{"X pitch 0", "100", "0", "100", "10", "0", kDivisionByZeroMessage, "old"},
         Case{"Y pitch 0", "100", "10", "100", "0", "0", kDivisionByZeroMessage, "10"},
@@ -168,17 +170,19 @@ TEST_P(DigitisationTabTest, FinishedSizeAndCountsOfColoursThePictureNoLongerHas)
 TEST_P(DigitisationTabTest, MatrixCountFailuresKeepWhatWasWrittenBefore) {
   struct Case {
     const char* name;
-    const char *pxw, *mxc, *pyh, *myc, *mdx;
+    const char *pxw, *mxc, *pyh, *myc, *mdx, *mdd;
     const char* message;
     const char* matrcol_after;
-    std::size_t memo_lines;
   };
-  for (const Case& c :
-       {Case{"Pxw no number", "x", "10", "10", "10", "10", "'x' is not a valid integer value", "old", 0},
-        Case{"MXc decimal", "10", "1,5", "10", "10", "10", "'1,5' is not a valid integer value", "old", 0},
-        Case{"MXc 0", "10", "0", "10", "10", "10", kDivisionByZeroMessage, "old", 0},
-        Case{"MYc 0 and Pyh 0", "10", "10", "0", "0", "10", kInvalidOperationMessage, "old", 0},
-        Case{"Mdx no number", "10", "10", "10", "10", "a", "'a' is not a valid floating point value", "4", 0}}) {
+  for (const Case& c : {
+           Case{"Pxw no number", "x", "10", "10", "10", "10", "1", "'x' is not a valid integer value", "old"},
+           Case{"MXc decimal", "10", "1,5", "10", "10", "10", "1", "'1,5' is not a valid integer value", "old"},
+           Case{"MXc 0", "10", "0", "10", "10", "10", "1", kDivisionByZeroMessage, "old"},
+           Case{"MYc 0 and Pyh 0", "10", "10", "0", "0", "10", "1", kInvalidOperationMessage, "old"},
+           Case{"Mdx no number", "10", "10", "10", "10", "a", "1", "'a' is not a valid floating point value", "4"},
+           Case{"Mdx before the seam", "10", "10", "10", "10", "b", "", "'b' is not a valid floating point value", "4"},
+           Case{"seam no number", "10", "10", "10", "10", "10", "c", "'c' is not a valid floating point value", "4"},
+       }) {
     SCOPED_TRACE(c.name);
     DigitisationRig rig;
     rig.tab.MatrCol.Set("old");
@@ -188,7 +192,7 @@ TEST_P(DigitisationTabTest, MatrixCountFailuresKeepWhatWasWrittenBefore) {
     rig.tab.MYc.Set(c.myc);
     rig.tab.Mdx.Set(c.mdx);
     rig.tab.MDy.Set("10");
-    rig.tab.MDd.Set("1");
+    rig.tab.MDd.Set(c.mdd);
     try {
       rig.tab.BitBtn30Click();
       ADD_FAILURE() << "no error";
@@ -197,7 +201,7 @@ TEST_P(DigitisationTabTest, MatrixCountFailuresKeepWhatWasWrittenBefore) {
     }
     EXPECT_EQ(rig.tab.MatrCol.Get(), c.matrcol_after);
     EXPECT_EQ(rig.tab.MMx.Get(), "");
-    EXPECT_EQ(rig.tab.Memo2.Count(), c.memo_lines);
+    EXPECT_EQ(rig.tab.Memo2.Count(), 0u);  // no palette loaded: no count lines, and no size line
   }
 }
 

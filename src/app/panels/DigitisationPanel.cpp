@@ -1,0 +1,183 @@
+#include "app/panels/DigitisationPanel.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/Bind.h"
+
+namespace rzk::app {
+namespace {
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
+  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+  button->setObjectName(name);
+  return button;
+}
+
+// A progress bar that shows Min, Max and Position of `bar`.
+QProgressBar* ProgressBarOf(QWidget* parent, const char* name, ProgressBar& bar) {
+  auto* widget = new QProgressBar(parent);
+  widget->setObjectName(name);
+  const auto refresh = [widget, &bar] {
+    widget->setRange(bar.Min.Get(), bar.Max.Get());
+    widget->setValue(bar.Position.Get());
+  };
+  OnModelChange(widget, bar.Min, refresh);
+  OnModelChange(widget, bar.Max, refresh);
+  OnModelChange(widget, bar.Position, refresh);
+  return widget;
+}
+
+}  // namespace
+
+DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QWidget(parent), tab_(tab) {
+  setObjectName("DigitisationPanel");
+  file_dialog_ = [](QWidget* owner) -> std::optional<QString> {
+    QFileDialog dialog(owner, "Сохранить проект");
+    dialog.setObjectName("SaveMatrixDialog");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({"rzk (*.rzk)", "any (*)"});
+    dialog.setDefaultSuffix(DigitisationTab::kSaveDialogDefaultExtension);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first();
+  };
+  report_error_ = [](QWidget* owner, const QString& message) { QMessageBox::critical(owner, "RZK", message); };
+  report_info_ = [](QWidget* owner, const QString& message) { QMessageBox::information(owner, "RZK", message); };
+
+  // The numbers, as label and edit, in the order the operator fills them.
+  struct Edit {
+    const char* name;
+    const char* caption;
+    TextField& field;
+  };
+  const Edit edits[] = {
+      {"MPX", "Размер поля по X", tab_.MPX},
+      {"MPY", "Размер поля по Y", tab_.MPY},
+      {"Mdx", "Размер элемента по X", tab_.Mdx},
+      {"MDy", "Размер элемента по Y", tab_.MDy},
+      {"MDz", "Высота элемента по Z", tab_.MDz},
+      {"MDd", "Ширина шва", tab_.MDd},
+      {"MXc", "Количество элементов матрицы по X", tab_.MXc},
+      {"MYc", "Количество элементов матрицы по Y", tab_.MYc},
+      {"Pxw", "Размер изображения по X ширина", tab_.Pxw},
+      {"Pyh", "Размер изображения по Y высота", tab_.Pyh},
+      {"MatrCol", "Количество матриц", tab_.MatrCol},
+      {"MMx", "Размер матрицы по x", tab_.MMx},
+      {"MMy", "Размер матрицы по y", tab_.MMy},
+  };
+  auto* numbers = new QGroupBox(this);
+  numbers->setObjectName("DigitisationNumbers");
+  auto* grid = new QGridLayout(numbers);
+  int row = 0;
+  for (const Edit& e : edits) {
+    auto* label = new QLabel(QString::fromUtf8(e.caption), numbers);
+    auto* edit = new QLineEdit(numbers);
+    edit->setObjectName(e.name);
+    label->setBuddy(edit);
+    BindLineEdit(edit, e.field);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1);
+    ++row;
+  }
+
+  auto* get_data = Button(this, "BitBtn28", "Получить данные для оцифровки");
+  auto* matrix_size = Button(this, "BitBtn29", ">Расчитать размер матрицы >");
+  auto* matrix_count = Button(this, "BitBtn30", "Расчитать количества матриц мозаики");
+  connect(get_data, &QPushButton::clicked, this, [this] { Run([this] { tab_.BitBtn28Click(); }); });
+  connect(matrix_size, &QPushButton::clicked, this, [this] { Run([this] { tab_.BitBtn29Click(); }); });
+  connect(matrix_count, &QPushButton::clicked, this, [this] { Run([this] { tab_.BitBtn30Click(); }); });
+
+  auto* memo_label = new QLabel("Расчет количества мозаики по палитре", this);
+  auto* memo = new QPlainTextEdit(this);
+  memo->setObjectName("Memo2");
+  memo->setReadOnly(true);
+  BindMemo(memo, tab_.Memo2);
+
+  auto* choose = Button(this, "BitBtn31", "Выбрать ");
+  auto* mat_path = new QLineEdit(this);
+  mat_path->setObjectName("MatPath");
+  BindLineEdit(mat_path, tab_.MatPath);
+  connect(choose, &QPushButton::clicked, this, [this] {
+    const std::optional<QString> path = file_dialog_(this);
+    if (path) Run([this, &path] { tab_.BitBtn31Click(path->toStdString()); });
+  });
+  generate_ = Button(this, "BitBtn32", "Генерация проекта");
+  connect(generate_, &QPushButton::clicked, this, [this] { BitBtn32Click(); });
+  OnModelChange(generate_, tab_.Generating, [this] { generate_->setEnabled(!tab_.Generating.Get() && !running_); });
+  auto* bar1 = ProgressBarOf(this, "ProgressBar1", tab_.ProgressBar1);
+  auto* bar2 = ProgressBarOf(this, "ProgressBar2", tab_.ProgressBar2);
+
+  auto* layout = new QGridLayout(this);
+  layout->addWidget(numbers, 0, 0, 4, 1);
+  layout->addWidget(get_data, 0, 1);
+  layout->addWidget(matrix_size, 1, 1);
+  layout->addWidget(matrix_count, 2, 1);
+  auto* memo_box = new QVBoxLayout;
+  memo_box->addWidget(memo_label);
+  memo_box->addWidget(memo);
+  layout->addLayout(memo_box, 3, 1);
+  auto* file_row = new QGridLayout;
+  file_row->addWidget(choose, 0, 0);
+  file_row->addWidget(mat_path, 0, 1);
+  file_row->addWidget(generate_, 0, 2);
+  file_row->addWidget(bar1, 1, 0, 1, 3);
+  file_row->addWidget(bar2, 2, 0, 1, 3);
+  layout->addLayout(file_row, 4, 0, 1, 2);
+  layout->setRowStretch(3, 1);
+}
+
+DigitisationPanel::~DigitisationPanel() {
+  if (worker_.joinable()) worker_.join();
+}
+
+void DigitisationPanel::Run(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const std::exception& e) {
+    report_error_(this, QString::fromUtf8(e.what()));
+  }
+}
+
+void DigitisationPanel::BitBtn32Click() {
+  if (running_) return;
+  if (worker_.joinable()) worker_.join();
+  GenerationInput input;
+  try {
+    input = tab_.TakeGenerationInput();
+  } catch (const std::exception& e) {
+    report_error_(this, QString::fromUtf8(e.what()));
+    return;
+  }
+  running_ = true;
+  generate_->setEnabled(false);
+  worker_ = std::thread([this, input = std::move(input)] {
+    QString error;
+    try {
+      tab_.GenerateAndSave(input);
+    } catch (const std::exception& e) {
+      error = QString::fromUtf8(e.what());
+    }
+    QMetaObject::invokeMethod(
+        this, [this, error] { GenerationEnded(error); }, Qt::QueuedConnection);
+  });
+}
+
+void DigitisationPanel::GenerationEnded(const QString& error) {
+  if (worker_.joinable()) worker_.join();
+  if (error.isEmpty())
+    report_info_(this, QString::fromUtf8(DigitisationTab::kGeneratedMessage));
+  else
+    report_error_(this, error);
+  running_ = false;
+  generate_->setEnabled(!tab_.Generating.Get());
+}
+
+}  // namespace rzk::app

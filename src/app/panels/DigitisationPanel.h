@@ -1,0 +1,60 @@
+#pragma once
+// The tab "Оцифровка": the edits of the field, element and matrix sizes, the three calculation buttons with
+// the result list Memo2, and the project file: "Выбрать " (SaveMatrixDialog), MatPath, "Генерация проекта"
+// with its two progress bars. The behaviour is DigitisationTab's; this widget shows it and runs the dialog.
+//
+// Generation runs on a worker thread so that the window stays live: the input is taken when the button is
+// pressed, the progress bars follow the generation, "Генерация проекта" is off until it has ended, and then
+// the operator reads "Проект сгенерирован и сохранен" or the error.
+//
+// UI thread only, like every widget.
+#include <QString>
+#include <QWidget>
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "project/DigitisationTab.h"
+
+class QProgressBar;
+class QPushButton;
+
+namespace rzk::app {
+
+class DigitisationPanel : public QWidget {
+  Q_OBJECT
+ public:
+  // Runs SaveMatrixDialog; the chosen file, nullopt when cancelled.
+  using FileDialog = std::function<std::optional<QString>(QWidget* parent)>;
+  // Shows a message (an error, or the success of a generation) to the operator.
+  using Reporter = std::function<void(QWidget* parent, const QString& message)>;
+
+  // `tab` must outlive the panel.
+  explicit DigitisationPanel(DigitisationTab& tab, QWidget* parent = nullptr);
+  // Waits for a running generation to end.
+  ~DigitisationPanel() override;
+
+  // For tests: replace the modal dialogs and boxes.
+  void SetFileDialog(FileDialog dialog) { file_dialog_ = std::move(dialog); }
+  void SetErrorReporter(Reporter reporter) { report_error_ = std::move(reporter); }
+  void SetInfoReporter(Reporter reporter) { report_info_ = std::move(reporter); }
+  // True from "Генерация проекта" until the outcome has been shown.
+  bool GenerationRunning() const { return running_.load(); }
+
+ private:
+  // Calls `operation`; shows its error.
+  void Run(const std::function<void()>& operation);
+  void BitBtn32Click();
+  void GenerationEnded(const QString& error);
+
+  DigitisationTab& tab_;
+  QPushButton* generate_ = nullptr;
+  FileDialog file_dialog_;
+  Reporter report_error_;
+  Reporter report_info_;
+  std::thread worker_;
+  std::atomic<bool> running_{false};
+};
+
+}  // namespace rzk::app

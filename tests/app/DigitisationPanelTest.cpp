@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "app/panels/DigitisationPanel.h"
+#include "base/FileIO.h"
+#include "imaging/ColoursTab.h"
+#include "imaging/PaletteMapping.h"
+#include "machine/MotionSettings.h"
+#include "profile/PortalTable.h"
+
+namespace rzk::app {
+namespace {
+
+constexpr TColor R = RGBToColor(255, 0, 0);
+constexpr TColor G = RGBToColor(0, 255, 0);
+
+bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
+
+struct DigitisationFixture {
+  MotionSettings settings;
+  ColoursTab colours;
+  PortalTable portals;
+  PaletteMapping mapping{colours, portals};
+  DigitisationTab tab{settings, colours, mapping, portals};
+  DigitisationPanel panel{tab};
+  std::vector<QString> errors;
+  std::vector<QString> infos;
+  std::string path;
+
+  // A picture two wide and one high, red then green, on portals " 1" and "2".
+  DigitisationFixture() {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "digitisation_panel";
+    std::filesystem::create_directories(dir);
+    path = (dir / "two.rzk").string();
+    std::filesystem::remove(path);
+    portals.AddPortalClick();
+    portals.SetPortalColor(1, R);
+    portals.SetPortalColor(2, G);
+    Bitmap picture(2, 1);
+    picture.SetPixel(0, 0, R);
+    picture.SetPixel(1, 0, G);
+    colours.OpenPicture(picture, "two.bmp");
+    colours.BitBtn22Click();
+    mapping.BitBtn27Click();
+    mapping.AssignPortal(0, 0);
+    mapping.AssignPortal(1, 1);
+    panel.SetFileDialog([this](QWidget*) { return std::optional<QString>(QString::fromStdString(path)); });
+    panel.SetErrorReporter([this](QWidget*, const QString& message) { errors.push_back(message); });
+    panel.SetInfoReporter([this](QWidget*, const QString& message) { infos.push_back(message); });
+  }
+  template <class W>
+  W* Find(const char* name) {
+    W* widget = panel.findChild<W*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  void Type(const char* name, const char* text) {
+    QLineEdit* edit = Find<QLineEdit>(name);
+    edit->clear();
+    QTest::keyClicks(edit, QString::fromUtf8(text));
+  }
+  void Click(const char* name) {
+    QPushButton* button = Find<QPushButton>(name);
+    ASSERT_TRUE(button->isEnabled()) << name;
+    button->click();
+    ASSERT_TRUE(WaitFor([this] { return !panel.GenerationRunning(); }));
+    QTest::qWait(50);  // the bindings refresh through the event loop
+  }
+};
+
+TEST(DigitisationPanelTest, HasTheControlsOfTheTab) {
+  DigitisationFixture f;
+  const std::pair<const char*, const char*> buttons[] = {{"BitBtn28", "Получить данные для оцифровки"},
+                                                         {"BitBtn29", ">Расчитать размер матрицы >"},
+                                                         {"BitBtn30", "Расчитать количества матриц мозаики"},
+                                                         {"BitBtn31", "Выбрать "},
+                                                         {"BitBtn32", "Генерация проекта"}};
+  for (const auto& [name, caption] : buttons) {
+    auto* button = f.Find<QPushButton>(name);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QString::fromUtf8(caption));
+  }
+  for (const char* name :
+       {"MPX", "MPY", "Mdx", "MDy", "MDz", "MDd", "MXc", "MYc", "Pxw", "Pyh", "MatrCol", "MMx", "MMy", "MatPath"})
+    f.Find<QLineEdit>(name);
+  f.Find<QPlainTextEdit>("Memo2");
+  f.Find<QProgressBar>("ProgressBar1");
+  f.Find<QProgressBar>("ProgressBar2");
+}
+
+TEST(DigitisationPanelTest, CalculatesChoosesAFileAndGeneratesOffTheUiThread) {
+  DigitisationFixture f;
+  f.settings.XSize.Set("22");
+  f.settings.YSize.Set("11");
+  f.Click("BitBtn28");
+  EXPECT_TRUE(WaitFor([&] { return f.Find<QLineEdit>("Pxw")->text() == "2"; }));
+  f.Type("Mdx", "10");
+  f.Type("MDy", "10");
+  f.Type("MDz", "5");
+  f.Type("MDd", "1");
+  f.Click("BitBtn29");
+  EXPECT_EQ(f.tab.MXc.Get(), "2");
+  EXPECT_EQ(f.tab.MYc.Get(), "1");
+  f.Click("BitBtn30");
+  EXPECT_EQ(f.tab.MatrCol.Get(), "4");
+  auto* memo = f.Find<QPlainTextEdit>("Memo2");
+  EXPECT_TRUE(WaitFor([&] { return memo->toPlainText().contains(QString::fromUtf8("Мозаики палитра № 2 - 1 шт")); }));
+
+  f.Click("BitBtn31");
+  EXPECT_TRUE(WaitFor([&] { return f.Find<QLineEdit>("MatPath")->text() == QString::fromStdString(f.path); }));
+  f.Click("BitBtn32");
+  ASSERT_TRUE(f.errors.empty()) << f.errors.front().toStdString();
+  ASSERT_EQ(f.infos.size(), 1u);
+  EXPECT_EQ(f.infos.front(), QString::fromUtf8("Проект сгенерирован и сохранен"));
+  EXPECT_TRUE(FileExists(f.path));
+  EXPECT_TRUE(f.Find<QPushButton>("BitBtn32")->isEnabled());
+  auto* bar2 = f.Find<QProgressBar>("ProgressBar2");
+  EXPECT_TRUE(WaitFor([&] { return bar2->maximum() == 4 && bar2->value() == 3; }));
+}
+
+TEST(DigitisationPanelTest, ErrorsAreShownAndAFailedGenerationWritesNothing) {
+  DigitisationFixture f;
+  f.Type("MPX", "abc");
+  f.Click("BitBtn29");
+  ASSERT_EQ(f.errors.size(), 1u);
+  EXPECT_EQ(f.errors.back(), QString::fromUtf8("'abc' is not a valid floating point value"));
+
+  f.Click("BitBtn31");
+  f.Type("MXc", "0");
+  f.Click("BitBtn32");
+  ASSERT_EQ(f.errors.size(), 2u);
+  EXPECT_TRUE(f.infos.empty());
+  EXPECT_FALSE(FileExists(f.path));
+  EXPECT_TRUE(f.Find<QPushButton>("BitBtn32")->isEnabled());
+}
+
+}  // namespace
+}  // namespace rzk::app
