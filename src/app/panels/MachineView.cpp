@@ -1,0 +1,98 @@
+#include "app/panels/MachineView.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace rzk::app {
+namespace {
+
+QColor Q(TColor color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
+
+constexpr double kPortalSideMm = 8;
+constexpr double kMarginMm = 10;
+
+}  // namespace
+
+MachineView::MachineView(WorkView& view, std::function<std::pair<double, double>()> element_size, QWidget* parent)
+    : QWidget(parent), view_(view), element_size_(std::move(element_size)) {
+  setObjectName("MachineView");
+  setMinimumSize(240, 180);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  timer_.setInterval(kRefreshMs);
+  connect(&timer_, &QTimer::timeout, this, &MachineView::RefreshNow);
+  timer_.start();
+  view_.Refresh();
+}
+
+void MachineView::RefreshNow() {
+  view_.Refresh();
+  ++refreshes_;
+  update();
+}
+
+void MachineView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), QColor(245, 245, 240));
+  const WorkSnapshot& s = view_.Snapshot();
+  auto [ex, ey] = element_size_();
+  if (!(ex > 0) || !(ey > 0)) ex = ey = 10;
+
+  // The part of the table that holds everything there is to see.
+  double min_x = std::min(0.0, s.head_x), max_x = std::max(0.0, s.head_x);
+  double min_y = std::min(0.0, s.head_y), max_y = std::max(0.0, s.head_y);
+  const auto take = [&](double x, double y, double w, double h) {
+    min_x = std::min(min_x, x - w / 2);
+    max_x = std::max(max_x, x + w / 2);
+    min_y = std::min(min_y, y - h / 2);
+    max_y = std::max(max_y, y + h / 2);
+  };
+  for (const PortalSpot& p : s.portals) take(p.x, p.y, kPortalSideMm, kPortalSideMm);
+  for (const WorkElement& e : *s.elements) take(e.X, e.Y, ex, ey);
+  min_x -= kMarginMm, min_y -= kMarginMm, max_x += kMarginMm, max_y += kMarginMm;
+  const double scale = std::min(width() / (max_x - min_x), (height() - 18) / (max_y - min_y));
+  const auto at = [&](double x, double y) { return QPointF((x - min_x) * scale, height() - 18 - (y - min_y) * scale); };
+  const auto square = [&](double x, double y, double w, double h) {
+    const QPointF c = at(x, y);
+    return QRectF(c.x() - w * scale / 2, c.y() - h * scale / 2, w * scale, h * scale);
+  };
+
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QColor(200, 200, 195));
+  painter.setBrush(Qt::NoBrush);
+  for (const WorkElement& e : *s.elements) painter.drawRect(square(e.X, e.Y, ex * 0.9, ey * 0.9));
+  painter.setPen(Qt::NoPen);
+  for (const WorkMark& m : s.marks) painter.fillRect(square(m.X, m.Y, ex * 0.9, ey * 0.9), Q(m.color));
+  if (s.current_index >= 0) {
+    const WorkElement& e = (*s.elements)[static_cast<std::size_t>(s.current_index)];
+    painter.setPen(QPen(QColor(220, 0, 0), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(square(e.X, e.Y, ex, ey));
+  }
+  for (const PortalSpot& p : s.portals) {
+    const QRectF r = square(p.x, p.y, kPortalSideMm, kPortalSideMm);
+    painter.fillRect(r, Q(p.color));
+    painter.setPen(QColor(60, 60, 60));
+    painter.drawRect(r);
+    painter.drawText(r, Qt::AlignCenter, QString::number(p.number));
+  }
+
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  const QPointF head = at(s.head_x, s.head_y);
+  painter.setPen(QPen(QColor(0, 0, 160), 1.5));
+  painter.drawLine(head - QPointF(9, 0), head + QPointF(9, 0));
+  painter.drawLine(head - QPointF(0, 9), head + QPointF(0, 9));
+  painter.setBrush(s.gripper_closed ? QBrush(QColor(0, 0, 160)) : QBrush(Qt::NoBrush));
+  painter.drawEllipse(head, 5, 5);
+
+  painter.setPen(QColor(40, 40, 40));
+  const QString status = QString("X %1  Y %2  Z %3  захват %4")
+                             .arg(s.head_x, 0, 'f', 2)
+                             .arg(s.head_y, 0, 'f', 2)
+                             .arg(s.head_z, 0, 'f', 2)
+                             .arg(s.gripper_closed ? "закрыт" : "открыт");
+  painter.drawText(QRect(4, height() - 16, width() - 8, 14), Qt::AlignLeft | Qt::AlignVCenter, status);
+}
+
+}  // namespace rzk::app

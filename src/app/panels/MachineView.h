@@ -1,0 +1,43 @@
+#pragma once
+// The live view of the machine on the tab "Работа с проектом Мозаика": the table from above, X to the right
+// and Y upward, with the portals as squares in their colours at their X, Y, the elements of the chosen matrix
+// (the tiles put down so far in their colours, the others as outlines), the current element framed, and the
+// head as a cross whose ring is filled while the gripper is closed.
+//
+// It paints from a WorkView snapshot taken by its own timer (kRefreshMs, twenty times a second) on the UI
+// thread; the work thread is never asked for anything but the atomics and short copies the snapshot reads.
+//
+// UI thread only.
+#include <QTimer>
+#include <QWidget>
+
+#include "project/WorkView.h"
+
+namespace rzk::app {
+
+class MachineView : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kRefreshMs = 50;
+
+  // `view` must outlive the widget; `element_size` gives the side of an element's square in mm (EX, EY).
+  MachineView(WorkView& view, std::function<std::pair<double, double>()> element_size, QWidget* parent = nullptr);
+
+  // Takes a snapshot and repaints (the timer does this by itself).
+  void RefreshNow();
+  const WorkSnapshot& Snapshot() const { return view_.Snapshot(); }
+  int Refreshes() const { return refreshes_; }
+
+  QSize sizeHint() const override { return {420, 320}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  WorkView& view_;
+  std::function<std::pair<double, double>()> element_size_;
+  QTimer timer_;
+  int refreshes_ = 0;
+};
+
+}  // namespace rzk::app

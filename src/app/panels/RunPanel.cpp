@@ -1,0 +1,157 @@
+#include "app/panels/RunPanel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "app/Bind.h"
+#include "app/panels/MachineView.h"
+#include "base/Error.h"
+#include "base/NumberText.h"
+
+namespace rzk::app {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QLabel* MakeLabel(const char* name, const TextField& field, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  BindLabel(label, field);
+  return label;
+}
+
+}  // namespace
+
+RunPanel::RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals, const MachinePosition& position,
+                   QWidget* parent)
+    : QWidget(parent), run_(run), tab_(tab), work_view_(portals, position, tab, run.Progress) {
+  setObjectName("RunPanel");
+  report_error_ = [](QWidget* owner, const QString& message) { QMessageBox::critical(owner, "RZK", message); };
+  present_limit_box_ = [](QWidget* owner, const QString& message, std::function<void()> closed) {
+    auto* box = new QMessageBox(QMessageBox::Warning, "RZK", message, QMessageBox::Ok, owner);
+    box->setObjectName("LimitBox");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box, [closed] { closed(); });
+    box->open();
+  };
+
+  auto* kind = new QGroupBox("Вид работы", this);
+  kind->setObjectName("WorkKind");
+  auto* matrix_work = new QRadioButton("Раскладка мозаики", kind);
+  matrix_work->setObjectName("MatrixWorkSelect");
+  auto* fire_work = new QRadioButton("Простое выжигание (сверление)", kind);
+  fire_work->setObjectName("FireWorkSelect");
+  fire_work->setToolTip("Высоты Z порталов - глубина прожига");
+  auto* tool_change = new QRadioButton("Выжигание со сменой инструмента", kind);
+  tool_change->setObjectName("RadioButton3");
+  tool_change->setEnabled(false);  // no work is attached to it
+  auto* kind_layout = new QVBoxLayout(kind);
+  for (QRadioButton* button : {matrix_work, fire_work, tool_change}) kind_layout->addWidget(button);
+  BindCheck(matrix_work, run_.MatrixWorkSelect);
+  BindCheck(fire_work, run_.FireWorkSelect);
+  connect(matrix_work, &QRadioButton::clicked, this, [this] { run_.MatrixWorkSelectClick(); });
+  connect(fire_work, &QRadioButton::clicked, this, [this] { run_.FireWorkSelectClick(); });
+
+  auto* start = new QPushButton(this);
+  start->setObjectName("BitBtn38");
+  OnModelChange(start, run_.BitBtn38Caption, [start, this] { start->setText(Q(run_.BitBtn38Caption.Get())); });
+  OnModelChange(start, run_.BitBtn38Enabled, [start, this] { start->setEnabled(run_.BitBtn38Enabled.Get()); });
+  connect(start, &QPushButton::clicked, this, [this] { Run([this] { run_.BitBtn38Click(); }); });
+  auto* pause = new QPushButton("Пауза", this);
+  pause->setObjectName("BitBtn39");
+  connect(pause, &QPushButton::clicked, this, [this] { Run([this] { run_.BitBtn39Click(); }); });
+  auto* stop = new QPushButton("Стоп", this);
+  stop->setObjectName("BitBtn40");
+  connect(stop, &QPushButton::clicked, this, [this] { Run([this] { run_.BitBtn40Click(); }); });
+
+  auto* priority = new QComboBox(this);
+  priority->setObjectName("ComboBox2");
+  priority->setEditable(true);
+  priority->setInsertPolicy(QComboBox::NoInsert);  // a typed text chooses nothing
+  BindComboBox(priority, run_.ComboBox2);
+  connect(priority, &QComboBox::activated, this, [this](int index) {
+    run_.ComboBox2.SetItemIndex(index);
+    run_.ComboBox2Change();
+  });
+
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName("WorkProgressBar");
+  progress_text_ = new QLabel(this);
+  progress_text_->setObjectName("WorkProgressText");
+
+  view_ = new MachineView(
+      work_view_,
+      [this] {
+        double ex = 0, ey = 0;
+        TryStrToFloat(tab_.EX.Get(), ex);
+        TryStrToFloat(tab_.EY.Get(), ey);
+        return std::pair{ex, ey};
+      },
+      this);
+  auto* progress_timer = new QTimer(this);
+  progress_timer->setInterval(MachineView::kRefreshMs);
+  connect(progress_timer, &QTimer::timeout, this, &RunPanel::RefreshProgress);
+  progress_timer->start();
+
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* button : {start, pause, stop}) buttons->addWidget(button);
+  auto* controls = new QGridLayout;
+  controls->addWidget(kind, 0, 0, 3, 1);
+  controls->addLayout(buttons, 0, 1, 1, 2);
+  controls->addWidget(new QLabel("Приоритет потока исполнения", this), 1, 1);
+  controls->addWidget(priority, 1, 2);
+  controls->addWidget(MakeLabel("Label76", run_.Labels.Label76, this), 2, 1);
+  controls->addWidget(MakeLabel("Label77", run_.Labels.Label77, this), 2, 2);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(controls);
+  layout->addWidget(progress_);
+  layout->addWidget(progress_text_);
+  layout->addWidget(view_, 1);
+
+  OnModelChange(this, run_.LimitBox, [this] { ShowLimitBoxIfPending(); });
+  RefreshProgress();
+}
+
+bool RunPanel::Run(const std::function<void()>& operation) {
+  QString message;
+  try {
+    operation();
+    return true;
+  } catch (const std::exception& e) {
+    // Nothing may escape into the event loop.
+    message = QString::fromUtf8(e.what());
+  }
+  report_error_(this, message);
+  return false;
+}
+
+void RunPanel::ShowLimitBoxIfPending() {
+  if (box_open_) return;
+  const std::optional<std::string> text = run_.LimitBox.Pending();
+  if (!text) return;
+  box_open_ = true;
+  present_limit_box_(this, Q(*text), [this] {
+    box_open_ = false;
+    run_.LimitBox.Acknowledge();
+    ShowLimitBoxIfPending();  // a box that came while this one was open
+  });
+}
+
+void RunPanel::RefreshProgress() {
+  const WorkProgress::Figures figures = work_view_.Snapshot().figures;
+  progress_->setMaximum(static_cast<int>(std::max<std::size_t>(figures.planned, 1)));
+  progress_->setValue(static_cast<int>(std::min(figures.done, figures.planned)));
+  progress_text_->setText(Q(ProgressText(figures)));
+}
+
+}  // namespace rzk::app

@@ -1,0 +1,132 @@
+// The run panel on the offscreen platform: the buttons drive a real job on the simulated machine while the
+// live view follows it.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "../project/WorkRig.h"
+#include "app/panels/MachineView.h"
+#include "app/panels/RunPanel.h"
+#include "project/RunControl.h"
+
+namespace rzk::app {
+namespace {
+
+using rzk::testing::BenchSetup;
+using rzk::testing::WorkBench;
+
+bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 20000); }
+
+struct PanelRig : WorkBench {
+  explicit PanelRig(const BenchSetup& setup = {}) : WorkBench(setup) {
+    panel.SetErrorReporter([this](QWidget*, const QString& message) { errors.push_back(message); });
+    panel.resize(700, 600);
+    panel.show();
+  }
+  template <class T>
+  T* Find(const char* name) {
+    T* widget = panel.findChild<T*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  int Ended() const { return LogCount(tab.Memo3, kWorkEndedLine); }
+
+  RunControl run{motion, portals, tab};
+  RunPanel panel{run, tab, portals, motion.Position};
+  std::vector<QString> errors;
+};
+
+// True when some pixel of `image` has exactly `color`.
+bool Shows(const QImage& image, TColor color) {
+  const QRgb wanted = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF)) return true;
+  return false;
+}
+
+TEST(RunPanel, ShowsTheControlsWithTheirCaptions) {
+  PanelRig rig;
+  EXPECT_EQ(rig.Find<QPushButton>("BitBtn38")->text(), "Старт");
+  EXPECT_EQ(rig.Find<QPushButton>("BitBtn39")->text(), "Пауза");
+  EXPECT_EQ(rig.Find<QPushButton>("BitBtn40")->text(), "Стоп");
+  auto* priority = rig.Find<QComboBox>("ComboBox2");
+  ASSERT_EQ(priority->count(), 7);
+  EXPECT_EQ(priority->currentText(), "Обычный");
+  EXPECT_EQ(priority->itemText(6), "Критичный");
+  EXPECT_TRUE(rig.Find<QRadioButton>("MatrixWorkSelect")->isChecked());
+  EXPECT_EQ(rig.Find<QRadioButton>("FireWorkSelect")->toolTip(), "Высоты Z порталов - глубина прожига");
+  EXPECT_FALSE(rig.Find<QRadioButton>("RadioButton3")->isEnabled());
+  EXPECT_EQ(rig.Find<QLabel>("Label76")->text(), "Текущий ряд: ");
+}
+
+TEST(RunPanel, StartLaysTheMatrixWhileTheViewFollowsAndTheButtonComesBack) {
+  PanelRig rig;
+  rig.settings.TimeSleep.Set("300000");  // slow enough for the window to see the run
+  auto* start = rig.Find<QPushButton>("BitBtn38");
+  QTest::mouseClick(start, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return !start->isEnabled(); }));
+  const int refreshes = rig.panel.View()->Refreshes();
+  ASSERT_TRUE(WaitFor([&] { return rig.Ended() == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return start->isEnabled(); }));
+  EXPECT_GT(rig.panel.View()->Refreshes(), refreshes);  // the view went on drawing during the job
+
+  rig.panel.View()->RefreshNow();
+  const WorkSnapshot& snapshot = rig.panel.View()->Snapshot();
+  EXPECT_EQ(snapshot.marks.size(), 6u);
+  EXPECT_FALSE(snapshot.gripper_closed);
+  ASSERT_TRUE(WaitFor([&] { return rig.Find<QProgressBar>("WorkProgressBar")->value() == 6; }));
+  EXPECT_TRUE(rig.Find<QLabel>("WorkProgressText")->text().startsWith("Выполнено 6 из 6"));
+  const QImage image = rig.panel.View()->grab().toImage();
+  EXPECT_TRUE(Shows(image, RGBToColor(255, 0, 0)));  // portal 1 and its tiles
+  EXPECT_TRUE(Shows(image, RGBToColor(0, 255, 0)));
+  EXPECT_TRUE(rig.errors.empty());
+}
+
+TEST(RunPanel, PriorityChosenInTheListReachesTheWorkThread) {
+  PanelRig rig;
+  auto* priority = rig.Find<QComboBox>("ComboBox2");
+  priority->setCurrentIndex(6);
+  emit priority->activated(6);
+  EXPECT_EQ(rig.machine.THWork.Priority(), ThreadPriority::TimeCritical);
+}
+
+TEST(RunPanel, ErrorsOfTheStartGoToTheOperator) {
+  PanelRig rig;
+  rig.tab.workFromPosClick();  // no start position chosen
+  QTest::mouseClick(rig.Find<QPushButton>("BitBtn38"), Qt::LeftButton);
+  ASSERT_EQ(rig.errors.size(), 1u);
+  EXPECT_TRUE(rig.errors[0].contains("Позиция Старт")) << rig.errors[0].toStdString();
+  EXPECT_TRUE(rig.Find<QPushButton>("BitBtn38")->isEnabled());
+}
+
+TEST(RunPanel, LimitBoxIsShownWhileTheWindowStaysLiveAndClosingItLetsThePassGoOn) {
+  PanelRig rig;
+  rig.settings.XSize.Set("35");  // portal 2 at X 40 lies beyond the X switch
+  std::vector<QString> shown;
+  std::function<void()> close_box;
+  rig.panel.SetLimitBoxPresenter([&](QWidget*, const QString& message, std::function<void()> closed) {
+    shown.push_back(message);
+    close_box = std::move(closed);
+  });
+  QTest::mouseClick(rig.Find<QPushButton>("BitBtn38"), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return !shown.empty(); }));
+  EXPECT_EQ(shown[0], kLimitSwitchMessage);
+  const int refreshes = rig.panel.View()->Refreshes();
+  ASSERT_TRUE(WaitFor([&] { return rig.panel.View()->Refreshes() > refreshes + 2; }));  // the window is live
+  EXPECT_TRUE(rig.run.LimitBox.Pending().has_value());                                  // the pass still waits
+  close_box();
+  ASSERT_TRUE(WaitFor([&] { return rig.machine.THWork.Suspended(); }));
+  EXPECT_FALSE(rig.run.LimitBox.Pending().has_value());
+  QTest::mouseClick(rig.Find<QPushButton>("BitBtn40"), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return rig.Ended() == 1; }));
+}
+
+}  // namespace
+}  // namespace rzk::app
