@@ -13,8 +13,11 @@
 
 #include "app/Bind.h"
 #include "app/panels/ColoursPanel.h"
+#include "app/panels/DigitisationPanel.h"
 #include "app/panels/ImageEditorPanel.h"
 #include "app/panels/PalettePanel.h"
+#include "app/panels/ProjectPanel.h"
+#include "app/panels/RunPanel.h"
 #include "app/tabs/SettingsTab.h"
 #include "project/FormModel.h"
 
@@ -47,8 +50,12 @@ std::vector<TabInfo> Tabs() {
       {"TabSheet3", "Цвета", [](FormModel& form) { return Page({new ColoursPanel(form.colours, form.editor)}); }},
       {"TabSheet4", "Подготовка палитры",
        [](FormModel& form) { return Page({new PalettePanel(form.palette, form.portals)}); }},
-      {"TabSheet5", "Оцифровка", [](FormModel&) { return new QWidget; }},
-      {"TabSheet6", "Работа с проектом Мозаика", [](FormModel&) { return new QWidget; }},
+      {"TabSheet5", "Оцифровка", [](FormModel& form) { return Page({new DigitisationPanel(form.digitisation)}); }},
+      {"TabSheet6", "Работа с проектом Мозаика",
+       [](FormModel& form) {
+         return Page(
+             {new ProjectPanel(form.project), new RunPanel(form.run, form.project, form.portals, form.Position)});
+       }},
   };
 }
 

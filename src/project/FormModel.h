@@ -22,7 +22,9 @@
 #include "machine/PositionDisplay.h"
 #include "profile/MachineProfile.h"
 #include "profile/PortalTable.h"
+#include "project/DigitisationTab.h"
 #include "project/ProjectTab.h"
+#include "project/RunControl.h"
 
 namespace rzk {
 
@@ -68,7 +70,9 @@ class FormModel {
   ImageEditor editor{Memo1};
   ColoursTab colours;
   PaletteMapping palette{colours, portals};
+  DigitisationTab digitisation{Settings, colours, palette, portals};
   ProjectTab project;
+  RunControl run{motion, portals, project};
 
  private:
   bool destroyed_ = false;
