@@ -18,7 +18,7 @@ std::string_view TrimBlanks(std::string_view text) {
 }  // namespace
 
 PortalTable::PortalTable() : PortalColors(std::vector<TColor>{clWhite}) {
-  const char* const headers[kColumns] = {" Номер", " X", " Y", " Z", ""};
+  const char* const headers[kColumns] = {" Номер", " X", " Y", " Z", "", " Запас"};
   for (int col = 0; col < kColumns; ++col) sgPortals.SetCell(col, 0, headers[col]);
   sgPortals.SetCell(kNumberCol, 1, " 1");
   sgPortals.SetCell(kXCol, 1, kNewPortalCoordinate);
@@ -46,6 +46,7 @@ void PortalTable::AddPortalClick() {
   sgPortals.SetCell(kYCol, row, kNewPortalCoordinate);
   sgPortals.SetCell(kZCol, row, kNewPortalCoordinate);
   sgPortals.SetCell(kLabelCol, row, "");
+  sgPortals.SetCell(kStockCol, row, "");
   RebuildCurPortal();
 }
 

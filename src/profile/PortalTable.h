@@ -3,9 +3,9 @@
 // `PortalColors` beside it, and the portal list `CurPortal` of the palette-preparation tab that follows it.
 //
 // A portal is a fixed pick-up place for tiles of one colour. Row 0 of the grid is the header (an ordinary,
-// editable row); row r >= 1 is portal r: number, X, Y, Z (mm) and label, all kept as the texts that were
-// typed or loaded. Nothing here converts X, Y or Z; the work cycles do that when they use a portal. A
-// portal is found by using its number as a row index, so the table never renumbers.
+// editable row); row r >= 1 is portal r: number, X, Y, Z (mm), label and stock (the tiles it holds), all
+// kept as the texts that were typed or loaded. Nothing here converts X, Y or Z; the work cycles do that when they use a
+// portal. A portal is found by using its number as a row index, so the table never renumbers.
 //
 // Invariant: PortalColors has exactly sgPortals.RowCount() - 1 elements; element i is the colour of row
 // i + 1. Every operation here that changes the row count resizes PortalColors with it.
@@ -31,12 +31,14 @@ namespace rzk {
 
 class PortalTable {
  public:
-  static constexpr int kColumns = 5;
+  static constexpr int kColumns = 6;
   static constexpr int kNumberCol = 0;
   static constexpr int kXCol = 1;
   static constexpr int kYCol = 2;
   static constexpr int kZCol = 3;
   static constexpr int kLabelCol = 4;
+  // How many tiles the portal holds: a whole number, or empty for a portal whose stock is not counted.
+  static constexpr int kStockCol = 5;
   // Column width and row height of the grid, in pixels.
   static constexpr int kColWidth = 50;
   static constexpr int kRowHeight = 16;
@@ -54,7 +56,7 @@ class PortalTable {
   int PortalCount() const;
 
   // `AddPortalClick` ("Добавить"): appends a portal numbered one above the highest number in the table
-  // (numbers are read with blanks around them removed), at 10/10/10, black, without a label, and rebuilds
+  // (numbers are read with blanks around them removed), at 10/10/10, black, without a label or stock, and rebuilds
   // CurPortal. Throws ConvertError when a number cell is not an integer; the table is then unchanged.
   void AddPortalClick();
 

@@ -58,6 +58,8 @@ const std::vector<PortalKey>& PortalKeys() {
       {"G", PortalValue::kGreen, 0, "", 0},
       {"B", PortalValue::kBlue, 0, "", 0},
       {"I", PortalValue::kCell, PortalTable::kLabelCol, "0", 0},
+      // Added with stock counting: a file without it gives portals whose stock is not counted.
+      {"S", PortalValue::kCell, PortalTable::kStockCol, "", 0},
   };
   return keys;
 }

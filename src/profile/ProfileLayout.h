@@ -4,7 +4,7 @@
 // so a key is only ever added here, never renamed.
 //
 // Sections, in order of first writing: MechOptions (the mechanics edits), LPTOptions (the "LPT пины"
-// boxes), Portals (PortalCount, then eight keys per portal), Other (CalStepDelta).
+// boxes), Portals (PortalCount, then nine keys per portal), Other (CalStepDelta).
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,7 +64,8 @@ struct PortalKey {
   int int_fallback;                // for a colour component, when the key is missing or not an integer
 };
 
-// N, X, Y, Z, R, G, B, I: the order in which each portal's keys are written.
+// N, X, Y, Z, R, G, B, I, S: the order in which each portal's keys are written. S (the stock) came last and
+// older files lack it.
 const std::vector<PortalKey>& PortalKeys();
 
 // "P" + n in decimal + suffix: P1N, P12X.

@@ -14,9 +14,10 @@ namespace {
 
 using Row = std::vector<std::string>;
 
+// Number, X, Y, Z and label; the stock column has tests of its own.
 Row RowTexts(const PortalTable& table, int row) {
   Row texts;
-  for (int col = 0; col < PortalTable::kColumns; ++col) texts.push_back(table.sgPortals.Cell(col, row));
+  for (int col = 0; col <= PortalTable::kLabelCol; ++col) texts.push_back(table.sgPortals.Cell(col, row));
   return texts;
 }
 
@@ -24,7 +25,7 @@ Row RowTexts(const PortalTable& table, int row) {
 void Fill(PortalTable& table, const std::vector<Row>& rows, const std::vector<TColor>& colors) {
   table.SetPortalCount(static_cast<int>(rows.size()));
   for (std::size_t r = 0; r < rows.size(); ++r)
-    for (int col = 0; col < PortalTable::kColumns; ++col)
+    for (int col = 0; col <= PortalTable::kLabelCol; ++col)
       table.sgPortals.SetCell(col, static_cast<int>(r) + 1, rows[r][static_cast<std::size_t>(col)]);
   table.PortalColors.Set(colors);
   table.RebuildCurPortal();
@@ -40,7 +41,7 @@ const TColor kBlue = RGBToColor(0, 0, 255);
 
 TEST(PortalTableTest, FreshTableHoldsOneWhitePortal) {
   const PortalTable table;
-  EXPECT_EQ(table.sgPortals.ColCount(), 5);
+  EXPECT_EQ(table.sgPortals.ColCount(), 6);
   EXPECT_EQ(table.sgPortals.RowCount(), 2);
   EXPECT_EQ(RowTexts(table, 0), (Row{" Номер", " X", " Y", " Z", ""}));
   EXPECT_EQ(RowTexts(table, 1), (Row{" 1", "10", "10", "10", ""}));

@@ -1,0 +1,75 @@
+#pragma once
+// Reducing a picture to the tiles on the table: every pixel becomes the tile colour (portal colour) nearest to
+// it, as mosaic and bead makers do it, instead of merging colours by hand until as few remain as there are
+// portals. The result holds only tile colours, so it goes on through "Получить палитру" like any picture.
+//
+// Nearest is by a chosen metric (ColourScience.h), CIEDE2000 by default. The answer depends only on the
+// colour looked up, so it is worked out once per distinct colour and kept in a table shared by all threads;
+// a photo of a million pixels has a few hundred thousand colours at most.
+//
+// Dithering spreads what a tile colour misses over the neighbours, so that from the viewing distance an area
+// shows the colour between the tiles:
+//   - none: each pixel alone;
+//   - Floyd–Steinberg: the difference between a pixel (plus what its neighbours passed on) and its tile
+//     goes on to the pixels not yet done, 7/16 right, 3/16 down left, 5/16 down, 1/16 down right, in sRGB
+//     values. Rows run top to bottom, left to right; threads work on successive rows, each a few pixels
+//     behind the row above, so the result is the same as one thread's;
+//   - ordered 4 × 4: a Bayer threshold pattern shifts each pixel's value before the lookup, by up to half the
+//     mean distance between neighbouring tile colours.
+// Stock limits (StockLimits.h) apply after the choice, to the pixels' own colours.
+//
+// Thread-safe: a pure function of its arguments; it runs its own threads and returns when they are done.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "base/Color.h"
+#include "imaging/Bitmap.h"
+#include "imaging/ColourScience.h"
+#include "imaging/PassProgress.h"
+#include "imaging/StockLimits.h"
+
+namespace rzk {
+
+enum class Dithering {
+  kNone,            // "none"
+  kFloydSteinberg,  // "fs"
+  kOrdered4x4,      // "ordered"
+};
+
+// The choices in the order the panel lists them.
+const std::vector<Dithering>& AllDitherings();
+// "none", "fs", "ordered": the names the command line takes.
+std::string_view DitheringName(Dithering dithering);
+// The caption the panel shows: "Нет", "Флойд — Стейнберг", "Упорядоченное 4 × 4".
+std::string_view DitheringCaption(Dithering dithering);
+// Throws Error naming the known names for any other text.
+Dithering ParseDithering(std::string_view name);
+
+struct TileReductionOptions {
+  ColourMetric metric = ColourMetric::kCIEDE2000;
+  Dithering dithering = Dithering::kNone;
+  // Empty: no limits. Otherwise one entry per tile colour (nullopt: that portal has no limit).
+  TileStock stock;
+  // Threads to use; 0 for one per core.
+  int threads = 0;
+};
+
+struct TileReduction {
+  Bitmap picture;                    // 24 bits per pixel, the size of the original, only tile colours
+  std::vector<std::int64_t> needed;  // pixels per tile colour before the stock limits
+  std::vector<std::int64_t> used;    // pixels per tile colour in `picture`
+  std::int64_t moved = 0;            // pixels the stock limits moved to another tile colour
+};
+
+// The most tile colours a reduction takes (a profile holds at most 1000 portals).
+constexpr int kMaxTileColours = 65535;
+
+// Reduces `picture` (any layout) to `tiles`. Returns nullopt when `progress` cancels. Throws Error when
+// `tiles` is empty or longer than kMaxTileColours, when `options.stock` has the wrong length or a negative
+// entry, and when the stock does not cover the picture (see ApplyStockLimits).
+std::optional<TileReduction> ReduceToTiles(const Bitmap& picture, const std::vector<TColor>& tiles,
+                                           const TileReductionOptions& options, const ProgressCallback& progress = {});
+
+}  // namespace rzk
