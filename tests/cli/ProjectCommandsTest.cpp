@@ -1,0 +1,203 @@
+// rzk-cli project show through the real program, on small project files written by our own writer: the
+// header, portals and matrices, the work elements of a chosen matrix, and the files and choices it refuses.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CliRunner.h"
+#include "base/FileIO.h"
+#include "project/ProjectDocument.h"
+#include "project/ProjectFileWriter.h"
+
+namespace rzk::testing {
+namespace {
+
+struct PortalSpec {
+  std::string pn, pr, pg, pb;
+};
+struct MatrixSpec {
+  std::string number;
+  std::vector<std::vector<std::string>> np;  // the NP text of each element, row by row
+};
+struct ProjectSpec {
+  std::string filename = "C:\\Мозаика\\кот & пёс.bmp";
+  std::vector<PortalSpec> portals = {{"1", "200", "30", "30"}, {"2", "40", "150", "60"}, {"3", "30", "80", "200"}};
+  // Portals 2, 1, 2, 3 in row order; " 1" with its blank reads as 1.
+  std::vector<MatrixSpec> matrices = {{"1", {{"2", "1", "2"}, {"3", " 1", "2"}}},
+                                      {"2", std::vector<std::vector<std::string>>(3, {"3", "3", "3", "3"})}};
+  bool matrix_pole = true;
+};
+
+// A project file as generation writes it. The colx X and Y are nonsense on purpose: the work elements are
+// placed by row and column, never by them.
+void WriteProject(const ProjectSpec& spec, const std::string& path) {
+  ProjectDocument doc("mosaic");
+  const auto root = doc.Root();
+  doc.SetAttribute(doc.AppendChild(root, "fileinfo"), "filename", spec.filename);
+  const auto size = doc.AppendChild(root, "MatrixSize");
+  doc.SetAttribute(size, "xsize", "3");
+  doc.SetAttribute(size, "ysize", "2");
+  const auto elem = doc.AppendChild(root, "ElemSize");
+  doc.SetAttribute(elem, "exsize", "10");
+  doc.SetAttribute(elem, "eysize", "10");
+  doc.SetAttribute(elem, "ezsize", "2");
+  doc.SetAttribute(elem, "dsize", "1");
+  const auto num = doc.AppendChild(root, "MatrixNum");
+  doc.SetAttribute(num, "Allcol", std::to_string(spec.matrices.size()));
+  doc.SetAttribute(num, "Xcol", "3");
+  doc.SetAttribute(num, "Ycol", "2");
+  const auto portals = doc.AppendChild(root, "PortalsPallete");
+  for (const PortalSpec& p : spec.portals) {
+    const auto portal = doc.AppendChild(portals, "portal");
+    doc.SetAttribute(portal, "PN", p.pn);
+    doc.SetAttribute(portal, "PR", p.pr);
+    doc.SetAttribute(portal, "PG", p.pg);
+    doc.SetAttribute(portal, "PB", p.pb);
+    doc.SetAttribute(portal, "PI", "Красный");
+  }
+  const auto map = doc.AppendChild(doc.AppendChild(root, "MapPallete"), "map");
+  doc.SetAttribute(map, "PN", "1");
+  if (!spec.matrix_pole) {
+    WriteProjectFile(doc, path);
+    return;
+  }
+  const auto pole = doc.AppendChild(root, "MatrixPole");
+  for (const MatrixSpec& m : spec.matrices) {
+    const auto matrix = doc.AppendChild(pole, "Matrix");
+    doc.SetAttribute(matrix, "number", m.number);
+    for (const auto& row_np : m.np) {
+      const auto row = doc.AppendChild(matrix, "rowx");
+      for (const std::string& np : row_np) {
+        const auto element = doc.AppendChild(row, "colx");
+        doc.SetAttribute(element, "Y", "999");
+        doc.SetAttribute(element, "X", "-999");
+        doc.SetAttribute(element, "NP", np);
+      }
+    }
+  }
+  WriteProjectFile(doc, path);
+}
+
+std::string Header(const std::string& path) {
+  return "Проект " + path +
+         "\n"
+         "  Файл изображения: C:\\Мозаика\\кот & пёс.bmp\n"
+         "  xsize (KXS)   3\n"
+         "  ysize (KYS)   2\n"
+         "  exsize (EX)   10\n"
+         "  eysize (EY)   10\n"
+         "  ezsize (EZ)   2\n"
+         "  dsize (ED)    1\n"
+         "\n"
+         "Порталы: 3\n"
+         "  PN 1  RGB 200 30 30\n"
+         "  PN 2  RGB 40 150 60\n"
+         "  PN 3  RGB 30 80 200\n"
+         "\n"
+         "Матрицы: 2\n"
+         "  1  Матрица номер: 1  рядов 2, элементов в первом ряду 3\n"
+         "  2  Матрица номер: 2  рядов 3, элементов в первом ряду 4\n";
+}
+
+TEST(CliProjectShow, HeaderPortalsAndMatrices) {
+  TempDir dir;
+  const std::string path = dir.File("job.rzk");
+  WriteProject(ProjectSpec{}, path);
+  const CliResult shown = RunCli({"project", "show", path});
+  EXPECT_EQ(shown.exit_code, 0) << shown.err;
+  EXPECT_EQ(shown.out, Header(path));
+}
+
+TEST(CliProjectShow, WorkElementsOfTheChosenMatrixInOrder) {
+  TempDir dir;
+  const std::string path = dir.File("job.rzk");
+  WriteProject(ProjectSpec{}, path);
+
+  // Element (i, j) at X = (EX + ED) i, Y = (EY + ED) j; portals listed once each in first-use order.
+  const CliResult first = RunCli({"project", "show", path, "--matrix", "1"});
+  EXPECT_EQ(first.exit_code, 0) << first.err;
+  EXPECT_EQ(first.out, Header(path) +
+                           "\n"
+                           "Матрица 1: порталы 2 1 3; элементов 6\n"
+                           "  index\trow\tcolumn\tX\tY\tP\n"
+                           "  0\t0\t0\t0\t0\t2\n"
+                           "  1\t0\t1\t0\t11\t1\n"
+                           "  2\t0\t2\t0\t22\t2\n"
+                           "  3\t1\t0\t11\t0\t3\n"
+                           "  4\t1\t1\t11\t11\t1\n"
+                           "  5\t1\t2\t11\t22\t2\n");
+
+  // The second matrix, three rows of four: element 11 is row 2, column 3 at X 22, Y 33.
+  const CliResult second = RunCli({"project", "show", "--matrix=2", path});
+  EXPECT_EQ(second.exit_code, 0) << second.err;
+  const std::string tail =
+      "\nМатрица 2: порталы 3; элементов 12\n"
+      "  index\trow\tcolumn\tX\tY\tP\n";
+  ASSERT_EQ(second.out.rfind(Header(path) + tail, 0), 0u) << second.out;
+  EXPECT_NE(second.out.find("  5\t1\t1\t11\t11\t3\n"), std::string::npos) << second.out;
+  const std::string last = "\n  11\t2\t3\t22\t33\t3\n";
+  ASSERT_GE(second.out.size(), last.size());
+  EXPECT_EQ(second.out.substr(second.out.size() - last.size()), last);
+  EXPECT_EQ(second.out.find("  12\t"), std::string::npos) << "twelve elements, not more";
+}
+
+TEST(CliProjectShow, RefusedFilesAndChoices) {
+  TempDir dir;
+  const std::string good = dir.File("good.rzk");
+  WriteProject(ProjectSpec{}, good);
+  ProjectSpec no_pole;
+  no_pole.matrix_pole = false;
+  WriteProject(no_pole, dir.File("nopole.rzk"));
+  ProjectSpec bad_colour;
+  bad_colour.portals[1].pr = "x";
+  WriteProject(bad_colour, dir.File("badcolour.rzk"));
+  ProjectSpec bad_np;
+  bad_np.matrices[0].np[1][2] = "x";
+  WriteProject(bad_np, dir.File("badnp.rzk"));
+  ProjectSpec short_row;
+  short_row.matrices[0].np[1].pop_back();
+  WriteProject(short_row, dir.File("short.rzk"));
+  WriteFileAtomically(dir.File("notxml.rzk"), "<mosaic><fileinfo filename=\"a.bmp\">");
+
+  struct Case {
+    std::vector<std::string> args;  // after "project show"
+    int exit_code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{}, 2, "FILE.rzk is missing"},
+      {{good, "--matrix", "3"}, 2, "the project has 2 matrices, not 3"},
+      {{good, "--matrix", "0"}, 2, "--matrix wants a matrix position from 1, not '0'"},
+      {{good, "--matrix", "x"}, 2, "--matrix wants a matrix position from 1, not 'x'"},
+      {{good, "--matrix"}, 2, "--matrix needs a value"},
+      {{good, "extra"}, 2, "unexpected argument 'extra'"},
+      {{dir.File("missing.rzk")}, 1, "missing.rzk"},
+      {{dir.File("notxml.rzk")}, 1, "notxml.rzk"},
+      {{dir.File("nopole.rzk")}, 1, "нет раздела MatrixPole"},
+      {{dir.File("badcolour.rzk")},
+       1,
+       "элемент 2 раздела PortalsPallete, атрибут PR: 'x' is not a valid integer value"},
+      {{dir.File("badnp.rzk"), "--matrix", "1"},
+       1,
+       "Матрица номер: 1, ряд 2, элемент 3, атрибут NP: 'x' is not a valid integer value"},
+      {{dir.File("short.rzk"), "--matrix", "1"}, 1, "Матрица номер: 1: ряд 2 короче первого (2 элементов вместо 3)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = {"project", "show"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliResult result = RunCli(args);
+    EXPECT_EQ(result.exit_code, c.exit_code) << result.out;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  }
+
+  // A matrix that is not chosen is not read: the file with a bad NP in matrix 1 still shows, and so does its
+  // good matrix 2.
+  const CliResult other = RunCli({"project", "show", dir.File("badnp.rzk"), "--matrix", "2"});
+  EXPECT_EQ(other.exit_code, 0) << other.err;
+  EXPECT_NE(other.out.find("Матрица 2: порталы 3; элементов 12"), std::string::npos) << other.out;
+}
+
+}  // namespace
+}  // namespace rzk::testing
