@@ -1,7 +1,8 @@
 #pragma once
 // The default tie of palette colours to portals: every colour of the picture goes to the portal whose tiles
-// look most like it. "Look like" is the CIEDE2000 colour difference of the two colours taken as sRGB, so a
-// dark blue goes to the navy tiles rather than to the black ones that a plain RGB distance might pick.
+// look most like it. "Look like" is the CIEDE2000 colour difference of the two colours taken as sRGB
+// (imaging/ColourScience.h), so a dark blue goes to the navy tiles rather than to the black ones that a
+// plain RGB distance might pick.
 //
 // Thread-safe: NearestTileColour is a pure function; AssignNearestPortals changes the mapping through its
 // own thread-safe operations.
