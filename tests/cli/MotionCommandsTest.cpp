@@ -1,0 +1,147 @@
+// rzk-cli calibrate and jog through the real program, on the simulated machine with the demo profile: steps
+// per axis, the three switches, the counted position against the simulator's, and refused options.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CliRunner.h"
+
+namespace rzk::testing {
+namespace {
+
+std::string DemoProfile() { return std::string(RZK_SOURCE_DIR) + "/data/profiles/demo.ini"; }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Positions are written with the decimal separator of the program's locale; the tests expect a comma.
+std::string WithComma(std::string text) {
+  for (char& c : text) {
+    if (c == '.') c = ',';
+  }
+  return text;
+}
+
+struct Steps {
+  long long x = 0, y = 0, z = 0;
+};
+
+// "<prefix>X 1, Y 2, Z 3" anywhere in `out`; fails the test when it is not there.
+Steps ReadSteps(const std::string& out, const std::string& prefix) {
+  Steps steps;
+  const std::size_t at = out.find(prefix);
+  EXPECT_NE(at, std::string::npos) << prefix << " in " << out;
+  if (at == std::string::npos) return steps;
+  EXPECT_EQ(std::sscanf(out.c_str() + at + prefix.size(), "X %lld, Y %lld, Z %lld", &steps.x, &steps.y, &steps.z), 3)
+      << out;
+  return steps;
+}
+
+TEST(CliCalibrate, DemoProfileDrivesEveryAxisOntoItsSwitch) {
+  // The demo machine's - switches close 5 mm below the start: 5 / 0.05 steps on X and Y, 5 / 0.02 on Z.
+  // X travels in -, Y and Z keep the simulator's start direction (-); the position is not counted.
+  const CliResult result = RunCli({"calibrate", "--profile", DemoProfile()});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(Lines(result.out), (std::vector<std::string>{
+                                   "Автокалибровка по КВ: simulated machine",
+                                   "Шагов: X 100, Y 100, Z 250",
+                                   "Концевые выключатели: X сработал, Y сработал, Z сработал",
+                                   "Позиция, мм: X 0, Y 0, Z 0",
+                                   "Симулятор, шаги от начала: X -100, Y -100, Z -250",
+                               }));
+}
+
+TEST(CliCalibrate, GivesUpAfterMaxStepsWithTheSwitchesOpen) {
+  // A slow pass, so the stop request comes long before the first switch 100 steps away.
+  const CliResult result =
+      RunCli({"calibrate", "--profile", DemoProfile(), "--max-steps", "20", "--time-sleep", "2000000"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.err.find("остановлено после 20 шагов по оси"), std::string::npos) << result.err;
+  EXPECT_NE(result.out.find("Концевые выключатели: X не сработал, Y не сработал, Z не сработал"), std::string::npos)
+      << result.out;
+  const Steps made = ReadSteps(result.out, "Шагов: ");
+  const Steps simulator = ReadSteps(result.out, "Симулятор, шаги от начала: ");
+  EXPECT_GE(made.x, 20);
+  EXPECT_LT(made.x, 100);
+  // No axis is at its switch, so every pass stepped all three; the machine went exactly as far.
+  EXPECT_EQ(made.y, made.x);
+  EXPECT_EQ(made.z, made.x);
+  EXPECT_EQ(simulator.x, -made.x);
+  EXPECT_EQ(simulator.y, -made.y);
+  EXPECT_EQ(simulator.z, -made.z);
+}
+
+TEST(CliJog, CountedMovesOnTheDemoMachine) {
+  struct Case {
+    std::string travel, steps;
+    std::vector<std::string> lines;
+  };
+  // Step sizes of the demo machine: 0,05 mm on X and Y, 0,02 mm on Z.
+  const Case cases[] = {
+      {"X+", "10", {"Сделать 10 шагов", "Позиция, мм: X 0,5, Y 0, Z 0", "Симулятор, шаги от начала: X 10, Y 0, Z 0"}},
+      {"x-", "10", {"Сделать 10 шагов", "Позиция, мм: X -0,5, Y 0, Z 0", "Симулятор, шаги от начала: X -10, Y 0, Z 0"}},
+      {"Y+", "7", {"Сделать 7 шагов", "Позиция, мм: X 0, Y 0,35, Z 0", "Симулятор, шаги от начала: X 0, Y 7, Z 0"}},
+      {"Y-", "1", {"Сделать 1 шагов", "Позиция, мм: X 0, Y -0,05, Z 0", "Симулятор, шаги от начала: X 0, Y -1, Z 0"}},
+      {"Z+", "4", {"Сделать 4 шагов", "Позиция, мм: X 0, Y 0, Z 0,08", "Симулятор, шаги от начала: X 0, Y 0, Z 4"}},
+      {"Z-", "3", {"Сделать 3 шагов", "Позиция, мм: X 0, Y 0, Z -0,06", "Симулятор, шаги от начала: X 0, Y 0, Z -3"}},
+      // A negative count is logged and moves nothing; 0 is said without starting the move.
+      {"X+", "-3", {"Сделать -3 шагов", "Позиция, мм: X 0, Y 0, Z 0", "Симулятор, шаги от начала: X 0, Y 0, Z 0"}},
+      {"Z+",
+       "0",
+       {"0 шагов: перемещения нет", "Позиция, мм: X 0, Y 0, Z 0", "Симулятор, шаги от начала: X 0, Y 0, Z 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.travel + " " + c.steps);
+    const CliResult result = RunCli({"jog", c.travel, "--steps", c.steps, "--profile", DemoProfile()});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(Lines(WithComma(result.out)), c.lines);
+  }
+}
+
+TEST(CliMotion, RefusedOptionsPortsAndProfiles) {
+  const std::string demo = DemoProfile();
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"calibrate", "--profile", demo, "--max-steps", "0"}, 2, "--max-steps wants a positive integer"},
+      {{"calibrate", "--profile", demo, "--max-steps", "x"}, 2, "--max-steps wants a positive integer"},
+      {{"calibrate", "--profile", demo, "--time-sleep", "x"}, 1, "'x' is not a valid integer value"},
+      {{"calibrate", "--profile", "/nonexistent/machine.ini"}, 1, "не найден"},
+      {{"calibrate", "--profile", demo, "--port", "/dev/rzk-no-such-parport"}, 1, "Ошибка при создании объекта Lpt"},
+      {{"calibrate", "now"}, 2, "unexpected argument 'now'"},
+      {{"jog", "W+", "--steps", "3", "--profile", demo}, 2, "AXIS(+|-) is one of X+ X- Y+ Y- Z+ Z-, not 'W+'"},
+      {{"jog", "X", "--steps", "3", "--profile", demo}, 2, "not 'X'"},
+      {{"jog", "X+", "--profile", demo}, 2, "--steps is missing"},
+      {{"jog", "X+", "--steps", "2.5", "--profile", demo}, 2, "--steps wants an integer, not '2.5'"},
+      {{"jog", "--steps", "3"}, 2, "AXIS(+|-) is missing"},
+      {{"jog", "X+", "Y+", "--steps", "3"}, 2, "unexpected argument 'Y+'"},
+      {{"jog", "X+", "--steps", "3", "--profile", "/nonexistent/machine.ini"}, 1, "не найден"},
+      {{"jog", "X+", "--steps", "3", "--port", "/dev/rzk-no-such-parport"}, 1, "Ошибка при создании объекта Lpt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const CliResult result = RunCli(c.args);
+    EXPECT_EQ(result.exit_code, c.exit_code) << result.out;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_EQ(result.out.find("Симулятор"), std::string::npos) << "nothing may move: " << result.out;
+  }
+}
+
+}  // namespace
+}  // namespace rzk::testing
