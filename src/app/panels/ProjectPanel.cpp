@@ -174,10 +174,10 @@ ProjectPanel::ProjectPanel(ProjectTab& tab, QWidget* parent) : QWidget(parent), 
 
   auto* moves = new QVBoxLayout;
   moves->addStretch();
-  moves->addWidget(AddButton("BitBtn35", ">>+", &ProjectTab::BitBtn35Click));
-  moves->addWidget(AddButton("BitBtn34", ">+", &ProjectTab::BitBtn34Click));
-  moves->addWidget(AddButton("BitBtn36", "<-", &ProjectTab::BitBtn36Click));
-  moves->addWidget(AddButton("BitBtn37", "<<-", &ProjectTab::BitBtn37Click));
+  moves->addWidget(AddButton("BitBtn35", ">>+", [this] { tab_.BitBtn35Click(); }));
+  moves->addWidget(AddButton("BitBtn34", ">+", [this] { tab_.BitBtn34Click(); }));
+  moves->addWidget(AddButton("BitBtn36", "<-", [this] { tab_.BitBtn36Click(); }));
+  moves->addWidget(AddButton("BitBtn37", "<<-", [this] { tab_.BitBtn37Click(); }));
   moves->addStretch();
 
   auto* lists = new QGridLayout;
@@ -269,16 +269,17 @@ ProjectPanel::ProjectPanel(ProjectTab& tab, QWidget* parent) : QWidget(parent), 
 }
 
 bool ProjectPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == matrix_list_->viewport() && event->type() == QEvent::MouseButtonPress)
+  // The type first: no press comes while the list is being taken down.
+  if (event->type() == QEvent::MouseButtonPress && watched == matrix_list_->viewport())
     row_at_press_ = matrix_list_->currentRow();
   return QWidget::eventFilter(watched, event);
 }
 
-QPushButton* ProjectPanel::AddButton(const char* name, const char* caption, void (ProjectTab::*handler)()) {
+QPushButton* ProjectPanel::AddButton(const char* name, const char* caption, std::function<void()> operation) {
   auto* button = new QPushButton(caption, this);
   button->setObjectName(name);
   button->setFixedWidth(40);
-  connect(button, &QPushButton::clicked, this, [this, handler] { Run([this, handler] { (tab_.*handler)(); }); });
+  connect(button, &QPushButton::clicked, this, [this, operation = std::move(operation)] { Run(operation); });
   return button;
 }
 

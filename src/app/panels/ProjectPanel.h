@@ -69,7 +69,7 @@ class ProjectPanel : public QWidget {
   bool Run(const std::function<void()>& operation);
   void BitBtn33Click();
   void MatrixListClick(int row);
-  QPushButton* AddButton(const char* name, const char* caption, void (ProjectTab::*handler)());
+  QPushButton* AddButton(const char* name, const char* caption, std::function<void()> operation);
 
   ProjectTab& tab_;
   QListWidget* matrix_list_ = nullptr;
