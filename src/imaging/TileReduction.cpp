@@ -103,32 +103,87 @@ class RowRunner {
   std::exception_ptr failure_;
 };
 
-int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 float Clamp255(float v) { return v < 0.0f ? 0.0f : (v > 255.0f ? 255.0f : v); }
 
 TColor PixelOf(const std::uint8_t* bgr) { return RGBToColor(bgr[2], bgr[1], bgr[0]); }
 
-// Half the mean distance (in sRGB values) from each tile colour to its nearest other one: how far the ordered
-// pattern shifts a pixel at most. 0 with a single tile colour, which leaves nothing to dither between.
-float OrderedAmplitude(const std::vector<TColor>& tiles) {
-  if (tiles.size() < 2) return 0;
-  double sum = 0;
-  for (std::size_t i = 0; i < tiles.size(); ++i) {
-    double nearest = std::numeric_limits<double>::infinity();
-    for (std::size_t j = 0; j < tiles.size(); ++j) {
-      if (i == j) continue;
-      const double dr = GetRValue(tiles[i]) - GetRValue(tiles[j]);
-      const double dg = GetGValue(tiles[i]) - GetGValue(tiles[j]);
-      const double db = GetBValue(tiles[i]) - GetBValue(tiles[j]);
-      nearest = std::min(nearest, std::sqrt(dr * dr + dg * dg + db * db));
-    }
-    sum += nearest;
-  }
-  return static_cast<float>(sum / static_cast<double>(tiles.size()));
-}
-
 // The 4 x 4 Bayer pattern, thresholds 0 to 15.
 constexpr int kBayer4[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+
+// How the ordered pattern draws a colour: from its nearest tile `first` and the tile `second` that mixed
+// with it comes closest to the colour, the share of `second` in sixteenths. A pixel takes `second` where the
+// pattern's threshold lies below that share. A tile colour has share 0 and so always stays itself.
+struct OrderedMix {
+  int first = 0;
+  int second = 0;
+  int share = 0;  // 0 to 16
+};
+
+OrderedMix PlanMix(TColor colour, int first, const std::vector<TColor>& tiles) {
+  const double p[3] = {static_cast<double>(GetRValue(colour)), static_cast<double>(GetGValue(colour)),
+                       static_cast<double>(GetBValue(colour))};
+  const TColor a = tiles[static_cast<std::size_t>(first)];
+  const double c1[3] = {static_cast<double>(GetRValue(a)), static_cast<double>(GetGValue(a)),
+                        static_cast<double>(GetBValue(a))};
+  OrderedMix best{first, first, 0};
+  double best_error = std::numeric_limits<double>::infinity();
+  for (std::size_t k = 0; k < tiles.size(); ++k) {
+    const double c2[3] = {static_cast<double>(GetRValue(tiles[k])), static_cast<double>(GetGValue(tiles[k])),
+                          static_cast<double>(GetBValue(tiles[k]))};
+    double along = 0, length = 0;
+    for (int c = 0; c < 3; ++c) {
+      along += (p[c] - c1[c]) * (c2[c] - c1[c]);
+      length += (c2[c] - c1[c]) * (c2[c] - c1[c]);
+    }
+    const double t = length > 0 ? std::clamp(along / length, 0.0, 1.0) : 0.0;
+    const int share = static_cast<int>(std::lround(t * 16));
+    double error = 0;
+    for (int c = 0; c < 3; ++c) {
+      const double mixed = c1[c] + (c2[c] - c1[c]) * share / 16.0;
+      error += (p[c] - mixed) * (p[c] - mixed);
+    }
+    if (error < best_error) {
+      best_error = error;
+      best = {first, static_cast<int>(k), share};
+    }
+  }
+  if (best.share == 0) best.second = first;
+  return best;
+}
+
+// The mix of every 24-bit colour planned so far, packed: bit 31 set once known, the first tile in bits 18-29,
+// the second in bits 6-17, the share in bits 0-4. As NearestTileCache, a zero-page table read and written
+// atomically.
+class OrderedMixCache {
+ public:
+  OrderedMixCache(const NearestTileCache& nearest, const std::vector<TColor>& tiles)
+      : nearest_(nearest),
+        tiles_(tiles),
+        table_(static_cast<std::uint32_t*>(std::calloc(std::size_t{1} << 24, sizeof(std::uint32_t)))) {
+    if (!table_) throw Error("Не хватает памяти для таблицы цветов");
+  }
+
+  OrderedMix Mix(TColor colour) const {
+    std::atomic_ref<std::uint32_t> slot(table_.get()[colour & 0xFFFFFFu]);
+    std::uint32_t known = slot.load(std::memory_order_relaxed);
+    if (known == 0) {
+      const OrderedMix mix = PlanMix(colour & 0xFFFFFFu, nearest_.Nearest(colour), tiles_);
+      known = (1u << 31) | (static_cast<std::uint32_t>(mix.first) << 18) |
+              (static_cast<std::uint32_t>(mix.second) << 6) | static_cast<std::uint32_t>(mix.share);
+      slot.store(known, std::memory_order_relaxed);
+    }
+    return {static_cast<int>((known >> 18) & 0xFFFu), static_cast<int>((known >> 6) & 0xFFFu),
+            static_cast<int>(known & 0x1Fu)};
+  }
+
+ private:
+  struct Free {
+    void operator()(std::uint32_t* p) const { std::free(p); }
+  };
+  const NearestTileCache& nearest_;
+  const std::vector<TColor>& tiles_;
+  std::unique_ptr<std::uint32_t, Free> table_;
+};
 
 void WaitUntil(const std::atomic<int>& progress, int at_least, const std::atomic<bool>& stop) {
   while (progress.load(std::memory_order_acquire) < at_least) {
@@ -241,21 +296,17 @@ std::optional<TileReduction> ReduceToTiles(const Bitmap& picture, const std::vec
       break;
 
     case Dithering::kOrdered4x4: {
-      const float amplitude = OrderedAmplitude(tile_colours);
-      int shift[4][4];
-      for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-          shift[i][j] = static_cast<int>(
-              std::lround((static_cast<float>(kBayer4[i][j]) + 0.5f) / 16.0f * amplitude - amplitude / 2.0f));
+      const OrderedMixCache mixes(cache, tile_colours);
       finished = runner.Run(
           [&](int y) {
             const std::uint8_t* p = source->ScanLine24(y);
             const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
             for (int x = 0; x < width; ++x, p += 3) {
-              const int s = shift[y & 3][x & 3];
-              const TColor target = RGBToColor(Clamp255(p[2] + s), Clamp255(p[1] + s), Clamp255(p[0] + s));
-              colours[base + static_cast<std::size_t>(x)] = PixelOf(p);
-              assignment[base + static_cast<std::size_t>(x)] = static_cast<std::uint16_t>(cache.Nearest(target));
+              const TColor colour = PixelOf(p);
+              const OrderedMix mix = mixes.Mix(colour);
+              colours[base + static_cast<std::size_t>(x)] = colour;
+              assignment[base + static_cast<std::size_t>(x)] =
+                  static_cast<std::uint16_t>(kBayer4[y & 3][x & 3] < mix.share ? mix.second : mix.first);
             }
           },
           &meter);

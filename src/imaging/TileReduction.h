@@ -14,8 +14,9 @@
 //     goes on to the pixels not yet done, 7/16 right, 3/16 down left, 5/16 down, 1/16 down right, in sRGB
 //     values. Rows run top to bottom, left to right; threads work on successive rows, each a few pixels
 //     behind the row above, so the result is the same as one thread's;
-//   - ordered 4 × 4: a Bayer threshold pattern shifts each pixel's value before the lookup, by up to half the
-//     mean distance between neighbouring tile colours.
+//   - ordered 4 × 4: each colour is drawn as a mix of its nearest tile and the tile that, mixed with it in
+//     some share of sixteenths, comes closest to it (in sRGB values); a Bayer threshold pattern decides
+//     which pixels take the second tile. A tile colour mixes with nothing and stays itself.
 // Stock limits (StockLimits.h) apply after the choice, to the pixels' own colours.
 //
 // Thread-safe: a pure function of its arguments; it runs its own threads and returns when they are done.
@@ -64,7 +65,7 @@ struct TileReduction {
 };
 
 // The most tile colours a reduction takes (a profile holds at most 1000 portals).
-constexpr int kMaxTileColours = 65535;
+constexpr int kMaxTileColours = 4095;
 
 // Reduces `picture` (any layout) to `tiles`. Returns nullopt when `progress` cancels. Throws Error when
 // `tiles` is empty or longer than kMaxTileColours, when `options.stock` has the wrong length or a negative

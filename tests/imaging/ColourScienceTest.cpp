@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/Error.h"
+#include "imaging/ColourScience.h"
+
+namespace rzk {
+namespace {
+
+// Published CIEDE2000 test pairs (Sharma, Wu and Dalal, 2005).
+TEST(ColourScienceTest, CIEDE2000MatchesThePublishedPairs) {
+  struct Case {
+    Lab x, y;
+    double expected;
+  };
+  const Case cases[] = {
+      {{50, 2.6772, -79.7751}, {50, 0, -82.7485}, 2.0425},
+      {{50, 0, 0}, {50, -1, 2}, 2.3669},
+      {{50, 2.5, 0}, {73, 25, -18}, 27.1492},
+      {{60.2574, -34.0099, 36.2677}, {60.4626, -34.1751, 39.4387}, 1.2644},
+      {{22.7233, 20.0904, -46.6940}, {23.0331, 14.9730, -42.5619}, 2.0373},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(CIEDE2000(c.x, c.y), c.expected, 1e-4) << c.expected;
+    EXPECT_NEAR(CIEDE2000(c.y, c.x), c.expected, 1e-4) << c.expected;
+  }
+  EXPECT_NEAR(CIE76(Lab{50, 0, 0}, Lab{53, 4, 0}), 5.0, 1e-12);
+}
+
+TEST(ColourScienceTest, SrgbGoesToD50LabOnePixelOrMany) {
+  const Lab white = SrgbToLab(clWhite);
+  EXPECT_NEAR(white.L, 100, 0.01);
+  EXPECT_NEAR(white.a, 0, 0.01);
+  EXPECT_NEAR(white.b, 0, 0.01);
+  EXPECT_NEAR(SrgbToLab(clBlack).L, 0, 0.01);
+  // sRGB 128 is 21.6 % luminance, L* 53.6; a grey stays neutral.
+  const Lab grey = SrgbToLab(RGBToColor(128, 128, 128));
+  EXPECT_NEAR(grey.L, 53.59, 0.02);
+  EXPECT_NEAR(grey.a, 0, 0.01);
+  // A red is red and yellowish, measured against the D50 white.
+  const Lab red = SrgbToLab(RGBToColor(255, 0, 0));
+  EXPECT_NEAR(red.L, 54.29, 0.05);
+  EXPECT_GT(red.a, 75);
+  EXPECT_GT(red.b, 60);
+
+  // More colours than one chunk of the batch, each as the single conversion gives it.
+  std::vector<TColor> colours;
+  for (int i = 0; i < 700; ++i) colours.push_back(RGBToColor(i % 256, (i * 7) % 256, (i * 13) % 256));
+  std::vector<Lab> labs(colours.size());
+  SrgbToLab(colours.data(), labs.data(), colours.size());
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const Lab one = SrgbToLab(colours[i]);
+    ASSERT_EQ(labs[i].L, one.L) << i;
+    ASSERT_EQ(labs[i].a, one.a) << i;
+    ASSERT_EQ(labs[i].b, one.b) << i;
+  }
+}
+
+TEST(ColourScienceTest, EqualColoursDifferByNothingWhateverTheirTopByte) {
+  const TColor red = RGBToColor(255, 0, 0);
+  EXPECT_EQ(CIEDE2000(red, red), 0);
+  EXPECT_EQ(CIEDE2000(red, red | 0xFF000000u), 0);
+  EXPECT_GT(CIEDE2000(red, RGBToColor(254, 0, 0)), 0);
+  EXPECT_LT(CIEDE2000(red, RGBToColor(254, 0, 0)), 1);
+  EXPECT_NEAR(CIEDE2000(clBlack, clWhite), 100, 0.5);
+}
+
+TEST(ColourScienceTest, MetricNamesRoundTripAndUnknownOnesAreRefused) {
+  for (ColourMetric metric : AllColourMetrics()) {
+    EXPECT_EQ(ParseColourMetric(ColourMetricName(metric)), metric);
+    EXPECT_FALSE(ColourMetricCaption(metric).empty());
+  }
+  for (const char* bad : {"", "DE2000", "cie2000", "rgb "}) EXPECT_THROW(ParseColourMetric(bad), Error) << bad;
+}
+
+// Pairs of tile colours with a pixel exactly halfway between them in RGB: the weighted RGB distance ties
+// (and so takes the first tile), while both Lab metrics see the pixel nearer the second.
+TEST(TileColourMatcherTest, HalfwayInRgbGoesToThePerceptuallyNearerTile) {
+  struct Case {
+    const char* name;
+    TColor first, second, halfway;
+  };
+  const Case cases[] = {
+      {"dark blue: navy, not black", RGBToColor(0, 0, 0), RGBToColor(0, 0, 128), RGBToColor(0, 0, 64)},
+      {"mid grey: white, not black", RGBToColor(0, 0, 0), RGBToColor(254, 254, 254), RGBToColor(127, 127, 127)},
+      {"muted blue: blue, not grey", RGBToColor(100, 100, 100), RGBToColor(0, 0, 200), RGBToColor(50, 50, 150)},
+  };
+  for (const Case& c : cases) {
+    const std::vector<TColor> tiles = {c.first, c.second};
+    EXPECT_EQ(TileColourMatcher(tiles, ColourMetric::kWeightedRgb).Difference(c.halfway, 0),
+              TileColourMatcher(tiles, ColourMetric::kWeightedRgb).Difference(c.halfway, 1))
+        << c.name;
+    EXPECT_EQ(TileColourMatcher(tiles, ColourMetric::kWeightedRgb).Nearest(c.halfway), 0) << c.name;
+    EXPECT_EQ(TileColourMatcher(tiles, ColourMetric::kCIEDE2000).Nearest(c.halfway), 1) << c.name;
+    EXPECT_EQ(TileColourMatcher(tiles, ColourMetric::kCIE76).Nearest(c.halfway), 1) << c.name;
+  }
+}
+
+TEST(TileColourMatcherTest, ATileColourGetsItsOwnTileOrTheFirstOfItsColour) {
+  const std::vector<TColor> tiles = {RGBToColor(200, 30, 30), RGBToColor(30, 200, 30), RGBToColor(200, 30, 30),
+                                     RGBToColor(201, 30, 30) | 0xFF000000u};
+  for (ColourMetric metric : AllColourMetrics()) {
+    const TileColourMatcher matcher(tiles, metric);
+    const std::string name(ColourMetricName(metric));
+    EXPECT_EQ(matcher.Nearest(RGBToColor(200, 30, 30)), 0) << name;
+    EXPECT_EQ(matcher.Nearest(RGBToColor(30, 200, 30)), 1) << name;
+    EXPECT_EQ(matcher.Nearest(RGBToColor(201, 30, 30)), 3) << name;  // only the low 24 bits of a tile count
+    std::vector<double> differences;
+    matcher.Differences(RGBToColor(30, 200, 30), differences);
+    ASSERT_EQ(differences.size(), tiles.size()) << name;
+    EXPECT_EQ(differences[1], 0) << name;
+    EXPECT_EQ(differences[0], differences[2]) << name;
+    EXPECT_EQ(differences[3], matcher.Difference(RGBToColor(30, 200, 30), 3)) << name;
+  }
+  EXPECT_THROW(TileColourMatcher({}, ColourMetric::kCIEDE2000), Error);
+}
+
+}  // namespace
+}  // namespace rzk
