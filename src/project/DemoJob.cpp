@@ -125,9 +125,6 @@ std::string Rounded(double value, int decimals) {
 DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, const DemoOptions& options,
                                const DemoProgress& progress) {
   if (options.out_dir.empty()) throw Error("Не задана папка для результатов демонстрации");
-  std::error_code error;
-  std::filesystem::create_directories(options.out_dir, error);
-  if (error) throw Error("Не удаётся создать папку \"" + options.out_dir + "\": " + error.message());
 
   Say(progress, "Профиль станка: " + options.profile_path);
   form.profile.LoadRZKProfileClick(options.profile_path);
@@ -139,6 +136,10 @@ DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, c
   if (made.picture.Empty()) throw Error("Картинка демонстрации пуста");
   made.picture_colours = CountColours(made.picture);
   made.reduced = ReduceToTileColours(made.picture, form.portals.PortalColors.Get());
+  // The folder is made only now, so that a profile that does not load leaves nothing behind.
+  std::error_code error;
+  std::filesystem::create_directories(options.out_dir, error);
+  if (error) throw Error("Не удаётся создать папку \"" + options.out_dir + "\": " + error.message());
   const std::string picture_path = InFolder(options.out_dir, kDemoPictureFile);
   const std::string reduced_path = InFolder(options.out_dir, kDemoReducedFile);
   WriteBmpFile(picture_path, made.picture);

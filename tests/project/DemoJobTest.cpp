@@ -227,6 +227,8 @@ TEST_P(DemoJobOnFormTest, StopsWithTheReason) {
       EXPECT_THAT(e.what(), HasSubstr(c.message));
     }
     EXPECT_FALSE(control.RunActive());
+    // A profile that does not load leaves nothing behind, not even the folder.
+    EXPECT_EQ(std::filesystem::exists(options.out_dir), c.message != "Настройки не изменены.");
     EXPECT_FALSE(std::filesystem::exists(options.out_dir + "/" + kDemoLaidFile));
     EXPECT_FALSE(std::filesystem::exists(options.out_dir + "/" + kDemoSummaryFile));
     if (f.project.MatrixList.Count() > 0) {
