@@ -1,7 +1,8 @@
 // rzk-cli image verbs: the editor tab without a window. Each filter verb opens IN.bmp as "Открыть файл" does
 // (the view then has the picture's size, so a filter that works over the view's rectangle takes the whole
 // picture), sets the controls the filter reads, presses its button and saves as "Сохранить как".
-#include <cstdio>
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -26,13 +27,14 @@ int Number(const std::string& text, const std::string& what) {
   return value;
 }
 
-// "RRGGBB" in hexadecimal, as colours are written on the web.
+// "RRGGBB" in hexadecimal, as colours are written on the web. Exactly six digits: a number reader would also
+// take a sign, blanks or "0x" and give some other colour.
 TColor HexColor(const std::string& text) {
-  unsigned value = 0;
-  int used = 0;
-  if (text.size() != 6 || std::sscanf(text.c_str(), "%6x%n", &value, &used) != 1 || used != 6) {
+  const bool digits_only = std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+  if (text.size() != 6 || !digits_only) {
     throw UsageError("a colour is six hexadecimal digits RRGGBB, not '" + text + "'");
   }
+  const unsigned long value = std::stoul(text, nullptr, 16);
   return RGBToColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
 }
 

@@ -325,6 +325,11 @@ TEST(CliImageFilters, RefusedInputWritesNothing) {
       {{"tint", "1,2,256", square}, 2, "a colour channel lies in 0..255, not 256"},
       {{"replace", "GG0000", "000000", square}, 2, "six hexadecimal digits RRGGBB, not 'GG0000'"},
       {{"replace", "FF0000", "#00000", square}, 2, "six hexadecimal digits RRGGBB, not '#00000'"},
+      // Six characters that a number reader would take, but that are no six hex digits.
+      {{"replace", "-12345", "000000", square}, 2, "six hexadecimal digits RRGGBB, not '-12345'"},
+      {{"replace", "+12345", "000000", square}, 2, "six hexadecimal digits RRGGBB, not '+12345'"},
+      {{"replace", "0x1234", "000000", square}, 2, "six hexadecimal digits RRGGBB, not '0x1234'"},
+      {{"replace", "FF0000", " 00000", square}, 2, "six hexadecimal digits RRGGBB, not ' 00000'"},
       {{"gray", square, "extra"}, 2, "unexpected argument 'extra'"},
   };
   const std::string kept = dir.File("kept.bmp"), absent = dir.File("absent.bmp");
