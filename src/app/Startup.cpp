@@ -3,12 +3,27 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <functional>
 
+#include "base/Error.h"
 #include "project/FormModel.h"
 
 namespace rzk::app {
+namespace {
 
-bool FormCreate(FormModel& form, QWidget* window, const QString& profile_path) {
+bool Try(QWidget* window, const std::function<void()>& request) {
+  try {
+    request();
+    return true;
+  } catch (const std::exception& e) {
+    QMessageBox::warning(window, "RZK", QString::fromStdString(e.what()));
+    return false;
+  }
+}
+
+}  // namespace
+
+bool FormCreate(FormModel& form, QWidget* window, const StartRequest& request) {
   const bool open = form.FormCreate();
   if (!open) {
     QMessageBox::critical(window, "ERROR", QString::fromStdString(form.StartupErrorText()), QMessageBox::Ok);
@@ -16,12 +31,19 @@ bool FormCreate(FormModel& form, QWidget* window, const QString& profile_path) {
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     return false;
   }
-  if (!profile_path.isEmpty()) {
-    try {
-      form.profile.LoadRZKProfileClick(profile_path.toStdString());
-    } catch (const std::exception& e) {
-      QMessageBox::warning(window, "RZK", QString::fromStdString(e.what()));
-    }
+  if (!request.profile_path.isEmpty() &&
+      !Try(window, [&] { form.profile.LoadRZKProfileClick(request.profile_path.toStdString()); }))
+    return true;
+  if (!request.project_path.isEmpty() &&
+      !Try(window, [&] { form.project.BitBtn33Click(request.project_path.toStdString()); }))
+    return true;
+  if (!request.project_path.isEmpty() && request.matrix > 0) {
+    Try(window, [&] {
+      if (request.matrix > form.project.MatrixList.Count())
+        throw Error("В проекте нет матрицы " + std::to_string(request.matrix));
+      form.project.MatrixList.SetItemIndex(request.matrix - 1);
+      form.project.MatrixListClick();
+    });
   }
   return true;
 }

@@ -9,11 +9,18 @@ class QWidget;
 
 namespace rzk::app {
 
-// The window's creation sequence with its two outcomes the operator sees: a port connection that is not
-// open gives the box "ERROR" with the driver's error code, after which the program ends once its message
-// loop runs; a profile named at start (`profile_path`, empty for none) is loaded as "Загрузить профиль"
-// would, and its error is shown in a box without ending anything.
+// What the command line asks for at start, besides the port.
+struct StartRequest {
+  QString profile_path;  // loaded as "Загрузить профиль" would; empty for none
+  QString project_path;  // opened as "Открыть файл проекта" would; empty for none
+  int matrix = 0;        // with a project: the matrix (from 1) to choose, as a click in MatrixList; 0 for none
+};
+
+// The window's creation sequence with the outcomes the operator sees: a port connection that is not open gives
+// the box "ERROR" with the driver's error code, after which the program ends once its message loop runs; then
+// the requests are carried out in order (profile, project, matrix), each error shown in a box without ending
+// anything, and a request after a failed one is left undone.
 // Returns false when the program is to end.
-bool FormCreate(FormModel& form, QWidget* window, const QString& profile_path);
+bool FormCreate(FormModel& form, QWidget* window, const StartRequest& request);
 
 }  // namespace rzk::app

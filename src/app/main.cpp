@@ -25,8 +25,12 @@ int main(int argc, char** argv) {
   QCommandLineOption profile_option("profile", "Machine profile to load at start.", "FILE.ini");
   QCommandLineOption tab_option("tab", "Tab to show at start, 1 to 6 (default 3, \"Цвета\").", "N");
   parser.addOption(tab_option);
+  QCommandLineOption project_option("project", "Project file to open at start (shown on its tab).", "FILE.rzk");
+  QCommandLineOption matrix_option("matrix", "With --project: the matrix to choose, from 1.", "K");
   parser.addOption(port_option);
   parser.addOption(profile_option);
+  parser.addOption(project_option);
+  parser.addOption(matrix_option);
   parser.process(app);
 
   rzk::FormOptions options;
@@ -39,7 +43,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   rzk::app::TForm1 window(*form);
-  const bool go_on = rzk::app::FormCreate(*form, &window, parser.value(profile_option));
+  rzk::app::StartRequest request;
+  request.profile_path = parser.value(profile_option);
+  request.project_path = parser.value(project_option);
+  request.matrix = parser.value(matrix_option).toInt();
+  const bool go_on = rzk::app::FormCreate(*form, &window, request);
+  // A project named at start is shown on its tab, ready for "Старт".
+  if (!request.project_path.isEmpty()) window.PageControl1()->setCurrentIndex(5);
   if (parser.isSet(tab_option)) window.PageControl1()->setCurrentIndex(parser.value(tab_option).toInt() - 1);
   if (go_on) window.show();
   const int code = QApplication::exec();

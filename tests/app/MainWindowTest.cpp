@@ -18,7 +18,7 @@ namespace {
 TEST(MainWindow, StartUpState) {
   FormModel form;
   TForm1 window(form);
-  ASSERT_TRUE(FormCreate(form, &window, QString()));
+  ASSERT_TRUE(FormCreate(form, &window, StartRequest{}));
 
   EXPECT_EQ(window.windowTitle(), "RZK1 ");
   EXPECT_EQ(window.width(), 890);
@@ -63,7 +63,7 @@ TEST(MainWindow, ConnectionFailureShowsTheErrorBoxAndEndsTheProgram) {
     text = box->text();
     box->accept();
   });
-  EXPECT_FALSE(FormCreate(form, &window, QString()));
+  EXPECT_FALSE(FormCreate(form, &window, StartRequest{}));
   EXPECT_EQ(caption, "ERROR");
   EXPECT_TRUE(text.startsWith("Ошибка при создании объекта Lpt,  драйвер ERROR,  код = ")) << text.toStdString();
   EXPECT_TRUE(text.endsWith(QString::number(ENOENT)));
@@ -75,7 +75,7 @@ TEST(MainWindow, ConnectionFailureShowsTheErrorBoxAndEndsTheProgram) {
 TEST(MainWindow, ProfileNamedAtStartIsLoaded) {
   FormModel form;
   TForm1 window(form);
-  ASSERT_TRUE(FormCreate(form, &window, QString(RZK_SOURCE_DIR) + "/data/profiles/demo.ini"));
+  ASSERT_TRUE(FormCreate(form, &window, StartRequest{QString(RZK_SOURCE_DIR) + "/data/profiles/demo.ini", {}, 0}));
   EXPECT_GT(form.portals.PortalCount(), 1);
   EXPECT_GT(form.portals.CurPortal.Count(), 1);
 }
