@@ -1,0 +1,64 @@
+// rzk-cli image reduce: the picture reduced to the tile colours of a machine profile's portals, as the panel
+// "Цвета плиток" of the colours tab does it, with the per-portal tile counts printed.
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Error.h"
+#include "cli/Command.h"
+#include "imaging/BmpCodec.h"
+#include "imaging/ColoursTab.h"
+#include "imaging/ReductionPanel.h"
+#include "machine/MotionSettings.h"
+#include "machine/PinSettings.h"
+#include "profile/MachineProfile.h"
+#include "profile/PortalTable.h"
+
+namespace rzk::cli {
+namespace {
+
+int RunReduce(std::vector<std::string>& args) {
+  const std::optional<std::string> profile_path = TakeOption(args, "--profile");
+  const std::optional<std::string> out = TakeOption(args, "-o");
+  const std::optional<std::string> metric = TakeOption(args, "--metric");
+  const std::optional<std::string> dither = TakeOption(args, "--dither");
+  const bool stock = TakeFlag(args, "--stock");
+  const std::string in = TakePositional(args, "IN.bmp");
+  ExpectNoMore(args);
+  if (!profile_path) throw UsageError("the machine profile (--profile) is missing");
+  if (!out) throw UsageError("the output picture (-o) is missing");
+  ColourMetric chosen_metric = ColourMetric::kCIEDE2000;
+  Dithering chosen_dither = Dithering::kNone;
+  try {
+    if (metric) chosen_metric = ParseColourMetric(*metric);
+    if (dither) chosen_dither = ParseDithering(*dither);
+  } catch (const Error& e) {
+    throw UsageError(e.what());
+  }
+
+  MotionSettings motion;
+  PinSettings pins;
+  PortalTable portals;
+  ReadMachineProfile(ReadMachineProfileFile(*profile_path), motion, pins, portals);
+  ColoursTab colours;
+  colours.BitBtn17Click(in);
+  ReductionPanel panel(colours, portals);
+  panel.ReduceMetric.SetText(std::string(ColourMetricCaption(chosen_metric)));
+  panel.ReduceDither.SetText(std::string(DitheringCaption(chosen_dither)));
+  panel.ReduceStock.Set(stock);
+  panel.ReduceToTilesClick();
+  WriteBmpFile(*out, *colours.ImageFire());
+  for (const std::string& line : panel.ReduceReport.Lines()) std::cout << line << "\n";
+  return 0;
+}
+
+const CommandRegistration kReduce{
+    {"image reduce",
+     "image reduce IN.bmp --profile FILE.ini [--metric de2000|de76|rgb] [--dither none|fs|ordered] [--stock] -o "
+     "OUT.bmp",
+     "reduces a picture to the tile colours of the profile's portals and prints the tiles each portal needs",
+     &RunReduce}};
+
+}  // namespace
+}  // namespace rzk::cli
