@@ -1,6 +1,7 @@
 // rzk-cli project show: a project file as the project tab opens it, and with --matrix the work elements that
 // choosing that matrix gives, in the order the work cycles go through them.
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ int RunProjectShow(std::vector<std::string>& args) {
   if (matrix_option && static_cast<std::size_t>(matrix_number) > project->matrices.size())
     throw UsageError("the project has " + std::to_string(project->matrices.size()) + " matrices, not " +
                      std::to_string(matrix_number));
+  // The chosen matrix is worked out before anything is printed, so a matrix that is refused shows no half
+  // report.
+  std::optional<MatrixWork> work;
+  if (matrix_option)
+    work = BuildMatrixWork(*project, static_cast<std::size_t>(matrix_number - 1), StrToFloat(project->exsize),
+                           StrToFloat(project->eysize), StrToFloat(project->dsize));
 
   std::ostream& out = std::cout;
   out << "Проект " << path << "\n"
@@ -53,17 +60,14 @@ int RunProjectShow(std::vector<std::string>& args) {
         << "\n";
   }
 
-  if (matrix_option) {
-    const MatrixWork work =
-        BuildMatrixWork(*project, static_cast<std::size_t>(matrix_number - 1), StrToFloat(project->exsize),
-                        StrToFloat(project->eysize), StrToFloat(project->dsize));
+  if (work) {
     out << "\nМатрица " << matrix_number << ": порталы";
-    for (const std::string& portal : work.portal_items) out << " " << portal;
-    out << "; элементов " << work.elements.size() << "\n";
+    for (const std::string& portal : work->portal_items) out << " " << portal;
+    out << "; элементов " << work->elements.size() << "\n";
     out << "  index\trow\tcolumn\tX\tY\tP\n";
-    for (std::size_t index = 0; index < work.elements.size(); ++index) {
-      const WorkElement& e = work.elements[index];
-      out << "  " << index << "\t" << index / work.row_length << "\t" << index % work.row_length << "\t"
+    for (std::size_t index = 0; index < work->elements.size(); ++index) {
+      const WorkElement& e = work->elements[index];
+      out << "  " << index << "\t" << index / work->row_length << "\t" << index % work->row_length << "\t"
           << FloatToStr(e.X) << "\t" << FloatToStr(e.Y) << "\t" << e.P << "\n";
     }
   }

@@ -188,8 +188,9 @@ TEST(CliProjectShow, RefusedFilesAndChoices) {
     std::vector<std::string> args = {"project", "show"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const CliResult result = RunCli(args);
-    EXPECT_EQ(result.exit_code, c.exit_code) << result.out;
+    EXPECT_EQ(result.exit_code, c.exit_code);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "") << "a refused project or matrix shows no half report";
   }
 
   // A matrix that is not chosen is not read: the file with a bad NP in matrix 1 still shows, and so does its
