@@ -164,11 +164,36 @@ double TileColourMatcher::Difference(TColor colour, int k) const {
 }
 
 int TileColourMatcher::Nearest(TColor colour) const {
-  thread_local std::vector<double> differences;
-  Differences(colour, differences);
-  int nearest = 0;
-  for (std::size_t k = 1; k < differences.size(); ++k)
-    if (differences[k] < differences[static_cast<std::size_t>(nearest)]) nearest = static_cast<int>(k);
+  colour &= 0xFFFFFFu;
+  if (metric_ != ColourMetric::kCIEDE2000) {
+    thread_local std::vector<double> differences;
+    Differences(colour, differences);
+    int nearest = 0;
+    for (std::size_t k = 1; k < differences.size(); ++k)
+      if (differences[k] < differences[static_cast<std::size_t>(nearest)]) nearest = static_cast<int>(k);
+    return nearest;
+  }
+  // CIEDE2000 is at least the lightness term |dL| / SL (the chroma and hue terms add a sum that cannot be
+  // negative, however the rotation term turns), so a tile whose lightness alone is farther than the best so
+  // far is passed over. The margin keeps rounding from passing over a tile that ties.
+  const Lab lab = SrgbToLab(colour);
+  int nearest = -1;
+  double best = 0;
+  for (std::size_t k = 0; k < tiles_.size(); ++k) {
+    if (colour == tiles_[k]) return static_cast<int>(k);
+    const Lab& tile = tile_labs_[k];
+    if (nearest >= 0) {
+      const double mean_l = (lab.L + tile.L) / 2 - 50;
+      const double sl = 1 + 0.015 * mean_l * mean_l / std::sqrt(20 + mean_l * mean_l);
+      if (std::fabs(lab.L - tile.L) / sl > best + 1e-9) continue;
+    }
+    const double difference = CIEDE2000(lab, tile);
+    if (nearest < 0 || difference < best) {
+      nearest = static_cast<int>(k);
+      best = difference;
+      if (best == 0) return nearest;
+    }
+  }
   return nearest;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,30 @@ TEST(TileColourMatcherTest, ATileColourGetsItsOwnTileOrTheFirstOfItsColour) {
     EXPECT_EQ(differences[3], matcher.Difference(RGBToColor(30, 200, 30), 3)) << name;
   }
   EXPECT_THROW(TileColourMatcher({}, ColourMetric::kCIEDE2000), Error);
+}
+
+// Nearest skips tiles it can rule out early; it must still pick what a full comparison picks.
+TEST(TileColourMatcherTest, NearestIsTheFirstSmallestOfAllDifferences) {
+  unsigned seed = 7;
+  const auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) & 0xFF);
+  };
+  std::vector<TColor> tiles;
+  for (int k = 0; k < 24; ++k) tiles.push_back(RGBToColor(next(), next(), next()));
+  tiles.push_back(tiles[3]);  // a repeated colour never wins over its first
+  for (ColourMetric metric : AllColourMetrics()) {
+    const TileColourMatcher matcher(tiles, metric);
+    std::vector<double> differences;
+    for (int i = 0; i < 3000; ++i) {
+      const TColor colour =
+          i % 10 == 0 ? tiles[static_cast<std::size_t>(i / 10 % 25)] : RGBToColor(next(), next(), next());
+      matcher.Differences(colour, differences);
+      const int expected =
+          static_cast<int>(std::min_element(differences.begin(), differences.end()) - differences.begin());
+      ASSERT_EQ(matcher.Nearest(colour), expected) << ColourMetricName(metric) << " colour " << colour;
+    }
+  }
 }
 
 }  // namespace
