@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -82,6 +84,11 @@ TEST(DemoPictureTest, UsesEveryTileOfTheDemoProfileAndNeedsReducing) {
 
 // The shipped demonstration, under a comma separator: the demo profile writes its decimals with a point.
 TEST(DemoJobTest, LaysTheDemoPictureTileForTile) {
+#if defined(__SANITIZE_THREAD__)
+  // Five million passes take minutes under the thread sanitizer; the small pictures of DemoJobOnFormTest
+  // play the same code on the same threads.
+  GTEST_SKIP() << "the whole demonstration is played in the builds without the thread sanitizer";
+#endif
   const ScopedDecimalSeparator comma(',');
   const ScratchFolder folder("demo_whole");
   const DemoOptions options = Options(folder);
