@@ -63,7 +63,7 @@ TEST(PortalPanelTest, ShowsTheFreshTable) {
     EXPECT_EQ(f.Button(c.name)->text(), c.caption) << c.name;
   }
   ASSERT_TRUE(WaitFor([&] { return f.Grid()->rowCount() == 2; }));
-  EXPECT_EQ(f.Grid()->columnCount(), 5);
+  EXPECT_EQ(f.Grid()->columnCount(), 6);  // number, X, Y, Z, label, stock
   EXPECT_EQ(f.Grid()->columnWidth(0), 50);
   EXPECT_EQ(f.Grid()->rowHeight(1), 16);
   EXPECT_EQ(f.Shown(0, 0), " Номер");
