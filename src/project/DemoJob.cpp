@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
-#include <thread>
 
 #include "base/Error.h"
 #include "base/FileIO.h"
@@ -13,8 +12,8 @@
 #include "imaging/BmpCodec.h"
 #include "project/BusyWaitRate.h"
 #include "project/DemoPicture.h"
-#include "project/MatrixSelection.h"
 #include "project/NearestPortal.h"
+#include "project/RunToEnd.h"
 #include "project/TileColourReduction.h"
 
 namespace rzk {
@@ -206,47 +205,29 @@ DemoRun PlayDemoMatrix(FormModel& form, RunControl& run, const DemoProject& proj
       options.iterations_per_us > 0 ? options.iterations_per_us : MeasureBusyWaitIterationsPerMicrosecond();
 
   const ProjectTab& tab = form.project;
-  std::string limit_text;
-  bool cancelled = false;
   StepPosition start, end;
+  RunOutcome outcome;
   {
     const TextFieldScope pace(form.Settings.TimeSleep, options.run_time_sleep);
     sim->ClearRecord();
     start = sim->Position();
     Say(progress, "Раскладка на имитаторе станка, TimeSleep " + options.run_time_sleep);
-    const Clock::time_point began = Clock::now();
     run.MatrixWorkSelectClick();
-    run.BitBtn38Click();
-    Clock::time_point shown = began;
-    while (run.RunActive()) {
-      // No one closes a box here: the run stops, as the operator would stop it at a limit switch.
-      if (const std::optional<std::string> box = run.LimitBox.Pending()) {
-        limit_text = *box;
-        run.LimitBox.Acknowledge();
-      }
-      const bool paused_by_limit = run.CurrentPhase() == RunControl::Phase::Paused && form.machine.THWork.Suspended();
-      if (paused_by_limit && limit_text.empty()) limit_text = kLimitSwitchMessage;
-      cancelled = options.cancel && options.cancel->load();
-      if (paused_by_limit || cancelled) {
-        run.BitBtn40Click();
-        break;
-      }
-      if (progress.running && Clock::now() - shown >= std::chrono::milliseconds(100)) {
-        progress.running(run.Progress.Read());
-        shown = Clock::now();
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    form.machine.THWork.WaitFor();
-    played.wall_seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    outcome = RunToEnd(run, form.machine, options.cancel, progress.running);
     end = sim->Position();
   }
+  switch (outcome.end) {
+    case RunOutcome::End::Finished:
+      break;
+    case RunOutcome::End::LimitSwitch:
+      throw Error(outcome.text);
+    case RunOutcome::End::Cancelled:
+      throw Error("Демонстрация прервана");
+    case RunOutcome::End::Failed:
+      throw Error("Работа прервана: " + outcome.text);
+  }
+  played.wall_seconds = outcome.wall_seconds;
   const WorkProgress::Figures figures = run.Progress.Read();
-  if (progress.running) progress.running(figures);
-  if (const std::string error = run.RunError(); !error.empty()) throw Error("Работа прервана: " + error);
-  if (!limit_text.empty()) throw Error(limit_text);
-  if (cancelled) throw Error("Демонстрация прервана");
-
   played.passes = figures.passes;
   played.steps_x = sim->StepEdges(SimulatedMachine::Axis::X);
   played.steps_y = sim->StepEdges(SimulatedMachine::Axis::Y);

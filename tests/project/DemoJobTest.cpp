@@ -28,7 +28,11 @@ namespace {
 using ::rzk::testing::PictureFromRows;
 using ::rzk::testing::ScopedDecimalSeparator;
 using ::rzk::testing::ScratchFolder;
+using ::testing::AllOf;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+constexpr const char kProfileNotLoaded[] = "Настройки не изменены.";
 
 const std::string kDemoProfile = std::string(RZK_SOURCE_DIR) + "/data/profiles/demo.ini";
 // A fixed rate, so that the simulated time can be checked against the waits.
@@ -187,33 +191,35 @@ TEST_P(DemoJobOnFormTest, StopsWithTheReason) {
     const char* name;
     std::function<void(DemoOptions&)> options;   // before the job
     std::function<void(FormModel&)> before_run;  // between preparing and playing
-    std::string message;
+    ::testing::Matcher<std::string> message;
   };
   const std::vector<Case> cases = {
       {"no profile", [&](DemoOptions& o) { o.profile_path = folder.File("missing.ini"); }, nullptr,
-       "Настройки не изменены."},
+       HasSubstr(kProfileNotLoaded)},
       {"one colour only",
        [](DemoOptions& o) {
          o.picture = PictureFromRows({{kPaintRed, kPaintRed}});
        },
-       nullptr, "меньше двух цветов"},
+       nullptr, HasSubstr("меньше двух цветов")},
       {"travel height below the release height", nullptr, [](FormModel& f) { f.project.FlatLevel.Set("1"); },
-       "ниже высоты укладки"},
+       HasSubstr("ниже высоты укладки")},
       {"travel height below a portal", nullptr,
        [](FormModel& f) {
          f.project.FlatLevel.Set("4");
          f.portals.sgPortals.SetCell(PortalTable::kZCol, 4, "5");
        },
-       "ниже портала 4"},
+       HasSubstr("ниже портала 4")},
       // The blue portal moved past the end of X: the head closes the limit switch on its way there.
       {"limit switch", nullptr, [](FormModel& f) { f.portals.sgPortals.SetCell(PortalTable::kXCol, 4, "700"); },
-       kLimitSwitchMessage},
+       std::string(kLimitSwitchMessage)},
+      {"pass error", nullptr, [](FormModel& f) { f.portals.sgPortals.SetCell(PortalTable::kYCol, 4, "сорок"); },
+       AllOf(StartsWith("Работа прервана: "), HasSubstr("'сорок' is not a valid floating point value"))},
       {"cancelled",
        [&](DemoOptions& o) {
          cancel = true;
          o.cancel = &cancel;
        },
-       nullptr, "Демонстрация прервана"},
+       nullptr, std::string("Демонстрация прервана")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -231,11 +237,11 @@ TEST_P(DemoJobOnFormTest, StopsWithTheReason) {
       PlayDemoMatrix(f, control, project, options);
       ADD_FAILURE() << "the job went through";
     } catch (const Error& e) {
-      EXPECT_THAT(e.what(), HasSubstr(c.message));
+      EXPECT_THAT(std::string(e.what()), c.message);
     }
     EXPECT_FALSE(control.RunActive());
     // A profile that does not load leaves nothing behind, not even the folder.
-    EXPECT_EQ(std::filesystem::exists(options.out_dir), c.message != "Настройки не изменены.");
+    EXPECT_EQ(std::filesystem::exists(options.out_dir), std::string(c.name) != "no profile");
     EXPECT_FALSE(std::filesystem::exists(options.out_dir + "/" + kDemoLaidFile));
     EXPECT_FALSE(std::filesystem::exists(options.out_dir + "/" + kDemoSummaryFile));
     if (f.project.MatrixList.Count() > 0) {
