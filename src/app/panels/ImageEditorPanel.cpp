@@ -198,9 +198,12 @@ ImageEditorPanel::ImageEditorPanel(ImageEditor& editor, ColoursPicture colours_p
   size_layout->addWidget(AddButton(size_box, "BitBtn16", "Изменить размер", [this] {
     RunPass([this](const ProgressCallback& p) { return editor_.BitBtn16Click(p); });
   }));
-  size_layout->addWidget(AddButton(size_box, "BitBtn15", "-4", [this] {
+  size_layout->setSpacing(3);
+  QWidget* reduce4 = AddButton(size_box, "BitBtn15", "-4", [this] {
     RunPass([this](const ProgressCallback& p) { return editor_.BitBtn15Click(p); });
-  }));
+  });
+  reduce4->setFixedWidth(36);
+  size_layout->addWidget(reduce4);
   column->addWidget(size_box);
 
   auto* tint = new QGroupBox("Цвета в оттенок цвета", side);
@@ -240,24 +243,28 @@ ImageEditorPanel::ImageEditorPanel(ImageEditor& editor, ColoursPicture colours_p
     ChooseColor([this](TColor c) { editor_.BitBtn8Click(c); }, editor_.ColorDialog1Color);
   }));
   replace->addWidget(ColorSlot(filters, "ChCol1", "Цвет 1", editor_.ChCol1));
-  replace->addWidget(AddButton(filters, "SpeedButton1", "⌖", [this] { editor_.SpeedButton1Click(); }));
+  replace->addWidget(AddButton(filters, "SpeedButton1", "◉", [this] { editor_.SpeedButton1Click(); }));
+  filters_layout->addLayout(replace, 2, 0, 1, 3);
+  replace = new QHBoxLayout;
   replace->addWidget(AddButton(filters, "BitBtn9", "Выбор Ц2", [this] {
     ChooseColor([this](TColor c) { editor_.BitBtn9Click(c); }, editor_.ColorDialog1Color);
   }));
   replace->addWidget(ColorSlot(filters, "ChCol2", "Цвет 2", editor_.ChCol2));
-  replace->addWidget(AddButton(filters, "SpeedButton2", "⌖", [this] { editor_.SpeedButton2Click(); }));
+  replace->addWidget(AddButton(filters, "SpeedButton2", "◉", [this] { editor_.SpeedButton2Click(); }));
   replace->addWidget(
       AddButton(filters, "BitBtn10", "Заменить", [this] { Guarded([this] { editor_.BitBtn10Click(); }); }));
-  filters_layout->addLayout(replace, 2, 0, 1, 3);
+  filters_layout->addLayout(replace, 3, 0, 1, 3);
   auto* clean = new QHBoxLayout;
   line_edit(filters, clean, "CleanG", editor_.CleanG, nullptr);
   clean->addWidget(
       AddButton(filters, "BitBtn19", "Отчистка", [this] { Guarded([this] { editor_.BitBtn19Click(); }); }));
-  filters_layout->addLayout(clean, 3, 0, 1, 3);
+  filters_layout->addLayout(clean, 4, 0, 1, 3);
   column->addWidget(filters);
 
   auto* paint = new QGroupBox(side);
-  auto* paint_layout = new QHBoxLayout(paint);
+  auto* paint_rows = new QVBoxLayout(paint);
+  auto* paint_layout = new QHBoxLayout;
+  paint_rows->addLayout(paint_layout);
   auto* edit_mode = new QCheckBox("Режим редактирования", paint);
   edit_mode->setObjectName("EditM");
   BindCheck(edit_mode, editor_.EditM);
@@ -267,6 +274,8 @@ ImageEditorPanel::ImageEditorPanel(ImageEditor& editor, ColoursPicture colours_p
   });
   controls_.push_back(edit_mode);
   paint_layout->addWidget(edit_mode);
+  paint_layout = new QHBoxLayout;
+  paint_rows->addLayout(paint_layout);
   paint_layout->addWidget(ColorSlot(paint, "ColEdit", "Цвет", editor_.ColEdit));
   paint_layout->addWidget(AddButton(paint, "Button3", "Выбор", [this] {
     ChooseColor([this](TColor c) { editor_.Button3Click(c); }, editor_.ColorDialog2Color);
@@ -287,7 +296,11 @@ ImageEditorPanel::ImageEditorPanel(ImageEditor& editor, ColoursPicture colours_p
   column->addWidget(cancel_);
   column->addStretch();
 
+  // The picture's scroll box keeps its size; the tools take the rest of the tab.
+  side->setFixedWidth(300);
+  column->setContentsMargins(0, 0, 0, 0);
   auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll_, 1);
   layout->addWidget(side);
 }
