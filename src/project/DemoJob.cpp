@@ -10,11 +10,11 @@
 #include "base/FileIO.h"
 #include "base/NumberText.h"
 #include "imaging/BmpCodec.h"
+#include "imaging/PortalsByOwnColour.h"
+#include "imaging/TileReduction.h"
 #include "project/BusyWaitRate.h"
 #include "project/DemoPicture.h"
-#include "project/NearestPortal.h"
 #include "project/RunToEnd.h"
-#include "project/TileColourReduction.h"
 
 namespace rzk {
 
@@ -134,7 +134,10 @@ DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, c
   made.picture = options.picture ? *options.picture : MakeDemoPicture();
   if (made.picture.Empty()) throw Error("Картинка демонстрации пуста");
   made.picture_colours = CountColours(made.picture);
-  made.reduced = ReduceToTileColours(made.picture, form.portals.PortalColors.Get());
+  // Each pixel to its nearest tile by CIEDE2000, without dithering: the demonstration lays colour for colour.
+  std::optional<TileReduction> reduction = ReduceToTiles(made.picture, form.portals.PortalColors.Get(), {});
+  if (!reduction) throw Error("Сведение картинки к цветам плиток прервано");
+  made.reduced = std::move(reduction->picture);
   // The folder is made only now, so that a profile that does not load leaves nothing behind.
   std::error_code error;
   std::filesystem::create_directories(options.out_dir, error);
@@ -154,7 +157,7 @@ DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, c
   if (form.palette.MosaicPalette().empty())
     throw Error("В картинке, сведённой к цветам плиток, меньше двух цветов: мозаику из неё не составить");
   made.reduced_colours = form.palette.MosaicPalette().size();
-  AssignNearestPortals(form.palette, form.portals);
+  AssignPortalsByOwnColour(form.palette, form.portals);
   for (const PaletteAssignment& row : form.palette.Assignments())
     Say(progress, "Цвет " + ColourText(row.colour) + " -> портал " + row.portal +
                       (row.label.empty() ? std::string() : " (" + row.label + ")"));

@@ -16,11 +16,11 @@
 #include "base/FileIO.h"
 #include "base/NumberText.h"
 #include "imaging/BmpCodec.h"
+#include "imaging/TileReduction.h"
 #include "machine/Motion.h"
 #include "profile/MachineProfile.h"
 #include "project/DemoJob.h"
 #include "project/DemoPicture.h"
-#include "project/TileColourReduction.h"
 
 namespace rzk {
 namespace {
@@ -35,6 +35,18 @@ using ::testing::StartsWith;
 constexpr const char kProfileNotLoaded[] = "Настройки не изменены.";
 
 const std::string kDemoProfile = std::string(RZK_SOURCE_DIR) + "/data/profiles/demo.ini";
+
+Bitmap Reduced(const Bitmap& picture, const std::vector<TColor>& tiles) {
+  return ReduceToTiles(picture, tiles, {}).value().picture;
+}
+
+std::vector<TColor> DemoTileColours() {
+  MotionSettings motion;
+  PinSettings pins;
+  PortalTable portals;
+  ReadMachineProfile(ReadMachineProfileFile(kDemoProfile), motion, pins, portals);
+  return portals.PortalColors.Get();
+}
 // A fixed rate, so that the simulated time can be checked against the waits.
 constexpr double kIterationsPerUs = 1000;
 
@@ -68,20 +80,14 @@ DemoOptions Options(const ScratchFolder& folder) {
 }
 
 TEST(DemoPictureTest, UsesEveryTileOfTheDemoProfileAndNeedsReducing) {
-  const PrivateProfile file = ReadMachineProfileFile(kDemoProfile);
-  MotionSettings motion;
-  PinSettings pins;
-  PortalTable portals;
-  ReadMachineProfile(file, motion, pins, portals);
-  const std::vector<TColor> tiles = portals.PortalColors.Get();
-
+  const std::vector<TColor> tiles = DemoTileColours();
   const Bitmap picture = MakeDemoPicture();
   EXPECT_EQ(picture.Width(), kDemoPictureWidth);
   EXPECT_EQ(picture.Height(), kDemoPictureHeight);
   const std::map<TColor, long long> painted = ColourCounts(picture);
   for (const auto& [colour, count] : painted)
     EXPECT_EQ(std::count(tiles.begin(), tiles.end(), colour), 0) << "a painted colour is a tile colour already";
-  const std::map<TColor, long long> reduced = ColourCounts(ReduceToTileColours(picture, tiles));
+  const std::map<TColor, long long> reduced = ColourCounts(Reduced(picture, tiles));
   EXPECT_GT(painted.size(), reduced.size());
   EXPECT_EQ(reduced.size(), tiles.size()) << "every portal of the demo gets tiles to lay";
 }
@@ -106,11 +112,7 @@ TEST(DemoJobTest, LaysTheDemoPictureTileForTile) {
   ASSERT_EQ(project.matrix_width, kDemoPictureWidth);
   ASSERT_EQ(project.matrix_height, kDemoPictureHeight);
   const Bitmap reduced = ReadBmpFile(result.reduced_path);
-  ExpectSamePixels(reduced, ReduceToTileColours(MakeDemoPicture(), [&] {
-                     std::vector<TColor> colours;
-                     for (const DemoPortalTiles& portal : run.tiles) colours.push_back(portal.colour);
-                     return colours;
-                   }()));
+  ExpectSamePixels(reduced, Reduced(MakeDemoPicture(), DemoTileColours()));
   ExpectSamePixels(ReadBmpFile(result.laid_path), reduced);
   EXPECT_TRUE(run.laid.Clean());
   EXPECT_EQ(run.differing_pixels, 0);
