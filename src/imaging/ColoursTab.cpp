@@ -116,6 +116,15 @@ void ColoursTab::BitBtn18Click(const ImageEditor& editor) {
   BitBtn18Click(picture, view.width, view.height, editor.OpenPictureDialog1FileName.Get());
 }
 
+bool ColoursTab::ReplacePicture(Bitmap picture, std::uint64_t expected_revision) {
+  std::lock_guard operation(operation_mutex_);
+  // Every change of the picture or its view is published under the operation lock, so the revision cannot
+  // move between this check and the publication below.
+  if (ImageFireRevision.Get() != expected_revision) return false;
+  PublishPicture(std::make_shared<const Bitmap>(std::move(picture)), ImageFireWidth(), ImageFireHeight());
+  return true;
+}
+
 bool ColoursTab::BitBtn22Click(const ProgressCallback& progress) {
   std::lock_guard operation(operation_mutex_);
   const std::shared_ptr<const Bitmap> old = ImageFire();

@@ -85,6 +85,16 @@ class ColoursTab {
   // The same, reading the picture, the view size and the file name from the editor.
   void BitBtn18Click(const ImageEditor& editor);
 
+  // Puts `picture` (taken as it is, whatever its layout) on the tab in place of the current one, keeping the
+  // view size and the dialog's file name, but only while ImageFireRevision still equals `expected_revision`:
+  // a pass that worked out the picture from an earlier state must not overwrite what another operation has
+  // put on the tab meanwhile. The check and the change happen under the tab's operation lock, so no other
+  // operation can slip in between. Returns false, changing nothing, when the revision differs. The palette
+  // stays as it was.
+  // A caller that works on a copy reads ImageFireRevision before ImageFire(): a change between the two
+  // reads then makes the replace refuse instead of passing unseen.
+  bool ReplacePicture(Bitmap picture, std::uint64_t expected_revision);
+
   // `BitBtn22Click` ("Получить палитру"): converts the picture to 24 bits per pixel, extracts the palette,
   // sets PalGrid's row count to N (1 when N = 0) with the row numbers in column 0 and Label46 to the count.
   // Returns false when cancelled.

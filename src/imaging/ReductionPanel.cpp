@@ -49,11 +49,9 @@ TileReductionOptions ReductionPanel::Options() const {
 bool ReductionPanel::ReduceToTilesClick(const ProgressCallback& progress) {
   std::lock_guard operation(operation_mutex_);
   TileReductionOptions options = Options();
+  // The revision first: a picture published between the two reads then fails the replace below.
   const std::uint64_t revision = colours_.ImageFireRevision.Get();
   const std::shared_ptr<const Bitmap> picture = colours_.ImageFire();
-  const int view_width = colours_.ImageFireWidth();
-  const int view_height = colours_.ImageFireHeight();
-  const std::string file_name = colours_.OpenFireDialogFileName.Get();
   if (picture->Empty()) throw Error("Нет картинки: откройте файл или возьмите картинку из редактора");
 
   std::vector<TColor> tiles = portals_.PortalColors.Get();
@@ -89,12 +87,8 @@ bool ReductionPanel::ReduceToTilesClick(const ProgressCallback& progress) {
   report.push_back(std::move(summary));
 
   // The tab may have taken another picture meanwhile; that one must not be overwritten with this result.
-  if (colours_.ImageFireRevision.Get() != revision)
+  if (!colours_.ReplacePicture(std::move(reduced->picture), revision))
     throw Error("Картинка на вкладке изменилась, пока уменьшались цвета: результат не применён, повторите");
-  if (picture->BitsPerPixel() == 24)
-    colours_.BitBtn18Click(reduced->picture, view_width, view_height, file_name);
-  else
-    colours_.OpenPicture(std::move(reduced->picture), file_name);  // takes the 24-bit result as it is
   ReduceReport.SetLines(std::move(report));
   return true;
 }

@@ -38,11 +38,11 @@ class ReductionPanel {
   // The options the controls stand for. Throws Error when a box holds no known choice.
   TileReductionOptions Options() const;
 
-  // "Уменьшить до цветов плиток": reduces the picture of ImageFire to PortalColors and puts the result on the
-  // tab with the view size and file name it had. Throws Error, changing nothing, when there is no picture,
-  // no portal, a stock cell that is not a whole number (with ReduceStock set), too few tiles for the
-  // picture, or when the picture on the tab changed while the reduction ran. Returns false, changing
-  // nothing, when `progress` cancels.
+  // "Уменьшить до цветов плиток": reduces the picture of ImageFire to PortalColors and puts the 24-bit result
+  // on the tab (ColoursTab::ReplacePicture), keeping the view size and file name. Throws Error, changing
+  // nothing, when there is no picture, no portal, a stock cell that is not a whole number (with ReduceStock
+  // set), too few tiles for the picture, or when the picture on the tab changed while the reduction ran.
+  // Returns false, changing nothing, when `progress` cancels.
   bool ReduceToTilesClick(const ProgressCallback& progress = {});
 
  private:

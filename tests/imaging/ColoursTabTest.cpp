@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "PaletteReference.h"
@@ -410,6 +411,90 @@ TEST(ColoursTabTest, AViewMayReadWhileAPassRunsOnAnotherThread) {
   worker.join();
   EXPECT_EQ(tab.ImagePalette().size(), static_cast<std::size_t>(64 * 64));
   EXPECT_NE(Pixels(tab), pixels) << "spread 500 joins neighbouring colours";
+}
+
+// A pass that worked on a copy publishes its result only onto the state it started from.
+TEST(ColoursTabTest, ReplacePictureKeepsTheViewAndFileNameOfTheCurrentState) {
+  ColoursTab tab;
+  tab.BitBtn18Click(PictureOf(2, 1, {R, G}), 9, 7, "editor.bmp");
+  ASSERT_TRUE(tab.BitBtn22Click());
+  const std::uint64_t revision = tab.ImageFireRevision.Get();
+  Bitmap eight(3, 2, 8, {B, G});  // taken as it is, layout included
+  ASSERT_TRUE(tab.ReplacePicture(eight, revision));
+  EXPECT_GT(tab.ImageFireRevision.Get(), revision);
+  EXPECT_EQ(tab.ImageFire()->BitsPerPixel(), 8);
+  EXPECT_EQ(tab.ImageFire()->Width(), 3);
+  EXPECT_THAT(Pixels(tab), Each(B));
+  EXPECT_EQ(tab.ImageFireWidth(), 9);
+  EXPECT_EQ(tab.ImageFireHeight(), 7);
+  EXPECT_EQ(tab.OpenFireDialogFileName.Get(), "editor.bmp");
+  EXPECT_THAT(tab.ImagePalette(), ElementsAre(R, G));
+}
+
+TEST(ColoursTabTest, ReplacePictureAfterAnotherChangeIsRefusedAndChangesNothing) {
+  struct Case {
+    const char* name;
+    // Changes the tab after a pass has read it at revision `stale`.
+    std::function<void(ColoursTab&, std::uint64_t stale)> change;
+  };
+  const Case cases[] = {
+      {"a file opened", [](ColoursTab& tab, std::uint64_t) { tab.OpenPicture(PictureOf(1, 1, {B}), "other.bmp"); }},
+      {"the editor's picture taken",
+       [](ColoursTab& tab, std::uint64_t) { tab.BitBtn18Click(PictureOf(1, 1, {G}), 5, 5, "e.bmp"); }},
+      {"a merge",
+       [](ColoursTab& tab, std::uint64_t) {
+         tab.PalGrid.Select(0, 0);
+         EXPECT_TRUE(tab.BitBtn24Click());
+       }},
+      {"an optimisation",
+       [](ColoursTab& tab, std::uint64_t) {
+         tab.ColEx.Set("1e9");
+         EXPECT_TRUE(tab.BitBtn25Click());
+       }},
+      {"another pass's replace",
+       [](ColoursTab& tab, std::uint64_t stale) { EXPECT_TRUE(tab.ReplacePicture(PictureOf(1, 1, {G}), stale)); }},
+  };
+  for (const Case& c : cases) {
+    ColoursTab tab;
+    tab.OpenPicture(RedGreenBlue(), "rgb.bmp");
+    ASSERT_TRUE(tab.BitBtn22Click());
+    const std::uint64_t stale = tab.ImageFireRevision.Get();
+    c.change(tab, stale);
+    const auto picture = tab.ImageFire();
+    const std::uint64_t revision = tab.ImageFireRevision.Get();
+    const int width = tab.ImageFireWidth();
+    const int height = tab.ImageFireHeight();
+    const std::string file_name = tab.OpenFireDialogFileName.Get();
+    const auto palette = tab.ImagePalette();
+    EXPECT_FALSE(tab.ReplacePicture(PictureOf(1, 1, {clWhite}), stale)) << c.name;
+    EXPECT_EQ(tab.ImageFire(), picture) << c.name;
+    EXPECT_EQ(tab.ImageFireRevision.Get(), revision) << c.name;
+    EXPECT_EQ(tab.ImageFireWidth(), width) << c.name;
+    EXPECT_EQ(tab.ImageFireHeight(), height) << c.name;
+    EXPECT_EQ(tab.OpenFireDialogFileName.Get(), file_name) << c.name;
+    EXPECT_EQ(tab.ImagePalette(), palette) << c.name;
+  }
+}
+
+// Two passes that started from the same picture: exactly one result lands, never one over the other.
+TEST(ColoursTabTest, OfTwoReplacesFromTheSameStateOnlyOneApplies) {
+  ColoursTab tab;
+  for (int round = 0; round < 200; ++round) {
+    const std::uint64_t revision = tab.ImageFireRevision.Get();
+    std::atomic<int> applied{0};
+    std::atomic<bool> go{false};
+    auto replace = [&](TColor colour) {
+      while (!go.load()) std::this_thread::yield();
+      if (tab.ReplacePicture(PictureOf(1, 1, {colour}), revision)) applied.fetch_add(1);
+    };
+    std::thread first(replace, R);
+    std::thread second(replace, B);
+    go = true;
+    first.join();
+    second.join();
+    ASSERT_EQ(applied.load(), 1) << "round " << round;
+    EXPECT_EQ(tab.ImageFireRevision.Get(), revision + 1);
+  }
 }
 
 }  // namespace

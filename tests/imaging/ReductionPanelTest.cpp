@@ -76,6 +76,53 @@ TEST(ReductionPanelTest, TheResultGoesOnTheTabAndThroughGetPalette) {
                                                           "Портал 3 «Синий»: нужно 12", "Всего плиток: 24"));
 }
 
+// A picture with a colour table gets the 24-bit result, but the view stays the size the editor gave it.
+TEST(ReductionPanelTest, APictureWithAColourTableKeepsItsViewAndFileName) {
+  Rig rig;
+  rig.colours.OpenPicture(Bitmap(1, 1, 8, {RGBToColor(190, 40, 40), RGBToColor(0, 0, 60)}), "eight.bmp");
+  Bitmap editor_picture =
+      Picture(4, 2, [](int x, int) { return x < 2 ? RGBToColor(190, 40, 40) : RGBToColor(0, 0, 60); });
+  rig.colours.BitBtn18Click(editor_picture, 9, 7, "фото.bmp");
+  ASSERT_EQ(rig.colours.ImageFire()->BitsPerPixel(), 8);
+  ASSERT_TRUE(rig.panel.ReduceToTilesClick());
+  const Bitmap& reduced = *rig.colours.ImageFire();
+  EXPECT_EQ(reduced.BitsPerPixel(), 24);
+  EXPECT_EQ(reduced.Pixel(0, 1), kRed);
+  EXPECT_EQ(reduced.Pixel(3, 0), kNavy);
+  EXPECT_EQ(rig.colours.ImageFireWidth(), 9);
+  EXPECT_EQ(rig.colours.ImageFireHeight(), 7);
+  EXPECT_EQ(rig.colours.OpenFireDialogFileName.Get(), "фото.bmp");
+}
+
+// Another picture put on the tab while the reduction runs stays there; the result is dropped and the
+// operator is told so.
+TEST(ReductionPanelTest, APictureTakenMeanwhileIsNotOverwritten) {
+  Rig rig;
+  rig.colours.OpenPicture(Picture(8, 8, [](int, int) { return RGBToColor(190, 40, 40); }), "a.bmp");
+  rig.panel.ReduceReport.SetLines({"прежний отчёт"});
+  const Bitmap other = Picture(3, 3, [](int, int) { return RGBToColor(1, 2, 3); });
+  bool opened = false;
+  const auto open_meanwhile = [&](int) {
+    if (!opened) rig.colours.OpenPicture(other, "b.bmp");
+    opened = true;
+    return true;
+  };
+  try {
+    rig.panel.ReduceToTilesClick(open_meanwhile);
+    ADD_FAILURE() << "the reduction was applied over the picture opened meanwhile";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Картинка на вкладке изменилась, пока уменьшались цвета: результат не применён, повторите");
+  }
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(rig.colours.ImageFire()->Width(), 3);
+  EXPECT_EQ(rig.colours.ImageFire()->Pixel(2, 2), RGBToColor(1, 2, 3));
+  EXPECT_EQ(rig.colours.OpenFireDialogFileName.Get(), "b.bmp");
+  EXPECT_THAT(rig.panel.ReduceReport.Lines(), ElementsAre("прежний отчёт"));
+  // Pressed again, it reduces the picture now on the tab.
+  ASSERT_TRUE(rig.panel.ReduceToTilesClick());
+  EXPECT_EQ(rig.colours.ImageFire()->Pixel(2, 2), kBlack);
+}
+
 TEST(ReductionPanelTest, WithStockTheReportSaysNeededHeldAndLaid) {
   Rig rig;
   rig.colours.OpenPicture(Picture(5, 2, [](int, int) { return RGBToColor(190, 40, 40); }), "a.bmp");
