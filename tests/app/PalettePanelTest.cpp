@@ -71,5 +71,37 @@ TEST(PalettePanelTest, SavingWithoutAPaletteShowsTheMessage) {
   EXPECT_EQ(f.errors[0].toStdString(), "Палитра не загружена: сначала нажмите \"Загрузить палитру из цветов\"");
 }
 
+// The palette red, green, blue; portal " 1" holds red tiles, "2" blue ones and "3" a green that is not the
+// palette's exactly, so the green row goes to the nearest portal.
+TEST(PalettePanelTest, AssignsEveryRowThePortalOfItsOwnColour) {
+  PaletteFixture f;
+  f.portals.AddPortalClick();
+  f.portals.AddPortalClick();
+  f.portals.SetPortalColor(1, RGBToColor(255, 0, 0));
+  f.portals.SetPortalColor(2, RGBToColor(0, 0, 255));
+  f.portals.SetPortalColor(3, RGBToColor(0, 200, 0));  // no exact green: the nearest portal
+  f.portals.sgPortals.SetCell(PortalTable::kLabelCol, 3, "Зелёный");
+  f.Button("BitBtn27")->click();
+  auto* button = f.Button("AssignPortalsByColour");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), "Назначить порталы по цвету");
+  button->click();
+  EXPECT_TRUE(f.errors.empty());
+  auto* pall = f.panel.findChild<QTableView*>("Pall");
+  const auto cell = [&](int row, int col) { return pall->model()->index(row, col).data().toString(); };
+  EXPECT_TRUE(WaitFor([&] { return cell(0, 1) == " 1" && cell(1, 1) == "3" && cell(2, 1) == "2"; }))
+      << cell(0, 1).toStdString() << "|" << cell(1, 1).toStdString() << "|" << cell(2, 1).toStdString();
+  EXPECT_EQ(cell(1, 2), "Зелёный");
+  EXPECT_EQ(f.mapping.Assignments()[1].portal_colour, RGBToColor(0, 200, 0));
+}
+
+TEST(PalettePanelTest, AssigningByColourWithoutAPaletteShowsTheMessageAndAssignsNothing) {
+  PaletteFixture f;
+  f.Button("AssignPortalsByColour")->click();
+  ASSERT_EQ(f.errors.size(), 1u);
+  EXPECT_EQ(f.errors[0].toStdString(), "Палитра мозаики не загружена: нажмите \"Загрузить палитру из цветов\"");
+  EXPECT_EQ(f.mapping.PalettePortalMap(0), "");
+}
+
 }  // namespace
 }  // namespace rzk::app

@@ -14,6 +14,7 @@
 #include "app/panels/ColoursPanel.h"
 #include "app/panels/PortalPanel.h"
 #include "base/Error.h"
+#include "imaging/PortalsByOwnColour.h"
 #include "imaging/SystemColors.h"
 
 namespace rzk::app {
@@ -115,6 +116,12 @@ PalettePanel::PalettePanel(PaletteMapping& mapping, PortalTable& portals, QWidge
   auto* save = new QPushButton("Сохранить", this);
   save->setObjectName("Button4");
   connect(save, &QPushButton::clicked, this, [this] { Run([this] { mapping_.Button4Click(); }); });
+  // Every row at once, as "Сохранить" would assign it with its own colour's portal chosen.
+  auto* by_colour = new QPushButton("Назначить порталы по цвету", this);
+  by_colour->setObjectName("AssignPortalsByColour");
+  by_colour->setToolTip("Каждому цвету палитры - портал того же цвета, а если такого нет, ближайшего");
+  connect(by_colour, &QPushButton::clicked, this,
+          [this] { Run([this] { AssignPortalsByOwnColour(mapping_, portals_); }); });
 
   auto* layout = new QGridLayout(this);
   layout->addWidget(load, 0, 0, 1, 2);
@@ -123,6 +130,7 @@ PalettePanel::PalettePanel(PaletteMapping& mapping, PortalTable& portals, QWidge
   layout->addWidget(cur_portal_, 2, 1);
   layout->addWidget(ColourSlot("CurPalCol", "Цвет палитры", mapping_.CurPalCol, this), 3, 0);
   layout->addWidget(save, 3, 1);
+  layout->addWidget(by_colour, 4, 0, 1, 2);
 }
 
 void PalettePanel::Run(const std::function<void()>& operation) {

@@ -1,7 +1,8 @@
 #pragma once
 // The palette preparation tab "Подготовка палитры": the grid Pall of the mosaic palette with its swatches,
-// the colour edits CurImCol and CurPalCol, the owner-drawn portal list CurPortal and "Сохранить". The
-// behaviour is PaletteMapping's; this widget shows it and paints the swatches.
+// the colour edits CurImCol and CurPalCol, the owner-drawn portal list CurPortal, "Сохранить" and
+// "Назначить порталы по цвету", which gives every row the portal of its own colour (PortalsByOwnColour.h).
+// The behaviour is PaletteMapping's; this widget shows it and paints the swatches.
 #include <QWidget>
 #include <functional>
 
