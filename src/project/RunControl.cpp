@@ -49,11 +49,10 @@ std::string RunControl::RunError() const {
 
 void RunControl::SetAction(Kind kind) {
   kind_.store(kind);
-  if (kind == Kind::Laying) {
-    motion_.CurrentAction.Set([this] { Cycle.MatrixWorkPass(); });
-  } else {
-    motion_.CurrentAction.Set([this] { Cycle.FireWorkPass(); });
-  }
+  // THWorkRun1 runs the pass of kind_ itself. Left in CurrentAction, the pass would also be run by a jog
+  // thread still finishing a counted move: two threads advancing one element list, and a capture of this
+  // object that outlives it. Emptying the slot ends what is left of such a move instead.
+  motion_.CurrentAction.Set(nullptr);
 }
 
 void RunControl::PauseRun() {

@@ -16,7 +16,9 @@
 // The work thread's own pass is THWorkRun1: limit check (Memo1 line and a pause), KlavT off, the busy-wait of
 // TimeSleep + 1 iterations, then the laying or burning pass chosen at the start of the run. It runs the kind
 // of this run even when CurrentAction was replaced meanwhile (a jog press during a pause), so a resume
-// always goes on with the work that was paused.
+// always goes on with the work that was paused. The passes run on the work thread only: a start empties
+// CurrentAction rather than putting a pass there, so a jog thread (TH2 finishing a counted move) never runs
+// one beside the work thread; what is left of that move makes no steps.
 //
 // Errors: the handlers throw rzk::Error with the operator's text (a start position that does not convert, a
 // start refused while the run is active). An error inside a pass ends the run: its text goes to Label78 and
@@ -109,6 +111,7 @@ class RunControl : private RunThread {
   // limit box go on.
   void WaitForPassToReturn();
   std::size_t StillPlanned(const WorkState::Elements& elements) const;
+  // Chooses the pass of this run and empties CurrentAction (see above).
   void SetAction(Kind kind);
 
   Motion& motion_;

@@ -245,6 +245,31 @@ TEST(RunControl, ResumeGoesOnWithThePausedKindEvenAfterAJogReplacedCurrentAction
   ExpectLaidTileByTile(rig, before, first);
 }
 
+// A jog thread that calls CurrentAction after a start (TH2 finishing a counted move) must not run the work
+// pass beside the work thread: the machine stays where the paused run left it, and no pass is counted.
+TEST(RunControl, AStartLeavesNoWorkPassInCurrentActionForTheJogThreads) {
+  for (const bool burning : {false, true}) {
+    SCOPED_TRACE(burning ? "burning" : "laying");
+    RunRig rig(SmallJob());
+    if (burning) rig.run.FireWorkSelectClick();
+    rig.settings.TimeSleep.Set("20000");
+    rig.run.BitBtn38Click();
+    rig.run.BitBtn39Click();
+    rig.WaitForPause();
+    const std::uint64_t passes = rig.run.Progress.Read().passes;
+    const StepPosition at = rig.Sim().Position();
+    const int index = rig.tab.Work.ElementIndex.Get();
+
+    for (int call = 0; call < 2000; ++call) rig.motion.CurrentAction.Call();  // this thread stands for TH2
+
+    EXPECT_EQ(rig.run.Progress.Read().passes, passes);
+    EXPECT_EQ(rig.Sim().Position(), at);
+    EXPECT_EQ(rig.tab.Work.ElementIndex.Get(), index);
+    rig.run.BitBtn40Click();
+    rig.WaitForEnd();
+  }
+}
+
 TEST(RunControl, StopThenStartGoesOnFromTheCurrentElement) {
   RunRig rig(SmallJob());
   rig.settings.TimeSleep.Set("20000");
