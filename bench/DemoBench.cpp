@@ -32,8 +32,7 @@ void BM_PrepareDemoProject(benchmark::State& state) {
   for (auto _ : state) {
     FormModel form;
     form.FormCreate();
-    DigitisationTab digitisation(form.Settings, form.colours, form.palette, form.portals);
-    benchmark::DoNotOptimize(PrepareDemoProject(form, digitisation, options));
+    benchmark::DoNotOptimize(PrepareDemoProject(form, form.digitisation, options));
   }
   std::filesystem::remove_all(options.out_dir);
 }
@@ -51,11 +50,9 @@ void BM_PlayDemoMatrix(benchmark::State& state) {
     state.PauseTiming();
     FormModel form;
     form.FormCreate();
-    DigitisationTab digitisation(form.Settings, form.colours, form.palette, form.portals);
-    RunControl run(form.motion, form.portals, form.project);
-    const DemoProject project = PrepareDemoProject(form, digitisation, options);
+    const DemoProject project = PrepareDemoProject(form, form.digitisation, options);
     state.ResumeTiming();
-    passes += PlayDemoMatrix(form, run, project, options).passes;
+    passes += PlayDemoMatrix(form, form.run, project, options).passes;
   }
   state.SetItemsProcessed(state.iterations() * 16);
   state.counters["passes_per_s"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "base/Error.h"
+#include "project/DemoJob.h"
 #include "project/FormModel.h"
 
 namespace rzk::app {
@@ -30,6 +31,15 @@ bool FormCreate(FormModel& form, QWidget* window, const StartRequest& request) {
     // The end takes effect once the message loop runs, as a termination request does.
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     return false;
+  }
+  if (!request.demo_dir.isEmpty()) {
+    Try(window, [&] {
+      DemoOptions options;
+      options.profile_path = request.profile_path.isEmpty() ? FindDemoProfile() : request.profile_path.toStdString();
+      options.out_dir = request.demo_dir.toStdString();
+      PrepareDemoProject(form, form.digitisation, options);
+    });
+    return true;
   }
   if (!request.profile_path.isEmpty() &&
       !Try(window, [&] { form.profile.LoadRZKProfileClick(request.profile_path.toStdString()); }))

@@ -14,12 +14,16 @@ struct StartRequest {
   QString profile_path;  // loaded as "Загрузить профиль" would; empty for none
   QString project_path;  // opened as "Открыть файл проекта" would; empty for none
   int matrix = 0;        // with a project: the matrix (from 1) to choose, as a click in MatrixList; 0 for none
+  // The demonstration: the demo profile (or `profile_path`) loaded, the demo picture reduced on the colours
+  // tab, its palette given to the portals, the project generated into this folder, opened and its first
+  // matrix chosen, so that one press of "Старт" lays it. Empty for none; then the three above are ignored.
+  QString demo_dir;
 };
 
 // The window's creation sequence with the outcomes the operator sees: a port connection that is not open gives
 // the box "ERROR" with the driver's error code, after which the program ends once its message loop runs; then
-// the requests are carried out in order (profile, project, matrix), each error shown in a box without ending
-// anything, and a request after a failed one is left undone.
+// the requests are carried out in order (demo, or profile, project, matrix), each error shown in a box without
+// ending anything, and a request after a failed one is left undone.
 // Returns false when the program is to end.
 bool FormCreate(FormModel& form, QWidget* window, const StartRequest& request);
 

@@ -27,6 +27,11 @@ int main(int argc, char** argv) {
   parser.addOption(tab_option);
   QCommandLineOption project_option("project", "Project file to open at start (shown on its tab).", "FILE.rzk");
   QCommandLineOption matrix_option("matrix", "With --project: the matrix to choose, from 1.", "K");
+  QCommandLineOption demo_option("demo",
+                                 "Prepare the demonstration: the demo picture made into a project in DIR, "
+                                 "opened with its first matrix chosen, ready for \"Старт\".",
+                                 "DIR");
+  parser.addOption(demo_option);
   parser.addOption(port_option);
   parser.addOption(profile_option);
   parser.addOption(project_option);
@@ -47,9 +52,10 @@ int main(int argc, char** argv) {
   request.profile_path = parser.value(profile_option);
   request.project_path = parser.value(project_option);
   request.matrix = parser.value(matrix_option).toInt();
+  request.demo_dir = parser.value(demo_option);
   const bool go_on = rzk::app::FormCreate(*form, &window, request);
   // A project named at start is shown on its tab, ready for "Старт".
-  if (!request.project_path.isEmpty()) window.PageControl1()->setCurrentIndex(5);
+  if (!request.project_path.isEmpty() || !request.demo_dir.isEmpty()) window.PageControl1()->setCurrentIndex(5);
   if (parser.isSet(tab_option)) window.PageControl1()->setCurrentIndex(parser.value(tab_option).toInt() - 1);
   if (go_on) window.show();
   const int code = QApplication::exec();

@@ -16,24 +16,6 @@
 namespace rzk::cli {
 namespace {
 
-constexpr const char kShippedProfile[] = "data/profiles/demo.ini";
-
-// The demo profile ships with the sources: found from the current folder (scripts/start.sh runs in the
-// checkout), else from the folders above the program (a build folder inside the checkout).
-std::string DefaultProfile() {
-  if (std::filesystem::exists(kShippedProfile)) return kShippedProfile;
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error)
-    for (std::filesystem::path folder = program.parent_path(); !folder.empty(); folder = folder.parent_path()) {
-      const std::filesystem::path candidate = folder / kShippedProfile;
-      if (std::filesystem::exists(candidate)) return candidate.string();
-      if (folder == folder.root_path()) break;
-    }
-  throw Error(std::string("Профиль демонстрации ") + kShippedProfile +
-              " не найден ни в текущей папке, ни выше программы: укажите его с --profile FILE.ini");
-}
-
 // A bar redrawn in place on a terminal; a line at every tenth of the way otherwise, so that a log shows
 // progress without thousands of lines.
 class ProgressView {
@@ -83,7 +65,7 @@ int RunDemo(std::vector<std::string>& args) {
 
   DemoOptions options;
   options.out_dir = out.value_or("out/demo");
-  options.profile_path = profile.value_or(DefaultProfile());
+  options.profile_path = profile ? *profile : FindDemoProfile();
   ProgressView view(isatty(STDERR_FILENO) != 0);
   DemoProgress progress;
   progress.stage = [&](const std::string& line) { view.Stage(line); };

@@ -315,9 +315,21 @@ DemoResult RunDemoJob(FormModel& form, DigitisationTab& digitisation, RunControl
 DemoResult RunDemoJob(const DemoOptions& options, const DemoProgress& progress) {
   FormModel form(FormOptions{"sim"});
   if (!form.FormCreate()) throw Error(form.StartupErrorText());
-  DigitisationTab digitisation(form.Settings, form.colours, form.palette, form.portals);
-  RunControl run(form.motion, form.portals, form.project);
-  return RunDemoJob(form, digitisation, run, options, progress);
+  return RunDemoJob(form, form.digitisation, form.run, options, progress);
+}
+
+std::string FindDemoProfile() {
+  if (std::filesystem::exists(kShippedDemoProfile)) return kShippedDemoProfile;
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error)
+    for (std::filesystem::path folder = program.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+      const std::filesystem::path candidate = folder / kShippedDemoProfile;
+      if (std::filesystem::exists(candidate)) return candidate.string();
+      if (folder == folder.root_path()) break;
+    }
+  throw Error(std::string("Профиль демонстрации ") + kShippedDemoProfile +
+              " не найден ни в текущей папке, ни выше программы: укажите его с --profile FILE.ini");
 }
 
 }  // namespace rzk

@@ -47,6 +47,14 @@ inline constexpr const char kDemoReducedFile[] = "reduced.bmp";
 inline constexpr const char kDemoLaidFile[] = "laid.bmp";
 inline constexpr const char kDemoSummaryFile[] = "summary.txt";
 
+// The demo profile as shipped with the sources.
+inline constexpr const char kShippedDemoProfile[] = "data/profiles/demo.ini";
+
+// The shipped demo profile, found from the current folder (scripts/start.sh runs in the checkout), else from
+// the folders above the running program (a build folder inside the checkout). Throws Error saying where it
+// looked when there is none.
+std::string FindDemoProfile();
+
 struct DemoOptions {
   std::string profile_path;  // the machine profile; data/profiles/demo.ini for the demonstration
   std::string out_dir;       // made when missing
@@ -140,8 +148,8 @@ std::string DemoSummaryText(const DemoProject& project, const DemoRun& run);
 DemoResult RunDemoJob(FormModel& form, DigitisationTab& digitisation, RunControl& run, const DemoOptions& options,
                       const DemoProgress& progress = {});
 
-// The same on a simulated machine of its own (a FormModel on port "sim" with its digitisation tab and run
-// control).
+// The same on a simulated machine of its own: a FormModel on port "sim", with its own digitisation tab and
+// run control.
 DemoResult RunDemoJob(const DemoOptions& options, const DemoProgress& progress = {});
 
 }  // namespace rzk

@@ -75,7 +75,9 @@ TEST(MainWindow, ConnectionFailureShowsTheErrorBoxAndEndsTheProgram) {
 TEST(MainWindow, ProfileNamedAtStartIsLoaded) {
   FormModel form;
   TForm1 window(form);
-  ASSERT_TRUE(FormCreate(form, &window, StartRequest{QString(RZK_SOURCE_DIR) + "/data/profiles/demo.ini", {}, 0}));
+  StartRequest request;
+  request.profile_path = QString(RZK_SOURCE_DIR) + "/data/profiles/demo.ini";
+  ASSERT_TRUE(FormCreate(form, &window, request));
   EXPECT_GT(form.portals.PortalCount(), 1);
   EXPECT_GT(form.portals.CurPortal.Count(), 1);
 }

@@ -155,8 +155,8 @@ class DemoJobOnFormTest : public ::testing::TestWithParam<char> {
   ScopedDecimalSeparator separator_{GetParam()};
   ScratchFolder folder{"demo_form"};
   FormModel form;
-  DigitisationTab digitisation{form.Settings, form.colours, form.palette, form.portals};
-  RunControl run{form.motion, form.portals, form.project};
+  DigitisationTab& digitisation = form.digitisation;
+  RunControl& run = form.run;
 };
 
 INSTANTIATE_TEST_SUITE_P(Separators, DemoJobOnFormTest, ::testing::Values(',', '.'), [](const auto& info) {
@@ -227,8 +227,8 @@ TEST_P(DemoJobOnFormTest, StopsWithTheReason) {
     SCOPED_TRACE(c.name);
     FormModel f;
     ASSERT_TRUE(f.FormCreate());
-    DigitisationTab tab{f.Settings, f.colours, f.palette, f.portals};
-    RunControl control{f.motion, f.portals, f.project};
+    DigitisationTab& tab = f.digitisation;
+    RunControl& control = f.run;
     DemoOptions options = Options(folder);
     options.out_dir = folder.File(c.name);
     options.picture = PictureFromRows({{kPaintRed, kPaintBlue}, {kPaintBlue, kPaintWhite}});

@@ -1,0 +1,93 @@
+// The first thing a new user sees: the window prepared for the demonstration, laid by one press of "Старт".
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/MainWindow.h"
+#include "app/Startup.h"
+#include "project/FormModel.h"
+
+namespace rzk::app {
+namespace {
+
+TEST(DemoWindow, OnePressOfStartLaysTheFirstMatrix) {
+  char pattern[] = "/tmp/rzk-demo-window-XXXXXX";
+  const std::string dir = ::mkdtemp(pattern);
+  {
+    FormModel form;
+    TForm1 window(form);
+    StartRequest request;
+    request.profile_path = QString(RZK_SOURCE_DIR) + "/data/profiles/demo.ini";
+    request.demo_dir = QString::fromStdString(dir);
+    ASSERT_TRUE(FormCreate(form, &window, request));
+
+    // Prepared: the project open with matrix 1 chosen, nothing laid yet.
+    EXPECT_TRUE(std::filesystem::exists(dir + "/demo.rzk"));
+    EXPECT_EQ(form.project.MatrixList.ItemIndex(), 0);
+    const std::size_t elements = form.project.Work.SelectedElements()->size();
+    ASSERT_GT(elements, 0u);
+    ASSERT_NE(form.machine.Simulator(), nullptr);
+    form.machine.Simulator()->ClearRecord();
+
+    // Without pulse waits, so that the test takes seconds; the path is the operator's.
+    form.Settings.TimeSleep.Set("-1");
+    auto* start = window.findChild<QPushButton*>("BitBtn38");
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(start->isEnabled());
+    QTest::mouseClick(start, Qt::LeftButton);
+    QElapsedTimer waited;
+    waited.start();
+    while (form.run.CurrentPhase() != RunControl::Phase::Idle && waited.elapsed() < 240000) QTest::qWait(50);
+    ASSERT_EQ(form.run.CurrentPhase(), RunControl::Phase::Idle) << "the run did not end";
+    QApplication::processEvents();
+
+    const auto put_downs = form.machine.Simulator()->PutDowns();
+    EXPECT_EQ(put_downs.size(), elements);
+    std::size_t with_tile = 0;
+    for (const auto& put_down : put_downs) with_tile += put_down.tile_held ? 1 : 0;
+    EXPECT_EQ(with_tile, elements);
+  }
+  {
+    // The project made above, named on the command line with its matrix.
+    FormModel form;
+    TForm1 window(form);
+    StartRequest request;
+    request.profile_path = QString(RZK_SOURCE_DIR) + "/data/profiles/demo.ini";
+    request.project_path = QString::fromStdString(dir + "/demo.rzk");
+    request.matrix = 1;
+    ASSERT_TRUE(FormCreate(form, &window, request));
+    EXPECT_EQ(form.project.MatrixList.ItemIndex(), 0);
+    EXPECT_GT(form.project.Work.SelectedElements()->size(), 0u);
+  }
+  {
+    // A matrix the project lacks is refused in a box; the project stays open.
+    FormModel form;
+    TForm1 window(form);
+    StartRequest request;
+    request.project_path = QString::fromStdString(dir + "/demo.rzk");
+    request.matrix = 99;
+    QString text;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      text = box->text();
+      box->accept();
+    });
+    ASSERT_TRUE(FormCreate(form, &window, request));
+    EXPECT_EQ(text, "В проекте нет матрицы 99");
+    EXPECT_EQ(form.project.MatrixList.Count(), 1);
+    EXPECT_EQ(form.project.MatrixList.ItemIndex(), -1);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace rzk::app
