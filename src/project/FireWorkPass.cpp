@@ -1,7 +1,5 @@
 // The burning pass: the laying pass taken over each element's position and down to the depth of its portal.
 // See WorkCycle.h for the phases and the timing.
-#include <cmath>
-
 #include "base/NumberText.h"
 #include "project/WorkCycle.h"
 
@@ -33,24 +31,7 @@ void WorkCycle::FireWorkPass() {
 
   if (!work_.TilePicked.Get()) PortalPhase(*element, index, xd, yd, zd);
 
-  if (work_.TilePicked.Get() && !work_.TilePlaced.Get()) {
-    const MachinePosition& position = motion_.Position;
-    const double dx = element->X - position.PosX.load();
-    const double dy = element->Y - position.PosY.load();
-    SetStatus(kStatusToPosition);
-    if (StepXYToward(dx, dy, xd, yd)) {
-      const double depth = PortalOf(element->P, index).z;
-      const double dz = depth - position.PosZ.load();
-      if (std::fabs(dz) <= zd) {
-        SetStatus(kStatusRelease);
-        machine_.Signals.Control1Off();
-        progress_.SetGripper(false);
-        work_.TilePlaced.Set(true);
-        MarkElement(*element, index);
-      }
-      StepZToward(dz, zd);
-    }
-  }
+  if (work_.TilePicked.Get() && !work_.TilePlaced.Get()) PositionPhase(*element, index, std::nullopt, xd, yd, zd);
 
   if (work_.TilePlaced.Get()) {
     SetStatus(kStatusNextElement);

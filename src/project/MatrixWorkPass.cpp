@@ -1,6 +1,4 @@
 // The laying pass. One call is one pass of THWork; see WorkCycle.h for the phases and the timing.
-#include <cmath>
-
 #include "base/Error.h"
 #include "base/NumberText.h"
 #include "project/WorkCycle.h"
@@ -33,23 +31,7 @@ void WorkCycle::MatrixWorkPass() {
 
   if (!work_.TilePicked.Get()) PortalPhase(*element, index, xd, yd, zd);
 
-  if (work_.TilePicked.Get() && !work_.TilePlaced.Get()) {
-    const MachinePosition& position = motion_.Position;
-    const double dx = element->X - position.PosX.load();
-    const double dy = element->Y - position.PosY.load();
-    SetStatus(kStatusToPosition);
-    if (StepXYToward(dx, dy, xd, yd)) {
-      const double dz = release_height - position.PosZ.load();
-      if (std::fabs(dz) <= zd) {
-        SetStatus(kStatusRelease);
-        machine_.Signals.Control1Off();
-        progress_.SetGripper(false);
-        work_.TilePlaced.Set(true);
-        MarkElement(*element, index);
-      }
-      StepZToward(dz, zd);
-    }
-  }
+  if (work_.TilePicked.Get() && !work_.TilePlaced.Get()) PositionPhase(*element, index, release_height, xd, yd, zd);
 
   if (work_.TilePlaced.Get()) {
     SetStatus(kStatusNextElement);

@@ -139,6 +139,26 @@ void WorkCycle::PortalPhase(const WorkElement& element, int index, double xd, do
   StepZToward(dz, zd);
 }
 
+void WorkCycle::PositionPhase(const WorkElement& element, int index, std::optional<double> release_height, double xd,
+                              double yd, double zd) {
+  const MachinePosition& position = motion_.Position;
+  const double dx = element.X - position.PosX.load();
+  const double dy = element.Y - position.PosY.load();
+  SetStatus(kStatusToPosition);
+  if (!StepXYToward(dx, dy, xd, yd)) return;
+  // Read when the head is over the element, like every setting at the moment of use.
+  const double target_z = release_height ? *release_height : PortalOf(element.P, index).z;
+  const double dz = target_z - position.PosZ.load();
+  if (std::fabs(dz) <= zd) {
+    SetStatus(kStatusRelease);
+    machine_.Signals.Control1Off();
+    progress_.SetGripper(false);
+    work_.TilePlaced.Set(true);
+    MarkElement(element, index);
+  }
+  StepZToward(dz, zd);
+}
+
 void WorkCycle::MarkElement(const WorkElement& element, int index) {
   const int row = tab_.ProjectPortalNumber(element.P);
   progress_.ElementMarked(

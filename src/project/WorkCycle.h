@@ -26,6 +26,7 @@
 // while no pass runs (run control sees to that). Reading the fields while the window shows them is safe.
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/Color.h"
@@ -104,6 +105,10 @@ class WorkCycle {
   bool StepXYToward(double dx, double dy, double xd, double yd);
   void StepZToward(double dz, double zd);
   void PortalPhase(const WorkElement& element, int index, double xd, double yd, double zd);
+  // TilePicked set: X and Y to the element, then Z to `release_height` (laying) or, with nullopt, down to the
+  // depth of the element's portal (burning); there the gripper opens and the element is marked placed.
+  void PositionPhase(const WorkElement& element, int index, std::optional<double> release_height, double xd, double yd,
+                     double zd);
   // Records the tile put down (or the hole burnt) at element `index` for the live view.
   void MarkElement(const WorkElement& element, int index);
   bool LimitActive() const;
