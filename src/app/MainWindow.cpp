@@ -17,6 +17,7 @@
 #include "app/panels/ImageEditorPanel.h"
 #include "app/panels/PalettePanel.h"
 #include "app/panels/ProjectPanel.h"
+#include "app/panels/ReductionPanel.h"
 #include "app/panels/RunPanel.h"
 #include "app/tabs/SettingsTab.h"
 #include "project/FormModel.h"
@@ -47,7 +48,10 @@ std::vector<TabInfo> Tabs() {
        [](FormModel& form) {
          return Page({new ImageEditorPanel(form.editor, [&form] { return *form.colours.ImageFire(); })});
        }},
-      {"TabSheet3", "Цвета", [](FormModel& form) { return Page({new ColoursPanel(form.colours, form.editor)}); }},
+      {"TabSheet3", "Цвета",
+       [](FormModel& form) {
+         return Page({new ColoursPanel(form.colours, form.editor), new ReductionPanel(form.reduction)});
+       }},
       {"TabSheet4", "Подготовка палитры",
        [](FormModel& form) { return Page({new PalettePanel(form.palette, form.portals)}); }},
       {"TabSheet5", "Оцифровка", [](FormModel& form) { return Page({new DigitisationPanel(form.digitisation)}); }},

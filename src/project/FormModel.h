@@ -14,6 +14,7 @@
 #include "imaging/ColoursTab.h"
 #include "imaging/ImageEditor.h"
 #include "imaging/PaletteMapping.h"
+#include "imaging/ReductionPanel.h"
 #include "machine/AutoCalibration.h"
 #include "machine/Machine.h"
 #include "machine/ManualJog.h"
@@ -70,6 +71,7 @@ class FormModel {
   ImageEditor editor{Memo1};
   ColoursTab colours;
   PaletteMapping palette{colours, portals};
+  ReductionPanel reduction{colours, portals};
   DigitisationTab digitisation{Settings, colours, palette, portals};
   ProjectTab project;
   RunControl run{motion, portals, project};
