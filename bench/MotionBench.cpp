@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "../tests/machine/PinWiring.h"
 #include "base/TextLines.h"
 #include "machine/Machine.h"
 #include "machine/Motion.h"
@@ -28,16 +29,7 @@ struct BenchRig {
   Motion motion{machine};
 
   BenchRig() {
-    PinSettings& pins = machine.Pins;
-    pins.XStepPin.SetText("2");
-    pins.XDirPin.SetText("3");
-    pins.YStepPin.SetText("4");
-    pins.YDirPin.SetText("5");
-    pins.ZStepPin.SetText("6");
-    pins.ZDirPin.SetText("7");
-    pins.XKPin.SetText("10");
-    pins.YKPin.SetText("12");
-    pins.ZKPin.SetText("13");
+    testing::WireEachSignalOnItsOwnPin(machine.Pins, /*gripper_closes_high=*/false);
     machine.FillPortList();
     machine.BindSignals();
   }

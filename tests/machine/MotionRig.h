@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "PinWiring.h"
 #include "base/TextLines.h"
 #include "machine/AutoCalibration.h"
 #include "machine/Machine.h"
@@ -31,20 +32,7 @@ struct MotionRig {
   AutoCalibration calibration{motion};
 
   MotionRig() {
-    PinSettings& pins = machine.Pins;
-    pins.XStepPin.SetText("2");
-    pins.XDirPin.SetText("3");
-    pins.YStepPin.SetText("4");
-    pins.YDirPin.SetText("5");
-    pins.ZStepPin.SetText("6");
-    pins.ZDirPin.SetText("7");
-    pins.Cntrl1Pin.SetText("8");
-    pins.Cntrl2Pin.SetText("9");
-    for (ItemList* level : {&pins.XDirLevel, &pins.YDirLevel, &pins.ZDirLevel}) level->SetText("1");
-    pins.XKPin.SetText("10");
-    pins.YKPin.SetText("12");
-    pins.ZKPin.SetText("13");
-    pins.EnablePin.SetText("15");
+    WireEachSignalOnItsOwnPin(machine.Pins, /*gripper_closes_high=*/false);
     settings.TimeSleep.Set("100");
     // The presence test writes 0, $55 and $AA to the data register: on wired step pins those are edges.
     // Listing the ports before the machine is wired keeps them out of the step counts.

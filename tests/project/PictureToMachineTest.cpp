@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "../machine/PinWiring.h"
 #include "DigitisationRig.h"
 #include "base/TextLines.h"
 #include "machine/Machine.h"
@@ -26,6 +27,7 @@ using ::rzk::testing::Decimal;
 using ::rzk::testing::PictureFromRows;
 using ::rzk::testing::ScopedDecimalSeparator;
 using ::rzk::testing::ScratchFolder;
+using ::rzk::testing::WireEachSignalOnItsOwnPin;
 using ::testing::ElementsAre;
 
 constexpr TColor R = RGBToColor(200, 30, 30);
@@ -45,21 +47,7 @@ class PictureToMachineTest : public ::testing::TestWithParam<char> {
     for (TextField* step : {&settings.Xd, &settings.Yd, &settings.Zd}) step->Set(Decimal("0,5"));
     settings.XSize.Set("44");
     settings.YSize.Set("33");
-    PinSettings& pins = machine.Pins;
-    pins.XStepPin.SetText("2");
-    pins.XDirPin.SetText("3");
-    pins.YStepPin.SetText("4");
-    pins.YDirPin.SetText("5");
-    pins.ZStepPin.SetText("6");
-    pins.ZDirPin.SetText("7");
-    pins.Cntrl1Pin.SetText("8");
-    pins.Cntrl1Level.SetText("1");
-    pins.Cntrl2Pin.SetText("9");
-    for (ItemList* level : {&pins.XDirLevel, &pins.YDirLevel, &pins.ZDirLevel}) level->SetText("1");
-    pins.XKPin.SetText("10");
-    pins.YKPin.SetText("12");
-    pins.ZKPin.SetText("13");
-    pins.EnablePin.SetText("15");
+    WireEachSignalOnItsOwnPin(machine.Pins, /*gripper_closes_high=*/true);
     machine.FillPortList();  // before the wiring, so that the presence test's patterns are no steps
     machine.BindSignals();
   }

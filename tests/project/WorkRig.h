@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "../machine/PinWiring.h"
 #include "ProjectTestFiles.h"
 #include "base/NumberText.h"
 #include "base/TextLines.h"
@@ -74,21 +75,7 @@ class WorkBench {
     settings.Xd.Set(Typed(setup.step));
     settings.Yd.Set(Typed(setup.step));
     settings.Zd.Set(Typed(setup.step));
-    PinSettings& pins = machine.Pins;
-    pins.XStepPin.SetText("2");
-    pins.XDirPin.SetText("3");
-    pins.YStepPin.SetText("4");
-    pins.YDirPin.SetText("5");
-    pins.ZStepPin.SetText("6");
-    pins.ZDirPin.SetText("7");
-    pins.Cntrl1Pin.SetText("8");
-    pins.Cntrl1Level.SetText("1");
-    pins.Cntrl2Pin.SetText("9");
-    for (ItemList* level : {&pins.XDirLevel, &pins.YDirLevel, &pins.ZDirLevel}) level->SetText("1");
-    pins.XKPin.SetText("10");
-    pins.YKPin.SetText("12");
-    pins.ZKPin.SetText("13");
-    pins.EnablePin.SetText("15");
+    WireEachSignalOnItsOwnPin(machine.Pins, /*gripper_closes_high=*/true);
     // The presence test writes patterns to the data register; wired first, the simulated machine would take
     // them for steps and a put-down.
     machine.FillPortList();
