@@ -32,10 +32,27 @@ std::optional<std::string> OperatorNotice::Pending() const {
   return pending_;
 }
 
+std::optional<OperatorNotice::Box> OperatorNotice::PendingBox() const {
+  std::lock_guard lock(mutex_);
+  if (!pending_) return std::nullopt;
+  return Box{shown_, *pending_};
+}
+
 void OperatorNotice::Acknowledge() {
   {
     std::lock_guard lock(mutex_);
     if (!pending_) return;
+    pending_.reset();
+    closed_ = shown_;
+  }
+  changed_.notify_all();
+  Notify();
+}
+
+void OperatorNotice::Acknowledge(std::uint64_t serial) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!pending_ || shown_ != serial) return;
     pending_.reset();
     closed_ = shown_;
   }

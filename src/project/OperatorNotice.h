@@ -25,8 +25,17 @@ class OperatorNotice : public Observable {
 
   // The text of the box waiting to be closed, or nullopt.
   std::optional<std::string> Pending() const;
+  // The box waiting to be closed with its serial number (counted from 1), or nullopt.
+  struct Box {
+    std::uint64_t serial = 0;
+    std::string text;
+  };
+  std::optional<Box> PendingBox() const;
   // The operator closed the box: the waiting thread goes on. Nothing when no box waits.
   void Acknowledge();
+  // The operator closed box `serial`: as Acknowledge() when that box is still the one waiting; nothing when it
+  // was released meanwhile, so closing a stale box never answers a later one.
+  void Acknowledge(std::uint64_t serial);
 
   // Lets every waiting thread go on as if its box had been closed, and every later ShowAndWait return at once,
   // until Hold. For an owner that is about to wait for the work thread (which may be waiting here) or to end.

@@ -61,3 +61,30 @@ TEST(OperatorNotice, AViewThatClosesAtOnceNeverBlocksAndReleaseLetsWaitersGo) {
 
 }  // namespace
 }  // namespace rzk::testing
+
+namespace rzk {
+namespace {
+
+// Closing a box that was released meanwhile must not answer the box that came after it.
+TEST(OperatorNotice, AStaleBoxAnswersNothing) {
+  OperatorNotice notice;
+  std::thread first([&] { notice.ShowAndWait("first"); });
+  while (!notice.PendingBox()) std::this_thread::yield();
+  const std::uint64_t stale = notice.PendingBox()->serial;
+  notice.Release();  // run control lets the waiting pass go (Стоп)
+  first.join();
+  notice.Hold();
+  std::thread second([&] { notice.ShowAndWait("second"); });
+  while (!notice.PendingBox()) std::this_thread::yield();
+  const auto waiting = notice.PendingBox();
+  EXPECT_EQ(waiting->text, "second");
+  EXPECT_NE(waiting->serial, stale);
+  notice.Acknowledge(stale);  // the operator closes the old box still on screen
+  EXPECT_TRUE(notice.PendingBox().has_value());
+  notice.Acknowledge(waiting->serial);
+  second.join();
+  EXPECT_FALSE(notice.PendingBox().has_value());
+}
+
+}  // namespace
+}  // namespace rzk

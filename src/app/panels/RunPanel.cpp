@@ -137,12 +137,13 @@ bool RunPanel::Run(const std::function<void()>& operation) {
 
 void RunPanel::ShowLimitBoxIfPending() {
   if (box_open_) return;
-  const std::optional<std::string> text = run_.LimitBox.Pending();
-  if (!text) return;
+  const std::optional<OperatorNotice::Box> box = run_.LimitBox.PendingBox();
+  if (!box) return;
   box_open_ = true;
-  present_limit_box_(this, Q(*text), [this] {
+  present_limit_box_(this, Q(box->text), [this, serial = box->serial] {
     box_open_ = false;
-    run_.LimitBox.Acknowledge();
+    // A box that run control released meanwhile (Старт, Стоп) answers nothing, least of all a later box.
+    run_.LimitBox.Acknowledge(serial);
     ShowLimitBoxIfPending();  // a box that came while this one was open
   });
 }
