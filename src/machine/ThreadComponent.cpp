@@ -20,7 +20,8 @@ struct ThreadComponent::Worker {
   bool terminated = false;      // told to end, or ended: ends after the current OnRun
   bool stop_requested = false;  // stop mode Suspend: suspend before the next OnRun
   bool released = false;        // a terminated worker may leave its suspension
-  bool suspended = false;       // waiting in its suspension
+  bool suspended = false;       // waiting in its suspension, and not yet resumed by a start
+  unsigned long resumes = 0;    // counts the starts that resumed it: each one ends one suspension
   bool finished = false;        // the thread has run its last line that needs the component
   long tid = 0;                 // the host's thread id while it runs, for priority changes
 };
@@ -124,7 +125,11 @@ void ThreadComponent::Start() {
     return;
   }
   if (worker_->stop_requested) {
+    // Resumed as of now, not only once the worker has been scheduled again: Stopped() right after this
+    // start must say false.
     worker_->stop_requested = false;
+    worker_->suspended = false;
+    ++worker_->resumes;
     changed_.notify_all();
   }
 }
@@ -185,9 +190,11 @@ void ThreadComponent::RunWorker(Worker* worker) {
       std::unique_lock lock(mutex_);
       if (worker->stop_requested && !worker->terminated) {
         worker->suspended = true;
+        const unsigned long resumes = worker->resumes;
         changed_.notify_all();
-        changed_.wait(lock, [&] { return !worker->stop_requested || worker->released; });
+        changed_.wait(lock, [&] { return worker->resumes != resumes || worker->released; });
         worker->suspended = false;
+        continue;  // a stop that came after the resume suspends it again before any OnRun
       }
       if (worker->terminated) break;
     }

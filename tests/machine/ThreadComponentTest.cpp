@@ -118,6 +118,27 @@ TEST(ThreadComponentTest, SuspendModeStopPausesAndStartResumes) {
   EXPECT_EQ(rig.ends, 0);
 }
 
+TEST(ThreadComponentTest, StartResumesASuspendedWorkerBeforeItReturns) {
+  // The pause and stop buttons ask right after a resume whether the worker runs: it must, at once, not only
+  // once the worker thread has been scheduled again.
+  ThreadRig rig(StopMode::Suspend, "workyu");
+  std::atomic<bool> release{false};
+  rig.thread.SetOnRun([&](ThreadComponent& self) {
+    if (++rig.runs == 2) {
+      while (!release) std::this_thread::yield();
+    }
+    self.Stop();
+  });
+  rig.thread.Start();
+  ASSERT_TRUE(Eventually([&] { return rig.thread.Suspended(); }));
+  rig.thread.Start();
+  EXPECT_FALSE(rig.thread.Suspended());
+  EXPECT_FALSE(rig.thread.Stopped());
+  release = true;
+  ASSERT_TRUE(Eventually([&] { return rig.runs == 2 && rig.thread.Suspended(); }));
+  EXPECT_EQ(rig.ends, 0);
+}
+
 TEST(ThreadComponentTest, TerminatedSuspendedWorkerEndsAtTheNextStart) {
   ThreadRig rig(StopMode::Suspend, "workyu");
   rig.StopAt(2);
