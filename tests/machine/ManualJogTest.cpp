@@ -85,6 +85,38 @@ TEST_P(ManualJogTest, EachButtonMovesItsAxisInItsDirection) {
   EXPECT_NEAR(rig_.motion.Position.PosX.load(), 0.0, 1e-12);
 }
 
+TEST_P(ManualJogTest, ASwitchClosedAtTheStartOfACountedMoveIsLoggedAndTheMoveIsMadeInFull) {
+  // The counted move asks the switches once, before its first step: it reports a closed one and still
+  // makes every step, also deeper into that switch.
+  struct Case {
+    SimAxis closed;  // the axis sitting on its - switch at the click
+    JogButton button;
+    SimAxis moved;
+    int direction;
+  };
+  for (const Case& c :
+       {Case{SimAxis::Z, JogButton::CalLX, SimAxis::X, 1}, Case{SimAxis::X, JogButton::CalLX, SimAxis::X, 1},
+        Case{SimAxis::X, JogButton::CalRX, SimAxis::X, -1}, Case{SimAxis::Y, JogButton::CalDY, SimAxis::Y, -1}}) {
+    MotionRig rig;
+    StepPosition start{};
+    const long long at_switch = rig.Sim().Placement(c.closed).minus_closed_at;
+    (c.closed == SimAxis::X ? start.x : c.closed == SimAxis::Y ? start.y : start.z) = at_switch;
+    rig.Sim().SetPosition(start);
+    rig.settings.CalStepImp.Set("4");
+    rig.jog.Press(c.button);
+    rig.jog.Release(c.button);
+    WaitUntilEnded(rig.machine.TH2);
+
+    const std::string where = JogButtonOf(c.button).name;
+    EXPECT_EQ(rig.Memo1.Lines(),
+              (std::vector<std::string>{"События системы...", kLimitSwitchMessage, "Сделать 4 шагов"}))
+        << where;
+    const long long from = c.moved == c.closed ? at_switch : 0;
+    EXPECT_EQ(rig.Sim().Position(c.moved), from + 4 * c.direction) << where;
+    EXPECT_EQ(rig.Sim().StepEdges(c.moved), 4) << where;
+  }
+}
+
 TEST_P(ManualJogTest, ATH2ErrorEndsTheMoveWithoutAStepAndIsLogged) {
   struct Case {
     const char* time_sleep;
