@@ -1,0 +1,82 @@
+#include "app/WorkerPass.h"
+
+#include <QObject>
+#include <exception>
+
+namespace rzk::app {
+namespace {
+
+constexpr const char* kUnknownError = "Неизвестная ошибка";
+
+QString ErrorText(const char* what) {
+  const QString text = QString::fromUtf8(what);
+  return text.isEmpty() ? QString::fromUtf8(kUnknownError) : text;
+}
+
+}  // namespace
+
+WorkerPass::WorkerPass() : receiver_(std::make_unique<QObject>()) {}
+
+WorkerPass::~WorkerPass() {
+  cancel_.store(true);
+  if (worker_.joinable()) worker_.join();
+  // The worker has posted its last call; removing the receiver drops whatever of it is still queued.
+  receiver_.reset();
+}
+
+bool WorkerPass::Start(Pass pass, ProgressHandler on_progress, Completion on_done) {
+  if (running_.load()) return false;
+  // Finish has joined the last worker; this only matters for a thread that ended without one.
+  if (worker_.joinable()) worker_.join();
+  running_.store(true);
+  cancel_.store(false);
+  percent_.store(0);
+  progress_queued_.store(false);
+  on_progress_ = std::move(on_progress);
+  on_done_ = std::move(on_done);
+
+  worker_ = std::thread([this, pass = std::move(pass)] {
+    const ProgressCallback progress = [this](int percent) {
+      percent_.store(percent);
+      if (!progress_queued_.exchange(true))
+        QMetaObject::invokeMethod(
+            receiver_.get(), [this] { DeliverProgress(); }, Qt::QueuedConnection);
+      return !cancel_.load();
+    };
+    PassOutcome outcome;
+    try {
+      outcome.finished = pass(progress);
+    } catch (const std::exception& e) {
+      outcome.error = ErrorText(e.what());
+    } catch (...) {
+      // An exception of no known type must not end the program from a worker thread.
+      outcome.error = QString::fromUtf8(kUnknownError);
+    }
+    // Queued after every progress event of this pass, so the window sees the outcome last.
+    QMetaObject::invokeMethod(
+        receiver_.get(), [this, outcome] { Finish(outcome); }, Qt::QueuedConnection);
+  });
+  return true;
+}
+
+void WorkerPass::DeliverProgress() {
+  // Cleared before the read: a report that comes after the read queues a new event.
+  progress_queued_.store(false);
+  const int percent = percent_.load();
+  if (on_progress_) on_progress_(percent);
+}
+
+void WorkerPass::Finish(const PassOutcome& outcome) {
+  if (worker_.joinable()) worker_.join();
+  const Completion done = std::move(on_done_);
+  on_done_ = nullptr;
+  on_progress_ = nullptr;
+  // Running stays true while the window takes the outcome, and turns false even if that throws.
+  struct ClearRunning {
+    std::atomic<bool>& running;
+    ~ClearRunning() { running.store(false); }
+  } clear{running_};
+  if (done) done(outcome);
+}
+
+}  // namespace rzk::app
