@@ -133,6 +133,20 @@ TEST(BindSignalsTest, SlotsDriveThePinsAsBound) {
   EXPECT_FALSE(rig.slots.XLimitActive());
 }
 
+TEST(BindSignalsTest, ABoxChangedAfterTheBindingTakesEffectOnlyAtTheNextOne) {
+  SignalRig rig;
+  rig.settings.YDirPin.SetText("3");
+  rig.settings.YDirLevel.SetText("1");
+  rig.slots.BindSignals(rig.settings);
+  rig.settings.YDirPin.SetText("5");
+  rig.settings.YDirLevel.SetText("0");
+  rig.slots.YDirPlus();
+  EXPECT_EQ(rig.port->registers[0x30], 0x02);  // still pin 3, still high for + travel
+  rig.slots.BindSignals(rig.settings);
+  rig.slots.YDirMinus();
+  EXPECT_EQ(rig.port->registers[0x30], 0x0A);  // now pin 5, high for - travel
+}
+
 TEST(BindSignalsTest, FormDefaultsBindEverySlotToPinOne) {
   SignalRig rig;
   rig.slots.BindSignals(rig.settings);
