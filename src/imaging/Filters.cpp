@@ -1,6 +1,7 @@
 #include "imaging/Filters.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -12,6 +13,9 @@ namespace rzk {
 namespace {
 
 std::uint8_t Clamp(long long v) { return static_cast<std::uint8_t>(std::clamp<long long>(v, 0, 255)); }
+
+// The nearest integer to an extended-precision value, halves to even, without a detour through a double.
+long long RoundExtended(long double value) { return std::llrintl(value); }
 
 // Blue, green and red of a 24-bit pixel packed into one integer for exact comparisons.
 std::uint32_t Packed(const std::uint8_t* p) {
@@ -42,14 +46,15 @@ TColor GrayOf(TColor color) {
   const int r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
   // 0.3 r + 0.59 g + 0.11 b is (30 r + 59 g + 11 b) / 100. Away from a half the extended-precision sum rounds
   // like the exact one (it is off by far less than the 0.01 to the nearest half); at a half its own rounding
-  // error decides the side, so that case takes the extended sum itself.
+  // error decides the side, so that case rounds the extended sum itself. Going through a double first would
+  // make it an exact half again and send it to the even neighbour: (0, 5, 5) sums to 3.4999... and is 3.
   const int hundredths = 30 * r + 59 * g + 11 * b;
   int v;
   if (hundredths % 100 != 50) {
     v = (hundredths + 50) / 100;
   } else {
     const long double sum = 0.3L * r + 0.59L * g + 0.11L * b;
-    v = static_cast<int>(Round(static_cast<double>(sum)));
+    v = static_cast<int>(RoundExtended(sum));
   }
   return RGBToColor(v, v, v);
 }

@@ -57,9 +57,19 @@ TEST(MirrorImageTest, SinglePixelLinesStayAndLayoutBecomes24Bits) {
 
 TEST(GrayOfTest, WeighsTheChannels) {
   const std::pair<TColor, int> cases[] = {
-      {RGBToColor(100, 100, 100), 100}, {RGBToColor(255, 255, 255), 255}, {RGBToColor(10, 20, 30), 18},
-      {RGBToColor(0, 255, 0), 150},     {RGBToColor(0, 0, 255), 28},      {RGBToColor(255, 0, 0), 76},
+      {RGBToColor(100, 100, 100), 100},
+      {RGBToColor(255, 255, 255), 255},
+      {RGBToColor(10, 20, 30), 18},
+      {RGBToColor(0, 255, 0), 150},
+      {RGBToColor(0, 0, 255), 28},
+      {RGBToColor(255, 0, 0), 76},
       {RGBToColor(0, 0, 0), 0},
+      // Exact halves of the weighted sum, decided by the extended sum's own error: 3.4999..., 15.4999...,
+      // 28.5000...02, 18.5000...02.
+      {RGBToColor(0, 5, 5), 3},
+      {RGBToColor(0, 19, 39), 15},
+      {RGBToColor(16, 37, 17), 29},
+      {RGBToColor(22, 17, 17), 19},
   };
   for (const auto& [color, grey] : cases) EXPECT_EQ(GrayOf(color), Grey(grey)) << std::hex << color;
 }
@@ -69,7 +79,7 @@ TEST(GrayOfTest, AgreesWithTheExtendedPrecisionSumEverywhere) {
   // puts them.
   auto literal = [](int r, int g, int b) {
     const long double sum = 0.3L * r + 0.59L * g + 0.11L * b;
-    const int v = static_cast<int>(std::nearbyint(static_cast<double>(sum)));
+    const int v = static_cast<int>(std::nearbyintl(sum));
     return RGBToColor(v, v, v);
   };
   int halves = 0;
