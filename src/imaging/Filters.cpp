@@ -104,7 +104,8 @@ void TintImage(Bitmap& picture, TColor color) {
     table[c].resize(766);
     for (int sum = 0; sum <= 765; ++sum) {
       const double s = sum / 300.0;
-      table[c][sum] = Clamp(Round(static_cast<double>(static_cast<long double>(factors[c]) * s)));
+      // The product of the 8-bit factor and the double S is exact in extended precision and rounded as it is.
+      table[c][sum] = Clamp(RoundExtended(static_cast<long double>(factors[c]) * s));
     }
   }
   for (int y = 0; y < picture.Height(); ++y) {

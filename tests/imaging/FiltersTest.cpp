@@ -130,6 +130,27 @@ TEST(TintTest, BrightnessScalesTheTintColour) {
   for (int x = 0; x < 5; ++x) EXPECT_EQ(b.Pixel(x, 0), clBlack);
 }
 
+TEST(TintTest, RoundsTheExactProductOfFactorAndBrightness) {
+  // K x S is exact in extended precision; near a half it lies just off it, and that side decides. Going through
+  // a double would make it a half and send it to the even neighbour instead.
+  struct Case {
+    TColor tint;
+    TColor pixel;
+    TColor expected;
+  };
+  const Case cases[] = {
+      {RGBToColor(2, 0, 0), Grey(10), RGBToColor(1, 0, 0)},                   // 5 x 0.1 = 0.50000000000000003
+      {RGBToColor(1, 0, 0), RGBToColor(100, 100, 50), RGBToColor(3, 0, 0)},   // 3 x 250/300 = 2.5000000000000001
+      {RGBToColor(1, 0, 0), RGBToColor(200, 200, 150), RGBToColor(5, 0, 0)},  // 3 x 550/300 = 5.4999999999999998
+      {RGBToColor(0, 2, 1), RGBToColor(200, 200, 150), RGBToColor(0, 9, 5)},  // 5 x 1.8333... = 9.17, then 5.49...
+  };
+  for (const Case& c : cases) {
+    Bitmap b = Make(1, 1, [&](int, int) { return c.pixel; });
+    TintImage(b, c.tint);
+    EXPECT_EQ(b.Pixel(0, 0), c.expected) << std::hex << c.tint << " " << c.pixel;
+  }
+}
+
 TEST(PixelateTest, BlocksAreCutAtTheEdgesAndAveragedDown) {
   // 10 x 2 with blocks 4 wide and 1 high: x 0-3, 4-7, 8-9 in each row.
   Bitmap b = Make(10, 2, [](int x, int y) { return RGBToColor(x * 10 + y, 3 * x, 0); });
