@@ -21,9 +21,12 @@ TEST_P(PositionTextTest, RoundsToThousandthsAndWritesTheGeneralFormat) {
     double position;
     const char* text;  // with ',' for the separator
   };
-  for (const Case& c : {Case{ten_steps, "1"}, Case{0.0004, "0"}, Case{-0.0004, "0"}, Case{-2.5, "-2,5"},
-                        Case{12.345, "12,345"}, Case{12.3456, "12,346"}, Case{-0.1, "-0,1"}, Case{0.0, "0"},
-                        Case{999.9996, "1000"}, Case{-1234.5678, "-1234,568"}}) {
+  for (const Case& c :
+       {Case{ten_steps, "1"}, Case{0.0004, "0"}, Case{-0.0004, "0"}, Case{-2.5, "-2,5"}, Case{12.345, "12,345"},
+        Case{12.3456, "12,346"}, Case{-0.1, "-0,1"}, Case{0.0, "0"}, Case{999.9996, "1000"},
+        Case{-1234.5678, "-1234,568"},
+        // Exact halves of a thousandth (binary fractions) go to the even neighbour.
+        Case{0.0625, "0,062"}, Case{0.1875, "0,188"}, Case{-0.0625, "-0,062"}, Case{-0.1875, "-0,188"}}) {
     EXPECT_EQ(PositionText(c.position), Decimal(c.text)) << c.position;
   }
 }
