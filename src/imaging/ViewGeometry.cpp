@@ -23,14 +23,26 @@ Size DrawnSize(Size picture, Size view, bool stretch) {
 
 namespace {
 // Past this a side no longer fits a window system's coordinates (and soon not an int).
-constexpr double kMaxViewSide = 16777215;
+constexpr long long kMaxViewSide = 16777215;
 
-int Side(double value) { return static_cast<int>(Round(std::min(value, kMaxViewSide))); }
+// side x 1.1 rounded, worked out in whole numbers as 11 side / 10. The product is an exact half for every odd
+// multiple of 5 (55 x 1.1 = 60.5), and those go to the even neighbour; a double of 1.1 lies a little above
+// 1.1 and would push some of them up instead (55 to 61).
+int Grown(int side) {
+  const long long tenths = 11LL * side;
+  long long whole = tenths / 10;
+  const long long rest = tenths % 10;
+  if (rest > 5 || (rest == 5 && whole % 2 != 0)) ++whole;
+  return static_cast<int>(std::min(whole, kMaxViewSide));
+}
+
+// side / 1.1 rounded: 10 side / 11, which never lies halfway between two integers.
+int Shrunk(int side) { return static_cast<int>((20LL * side + 11) / 22); }
 }  // namespace
 
-Size ZoomIn(Size view) { return {Side(view.width * 1.1), Side(view.height * 1.1)}; }
+Size ZoomIn(Size view) { return {Grown(view.width), Grown(view.height)}; }
 
-Size ZoomOut(Size view) { return {Side(view.width / 1.1), Side(view.height / 1.1)}; }
+Size ZoomOut(Size view) { return {Shrunk(view.width), Shrunk(view.height)}; }
 
 double ViewScale(int view_width, int picture_width) {
   return static_cast<double>(view_width) / static_cast<double>(picture_width);

@@ -14,6 +14,9 @@ TEST(ViewGeometryTest, ZoomStepsRoundEachSide) {
       {{250, 200}, {275, 220}, {227, 182}},
       {{4, 5}, {4, 6}, {4, 5}},  // 4 no longer grows, 5 grows to 5.5 -> 6 but no longer shrinks
       {{6, 1}, {7, 1}, {5, 1}},
+      // Odd multiples of 5 grow by an exact half, which goes to the even side: 16.5 -> 16, 60.5 -> 60, 104.5 -> 104.
+      {{15, 55}, {16, 60}, {14, 50}},
+      {{95, 35}, {104, 38}, {86, 32}},
       {{0, 0}, {0, 0}, {0, 0}},
   };
   for (const Case& c : cases) {
