@@ -1,6 +1,8 @@
 #include "app/WorkerPass.h"
 
+#include <QAbstractButton>
 #include <QObject>
+#include <QProgressBar>
 #include <exception>
 
 namespace rzk::app {
@@ -24,6 +26,22 @@ WorkerPass::~WorkerPass() {
   receiver_.reset();
 }
 
+void WorkerPass::ShowOn(QProgressBar* bar, QAbstractButton* cancel) {
+  bar_ = bar;
+  cancel_button_ = cancel;
+  // The connection ends with the receiver, so a click after this object has gone does nothing.
+  if (cancel) QObject::connect(cancel, &QAbstractButton::clicked, receiver_.get(), [this] { Cancel(); });
+  ShowRunning(running_.load());
+}
+
+void WorkerPass::ShowRunning(bool running) {
+  if (bar_) {
+    if (running) bar_->setValue(0);
+    bar_->setVisible(running);
+  }
+  if (cancel_button_) cancel_button_->setVisible(running);
+}
+
 bool WorkerPass::Start(Pass pass, ProgressHandler on_progress, Completion on_done) {
   if (running_.load()) return false;
   // Finish has joined the last worker; this only matters for a thread that ended without one.
@@ -34,6 +52,7 @@ bool WorkerPass::Start(Pass pass, ProgressHandler on_progress, Completion on_don
   progress_queued_.store(false);
   on_progress_ = std::move(on_progress);
   on_done_ = std::move(on_done);
+  ShowRunning(true);
 
   worker_ = std::thread([this, pass = std::move(pass)] {
     const ProgressCallback progress = [this](int percent) {
@@ -63,6 +82,7 @@ void WorkerPass::DeliverProgress() {
   // Cleared before the read: a report that comes after the read queues a new event.
   progress_queued_.store(false);
   const int percent = percent_.load();
+  if (bar_) bar_->setValue(percent);
   if (on_progress_) on_progress_(percent);
 }
 
@@ -71,6 +91,7 @@ void WorkerPass::Finish(const PassOutcome& outcome) {
   const Completion done = std::move(on_done_);
   on_done_ = nullptr;
   on_progress_ = nullptr;
+  ShowRunning(false);
   // Running stays true while the window takes the outcome, and turns false even if that throws.
   struct ClearRunning {
     std::atomic<bool>& running;

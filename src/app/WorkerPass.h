@@ -17,6 +17,7 @@
 //
 // Thread-safety: construct, Start and destroy on the UI thread (the thread of the Qt event loop), never from
 // inside its own progress or completion handler. Cancel and Running may be called from any thread.
+#include <QPointer>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -25,7 +26,9 @@
 
 #include "imaging/PassProgress.h"
 
+class QAbstractButton;
 class QObject;
+class QProgressBar;
 
 namespace rzk::app {
 
@@ -56,6 +59,11 @@ class WorkerPass {
   WorkerPass(const WorkerPass&) = delete;
   WorkerPass& operator=(const WorkerPass&) = delete;
 
+  // Shows every pass on `bar` and `cancel` (either may be null): both are visible only while a pass runs, the
+  // bar starts at 0 and follows the reported percentages, and a click on `cancel` cancels. They are hidden
+  // before the completion runs. UI thread, before Start; the widgets may be destroyed before this object.
+  void ShowOn(QProgressBar* bar, QAbstractButton* cancel);
+
   // Starts `pass` on a new worker thread. `on_progress` (may be empty) gets the percentages it reports,
   // `on_done` (may be empty) its outcome, both on the UI thread. Returns false and runs nothing when a pass
   // is already running. The handlers must stay valid while this WorkerPass lives.
@@ -72,12 +80,16 @@ class WorkerPass {
   // UI thread.
   void DeliverProgress();
   void Finish(const PassOutcome& outcome);
+  void ShowRunning(bool running);
 
   // The UI thread's end of the queued calls. Destroyed with this object, which drops the calls still queued.
   std::unique_ptr<QObject> receiver_;
   std::thread worker_;
-  ProgressHandler on_progress_;  // UI thread only
-  Completion on_done_;           // UI thread only
+  // UI thread only.
+  ProgressHandler on_progress_;
+  Completion on_done_;
+  QPointer<QProgressBar> bar_;
+  QPointer<QAbstractButton> cancel_button_;
 
   std::atomic<bool> running_{false};
   std::atomic<bool> cancel_{false};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <algorithm>
@@ -242,6 +244,64 @@ TEST(WorkerPassTest, DestructionCancelsAndDropsWhatHasNotReachedTheWindow) {
     EXPECT_TRUE(seen.percents.empty());
     EXPECT_EQ(seen.completions, 0);
   }
+}
+
+TEST(WorkerPassTest, BarAndCancelButtonShowOnlyWhileAPassRuns) {
+  QProgressBar bar;
+  QPushButton cancel;
+  WorkerPass worker;
+  worker.ShowOn(&bar, &cancel);
+  EXPECT_TRUE(bar.isHidden());
+  EXPECT_TRUE(cancel.isHidden());
+
+  bar.setValue(70);  // left over from an earlier pass
+  std::atomic<bool> give_up{false};
+  std::atomic<int> value_at_start{-1};
+  bool hidden_in_completion = false;
+  PassOutcome outcome;
+  ASSERT_TRUE(worker.Start(
+      [&](const ProgressCallback& progress) {
+        while (!give_up && progress(30)) std::this_thread::yield();
+        return false;
+      },
+      {},
+      [&](const PassOutcome& o) {
+        hidden_in_completion = bar.isHidden() && cancel.isHidden();
+        outcome = o;
+      }));
+  value_at_start = bar.value();
+  EXPECT_FALSE(bar.isHidden());
+  EXPECT_FALSE(cancel.isHidden());
+  EXPECT_TRUE(WaitFor([&] { return bar.value() == 30; }));
+  cancel.click();
+  const bool ended = WaitFor([&] { return !worker.Running(); });
+  give_up = true;
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(value_at_start.load(), 0);
+  EXPECT_TRUE(outcome.Cancelled());
+  EXPECT_TRUE(hidden_in_completion);
+  EXPECT_TRUE(bar.isHidden());
+  EXPECT_TRUE(cancel.isHidden());
+}
+
+TEST(WorkerPassTest, WidgetsMayGoBeforeThePass) {
+  WorkerPass worker;
+  auto bar = std::make_unique<QProgressBar>();
+  auto cancel = std::make_unique<QPushButton>();
+  worker.ShowOn(bar.get(), cancel.get());
+  std::atomic<bool> release{false};
+  bool done = false;
+  ASSERT_TRUE(worker.Start(
+      [&](const ProgressCallback& progress) {
+        SpinUntil(release);
+        return progress(100);
+      },
+      {}, [&](const PassOutcome& outcome) { done = outcome.finished; }));
+  bar.reset();
+  cancel.reset();
+  release = true;
+  ASSERT_TRUE(WaitFor([&] { return !worker.Running(); }));
+  EXPECT_TRUE(done);
 }
 
 TEST(WorkerPassTest, CancelAndRunningAreHarmlessWithoutAPass) {

@@ -175,7 +175,7 @@ ColoursPanel::ColoursPanel(ColoursTab& colours, const ImageEditor& editor, QWidg
   cancel_ = new QPushButton("Прервать", this);
   cancel_->setObjectName("ColoursCancel");
   cancel_->setVisible(false);
-  connect(cancel_, &QPushButton::clicked, this, [this] { cancel_requested_ = true; });
+  pass_.ShowOn(progress_, cancel_);
 
   auto button = [this](const char* name, const char* caption) {
     auto* b = new QPushButton(QString::fromUtf8(caption), this);
@@ -239,49 +239,23 @@ ColoursPanel::ColoursPanel(ColoursTab& colours, const ImageEditor& editor, QWidg
   layout->addLayout(side);
 }
 
-ColoursPanel::~ColoursPanel() {
-  cancel_requested_ = true;
-  if (worker_.joinable()) worker_.join();
-}
+ColoursPanel::~ColoursPanel() = default;
 
 void ColoursPanel::Report(const QString& message) { report_error_(this, message); }
 
 void ColoursPanel::SetButtonsEnabled(bool enabled) {
   for (QPushButton* b : buttons_) b->setEnabled(enabled);
   grid_->setEnabled(enabled);
-  progress_->setVisible(!enabled);
-  cancel_->setVisible(!enabled);
 }
 
-void ColoursPanel::RunPass(std::function<bool(const ProgressCallback&)> pass) {
-  if (running_) return;
-  if (worker_.joinable()) worker_.join();
-  running_ = true;
-  cancel_requested_ = false;
-  progress_->setValue(0);
-  SetButtonsEnabled(false);
-  worker_ = std::thread([this, pass = std::move(pass)] {
-    const ProgressCallback progress = [this](int percent) {
-      QMetaObject::invokeMethod(
-          progress_, [bar = progress_, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
-      return !cancel_requested_.load();
-    };
-    QString error;
-    try {
-      pass(progress);
-    } catch (const std::exception& e) {
-      error = QString::fromUtf8(e.what());
-    }
-    QMetaObject::invokeMethod(
-        this, [this, error] { PassEnded(error); }, Qt::QueuedConnection);
-  });
+void ColoursPanel::RunPass(WorkerPass::Pass pass) {
+  if (pass_.Start(std::move(pass), {}, [this](const PassOutcome& outcome) { PassEnded(outcome); }))
+    SetButtonsEnabled(false);
 }
 
-void ColoursPanel::PassEnded(const QString& error) {
-  if (worker_.joinable()) worker_.join();
-  running_ = false;
+void ColoursPanel::PassEnded(const PassOutcome& outcome) {
   SetButtonsEnabled(true);
-  if (!error.isEmpty()) Report(error);
+  if (outcome.Failed()) Report(outcome.error);
 }
 
 void ColoursPanel::PalGridClick() {

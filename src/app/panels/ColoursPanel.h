@@ -8,11 +8,10 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <QWidget>
-#include <atomic>
 #include <functional>
 #include <optional>
-#include <thread>
 
+#include "app/WorkerPass.h"
 #include "imaging/ColoursTab.h"
 #include "imaging/ImageEditor.h"
 
@@ -59,12 +58,12 @@ class ColoursPanel : public QWidget {
   void SetFileDialog(FileDialog dialog) { file_dialog_ = std::move(dialog); }
   void SetErrorReporter(ErrorReporter reporter) { report_error_ = std::move(reporter); }
   // True while a pass runs on the worker thread.
-  bool PassRunning() const { return running_.load(); }
+  bool PassRunning() const { return pass_.Running(); }
 
  private:
   // Runs `pass` on the worker thread with a progress callback; reports its error when it throws.
-  void RunPass(std::function<bool(const ProgressCallback&)> pass);
-  void PassEnded(const QString& error);
+  void RunPass(WorkerPass::Pass pass);
+  void PassEnded(const PassOutcome& outcome);
   void SetButtonsEnabled(bool enabled);
   void PalGridClick();
   void Report(const QString& message);
@@ -80,10 +79,8 @@ class ColoursPanel : public QWidget {
   std::vector<QPushButton*> buttons_;
   FileDialog file_dialog_;
   ErrorReporter report_error_;
-
-  std::thread worker_;
-  std::atomic<bool> running_{false};
-  std::atomic<bool> cancel_requested_{false};
+  // Last member: it cancels and joins a running pass before the rest goes.
+  WorkerPass pass_;
 };
 
 }  // namespace rzk::app

@@ -111,7 +111,8 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
   });
   generate_ = Button(this, "BitBtn32", "Генерация проекта");
   connect(generate_, &QPushButton::clicked, this, [this] { BitBtn32Click(); });
-  OnModelChange(generate_, tab_.Generating, [this] { generate_->setEnabled(!tab_.Generating.Get() && !running_); });
+  OnModelChange(generate_, tab_.Generating,
+                [this] { generate_->setEnabled(!tab_.Generating.Get() && !pass_.Running()); });
   auto* bar1 = ProgressBarOf(this, "ProgressBar1", tab_.ProgressBar1);
   auto* bar2 = ProgressBarOf(this, "ProgressBar2", tab_.ProgressBar2);
 
@@ -134,9 +135,7 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
   layout->setRowStretch(3, 1);
 }
 
-DigitisationPanel::~DigitisationPanel() {
-  if (worker_.joinable()) worker_.join();
-}
+DigitisationPanel::~DigitisationPanel() = default;
 
 void DigitisationPanel::Run(const std::function<void()>& operation) {
   try {
@@ -147,8 +146,7 @@ void DigitisationPanel::Run(const std::function<void()>& operation) {
 }
 
 void DigitisationPanel::BitBtn32Click() {
-  if (running_) return;
-  if (worker_.joinable()) worker_.join();
+  if (pass_.Running()) return;
   GenerationInput input;
   try {
     input = tab_.TakeGenerationInput();
@@ -156,27 +154,21 @@ void DigitisationPanel::BitBtn32Click() {
     report_error_(this, QString::fromUtf8(e.what()));
     return;
   }
-  running_ = true;
-  generate_->setEnabled(false);
-  worker_ = std::thread([this, input = std::move(input)] {
-    QString error;
-    try {
-      tab_.GenerateAndSave(input);
-    } catch (const std::exception& e) {
-      error = QString::fromUtf8(e.what());
-    }
-    QMetaObject::invokeMethod(
-        this, [this, error] { GenerationEnded(error); }, Qt::QueuedConnection);
-  });
+  // Generation cannot be cancelled and shows its progress through the tab's own bars.
+  const bool started = pass_.Start(
+      [this, input = std::move(input)](const ProgressCallback&) {
+        tab_.GenerateAndSave(input);
+        return true;
+      },
+      {}, [this](const PassOutcome& outcome) { GenerationEnded(outcome); });
+  if (started) generate_->setEnabled(false);
 }
 
-void DigitisationPanel::GenerationEnded(const QString& error) {
-  if (worker_.joinable()) worker_.join();
-  if (error.isEmpty())
-    report_info_(this, QString::fromUtf8(DigitisationTab::kGeneratedMessage));
+void DigitisationPanel::GenerationEnded(const PassOutcome& outcome) {
+  if (outcome.Failed())
+    report_error_(this, outcome.error);
   else
-    report_error_(this, error);
-  running_ = false;
+    report_info_(this, QString::fromUtf8(DigitisationTab::kGeneratedMessage));
   generate_->setEnabled(!tab_.Generating.Get());
 }
 

@@ -10,11 +10,10 @@
 // UI thread only, like every widget.
 #include <QString>
 #include <QWidget>
-#include <atomic>
 #include <functional>
 #include <optional>
-#include <thread>
 
+#include "app/WorkerPass.h"
 #include "project/DigitisationTab.h"
 
 class QProgressBar;
@@ -40,21 +39,21 @@ class DigitisationPanel : public QWidget {
   void SetErrorReporter(Reporter reporter) { report_error_ = std::move(reporter); }
   void SetInfoReporter(Reporter reporter) { report_info_ = std::move(reporter); }
   // True from "Генерация проекта" until the outcome has been shown.
-  bool GenerationRunning() const { return running_.load(); }
+  bool GenerationRunning() const { return pass_.Running(); }
 
  private:
   // Calls `operation`; shows its error.
   void Run(const std::function<void()>& operation);
   void BitBtn32Click();
-  void GenerationEnded(const QString& error);
+  void GenerationEnded(const PassOutcome& outcome);
 
   DigitisationTab& tab_;
   QPushButton* generate_ = nullptr;
   FileDialog file_dialog_;
   Reporter report_error_;
   Reporter report_info_;
-  std::thread worker_;
-  std::atomic<bool> running_{false};
+  // Last member: it waits for a running generation before the rest goes.
+  WorkerPass pass_;
 };
 
 }  // namespace rzk::app

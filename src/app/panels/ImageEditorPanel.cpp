@@ -291,7 +291,7 @@ ImageEditorPanel::ImageEditorPanel(ImageEditor& editor, ColoursPicture colours_p
   cancel_ = new QPushButton("Прервать", side);
   cancel_->setObjectName("ImageCancel");
   cancel_->setVisible(false);
-  connect(cancel_, &QPushButton::clicked, this, [this] { cancel_requested_ = true; });
+  pass_.ShowOn(progress_, cancel_);
   column->addWidget(progress_);
   column->addWidget(cancel_);
   column->addStretch();
@@ -305,10 +305,7 @@ ImageEditorPanel::ImageEditorPanel(ImageEditor& editor, ColoursPicture colours_p
   layout->addWidget(side);
 }
 
-ImageEditorPanel::~ImageEditorPanel() {
-  cancel_requested_ = true;
-  if (worker_.joinable()) worker_.join();
-}
+ImageEditorPanel::~ImageEditorPanel() = default;
 
 QPushButton* ImageEditorPanel::AddButton(QWidget* box, const char* name, const QString& caption,
                                          std::function<void()> handler) {
@@ -334,39 +331,16 @@ void ImageEditorPanel::ChooseColor(const std::function<void(TColor)>& handler, c
 void ImageEditorPanel::SetControlsEnabled(bool enabled) {
   for (QWidget* w : controls_) w->setEnabled(enabled);
   view_->SetMouseEnabled(enabled);
-  progress_->setVisible(!enabled);
-  cancel_->setVisible(!enabled);
 }
 
-void ImageEditorPanel::RunPass(std::function<bool(const ProgressCallback&)> pass) {
-  if (running_) return;
-  if (worker_.joinable()) worker_.join();
-  running_ = true;
-  cancel_requested_ = false;
-  progress_->setValue(0);
-  SetControlsEnabled(false);
-  worker_ = std::thread([this, pass = std::move(pass)] {
-    const ProgressCallback progress = [this](int percent) {
-      QMetaObject::invokeMethod(
-          progress_, [bar = progress_, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
-      return !cancel_requested_.load();
-    };
-    QString error;
-    try {
-      pass(progress);
-    } catch (const std::exception& e) {
-      error = QString::fromUtf8(e.what());
-    }
-    QMetaObject::invokeMethod(
-        this, [this, error] { PassEnded(error); }, Qt::QueuedConnection);
-  });
+void ImageEditorPanel::RunPass(WorkerPass::Pass pass) {
+  if (pass_.Start(std::move(pass), {}, [this](const PassOutcome& outcome) { PassEnded(outcome); }))
+    SetControlsEnabled(false);
 }
 
-void ImageEditorPanel::PassEnded(const QString& error) {
-  if (worker_.joinable()) worker_.join();
-  running_ = false;
+void ImageEditorPanel::PassEnded(const PassOutcome& outcome) {
   SetControlsEnabled(true);
-  if (!error.isEmpty()) report_error_(this, error);
+  if (outcome.Failed()) report_error_(this, outcome.error);
 }
 
 }  // namespace rzk::app

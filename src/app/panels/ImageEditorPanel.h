@@ -12,12 +12,11 @@
 // rather than from the screen (which an offscreen or remote session cannot read).
 #include <QString>
 #include <QWidget>
-#include <atomic>
 #include <functional>
 #include <optional>
-#include <thread>
 #include <vector>
 
+#include "app/WorkerPass.h"
 #include "imaging/ImageEditor.h"
 
 class QProgressBar;
@@ -49,14 +48,14 @@ class ImageEditorPanel : public QWidget {
   void SetFileDialog(FileDialog dialog) { file_dialog_ = std::move(dialog); }
   void SetColorDialog(ColorDialog dialog) { color_dialog_ = std::move(dialog); }
   void SetErrorReporter(ErrorReporter reporter) { report_error_ = std::move(reporter); }
-  bool PassRunning() const { return running_.load(); }
+  bool PassRunning() const { return pass_.Running(); }
 
  private:
   QPushButton* AddButton(QWidget* box, const char* name, const QString& caption, std::function<void()> handler);
   // Runs `operation`, showing its error.
   void Guarded(const std::function<void()>& operation);
-  void RunPass(std::function<bool(const ProgressCallback&)> pass);
-  void PassEnded(const QString& error);
+  void RunPass(WorkerPass::Pass pass);
+  void PassEnded(const PassOutcome& outcome);
   void SetControlsEnabled(bool enabled);
   void ChooseColor(const std::function<void(TColor)>& handler, const Field<TColor>& dialog_color);
 
@@ -70,9 +69,8 @@ class ImageEditorPanel : public QWidget {
   FileDialog file_dialog_;
   ColorDialog color_dialog_;
   ErrorReporter report_error_;
-  std::thread worker_;
-  std::atomic<bool> running_{false};
-  std::atomic<bool> cancel_requested_{false};
+  // Last member: it cancels and joins a running pass before the rest goes.
+  WorkerPass pass_;
 };
 
 }  // namespace rzk::app

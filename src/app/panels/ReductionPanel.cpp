@@ -10,7 +10,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <exception>
 
 #include "app/Bind.h"
 
@@ -49,7 +48,7 @@ ReductionPanel::ReductionPanel(rzk::ReductionPanel& reduction, QWidget* parent)
   cancel_ = new QPushButton("Прервать", box);
   cancel_->setObjectName("ReduceCancel");
   cancel_->setVisible(false);
-  connect(cancel_, &QPushButton::clicked, this, [this] { cancel_requested_ = true; });
+  pass_.ShowOn(progress_, cancel_);
 
   auto* column = new QVBoxLayout(box);
   column->addWidget(new QLabel("Сравнение цветов", box));
@@ -68,48 +67,21 @@ ReductionPanel::ReductionPanel(rzk::ReductionPanel& reduction, QWidget* parent)
   layout->addWidget(box);
 }
 
-ReductionPanel::~ReductionPanel() {
-  cancel_requested_ = true;
-  if (worker_.joinable()) worker_.join();
-}
+ReductionPanel::~ReductionPanel() = default;
 
 void ReductionPanel::SetControlsEnabled(bool enabled) {
   for (QWidget* control : controls_) control->setEnabled(enabled);
-  progress_->setVisible(!enabled);
-  cancel_->setVisible(!enabled);
 }
 
 void ReductionPanel::ReduceToTilesClick() {
-  if (running_) return;
-  if (worker_.joinable()) worker_.join();
-  running_ = true;
-  cancel_requested_ = false;
-  progress_->setValue(0);
-  SetControlsEnabled(false);
-  worker_ = std::thread([this] {
-    // Runs on this worker; the bar is set on the UI thread.
-    const ProgressCallback progress = [this](int percent) {
-      QMetaObject::invokeMethod(
-          progress_, [bar = progress_, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
-      return !cancel_requested_.load();
-    };
-    QString error;
-    try {
-      reduction_.ReduceToTilesClick(progress);
-    } catch (const std::exception& e) {
-      error = QString::fromUtf8(e.what());
-    }
-    // Dropped unseen when the panel is destroyed first: the destructor waits for this thread.
-    QMetaObject::invokeMethod(
-        this, [this, error] { PassEnded(error); }, Qt::QueuedConnection);
-  });
+  if (pass_.Start([this](const ProgressCallback& progress) { return reduction_.ReduceToTilesClick(progress); }, {},
+                  [this](const PassOutcome& outcome) { PassEnded(outcome); }))
+    SetControlsEnabled(false);
 }
 
-void ReductionPanel::PassEnded(const QString& error) {
-  if (worker_.joinable()) worker_.join();
-  running_ = false;
+void ReductionPanel::PassEnded(const PassOutcome& outcome) {
   SetControlsEnabled(true);
-  if (!error.isEmpty()) report_error_(this, error);
+  if (outcome.Failed()) report_error_(this, outcome.error);
 }
 
 }  // namespace rzk::app

@@ -12,11 +12,10 @@
 // Not thread-safe: a widget of the UI thread.
 #include <QString>
 #include <QWidget>
-#include <atomic>
 #include <functional>
-#include <thread>
 #include <vector>
 
+#include "app/WorkerPass.h"
 #include "imaging/ReductionPanel.h"
 
 class QProgressBar;
@@ -39,11 +38,11 @@ class ReductionPanel : public QWidget {
   // For tests: replace the message box.
   void SetErrorReporter(ErrorReporter reporter) { report_error_ = std::move(reporter); }
   // True from the press of the button until the window has taken the outcome.
-  bool PassRunning() const { return running_.load(); }
+  bool PassRunning() const { return pass_.Running(); }
 
  private:
   void ReduceToTilesClick();
-  void PassEnded(const QString& error);
+  void PassEnded(const PassOutcome& outcome);
   void SetControlsEnabled(bool enabled);
 
   rzk::ReductionPanel& reduction_;
@@ -51,10 +50,8 @@ class ReductionPanel : public QWidget {
   QProgressBar* progress_ = nullptr;
   QPushButton* cancel_ = nullptr;
   ErrorReporter report_error_;
-
-  std::thread worker_;
-  std::atomic<bool> running_{false};
-  std::atomic<bool> cancel_requested_{false};
+  // Last member: it cancels and joins the reduction before the rest goes.
+  WorkerPass pass_;
 };
 
 }  // namespace rzk::app
