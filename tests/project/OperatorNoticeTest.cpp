@@ -26,7 +26,8 @@ TEST(OperatorNotice, WaitsUntilTheBoxIsClosedAndShowsOneBoxAtATime) {
   EXPECT_EQ(returned, 0);
   notice.Acknowledge();
   ASSERT_TRUE(Eventually([&] { return notice.Pending() == std::optional<std::string>("второе"); }));
-  EXPECT_EQ(returned, 1);
+  // The first waiter goes on once its box is closed; the second box may be up before it has counted.
+  ASSERT_TRUE(Eventually([&] { return returned == 1; }));
   notice.Acknowledge();
   first.join();
   second.join();
