@@ -24,6 +24,7 @@
 #include "machine/PositionDisplay.h"
 #include "profile/MachineProfile.h"
 #include "profile/PortalTable.h"
+#include "project/DemoJob.h"
 
 namespace rzk::cli {
 namespace {
@@ -44,9 +45,15 @@ struct Rig {
   AutoCalibration calibration{motion};
 };
 
-// Reads --port, --profile and --time-sleep, opens the port and loads the profile. Throws Error with the
-// operator's text when the port does not open or the profile cannot be loaded.
-void SetUp(Rig& rig, const std::optional<std::string>& profile, const std::optional<std::string>& time_sleep) {
+// Reads --port, --profile and --time-sleep, opens the port and loads the profile. On the simulated machine
+// without --profile the shipped demo profile is taken (and said so): the form defaults put every signal on
+// pin 1, with which the simulated machine cannot move. Throws Error with the operator's text when the port
+// does not open or the profile cannot be loaded.
+void SetUp(Rig& rig, std::optional<std::string> profile, const std::optional<std::string>& time_sleep) {
+  if (!profile && rig.machine.Simulator()) {
+    profile = FindDemoProfile();
+    std::cout << "Профиль: " << *profile << " (демонстрационный: --profile не указан)\n";
+  }
   if (profile) ReadMachineProfile(ReadMachineProfileFile(*profile), rig.settings, rig.machine.Pins, rig.portals);
   if (time_sleep) {
     StrToInt(*time_sleep);  // refuse a text that the passes could not convert
