@@ -7,8 +7,9 @@
 //
 // Only elements and their attributes are kept: whitespace between elements, comments, processing
 // instructions and text are dropped, so the children of a node are exactly its child elements. The root is
-// the first element of the file, whatever its name. Entities beyond the five predefined ones and character
-// references are not expanded and no external file is ever fetched.
+// the first element of the file, whatever its name. The five predefined entities and character references
+// (the writer's &#8364; for a character outside the code page) are expanded; no other entity is, and no
+// external file is ever fetched.
 //
 // Thread-safe (no shared state).
 #include <string>
