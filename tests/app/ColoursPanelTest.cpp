@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -29,7 +30,7 @@ struct ColoursFixture {
   std::string path;
 
   ColoursFixture() {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "colours_panel";
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("colours_panel_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     path = (dir / "rgb.bmp").string();
     Bitmap picture(2, 2);  // left column red over green, right column blue over red

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -35,7 +36,7 @@ struct DigitisationFixture {
 
   // A picture two wide and one high, red then green, on portals " 1" and "2".
   DigitisationFixture() {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "digitisation_panel";
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("digitisation_panel_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     path = (dir / "two.rzk").string();
     std::filesystem::remove(path);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -37,7 +38,7 @@ struct EditorFixture {
 
 TEST(ImageEditorPanelTest, OpenZoomAndInformationList) {
   EditorFixture f;
-  const auto dir = std::filesystem::path(::testing::TempDir()) / "editor_panel";
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("editor_panel_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "a.bmp").string();
   WriteBmpFile(path, Bitmap(100, 50));

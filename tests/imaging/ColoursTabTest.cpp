@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -286,7 +287,8 @@ TEST(ColoursTabTest, OpeningAPictureKeepsTheOldPalette) {
 }
 
 TEST(ColoursTabTest, OpensABmpFileAndRefusesABadOneLeavingEverythingAsItWas) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "colours_tab_open";
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("colours_tab_open_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string good = (dir / "rgb.bmp").string();
   const std::string bad = (dir / "bad.bmp").string();
