@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -139,7 +140,8 @@ TEST(PortalPanelTest, LabelCellIsPaintedInThePortalColour) {
 }
 
 TEST(ProfilePanelTest, SavesAndLoadsThroughTheDialog) {
-  const std::string dir = (std::filesystem::temp_directory_path() / "rzk-profile-panel-test").string();
+  const std::string dir =
+      (std::filesystem::temp_directory_path() / ("rzk-profile-panel-test-" + std::to_string(::getpid()))).string();
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   MotionSettings motion;
