@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -137,7 +138,8 @@ int RunGenerate(std::vector<std::string>& args) {
   ReadMachineProfile(ReadMachineProfileFile(*profile_path), motion, pins, portals);
 
   ColoursTab colours;
-  colours.BitBtn17Click(picture_path);
+  // The open dialog of the colours tab gives a full path, and the project keeps it as the picture's name.
+  colours.BitBtn17Click(std::filesystem::absolute(picture_path).lexically_normal().string());
   colours.BitBtn22Click();
   PaletteMapping mapping(colours, portals);
   mapping.BitBtn27Click();
