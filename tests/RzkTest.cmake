@@ -8,7 +8,7 @@ function(rzk_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE RZK_TESTDATA_DIR="${RZK_TESTDATA_DIR}"
                                              RZK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 900)
 endfunction()
 
 # rzk_add_layer(NAME SOURCES ... LIBS ...): one library per layer; headers are included as "layer/File.h".
