@@ -1,6 +1,7 @@
 // The verb table and its usage rules, common to every verb.
 #include <gtest/gtest.h>
 
+#include "CliFixtures.h"
 #include "CliRunner.h"
 
 namespace rzk::testing {
@@ -46,7 +47,7 @@ TEST(Cli, PortsOnTheSimulatorAndAPortThatDoesNotOpen) {
 }
 
 TEST(Cli, ProfileShowOfTheDemoProfile) {
-  const CliResult shown = RunCli({"profile", "show", std::string(RZK_SOURCE_DIR) + "/data/profiles/demo.ini"});
+  const CliResult shown = RunCli({"profile", "show", DemoProfile()});
   EXPECT_EQ(shown.exit_code, 0) << shown.err;
   EXPECT_NE(shown.out.find("XStepPin"), std::string::npos) << shown.out;
   const CliResult missing = RunCli({"profile", "show", "/nonexistent/x.ini"});

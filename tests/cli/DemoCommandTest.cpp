@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "CliFixtures.h"
 #include "CliRunner.h"
 #include "base/FileIO.h"
 #include "imaging/BmpCodec.h"
@@ -13,8 +14,7 @@ namespace {
 TEST(DemoCommand, LaysTheReducedPictureTileForTile) {
   TempDir dir;
   const std::string out = dir.File("demo");
-  const CliResult demo =
-      RunCli({"demo", "--out", out, "--profile", std::string(RZK_SOURCE_DIR) + "/data/profiles/demo.ini"});
+  const CliResult demo = RunCli({"demo", "--out", out, "--profile", DemoProfile()});
   ASSERT_EQ(demo.exit_code, 0) << demo.err;
   for (const char* file : {"demo.rzk", "picture.bmp", "reduced.bmp", "laid.bmp", "summary.txt"})
     EXPECT_TRUE(std::filesystem::exists(out + "/" + file)) << file;

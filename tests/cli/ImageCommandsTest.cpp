@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CliFixtures.h"
 #include "CliRunner.h"
 #include "base/Color.h"
 #include "base/FileIO.h"
@@ -16,43 +17,10 @@
 namespace rzk::testing {
 namespace {
 
-constexpr TColor kRed = RGBToColor(255, 0, 0);
-constexpr TColor kGreen = RGBToColor(0, 255, 0);
-constexpr TColor kBlue = RGBToColor(0, 0, 255);
 constexpr TColor kWhite = RGBToColor(255, 255, 255);
 constexpr TColor kBlack = RGBToColor(0, 0, 0);
 
 TColor Grey(int v) { return RGBToColor(v, v, v); }
-
-// A picture from its pixels, row by row from the top.
-Bitmap Picture(int width, int height, const std::vector<TColor>& pixels, int bits = 24,
-               std::vector<TColor> table = {}) {
-  Bitmap picture(width, height, bits, std::move(table));
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) picture.SetPixel(x, y, pixels[static_cast<std::size_t>(y * width + x)]);
-  }
-  return picture;
-}
-
-std::vector<TColor> PixelsOf(const Bitmap& picture) {
-  std::vector<TColor> pixels;
-  for (int y = 0; y < picture.Height(); ++y) {
-    for (int x = 0; x < picture.Width(); ++x) pixels.push_back(picture.Pixel(x, y));
-  }
-  return pixels;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
 
 std::string Join(const std::vector<std::string>& args) {
   std::string text;

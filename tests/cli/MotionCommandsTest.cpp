@@ -6,24 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "CliFixtures.h"
 #include "CliRunner.h"
 
 namespace rzk::testing {
 namespace {
-
-std::string DemoProfile() { return std::string(RZK_SOURCE_DIR) + "/data/profiles/demo.ini"; }
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
 
 // Positions are written with the decimal separator of the program's locale; the tests expect a comma.
 std::string WithComma(std::string text) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CliFixtures.h"
 #include "CliRunner.h"
 #include "base/Color.h"
 #include "base/FileIO.h"
@@ -14,41 +15,8 @@
 namespace rzk::testing {
 namespace {
 
-constexpr TColor kRed = RGBToColor(255, 0, 0);
-constexpr TColor kGreen = RGBToColor(0, 255, 0);
-constexpr TColor kBlue = RGBToColor(0, 0, 255);
-
 // The left column red over green, the right column blue over red.
 const std::vector<TColor> kRgb = {kRed, kBlue, kGreen, kRed};
-
-// A picture from its pixels, row by row from the top.
-Bitmap Picture(int width, int height, const std::vector<TColor>& pixels) {
-  Bitmap picture(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) picture.SetPixel(x, y, pixels[static_cast<std::size_t>(y * width + x)]);
-  }
-  return picture;
-}
-
-std::vector<TColor> PixelsOf(const Bitmap& picture) {
-  std::vector<TColor> pixels;
-  for (int y = 0; y < picture.Height(); ++y) {
-    for (int x = 0; x < picture.Width(); ++x) pixels.push_back(picture.Pixel(x, y));
-  }
-  return pixels;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
 
 TEST(CliPalette, OrderOfFirstAppearanceColumnByColumnWithCounts) {
   struct Case {
