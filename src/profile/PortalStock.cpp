@@ -5,18 +5,9 @@
 
 #include "base/Error.h"
 #include "base/NumberText.h"
+#include "profile/TrimBlanks.h"
 
 namespace rzk {
-namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return text;
-}
-
-}  // namespace
-
 std::optional<std::int64_t> PortalStock(const PortalTable& portals, int row) {
   const std::string text = portals.sgPortals.Cell(PortalTable::kStockCol, row);
   const std::string_view stock = TrimBlanks(text);

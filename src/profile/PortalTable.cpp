@@ -4,19 +4,9 @@
 #include <string_view>
 
 #include "base/NumberText.h"
+#include "profile/TrimBlanks.h"
 
 namespace rzk {
-namespace {
-
-// The toolkit's Trim: every character up to and including the blank goes at both ends.
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return text;
-}
-
-}  // namespace
-
 PortalTable::PortalTable() : PortalColors(std::vector<TColor>{clWhite}) {
   const char* const headers[kColumns] = {" Номер", " X", " Y", " Z", "", " Запас"};
   for (int col = 0; col < kColumns; ++col) sgPortals.SetCell(col, 0, headers[col]);
