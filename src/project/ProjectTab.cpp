@@ -109,6 +109,12 @@ void ProjectTab::MatrixListClick() {
   MRowStop.SetItems(std::move(rows));
   MColStart.SetItems(columns);
   MColStop.SetItems(std::move(columns));
+  // KXS is the row length of the element index arithmetic (start and stop positions, the row and column
+  // shown while laying). The header's xsize counts the rows of a matrix, so it is the row length only when
+  // a matrix is square and not cut by the picture's edge; otherwise the positions chosen in the lists
+  // would point at other elements. The chosen matrix's own row length is put in instead.
+  if (work.row_length > 0 && StrToIntDef(KXS.Get(), 0) != static_cast<int>(work.row_length))
+    KXS.Set(std::to_string(work.row_length));
   Work.SetSelectedElements(std::move(work.elements));
   Work.ElementIndex.Set(0);
 }

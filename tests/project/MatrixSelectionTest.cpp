@@ -12,6 +12,7 @@
 #include "project/MatrixSelection.h"
 #include "project/ProjectFileWriter.h"
 #include "project/ProjectTab.h"
+#include "project/WorkSettingText.h"
 
 namespace rzk {
 namespace {
@@ -335,6 +336,40 @@ TEST_F(MatrixChoice, WorkThreadSeesWholeSnapshots) {
   done = true;
   reader.join();
   EXPECT_EQ(bad.load(), 0);
+}
+
+}  // namespace
+}  // namespace rzk
+
+namespace rzk {
+namespace {
+
+// xsize counts the rows of a matrix; the element index arithmetic needs the length of a row. For a matrix
+// that is not square (or cut by the picture's edge) the choice puts the chosen matrix's row length in KXS,
+// so that the row and column chosen in the start and stop lists name that very element.
+TEST_F(MatrixChoice, KXSBecomesTheRowLengthOfTheChosenMatrix) {
+  // The fixture's header says xsize "2"; these rows hold 3 and 4 elements.
+  const testing::MatrixRows two_by_three = {{"1", "2", "3"}, {"3", "2", "1"}};
+  const testing::MatrixRows three_by_four = {{"1", "1", "1", "1"}, {"2", "2", "2", "2"}, {"3", "3", "3", "1"}};
+  Open({two_by_three, three_by_four});
+  EXPECT_EQ(tab_.KXS.Get(), "2");  // loading shows the header as written
+  Choose(0);
+  EXPECT_EQ(tab_.KXS.Get(), "3");
+  Choose(1);
+  EXPECT_EQ(tab_.KXS.Get(), "4");
+  // Row 3, column 4 of the lists is the last element of the work list: (3 - 1) * 4 + 4 - 1 = 11.
+  const int index = ElementIndexAt("3", "4", tab_.KXS.Get(), "Старт");
+  const std::vector<WorkElement> elements = Elements();
+  ASSERT_EQ(elements.size(), 12u);
+  EXPECT_EQ(index, 11);
+  EXPECT_EQ(elements[static_cast<std::size_t>(index)].P, 1);
+}
+
+TEST_F(MatrixChoice, KXSOfASquareMatrixStaysAsWritten) {
+  Open({{{"1", "2"}, {"2", "1"}}});
+  tab_.KXS.Set(" 2");
+  Choose(0);
+  EXPECT_EQ(tab_.KXS.Get(), " 2");
 }
 
 }  // namespace
