@@ -1,7 +1,6 @@
 // Speed of the editor's filters, resampling, BMP codec and JPEG import on a 4000 x 3000 picture (12 megapixels,
 // what a phone camera gives).
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/imaging/JpegFixture.h"
 #include "imaging/BmpCodec.h"
 #include "imaging/Filters.h"
 #include "imaging/JpegImport.h"
@@ -44,29 +44,8 @@ const Bitmap& Photo() {
 
 std::string PhotoJpeg() {
   const Bitmap& photo = Photo();
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr errors;
-  cinfo.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = kWidth;
-  cinfo.image_height = kHeight;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_EXT_BGR;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 90, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<std::uint8_t*>(photo.ScanLine24(static_cast<int>(cinfo.next_scanline)));
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  std::string bytes(reinterpret_cast<char*>(buffer), size);
-  jpeg_destroy_compress(&cinfo);
-  std::free(buffer);
-  return bytes;
+  return rzk::testing::EncodeJpeg(
+      kWidth, kHeight, [&](int x, int y) { return photo.Pixel(x, y); }, 90);
 }
 
 // Runs `filter` on a fresh copy of the photo in every iteration; the copy is not timed.
