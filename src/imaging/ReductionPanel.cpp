@@ -7,15 +7,10 @@
 #include "base/Error.h"
 #include "base/NumberText.h"
 #include "profile/PortalStock.h"
+#include "profile/TrimBlanks.h"
 
 namespace rzk {
 namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return text;
-}
 
 std::vector<std::string> MetricCaptions() {
   std::vector<std::string> captions;
