@@ -39,8 +39,8 @@ class FormModel {
   // Tab shown at start: the third one, "Цвета".
   static constexpr int kStartTab = 2;
 
-  // Throws Error when `options.port` names no back-end. A port that does not open is no exception: see
-  // ConnectionFailed() after FormCreate().
+  // Throws Error when `options.port` names no back-end. A port that does not open is no exception:
+  // FormCreate() then returns false.
   explicit FormModel(FormOptions options = {});
   FormModel(const FormModel&) = delete;
   FormModel& operator=(const FormModel&) = delete;
@@ -50,7 +50,8 @@ class FormModel {
   // shows StartupErrorText() in a box captioned "ERROR" and ends the program. The rest of the sequence is
   // carried out all the same.
   bool FormCreate();
-  // Ends every worker and frees the port connection.
+  // Ends every worker and waits for them, so that none outlives what it uses; the port connection is freed
+  // with the model. Called by the destructor too; a second call does nothing. UI thread.
   void FormDestroy();
 
   // "Ошибка при создании объекта Lpt,  драйвер ERROR,  код = <code>".
