@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "base/Error.h"
@@ -286,6 +289,50 @@ TEST(CleanUpTest, NegativeThresholdMovesThePictureUpAndLeft) {
     for (int x = 0; x < 4; ++x) {
       // The last column and row take their clamped lower-right neighbour: the pixel below or to the right.
       EXPECT_EQ(b.Pixel(x, y), original.Pixel(std::min(x + 1, 3), std::min(y + 1, 2))) << x << "," << y;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rzk
+
+namespace rzk {
+namespace {
+
+// Clean-up written the plain way, pixel by pixel in its column-by-column order through the bitmap's own
+// access: the fast pass must give the same picture for every threshold.
+Bitmap PlainCleanUp(Bitmap picture, int threshold) {
+  picture.ConvertTo24();
+  const int w = picture.Width(), h = picture.Height();
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) {
+      const TColor c = picture.Pixel(x, y);
+      int k = 0;
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+          if (dx == 0 && dy == 0) continue;
+          k += picture.Pixel(std::clamp(x + dx, 0, w - 1), std::clamp(y + dy, 0, h - 1)) != c;
+        }
+      if (k > threshold) picture.SetPixel(x, y, picture.Pixel(std::min(x + 1, w - 1), std::min(y + 1, h - 1)));
+    }
+  return picture;
+}
+
+TEST(CleanUpTest, EqualsThePlainPassOnRandomPictures) {
+  std::mt19937 random(7);
+  const TColor colours[] = {RGBToColor(255, 0, 0), RGBToColor(0, 255, 0), RGBToColor(0, 0, 255)};
+  for (const auto& [w, h] : {std::pair{1, 1}, {1, 9}, {9, 1}, {2, 2}, {3, 5}, {17, 13}, {40, 31}}) {
+    Bitmap picture(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) picture.SetPixel(x, y, colours[random() % 3]);
+    for (int threshold = -1; threshold <= 8; ++threshold) {
+      Bitmap fast = picture;
+      CleanUpImage(fast, threshold);
+      const Bitmap plain = PlainCleanUp(picture, threshold);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          ASSERT_EQ(fast.Pixel(x, y), plain.Pixel(x, y))
+              << w << " x " << h << ", threshold " << threshold << ", pixel " << x << "," << y;
     }
   }
 }
