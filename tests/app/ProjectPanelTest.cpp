@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "../project/ProjectTestFiles.h"
 #include "app/panels/ProjectPanel.h"
 #include "base/FileIO.h"
 #include "project/MatrixSelection.h"
-#include "project/ProjectDocument.h"
 #include "project/ProjectFileWriter.h"
 
 namespace rzk::app {
@@ -31,36 +31,13 @@ using Rows = std::vector<std::vector<std::string>>;
 
 // A project whose portals 1, 2, 3 are red, green and blue; each matrix is given as rows of NP texts.
 std::string ProjectText(const std::vector<Rows>& matrices) {
-  ProjectDocument doc("mosaic");
-  const auto root = doc.Root();
-  doc.SetAttribute(doc.AppendChild(root, "fileinfo"), "filename", "C:\\tiles & more.bmp");
-  const auto size = doc.AppendChild(root, "MatrixSize");
-  doc.SetAttribute(size, "xsize", "4");
-  doc.SetAttribute(size, "ysize", "2");
-  const auto elem = doc.AppendChild(root, "ElemSize");
-  doc.SetAttribute(elem, "exsize", "10");
-  doc.SetAttribute(elem, "eysize", "10");
-  doc.SetAttribute(elem, "ezsize", "5");
-  doc.SetAttribute(elem, "dsize", "1");
-  const auto portals = doc.AppendChild(root, "PortalsPallete");
-  const int colours[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
-  for (int n = 1; n <= 3; ++n) {
-    const auto portal = doc.AppendChild(portals, "portal");
-    doc.SetIntAttribute(portal, "PN", n);
-    doc.SetIntAttribute(portal, "PR", colours[n - 1][0]);
-    doc.SetIntAttribute(portal, "PG", colours[n - 1][1]);
-    doc.SetIntAttribute(portal, "PB", colours[n - 1][2]);
-  }
-  const auto pole = doc.AppendChild(root, "MatrixPole");
-  for (std::size_t m = 0; m < matrices.size(); ++m) {
-    const auto matrix = doc.AppendChild(pole, "Matrix");
-    doc.SetIntAttribute(matrix, "number", static_cast<long long>(m + 1));
-    for (const auto& row : matrices[m]) {
-      const auto rowx = doc.AppendChild(matrix, "rowx");
-      for (const std::string& np : row) doc.SetAttribute(doc.AppendChild(rowx, "colx"), "NP", np);
-    }
-  }
-  return ProjectFileText(doc);
+  rzk::testing::MosaicSpec spec;
+  spec.filename = "C:\\tiles & more.bmp";
+  spec.xsize = "4";
+  spec.ysize = "2";
+  spec.portals = {{"1", "255", "0", "0", ""}, {"2", "0", "255", "0", ""}, {"3", "0", "0", "255", ""}};
+  spec.matrices = matrices;
+  return ProjectFileText(rzk::testing::MakeMosaic(spec));
 }
 
 // A tab, its panel shown offscreen, the dialogs replaced, and a folder for project files.
