@@ -91,58 +91,86 @@ void DrawProgress(const WorkProgress::Figures& figures, bool final_line) {
             << (final_line ? "\n" : "") << std::flush;
 }
 
-int RunRun(std::vector<std::string>& args) {
+// What the command line asks of one run.
+struct RunRequest {
+  std::string profile;
+  int matrix_number = 0;
+  std::string matrix;  // as typed, for the message when the project lacks it
+  std::optional<Position> start, stop;
+  std::optional<std::vector<std::string>> only;
+  std::optional<std::string> picture;
+  std::optional<std::string> time_sleep;
+  bool burn = false;
+  std::string project_path;
+};
+
+RunRequest ParseRunRequest(std::vector<std::string>& args) {
   const std::optional<std::string> profile = TakeOption(args, "--profile");
   const std::optional<std::string> matrix = TakeOption(args, "--matrix");
   const std::optional<std::string> from = TakeOption(args, "--from");
   const std::optional<std::string> to = TakeOption(args, "--to");
   const std::optional<std::string> only = TakeOption(args, "--only");
-  const std::optional<std::string> picture = TakeOption(args, "--picture");
-  const std::optional<std::string> time_sleep = TakeOption(args, "--time-sleep");
-  const bool burn = TakeFlag(args, "--burn");
-  const std::string project_path = TakePositional(args, "FILE.rzk");
+  RunRequest request;
+  request.picture = TakeOption(args, "--picture");
+  request.time_sleep = TakeOption(args, "--time-sleep");
+  request.burn = TakeFlag(args, "--burn");
+  request.project_path = TakePositional(args, "FILE.rzk");
   ExpectNoMore(args);
   if (!profile) throw UsageError("--profile FILE.ini is missing");
   if (!matrix) throw UsageError("--matrix K is missing");
-  int matrix_number = 0;
-  if (!TryStrToInt(*matrix, matrix_number) || matrix_number < 1)
+  request.profile = *profile;
+  request.matrix = *matrix;
+  if (!TryStrToInt(*matrix, request.matrix_number) || request.matrix_number < 1)
     throw UsageError("--matrix wants a matrix number from 1, not '" + *matrix + "'");
   if (from.has_value() != to.has_value()) throw UsageError("--from and --to go together");
-  const std::optional<Position> start = from ? std::optional(ParsePosition(*from, "--from")) : std::nullopt;
-  const std::optional<Position> stop = to ? std::optional(ParsePosition(*to, "--to")) : std::nullopt;
-  const std::vector<std::string> selected = only ? ParsePortals(*only) : std::vector<std::string>{};
+  if (from) request.start = ParsePosition(*from, "--from");
+  if (to) request.stop = ParsePosition(*to, "--to");
+  if (only) request.only = ParsePortals(*only);
   int pace = 0;
-  if (time_sleep && !TryStrToInt(*time_sleep, pace)) throw UsageError("--time-sleep wants an integer");
+  if (request.time_sleep && !TryStrToInt(*request.time_sleep, pace)) throw UsageError("--time-sleep wants an integer");
+  return request;
+}
 
+// The simulated machine and the project tab's run, wired as the window wires them.
+struct SimulatedRun {
   MotionSettings settings;
   TextLines Memo1{{"События системы..."}};
-  Machine machine("sim", settings, Memo1);
-  Motion motion(machine);
+  Machine machine{"sim", settings, Memo1};
+  Motion motion{machine};
   PortalTable portals;
   ProjectTab tab;
-  RunControl run(motion, portals, tab);
+  RunControl run{motion, portals, tab};
+};
 
-  ReadMachineProfile(ReadMachineProfileFile(*profile), settings, machine.Pins, portals);
+// Loads the profile, opens the project and chooses the matrix, the stretch and the portals asked for.
+void PrepareRun(SimulatedRun& job, const RunRequest& request) {
+  ReadMachineProfile(ReadMachineProfileFile(request.profile), job.settings, job.machine.Pins, job.portals);
   // The simulated machine plays as fast as it can unless a pace is asked for.
-  settings.TimeSleep.Set(time_sleep ? *time_sleep : "-1");
-  machine.FillPortList();  // before the binding: the presence test's patterns are no steps
-  machine.BindSignals();
+  job.settings.TimeSleep.Set(request.time_sleep ? *request.time_sleep : "-1");
+  job.machine.FillPortList();  // before the binding: the presence test's patterns are no steps
+  job.machine.BindSignals();
 
-  tab.BitBtn33Click(project_path);
-  if (matrix_number > tab.MatrixList.Count())
-    throw Error("В проекте матриц " + IntToStr(tab.MatrixList.Count()) + ", матрицы " + *matrix + " нет");
-  tab.MatrixList.SetItemIndex(matrix_number - 1);
+  ProjectTab& tab = job.tab;
+  tab.BitBtn33Click(request.project_path);
+  if (request.matrix_number > tab.MatrixList.Count())
+    throw Error("В проекте матриц " + IntToStr(tab.MatrixList.Count()) + ", матрицы " + request.matrix + " нет");
+  tab.MatrixList.SetItemIndex(request.matrix_number - 1);
   tab.MatrixListClick();
-  if (start) {
+  if (request.start) {
     tab.workFromPosClick();
-    ChoosePosition(tab.MRowStart, tab.MColStart, *start, "--from");
-    ChoosePosition(tab.MRowStop, tab.MColStop, *stop, "--to");
+    ChoosePosition(tab.MRowStart, tab.MColStart, *request.start, "--from");
+    ChoosePosition(tab.MRowStop, tab.MColStop, *request.stop, "--to");
   }
-  if (only) {
+  if (request.only) {
     tab.WorkOnlySelectedClick();
-    tab.XMLSP.SetItems(selected);
+    tab.XMLSP.SetItems(*request.only);
   }
-  if (burn) run.FireWorkSelectClick();
+  if (request.burn) job.run.FireWorkSelectClick();
+}
+
+// Plays the chosen matrix to its end, drawing the progress on a terminal. True when a limit switch stopped it.
+bool PlayRun(SimulatedRun& job, const RunRequest& request) {
+  RunControl& run = job.run;
   // No box on a terminal: the message is shown, and the run, which the limit paused, ends below.
   run.LimitBox.Subscribe([&] {
     if (const auto text = run.LimitBox.Pending()) {
@@ -151,13 +179,13 @@ int RunRun(std::vector<std::string>& args) {
     }
   });
 
-  std::cout << tab.MatrixList.Item(matrix_number - 1) << ", элементов " << tab.Work.ElementCount() << ", "
-            << (burn ? "выжигание" : "раскладка") << "\n";
+  std::cout << job.tab.MatrixList.Item(request.matrix_number - 1) << ", элементов " << job.tab.Work.ElementCount()
+            << ", " << (request.burn ? "выжигание" : "раскладка") << "\n";
   run.BitBtn38Click();
   const bool draw = isatty(STDERR_FILENO) != 0;
   bool paused_by_limit = false;
   while (run.CurrentPhase() != RunControl::Phase::Idle) {
-    if (machine.THWork.Suspended()) {  // only a limit switch pauses a run that nobody pauses
+    if (job.machine.THWork.Suspended()) {  // only a limit switch pauses a run that nobody pauses
       paused_by_limit = true;
       run.BitBtn40Click();
       break;
@@ -165,32 +193,36 @@ int RunRun(std::vector<std::string>& args) {
     if (draw) DrawProgress(run.Progress.Read(), false);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  machine.THWork.WaitFor();
+  job.machine.THWork.WaitFor();
   DrawProgress(run.Progress.Read(), true);
+  return paused_by_limit;
+}
 
-  const WorkProgress::Figures figures = run.Progress.Read();
-  const SimulatedMachine& sim = *machine.Simulator();
+// The figures of the run, each element with where the machine put it, and the laid picture when asked for.
+void ReportRun(const SimulatedRun& job, const RunRequest& request) {
+  const WorkProgress::Figures figures = job.run.Progress.Read();
+  const SimulatedMachine& sim = *job.machine.Simulator();
   std::cout << "Элементов выполнено: " << figures.done << " из " << figures.planned << "\n";
   std::cout << "Шагов: X " << sim.StepEdges(SimulatedMachine::Axis::X) << ", Y "
             << sim.StepEdges(SimulatedMachine::Axis::Y) << ", Z " << sim.StepEdges(SimulatedMachine::Axis::Z)
             << "; проходов " << figures.passes << ", время работы " << DurationText(figures.seconds_working) << "\n";
-  const MachinePosition& p = motion.Position;
+  const MachinePosition& p = job.motion.Position;
   const StepPosition steps = sim.Position();
   std::cout << "Позиция, мм: X " << PositionText(p.PosX.load()) << ", Y " << PositionText(p.PosY.load()) << ", Z "
             << PositionText(p.PosZ.load()) << " (шаги машины " << steps.x << ", " << steps.y << ", " << steps.z
             << ")\n";
 
-  const std::vector<WorkMark> marks = run.Progress.Marks();
+  const std::vector<WorkMark> marks = job.run.Progress.Marks();
   const std::vector<PutDown> put_downs = sim.PutDowns();
-  const int row_length = tab.MColStart.Count();
-  const double xd = StrToFloat(settings.Xd.Get()), yd = StrToFloat(settings.Yd.Get()),
-               zd = StrToFloat(settings.Zd.Get());
+  const int row_length = job.tab.MColStart.Count();
+  const double xd = StrToFloat(job.settings.Xd.Get()), yd = StrToFloat(job.settings.Yd.Get()),
+               zd = StrToFloat(job.settings.Zd.Get());
   for (std::size_t i = 0; i < marks.size(); ++i) {
     const WorkMark& mark = marks[i];
-    std::cout << (burn ? "Отверстие " : "Плитка ") << mark.index << " (ряд " << mark.index / row_length + 1
+    std::cout << (request.burn ? "Отверстие " : "Плитка ") << mark.index << " (ряд " << mark.index / row_length + 1
               << ", колонка " << mark.index % row_length + 1 << "), портал " << mark.P << " " << ColorText(mark.color)
               << ": X " << FloatToStr(mark.X) << ", Y " << FloatToStr(mark.Y);
-    if (!burn && i < put_downs.size()) {
+    if (!request.burn && i < put_downs.size()) {
       const PutDown& put = put_downs[i];
       std::cout << "; машина положила на X " << FloatToStr(put.at.x * xd) << ", Y " << FloatToStr(put.at.y * yd)
                 << ", Z " << FloatToStr(put.at.z * zd) << (put.tile_held ? "" : " (захват был пуст)");
@@ -198,18 +230,25 @@ int RunRun(std::vector<std::string>& args) {
     std::cout << "\n";
   }
 
-  if (picture) {
-    const int rows = row_length ? static_cast<int>((tab.Work.ElementCount() + row_length - 1) / row_length) : 0;
+  if (request.picture) {
+    const int rows = row_length ? static_cast<int>((job.tab.Work.ElementCount() + row_length - 1) / row_length) : 0;
     Bitmap bitmap(std::max(row_length, 1), std::max(rows, 1));
     for (int y = 0; y < bitmap.Height(); ++y)
       for (int x = 0; x < bitmap.Width(); ++x) bitmap.SetPixel(x, y, clWhite);
     for (const WorkMark& mark : marks)
       bitmap.SetPixel(static_cast<int>(mark.index % row_length), static_cast<int>(mark.index / row_length), mark.color);
-    WriteBmpFile(*picture, bitmap);
-    std::cout << "Картинка: " << *picture << " (" << bitmap.Width() << " x " << bitmap.Height() << ")\n";
+    WriteBmpFile(*request.picture, bitmap);
+    std::cout << "Картинка: " << *request.picture << " (" << bitmap.Width() << " x " << bitmap.Height() << ")\n";
   }
+}
 
-  if (const std::string error = run.RunError(); !error.empty()) {
+int RunRun(std::vector<std::string>& args) {
+  const RunRequest request = ParseRunRequest(args);
+  SimulatedRun job;
+  PrepareRun(job, request);
+  const bool paused_by_limit = PlayRun(job, request);
+  ReportRun(job, request);
+  if (const std::string error = job.run.RunError(); !error.empty()) {
     std::cerr << "Работа прервана: " << error << "\n";
     return 1;
   }
