@@ -229,17 +229,155 @@ Dithering ParseDithering(std::string_view name) {
   throw Error("Неизвестный способ смешения '" + std::string(name) + "': возможны none, fs, ordered");
 }
 
-std::optional<TileReduction> ReduceToTiles(const Bitmap& picture, const std::vector<TColor>& tiles,
-                                           const TileReductionOptions& options, const ProgressCallback& progress) {
+namespace {
+
+// What every pass shares: the picture as 24-bit rows, the tile colours and their nearest-tile table, the rows
+// handed out to the threads, and per pixel the tile chosen and the pixel's own colour (for the stock limits).
+struct ReductionPass {
+  const Bitmap& source;
+  int width;
+  int height;
+  const std::vector<TColor>& tiles;
+  const NearestTileCache& cache;
+  RowRunner& runner;
+  ProgressMeter& meter;
+  std::vector<std::uint16_t>& assignment;
+  std::vector<TColor>& colours;
+
+  std::size_t RowStart(int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
+};
+
+bool AssignNearest(ReductionPass& pass) {
+  return pass.runner.Run(
+      [&](int y) {
+        const std::uint8_t* p = pass.source.ScanLine24(y);
+        const std::size_t base = pass.RowStart(y);
+        TColor last = kInvalidColor;
+        int last_tile = 0;
+        for (int x = 0; x < pass.width; ++x, p += 3) {
+          const TColor colour = PixelOf(p);
+          // Neighbours often share a colour; skip the table then.
+          if (colour != last) {
+            last = colour;
+            last_tile = pass.cache.Nearest(colour);
+          }
+          pass.colours[base + static_cast<std::size_t>(x)] = colour;
+          pass.assignment[base + static_cast<std::size_t>(x)] = static_cast<std::uint16_t>(last_tile);
+        }
+      },
+      &pass.meter);
+}
+
+bool AssignOrdered(ReductionPass& pass) {
+  const OrderedMixCache mixes(pass.cache, pass.tiles);
+  return pass.runner.Run(
+      [&](int y) {
+        const std::uint8_t* p = pass.source.ScanLine24(y);
+        const std::size_t base = pass.RowStart(y);
+        for (int x = 0; x < pass.width; ++x, p += 3) {
+          const TColor colour = PixelOf(p);
+          const OrderedMix mix = mixes.Mix(colour);
+          pass.colours[base + static_cast<std::size_t>(x)] = colour;
+          pass.assignment[base + static_cast<std::size_t>(x)] =
+              static_cast<std::uint16_t>(kBayer4[y & 3][x & 3] < mix.share ? mix.second : mix.first);
+        }
+      },
+      &pass.meter);
+}
+
+// What the row above passes on waits in a ring of error rows: row y reads slot y % ring, which row y - 1
+// fills; a row clears the slot it fills once the row that last read it is done. Row y takes pixel x only
+// after row y - 1 has finished pixel x + 1, the last one that passes something to (x, y).
+bool AssignFloydSteinberg(ReductionPass& pass, int threads) {
+  const int width = pass.width;
+  const int height = pass.height;
+  const int ring = std::min(height, 2 * threads + 2);
+  const std::size_t slot_size = (static_cast<std::size_t>(width) + 2) * 3;
+  std::vector<float> errors(static_cast<std::size_t>(ring) * slot_size, 0.0f);
+  std::unique_ptr<std::atomic<int>[]> row_done(new std::atomic<int>[static_cast<std::size_t>(height)]);
+  for (int y = 0; y < height; ++y) row_done[static_cast<std::size_t>(y)].store(0, std::memory_order_relaxed);
+  const std::atomic<bool>& stop = pass.runner.Stop();
+  return pass.runner.Run(
+      [&](int y) {
+        float* here = errors.data() + static_cast<std::size_t>(y % ring) * slot_size;
+        float* below = nullptr;
+        if (y + 1 < height) {
+          if (y + 1 - ring >= 0) WaitUntil(row_done[static_cast<std::size_t>(y + 1 - ring)], width, stop);
+          if (stop.load(std::memory_order_relaxed)) return;
+          below = errors.data() + static_cast<std::size_t>((y + 1) % ring) * slot_size;
+          std::fill(below, below + slot_size, 0.0f);
+        }
+        const std::uint8_t* p = pass.source.ScanLine24(y);
+        const std::size_t base = pass.RowStart(y);
+        std::atomic<int>& done = row_done[static_cast<std::size_t>(y)];
+        float carry[3] = {0, 0, 0};  // red, green, blue from the pixel to the left
+        for (int x = 0; x < width; ++x, p += 3) {
+          if (y > 0) {
+            WaitUntil(row_done[static_cast<std::size_t>(y - 1)], std::min(x + 2, width), stop);
+            if (stop.load(std::memory_order_relaxed)) return;
+          }
+          const std::size_t at = (static_cast<std::size_t>(x) + 1) * 3;
+          float target[3];
+          const std::uint8_t own[3] = {p[2], p[1], p[0]};
+          for (int c = 0; c < 3; ++c) target[c] = Clamp255(static_cast<float>(own[c]) + here[at + c] + carry[c]);
+          const TColor key =
+              RGBToColor(static_cast<int>(std::lround(target[0])), static_cast<int>(std::lround(target[1])),
+                         static_cast<int>(std::lround(target[2])));
+          const int tile = pass.cache.Nearest(key);
+          const TColor chosen = pass.tiles[static_cast<std::size_t>(tile)];
+          const float chosen_rgb[3] = {static_cast<float>(GetRValue(chosen)), static_cast<float>(GetGValue(chosen)),
+                                       static_cast<float>(GetBValue(chosen))};
+          for (int c = 0; c < 3; ++c) {
+            const float e = target[c] - chosen_rgb[c];
+            carry[c] = e * (7.0f / 16.0f);
+            if (below != nullptr) {
+              below[at - 3 + c] += e * (3.0f / 16.0f);
+              below[at + c] += e * (5.0f / 16.0f);
+              below[at + 3 + c] += e * (1.0f / 16.0f);
+            }
+          }
+          pass.colours[base + static_cast<std::size_t>(x)] = PixelOf(p);
+          pass.assignment[base + static_cast<std::size_t>(x)] = static_cast<std::uint16_t>(tile);
+          done.store(x + 1, std::memory_order_release);
+        }
+      },
+      &pass.meter);
+}
+
+void CheckTilesAndStock(const std::vector<TColor>& tiles, const TileStock& stock) {
   if (tiles.size() > static_cast<std::size_t>(kMaxTileColours))
     throw Error("Слишком много цветов плиток: " + IntToStr(static_cast<long long>(tiles.size())));
-  if (!options.stock.empty()) {
-    if (options.stock.size() != tiles.size())
-      throw Error("Запасы плиток даны не для всех порталов: " + IntToStr(static_cast<long long>(options.stock.size())) +
-                  " из " + IntToStr(static_cast<long long>(tiles.size())));
-    for (const auto& held : options.stock)
-      if (held && *held < 0) throw Error("Запас плиток не может быть отрицательным: " + IntToStr(*held));
-  }
+  if (stock.empty()) return;
+  if (stock.size() != tiles.size())
+    throw Error("Запасы плиток даны не для всех порталов: " + IntToStr(static_cast<long long>(stock.size())) + " из " +
+                IntToStr(static_cast<long long>(tiles.size())));
+  for (const auto& held : stock)
+    if (held && *held < 0) throw Error("Запас плиток не может быть отрицательным: " + IntToStr(*held));
+}
+
+void WritePicture(const std::vector<std::uint16_t>& assignment, const std::vector<TColor>& tiles, int threads,
+                  Bitmap& picture) {
+  const int width = picture.Width();
+  RowRunner writer(picture.Height(), threads);
+  writer.Run(
+      [&](int y) {
+        std::uint8_t* out = picture.ScanLine24(y);
+        const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (int x = 0; x < width; ++x, out += 3) {
+          const TColor colour = tiles[assignment[base + static_cast<std::size_t>(x)]];
+          out[0] = static_cast<std::uint8_t>(GetBValue(colour));
+          out[1] = static_cast<std::uint8_t>(GetGValue(colour));
+          out[2] = static_cast<std::uint8_t>(GetRValue(colour));
+        }
+      },
+      nullptr);
+}
+
+}  // namespace
+
+std::optional<TileReduction> ReduceToTiles(const Bitmap& picture, const std::vector<TColor>& tiles,
+                                           const TileReductionOptions& options, const ProgressCallback& progress) {
+  CheckTilesAndStock(tiles, options.stock);
   const TileColourMatcher matcher(tiles, options.metric);
   std::vector<TColor> tile_colours(tiles.size());
   for (std::size_t k = 0; k < tiles.size(); ++k) tile_colours[k] = matcher.Tile(static_cast<int>(k));
@@ -271,125 +409,25 @@ std::optional<TileReduction> ReduceToTiles(const Bitmap& picture, const std::vec
   std::vector<TColor> colours(pixel_count);
   ProgressMeter meter(progress, height);
   RowRunner runner(height, threads);
+  ReductionPass pass{*source, width, height, tile_colours, cache, runner, meter, assignment, colours};
   bool finished = false;
-
   switch (options.dithering) {
     case Dithering::kNone:
-      finished = runner.Run(
-          [&](int y) {
-            const std::uint8_t* p = source->ScanLine24(y);
-            const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-            TColor last = kInvalidColor;
-            int last_tile = 0;
-            for (int x = 0; x < width; ++x, p += 3) {
-              const TColor colour = PixelOf(p);
-              // Neighbours often share a colour; skip the table then.
-              if (colour != last) {
-                last = colour;
-                last_tile = cache.Nearest(colour);
-              }
-              colours[base + static_cast<std::size_t>(x)] = colour;
-              assignment[base + static_cast<std::size_t>(x)] = static_cast<std::uint16_t>(last_tile);
-            }
-          },
-          &meter);
+      finished = AssignNearest(pass);
       break;
-
-    case Dithering::kOrdered4x4: {
-      const OrderedMixCache mixes(cache, tile_colours);
-      finished = runner.Run(
-          [&](int y) {
-            const std::uint8_t* p = source->ScanLine24(y);
-            const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-            for (int x = 0; x < width; ++x, p += 3) {
-              const TColor colour = PixelOf(p);
-              const OrderedMix mix = mixes.Mix(colour);
-              colours[base + static_cast<std::size_t>(x)] = colour;
-              assignment[base + static_cast<std::size_t>(x)] =
-                  static_cast<std::uint16_t>(kBayer4[y & 3][x & 3] < mix.share ? mix.second : mix.first);
-            }
-          },
-          &meter);
+    case Dithering::kOrdered4x4:
+      finished = AssignOrdered(pass);
       break;
-    }
-
-    case Dithering::kFloydSteinberg: {
-      // What the row above passes on waits in a ring of error rows: row y reads slot y % ring, which row
-      // y - 1 fills; a row clears the slot it fills once the row that last read it is done. Row y takes pixel x
-      // only after row y - 1 has finished pixel x + 1, the last one that passes something to (x, y).
-      const int ring = std::min(height, 2 * threads + 2);
-      const std::size_t slot_size = (static_cast<std::size_t>(width) + 2) * 3;
-      std::vector<float> errors(static_cast<std::size_t>(ring) * slot_size, 0.0f);
-      std::unique_ptr<std::atomic<int>[]> row_done(new std::atomic<int>[static_cast<std::size_t>(height)]);
-      for (int y = 0; y < height; ++y) row_done[static_cast<std::size_t>(y)].store(0, std::memory_order_relaxed);
-      const std::atomic<bool>& stop = runner.Stop();
-      finished = runner.Run(
-          [&](int y) {
-            float* here = errors.data() + static_cast<std::size_t>(y % ring) * slot_size;
-            float* below = nullptr;
-            if (y + 1 < height) {
-              if (y + 1 - ring >= 0) WaitUntil(row_done[static_cast<std::size_t>(y + 1 - ring)], width, stop);
-              if (stop.load(std::memory_order_relaxed)) return;
-              below = errors.data() + static_cast<std::size_t>((y + 1) % ring) * slot_size;
-              std::fill(below, below + slot_size, 0.0f);
-            }
-            const std::uint8_t* p = source->ScanLine24(y);
-            const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-            std::atomic<int>& done = row_done[static_cast<std::size_t>(y)];
-            float carry[3] = {0, 0, 0};  // red, green, blue from the pixel to the left
-            for (int x = 0; x < width; ++x, p += 3) {
-              if (y > 0) {
-                WaitUntil(row_done[static_cast<std::size_t>(y - 1)], std::min(x + 2, width), stop);
-                if (stop.load(std::memory_order_relaxed)) return;
-              }
-              const std::size_t at = (static_cast<std::size_t>(x) + 1) * 3;
-              float target[3];
-              const std::uint8_t own[3] = {p[2], p[1], p[0]};
-              for (int c = 0; c < 3; ++c) target[c] = Clamp255(static_cast<float>(own[c]) + here[at + c] + carry[c]);
-              const TColor key =
-                  RGBToColor(static_cast<int>(std::lround(target[0])), static_cast<int>(std::lround(target[1])),
-                             static_cast<int>(std::lround(target[2])));
-              const int tile = cache.Nearest(key);
-              const TColor chosen = tile_colours[static_cast<std::size_t>(tile)];
-              const float chosen_rgb[3] = {static_cast<float>(GetRValue(chosen)), static_cast<float>(GetGValue(chosen)),
-                                           static_cast<float>(GetBValue(chosen))};
-              for (int c = 0; c < 3; ++c) {
-                const float e = target[c] - chosen_rgb[c];
-                carry[c] = e * (7.0f / 16.0f);
-                if (below != nullptr) {
-                  below[at - 3 + c] += e * (3.0f / 16.0f);
-                  below[at + c] += e * (5.0f / 16.0f);
-                  below[at + 3 + c] += e * (1.0f / 16.0f);
-                }
-              }
-              colours[base + static_cast<std::size_t>(x)] = PixelOf(p);
-              assignment[base + static_cast<std::size_t>(x)] = static_cast<std::uint16_t>(tile);
-              done.store(x + 1, std::memory_order_release);
-            }
-          },
-          &meter);
+    case Dithering::kFloydSteinberg:
+      finished = AssignFloydSteinberg(pass, threads);
       break;
-    }
   }
   if (!finished) return std::nullopt;
 
   result.needed = CountTiles(assignment, matcher.TileCount());
   if (!options.stock.empty()) result.moved = ApplyStockLimits(assignment, colours, matcher, options.stock);
   result.used = result.moved == 0 ? result.needed : CountTiles(assignment, matcher.TileCount());
-
-  RowRunner writer(height, threads);
-  writer.Run(
-      [&](int y) {
-        std::uint8_t* out = result.picture.ScanLine24(y);
-        const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        for (int x = 0; x < width; ++x, out += 3) {
-          const TColor colour = tile_colours[assignment[base + static_cast<std::size_t>(x)]];
-          out[0] = static_cast<std::uint8_t>(GetBValue(colour));
-          out[1] = static_cast<std::uint8_t>(GetGValue(colour));
-          out[2] = static_cast<std::uint8_t>(GetRValue(colour));
-        }
-      },
-      nullptr);
+  WritePicture(assignment, tile_colours, threads, result.picture);
   return result;
 }
 
