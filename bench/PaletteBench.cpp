@@ -5,10 +5,10 @@
 #include <memory>
 #include <random>
 
+#include "form/ColoursTab.h"
 #include "imaging/Bitmap.h"
 #include "imaging/ColourMerge.h"
 #include "imaging/ColourOptimisation.h"
-#include "imaging/ColoursTab.h"
 #include "imaging/ImagePalette.h"
 
 namespace rzk {

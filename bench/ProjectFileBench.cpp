@@ -12,10 +12,10 @@
 #include <string>
 
 #include "base/NumberText.h"
+#include "form/ProjectTab.h"
 #include "project/ProjectDocument.h"
 #include "project/ProjectFileWriter.h"
 #include "project/ProjectLoading.h"
-#include "project/ProjectTab.h"
 
 namespace rzk {
 namespace {

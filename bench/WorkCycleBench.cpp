@@ -12,13 +12,13 @@
 
 #include "base/NumberText.h"
 #include "base/TextLines.h"
+#include "form/ProjectTab.h"
+#include "form/RunControl.h"
 #include "machine/Machine.h"
 #include "machine/Motion.h"
 #include "profile/PortalTable.h"
 #include "project/ProjectDocument.h"
 #include "project/ProjectFileWriter.h"
-#include "project/ProjectTab.h"
-#include "project/RunControl.h"
 #include "project/WorkCycle.h"
 
 namespace rzk {

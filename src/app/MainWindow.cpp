@@ -20,7 +20,7 @@
 #include "app/panels/ReductionPanel.h"
 #include "app/panels/RunPanel.h"
 #include "app/tabs/SettingsTab.h"
-#include "project/FormModel.h"
+#include "form/FormModel.h"
 
 namespace rzk::app {
 namespace {

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "base/Error.h"
-#include "project/DemoJob.h"
-#include "project/FormModel.h"
+#include "form/DemoJob.h"
+#include "form/FormModel.h"
 
 namespace rzk::app {
 namespace {

@@ -8,7 +8,7 @@
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "base/NumberText.h"
-#include "project/FormModel.h"
+#include "form/FormModel.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -11,7 +11,7 @@
 
 #include "base/Error.h"
 #include "cli/Command.h"
-#include "project/DemoJob.h"
+#include "form/DemoJob.h"
 
 namespace rzk::cli {
 namespace {

@@ -15,14 +15,14 @@
 #include "base/Error.h"
 #include "base/NumberText.h"
 #include "cli/Command.h"
-#include "imaging/ColoursTab.h"
-#include "imaging/PaletteMapping.h"
+#include "form/ColoursTab.h"
+#include "form/DigitisationTab.h"
+#include "form/NearestPortal.h"
+#include "form/PaletteTab.h"
 #include "machine/MotionSettings.h"
 #include "machine/PinSettings.h"
 #include "profile/MachineProfile.h"
 #include "profile/PortalTable.h"
-#include "project/DigitisationTab.h"
-#include "project/NearestPortal.h"
 
 namespace rzk::cli {
 namespace {
@@ -141,7 +141,7 @@ int RunGenerate(std::vector<std::string>& args) {
   // The open dialog of the colours tab gives a full path, and the project keeps it as the picture's name.
   colours.BitBtn17Click(std::filesystem::absolute(picture_path).lexically_normal().string());
   colours.BitBtn22Click();
-  PaletteMapping mapping(colours, portals);
+  PaletteTab mapping(colours, portals);
   mapping.BitBtn27Click();
   const std::vector<TColor> palette = mapping.MosaicPalette();
   if (palette.empty()) throw Error("В палитре изображения меньше двух цветов: мозаику из него не составить");

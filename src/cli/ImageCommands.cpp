@@ -13,8 +13,8 @@
 #include "base/NumberText.h"
 #include "base/TextLines.h"
 #include "cli/Command.h"
+#include "form/ImageEditorTab.h"
 #include "imaging/BmpCodec.h"
-#include "imaging/ImageEditor.h"
 #include "imaging/ImageInfo.h"
 #include "imaging/JpegImport.h"
 
@@ -64,7 +64,7 @@ std::string LocaleDecimal(std::string text) {
 }
 
 // A filter verb reads its parameters from the arguments and gives back what it does to the editor.
-using Action = std::function<void(ImageEditor& editor)>;
+using Action = std::function<void(ImageEditorTab& editor)>;
 using Filter = Action (*)(std::vector<std::string>& args);
 
 int RunFilter(std::vector<std::string>& args, Filter filter) {
@@ -75,7 +75,7 @@ int RunFilter(std::vector<std::string>& args, Filter filter) {
   const std::string in = TakePositional(args, "IN.bmp");
   ExpectNoMore(args);
   TextLines memo1;
-  ImageEditor editor(memo1);
+  ImageEditorTab editor(memo1);
   editor.BitBtn2Click(in);
   // Nothing is written before the filter has run, so a failure leaves OUT.bmp as it was.
   action(editor);
@@ -87,17 +87,17 @@ int RunFilter(std::vector<std::string>& args, Filter filter) {
 }
 
 Action MirrorV(std::vector<std::string>&) {
-  return [](ImageEditor& e) { e.BitBtn3Click(); };
+  return [](ImageEditorTab& e) { e.BitBtn3Click(); };
 }
 Action MirrorH(std::vector<std::string>&) {
-  return [](ImageEditor& e) { e.BitBtn4Click(); };
+  return [](ImageEditorTab& e) { e.BitBtn4Click(); };
 }
 Action Gray(std::vector<std::string>&) {
-  return [](ImageEditor& e) { e.BitBtn7Click(); };
+  return [](ImageEditorTab& e) { e.BitBtn7Click(); };
 }
 Action Tint(std::vector<std::string>& a) {
   const TColor color = DecimalColor(TakePositional(a, "R,G,B"));
-  return [color](ImageEditor& e) {
+  return [color](ImageEditorTab& e) {
     e.Button1Click(color);
     e.Button2Click();
   };
@@ -105,11 +105,11 @@ Action Tint(std::vector<std::string>& a) {
 Action Pixelate(std::vector<std::string>& a) {
   const int width = Number(TakePositional(a, "W"), "W");
   const int height = Number(TakePositional(a, "H"), "H");
-  if (width < ImageEditor::kMosaicMin || width > ImageEditor::kMosaicMax || height < ImageEditor::kMosaicMin ||
-      height > ImageEditor::kMosaicMax) {
+  if (width < ImageEditorTab::kMosaicMin || width > ImageEditorTab::kMosaicMax || height < ImageEditorTab::kMosaicMin ||
+      height > ImageEditorTab::kMosaicMax) {
     throw UsageError("block sizes lie in 1..1000");
   }
-  return [width, height](ImageEditor& e) {
+  return [width, height](ImageEditorTab& e) {
     e.MosH.Set(std::to_string(width));
     e.MosW.Set(std::to_string(height));
     e.BitBtn5Click();
@@ -117,7 +117,7 @@ Action Pixelate(std::vector<std::string>& a) {
 }
 Action Sharpen(std::vector<std::string>& a) {
   const std::string alpha = LocaleDecimal(TakePositional(a, "ALPHA"));
-  return [alpha](ImageEditor& e) {
+  return [alpha](ImageEditorTab& e) {
     e.SharpT.Set(alpha);
     e.BitBtn14Click();
   };
@@ -125,7 +125,7 @@ Action Sharpen(std::vector<std::string>& a) {
 Action Replace(std::vector<std::string>& a) {
   const TColor from = HexColor(TakePositional(a, "FROM"));
   const TColor to = HexColor(TakePositional(a, "TO"));
-  return [from, to](ImageEditor& e) {
+  return [from, to](ImageEditorTab& e) {
     e.BitBtn8Click(from);
     e.BitBtn9Click(to);
     e.BitBtn10Click();
@@ -133,18 +133,18 @@ Action Replace(std::vector<std::string>& a) {
 }
 Action Clean(std::vector<std::string>& a) {
   const std::string threshold = TakePositional(a, "T");
-  return [threshold](ImageEditor& e) {
+  return [threshold](ImageEditorTab& e) {
     e.CleanG.Set(threshold);
     e.BitBtn19Click();
   };
 }
 Action Reduce4(std::vector<std::string>&) {
-  return [](ImageEditor& e) { e.BitBtn15Click(); };
+  return [](ImageEditorTab& e) { e.BitBtn15Click(); };
 }
 Action Resize(std::vector<std::string>& a) {
   const std::string width = TakePositional(a, "W");
   const std::string height = TakePositional(a, "H");
-  return [width, height](ImageEditor& e) {
+  return [width, height](ImageEditorTab& e) {
     e.Xb.Set(width);
     e.Yb.Set(height);
     e.BitBtn16Click();

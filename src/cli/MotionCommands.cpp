@@ -14,6 +14,7 @@
 #include "base/NumberText.h"
 #include "base/TextLines.h"
 #include "cli/Command.h"
+#include "form/DemoJob.h"
 #include "lptio/PortBackendFactory.h"
 #include "machine/AutoCalibration.h"
 #include "machine/Machine.h"
@@ -24,7 +25,6 @@
 #include "machine/PositionDisplay.h"
 #include "profile/MachineProfile.h"
 #include "profile/PortalTable.h"
-#include "project/DemoJob.h"
 
 namespace rzk::cli {
 namespace {

@@ -11,9 +11,9 @@
 #include "base/Color.h"
 #include "base/NumberText.h"
 #include "cli/Command.h"
+#include "form/ColoursTab.h"
 #include "imaging/BmpCodec.h"
 #include "imaging/ColourMerge.h"
-#include "imaging/ColoursTab.h"
 #include "imaging/ImagePalette.h"
 
 namespace rzk::cli {

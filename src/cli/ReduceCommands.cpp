@@ -7,9 +7,9 @@
 
 #include "base/Error.h"
 #include "cli/Command.h"
+#include "form/ColoursTab.h"
+#include "form/ReductionTab.h"
 #include "imaging/BmpCodec.h"
-#include "imaging/ColoursTab.h"
-#include "imaging/ReductionPanel.h"
 #include "machine/MotionSettings.h"
 #include "machine/PinSettings.h"
 #include "profile/MachineProfile.h"
@@ -43,7 +43,7 @@ int RunReduce(std::vector<std::string>& args) {
   ReadMachineProfile(ReadMachineProfileFile(*profile_path), motion, pins, portals);
   ColoursTab colours;
   colours.BitBtn17Click(in);
-  ReductionPanel panel(colours, portals);
+  ReductionTab panel(colours, portals);
   panel.ReduceMetric.SetText(std::string(ColourMetricCaption(chosen_metric)));
   panel.ReduceDither.SetText(std::string(DitheringCaption(chosen_dither)));
   panel.ReduceStock.Set(stock);

@@ -14,6 +14,8 @@
 #include "base/NumberText.h"
 #include "base/TextLines.h"
 #include "cli/Command.h"
+#include "form/ProjectTab.h"
+#include "form/RunControl.h"
 #include "imaging/Bitmap.h"
 #include "imaging/BmpCodec.h"
 #include "machine/Machine.h"
@@ -22,8 +24,6 @@
 #include "machine/PositionDisplay.h"
 #include "profile/MachineProfile.h"
 #include "profile/PortalTable.h"
-#include "project/ProjectTab.h"
-#include "project/RunControl.h"
 
 namespace rzk::cli {
 namespace {

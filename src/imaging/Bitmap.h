@@ -12,7 +12,7 @@
 //     red bytes of a 24-bit picture. Row 0 is the top row; every row is padded to a multiple of 4 bytes.
 //
 // A Bitmap is a plain value: copying copies the pixels. It is not thread-safe; concurrent const use is fine,
-// anything else needs the owner's lock (see ImageEditor for the shared working image).
+// anything else needs the owner's lock (see ImageEditorTab for the shared working image).
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,6 @@
 #include "profile/PortalTable.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "base/NumberText.h"
 #include "profile/TrimBlanks.h"
@@ -19,7 +18,7 @@ PortalTable::PortalTable() : PortalColors(std::vector<TColor>{clWhite}) {
 
 int PortalTable::PortalCount() const { return std::max(0, sgPortals.RowCount() - 1); }
 
-void PortalTable::AddPortalClick() {
+void PortalTable::AddPortal() {
   std::lock_guard lock(operation_mutex_);
   const int count = PortalCount();
   // Every number is converted before anything changes, so a bad cell leaves the table as it was.
@@ -40,9 +39,8 @@ void PortalTable::AddPortalClick() {
   RebuildCurPortal();
 }
 
-void PortalTable::DelPortalClick() {
+void PortalTable::RemovePortal(int selected) {
   std::lock_guard lock(operation_mutex_);
-  const int selected = sgPortals.Row();
   const int count = PortalCount();
   if (selected == count && count >= 1) {
     RemoveLastRow();
@@ -58,6 +56,14 @@ void PortalTable::DelPortalClick() {
   RebuildCurPortal();
 }
 
+void PortalTable::SetPortalPosition(int row, const std::string& x, const std::string& y, const std::string& z) {
+  std::lock_guard lock(operation_mutex_);
+  if (row < 1 || row > PortalCount()) return;
+  sgPortals.SetCell(kXCol, row, x);
+  sgPortals.SetCell(kYCol, row, y);
+  sgPortals.SetCell(kZCol, row, z);
+}
+
 void PortalTable::RemoveLastRow() {
   const int rows = sgPortals.RowCount() - 1;
   PortalColors.Update([&](std::vector<TColor>& colors) { colors.resize(static_cast<std::size_t>(rows - 1)); });
@@ -71,33 +77,6 @@ void PortalTable::SetPortalCount(int count) {
   PortalColors.Update([&](std::vector<TColor>& colors) { colors.resize(static_cast<std::size_t>(count), clBlack); });
   sgPortals.SetRowCount(count + 1);
   if (sgPortals.Row() > count) sgPortals.Select(sgPortals.Col(), count);
-}
-
-void PortalTable::BitBtn1Click(const std::string& x_tablo, const std::string& y_tablo, const std::string& z_tablo) {
-  std::lock_guard lock(operation_mutex_);
-  const int row = sgPortals.Row();
-  if (row < 1 || row > PortalCount()) return;
-  sgPortals.SetCell(kXCol, row, x_tablo);
-  sgPortals.SetCell(kYCol, row, y_tablo);
-  sgPortals.SetCell(kZCol, row, z_tablo);
-}
-
-bool PortalTable::sgPortalsDblClick(const std::function<std::optional<TColor>()>& choose_color) {
-  const int row = sgPortals.Row();
-  if (sgPortals.Col() != kLabelCol || row < 1 || row > PortalCount()) return false;
-  const std::optional<TColor> chosen = choose_color();
-  if (chosen) SetPortalColor(row, *chosen);
-  return true;
-}
-
-std::optional<TextOut> PortalTable::sgPortalsDrawCell(const TextMetrics& metrics, int col, int row,
-                                                      const CellRect& rect) const {
-  if (col != kLabelCol || row < 1) return std::nullopt;
-  const std::vector<TColor> colors = PortalColors.Get();
-  if (sgPortals.RowCount() != static_cast<int>(colors.size()) + 1 || row > static_cast<int>(colors.size()))
-    return std::nullopt;
-  return WriteText(metrics, colors[static_cast<std::size_t>(row) - 1], rect, kCellTextDX, kCellTextDY,
-                   sgPortals.Cell(kLabelCol, row), kAlignCenter);
 }
 
 void PortalTable::RebuildCurPortal() {

@@ -1,6 +1,8 @@
 #pragma once
-// The portal table of the settings tab ("Управление порталами"): the grid `sgPortals`, the colours
+// The portal data of a machine: the grid `sgPortals` of the settings tab ("Управление порталами"), the colours
 // `PortalColors` beside it, and the portal list `CurPortal` of the palette-preparation tab that follows it.
+// The profile loads and saves it, the work cycles and the reduction read it; the buttons of the tab that
+// edit it are form/PortalsTab's.
 //
 // A portal is a fixed pick-up place for tiles of one colour. Row 0 of the grid is the header (an ordinary,
 // editable row); row r >= 1 is portal r: number, X, Y, Z (mm), label and stock (the tiles it holds), all
@@ -12,12 +14,10 @@
 //
 // Thread-safety: every field is thread-safe on its own, so the work thread may read portal cells while
 // the window shows them. The operations are meant for the UI thread; they serialise among themselves, but
-// a reader on another thread may see the row count and PortalColors a moment apart, which is why
-// sgPortalsDrawCell checks the invariant before it paints. A listener of these fields must not call the
+// a reader on another thread may see the row count and PortalColors a moment apart, so a reader that pairs
+// them checks the invariant first. A listener of these fields must not call the
 // operations back (they would wait on themselves); the Qt view only posts a refresh.
-#include <functional>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +25,6 @@
 #include "base/ItemList.h"
 #include "base/Observable.h"
 #include "base/StringGrid.h"
-#include "profile/WriteText.h"
 
 namespace rzk {
 
@@ -55,30 +54,20 @@ class PortalTable {
   // Portal rows: RowCount() - 1, never below 0.
   int PortalCount() const;
 
-  // `AddPortalClick` ("Добавить"): appends a portal numbered one above the highest number in the table
-  // (numbers are read with blanks around them removed), at 10/10/10, black, without a label or stock, and rebuilds
-  // CurPortal. Throws ConvertError when a number cell is not an integer; the table is then unchanged.
-  void AddPortalClick();
+  // Appends a portal numbered one above the highest number in the table (numbers are read with blanks around
+  // them removed), at 10/10/10, black, without a label or stock, and rebuilds CurPortal. Throws ConvertError
+  // when a number cell is not an integer; the table is then unchanged.
+  void AddPortal();
 
-  // `DelPortalClick` ("Удалить"): removes the portal of the selected row: the last portal, or any row from 2
-  // on, with the rows after it moving up one (texts and colours; numbers are not changed). The header row,
-  // and row 1 while other portals follow it, remove nothing. Rebuilds CurPortal in every case. The hidden
-  // row left behind keeps its texts, as the grid keeps texts by position.
-  void DelPortalClick();
+  // Removes the portal of row `row`: the last portal, or any row from 2 on, with the rows after it moving up
+  // one (texts and colours; numbers are not changed). The header row, and row 1 while other portals follow
+  // it, remove nothing. Rebuilds CurPortal in every case. The hidden row left behind keeps its texts, as the
+  // grid keeps texts by position.
+  void RemovePortal(int row);
 
-  // `BitBtn1Click` ("Уст XYZ"): on a selected portal row, X, Y and Z become the given texts of the position
-  // bar (`XTablo`, `YTablo`, `ZTablo`). Number, label and colour stay. The header row is left alone.
-  void BitBtn1Click(const std::string& x_tablo, const std::string& y_tablo, const std::string& z_tablo);
-
-  // `sgPortalsDblClick`: on the label column of a portal row, runs `choose_color` (the colour dialog
-  // `MyPallColDialog`; nullopt when cancelled) and gives the portal the chosen colour. Elsewhere no dialog
-  // runs. Returns whether the dialog ran.
-  bool sgPortalsDblClick(const std::function<std::optional<TColor>()>& choose_color);
-
-  // `sgPortalsDrawCell`: what the owner drawing adds to cell (col, row) in `rect`: for the label column of a
-  // portal row, the label centred on the portal's colour. Nothing for other cells, which keep the grid's
-  // own drawing, nor while the row count and PortalColors disagree. Thread-safe.
-  std::optional<TextOut> sgPortalsDrawCell(const TextMetrics& metrics, int col, int row, const CellRect& rect) const;
+  // On portal row `row`, X, Y and Z become the given texts. Number, label and colour stay; any other row is
+  // left alone.
+  void SetPortalPosition(int row, const std::string& x, const std::string& y, const std::string& z);
 
   // Empties CurPortal and fills it with the number texts of the portal rows, in row order.
   void RebuildCurPortal();
@@ -92,7 +81,7 @@ class PortalTable {
   // Sets the colour of portal row `row` (1-based); ignored outside the table.
   void SetPortalColor(int row, TColor color);
 
- private:
+ protected:
   // Shrinks by one portal row and keeps the selection inside the grid, as the toolkit's grid does.
   void RemoveLastRow();
 

@@ -18,7 +18,7 @@ double StepSizeOf(const std::string& text, const char* name) {
   return size;
 }
 
-WorkCycle::WorkCycle(Motion& motion, PortalTable& portals, ProjectTab& tab, WorkLabels& labels, OperatorNotice& notice,
+WorkCycle::WorkCycle(Motion& motion, PortalTable& portals, WorkControls& tab, WorkLabels& labels, OperatorBox& notice,
                      WorkProgress& progress, RunThread& thread)
     : motion_(motion),
       machine_(motion.GetMachine()),

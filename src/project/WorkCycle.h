@@ -33,8 +33,8 @@
 #include "base/Observable.h"
 #include "machine/Motion.h"
 #include "profile/PortalTable.h"
-#include "project/OperatorNotice.h"
-#include "project/ProjectTab.h"
+#include "project/OperatorBox.h"
+#include "project/WorkControls.h"
 #include "project/WorkProgress.h"
 #include "project/WorkState.h"
 
@@ -70,7 +70,7 @@ inline constexpr const char kColumnPrefix[] = "Текущая колонка:";
 class WorkCycle {
  public:
   // Every reference must outlive the cycle.
-  WorkCycle(Motion& motion, PortalTable& portals, ProjectTab& tab, WorkLabels& labels, OperatorNotice& notice,
+  WorkCycle(Motion& motion, PortalTable& portals, WorkControls& tab, WorkLabels& labels, OperatorBox& notice,
             WorkProgress& progress, RunThread& thread);
   WorkCycle(const WorkCycle&) = delete;
   WorkCycle& operator=(const WorkCycle&) = delete;
@@ -117,10 +117,10 @@ class WorkCycle {
   Motion& motion_;
   Machine& machine_;
   PortalTable& portals_;
-  ProjectTab& tab_;
+  WorkControls& tab_;
   WorkState& work_;
   WorkLabels& labels_;
-  OperatorNotice& notice_;
+  OperatorBox& notice_;
   WorkProgress& progress_;
   RunThread& thread_;
 };

@@ -23,7 +23,7 @@ bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(co
 
 struct ColoursFixture {
   TextLines memo1;
-  ImageEditor editor{memo1};
+  ImageEditorTab editor{memo1};
   ColoursTab colours;
   ColoursPanel panel{colours, editor};
   std::vector<QString> errors;

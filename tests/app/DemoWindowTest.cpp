@@ -13,7 +13,7 @@
 
 #include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "project/FormModel.h"
+#include "form/FormModel.h"
 
 namespace rzk::app {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "app/panels/DigitisationPanel.h"
 #include "base/FileIO.h"
-#include "imaging/ColoursTab.h"
-#include "imaging/PaletteMapping.h"
+#include "form/ColoursTab.h"
+#include "form/PaletteTab.h"
 #include "machine/MotionSettings.h"
 #include "profile/PortalTable.h"
 
@@ -27,7 +27,7 @@ struct DigitisationFixture {
   MotionSettings settings;
   ColoursTab colours;
   PortalTable portals;
-  PaletteMapping mapping{colours, portals};
+  PaletteTab mapping{colours, portals};
   DigitisationTab tab{settings, colours, mapping, portals};
   DigitisationPanel panel{tab};
   std::vector<QString> errors;
@@ -40,7 +40,7 @@ struct DigitisationFixture {
     std::filesystem::create_directories(dir);
     path = (dir / "two.rzk").string();
     std::filesystem::remove(path);
-    portals.AddPortalClick();
+    portals.AddPortal();
     portals.SetPortalColor(1, R);
     portals.SetPortalColor(2, G);
     Bitmap picture(2, 1);

@@ -19,7 +19,7 @@ bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(co
 
 struct EditorFixture {
   TextLines memo1;
-  ImageEditor editor{memo1};
+  ImageEditorTab editor{memo1};
   Bitmap colours_picture{3, 2};
   ImageEditorPanel panel{editor, [this] { return colours_picture; }};
   std::vector<QString> errors;

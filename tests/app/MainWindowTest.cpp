@@ -10,7 +10,7 @@
 
 #include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "project/FormModel.h"
+#include "form/FormModel.h"
 
 namespace rzk::app {
 namespace {

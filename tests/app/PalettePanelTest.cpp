@@ -16,7 +16,7 @@ bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(co
 struct PaletteFixture {
   ColoursTab colours;
   PortalTable portals;
-  PaletteMapping mapping{colours, portals};
+  PaletteTab mapping{colours, portals};
   PalettePanel panel{mapping, portals};
   std::vector<QString> errors;
 
@@ -75,8 +75,8 @@ TEST(PalettePanelTest, SavingWithoutAPaletteShowsTheMessage) {
 // palette's exactly, so the green row goes to the nearest portal.
 TEST(PalettePanelTest, AssignsEveryRowThePortalOfItsOwnColour) {
   PaletteFixture f;
-  f.portals.AddPortalClick();
-  f.portals.AddPortalClick();
+  f.portals.AddPortal();
+  f.portals.AddPortal();
   f.portals.SetPortalColor(1, RGBToColor(255, 0, 0));
   f.portals.SetPortalColor(2, RGBToColor(0, 0, 255));
   f.portals.SetPortalColor(3, RGBToColor(0, 200, 0));  // no exact green: the nearest portal

@@ -25,7 +25,7 @@ namespace {
 bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 2000); }
 
 struct PortalFixture {
-  PortalTable portals;
+  PortalsTab portals;
   MachinePosition position;
   PositionDisplay tablo{position};
   PortalPanel panel{portals, tablo};
@@ -146,7 +146,7 @@ TEST(ProfilePanelTest, SavesAndLoadsThroughTheDialog) {
   std::filesystem::create_directories(dir);
   MotionSettings motion;
   PinSettings pins;
-  PortalTable portals;
+  PortalsTab portals;
   int binds = 0;
   MachineProfile profile(motion, pins, portals, [&] { ++binds; });
   ProfilePanel panel(profile);

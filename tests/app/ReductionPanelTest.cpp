@@ -30,13 +30,13 @@ Bitmap Picture(int width, int height, const std::function<TColor(int, int)>& col
 struct ReductionFixture {
   ColoursTab colours;
   PortalTable portals;
-  rzk::ReductionPanel reduction{colours, portals};
+  rzk::ReductionTab reduction{colours, portals};
   ReductionPanel panel{reduction};
   std::vector<QString> errors;
 
   ReductionFixture() {
-    portals.AddPortalClick();
-    portals.AddPortalClick();
+    portals.AddPortal();
+    portals.AddPortal();
     portals.PortalColors.Set({kRed, kBlack, kNavy});
     portals.sgPortals.SetCell(PortalTable::kLabelCol, 1, "Красный");
     panel.SetErrorReporter([this](QWidget*, const QString& message) { errors.push_back(message); });

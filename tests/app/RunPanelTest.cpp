@@ -10,10 +10,10 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "../project/WorkRig.h"
+#include "../form/WorkRig.h"
 #include "app/panels/MachineView.h"
 #include "app/panels/RunPanel.h"
-#include "project/RunControl.h"
+#include "form/RunControl.h"
 
 namespace rzk::app {
 namespace {

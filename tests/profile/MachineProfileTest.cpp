@@ -121,7 +121,7 @@ TEST_P(MachineProfileRoundTrip, FreshWindowSavesEveryKeyInOrderAndLoadsBack) {
 
   Form loaded;
   loaded.motion.Xd.Set("7");
-  loaded.portals.AddPortalClick();
+  loaded.portals.AddPortal();
   loaded.pins.XStepPin.SetText("9");
   loaded.profile.LoadRZKProfileClick(path);
   EXPECT_EQ(loaded.portals.PortalCount(), 1);
@@ -205,12 +205,12 @@ TEST(MachineProfileTest, SavingFewerPortalsKeepsTheKeysOfTheOthers) {
   TempDir dir;
   const std::string path = dir.File("five.ini");
   Form five;
-  for (int i = 0; i < 4; ++i) five.portals.AddPortalClick();
+  for (int i = 0; i < 4; ++i) five.portals.AddPortal();
   five.profile.SaveRZKProfileClick(path);
 
   Form three;
-  three.portals.AddPortalClick();
-  three.portals.AddPortalClick();
+  three.portals.AddPortal();
+  three.portals.AddPortal();
   three.portals.sgPortals.SetCell(1, 3, "33");
   three.profile.SaveRZKProfileClick(path);
 
@@ -289,7 +289,7 @@ TEST(MachineProfileTest, FailedLoadChangesNothingAndSaysWhy) {
   };
   for (const Case& c : cases) {
     Form form;
-    form.portals.AddPortalClick();
+    form.portals.AddPortal();
     form.motion.Xd.Set("0,25");
     form.pins.ZKPin.SetText("13");
     const std::string before = form.Snapshot();

@@ -35,16 +35,15 @@ TEST(PortalStockTest, StockCellsReadAsCountsOrAsUncounted) {
 
 TEST(PortalStockTest, TheStockMovesWithItsPortalAndANewPortalHasNone) {
   PortalTable portals;
-  portals.AddPortalClick();
-  portals.AddPortalClick();
+  portals.AddPortal();
+  portals.AddPortal();
   portals.sgPortals.SetCell(PortalTable::kStockCol, 1, "10");
   portals.sgPortals.SetCell(PortalTable::kStockCol, 2, "20");
   portals.sgPortals.SetCell(PortalTable::kStockCol, 3, "30");
   EXPECT_EQ(portals.sgPortals.Cell(PortalTable::kStockCol, 0), " Запас");
-  portals.sgPortals.Select(0, 2);
-  portals.DelPortalClick();
+  portals.RemovePortal(2);
   EXPECT_EQ(PortalStocks(portals), (std::vector<std::optional<std::int64_t>>{10, 30}));
-  portals.AddPortalClick();  // row 3 held "30" before; a new portal starts uncounted
+  portals.AddPortal();  // row 3 held "30" before; a new portal starts uncounted
   EXPECT_EQ(PortalStocks(portals), (std::vector<std::optional<std::int64_t>>{10, 30, std::nullopt}));
 }
 
@@ -78,7 +77,7 @@ TEST(PortalStockTest, AProfileWithoutStockKeysLoadsAsBeforeWithNothingCounted) {
 
 TEST(PortalStockTest, StocksSurviveASaveAndALoad) {
   Settings saved;
-  saved.portals.AddPortalClick();
+  saved.portals.AddPortal();
   saved.portals.sgPortals.SetCell(PortalTable::kStockCol, 1, "1500");
   PrivateProfile file;
   WriteMachineProfile(file, saved.motion, saved.pins, saved.portals);

@@ -110,7 +110,7 @@ void StringGridModel::Refresh() {
   }
 }
 
-ColoursPanel::ColoursPanel(ColoursTab& colours, const ImageEditor& editor, QWidget* parent)
+ColoursPanel::ColoursPanel(ColoursTab& colours, const ImageEditorTab& editor, QWidget* parent)
     : QWidget(parent), colours_(colours), editor_(editor) {
   file_dialog_ = [](QWidget* owner) -> std::optional<QString> {
     const QString path = QFileDialog::getOpenFileName(owner, "Заголовок", {}, "*.bmp (*.bmp);;Any (*)");

@@ -12,8 +12,8 @@
 #include <optional>
 
 #include "app/WorkerPass.h"
-#include "imaging/ColoursTab.h"
-#include "imaging/ImageEditor.h"
+#include "form/ColoursTab.h"
+#include "form/ImageEditorTab.h"
 
 class QLabel;
 class QLineEdit;
@@ -50,7 +50,7 @@ class ColoursPanel : public QWidget {
   using ErrorReporter = std::function<void(QWidget* parent, const QString& message)>;
 
   // `colours` and `editor` must outlive the panel.
-  ColoursPanel(ColoursTab& colours, const ImageEditor& editor, QWidget* parent = nullptr);
+  ColoursPanel(ColoursTab& colours, const ImageEditorTab& editor, QWidget* parent = nullptr);
   // Cancels a running pass and waits for it.
   ~ColoursPanel() override;
 
@@ -69,7 +69,7 @@ class ColoursPanel : public QWidget {
   void Report(const QString& message);
 
   ColoursTab& colours_;
-  const ImageEditor& editor_;
+  const ImageEditorTab& editor_;
   QWidget* image_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QTableView* grid_ = nullptr;

@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "app/WorkerPass.h"
-#include "project/DigitisationTab.h"
+#include "form/DigitisationTab.h"
 
 class QProgressBar;
 class QPushButton;

@@ -50,7 +50,7 @@ QLineEdit* ColorSlot(QWidget* parent, const char* name, const QString& label, co
 // ImagePole: the picture drawn from the top-left corner by the drawing rule, in a control of the view's size.
 class ImagePoleView : public QWidget {
  public:
-  ImagePoleView(ImageEditor& editor, QWidget* parent) : QWidget(parent), editor_(editor) {
+  ImagePoleView(ImageEditorTab& editor, QWidget* parent) : QWidget(parent), editor_(editor) {
     setObjectName("ImagePole");
     setMouseTracking(true);
   }
@@ -97,13 +97,13 @@ class ImagePoleView : public QWidget {
     return ToTColor(palette().color(QPalette::Window));
   }
 
-  ImageEditor& editor_;
+  ImageEditorTab& editor_;
   QImage image_;
   QImage scaled_;
   bool mouse_enabled_ = true;
 };
 
-ImageEditorPanel::ImageEditorPanel(ImageEditor& editor, ColoursPicture colours_picture, QWidget* parent)
+ImageEditorPanel::ImageEditorPanel(ImageEditorTab& editor, ColoursPicture colours_picture, QWidget* parent)
     : QWidget(parent), editor_(editor), colours_picture_(std::move(colours_picture)) {
   file_dialog_ = [](QWidget* owner, FileKind kind) -> std::optional<QString> {
     QString path;
@@ -114,7 +114,7 @@ ImageEditorPanel::ImageEditorPanel(ImageEditor& editor, ColoursPicture colours_p
       path = QFileDialog::getOpenFileName(owner, "Заголовок", {}, "JPEG JPG (*.jpg *jpeg)", nullptr, options);
     } else {
       path = QFileDialog::getSaveFileName(owner, "Заголовок", {}, "*.bmp (*.bmp);;any (*)", nullptr, options);
-      if (!path.isEmpty()) path = QString::fromStdString(ImageEditor::SaveDialogFileName(path.toStdString()));
+      if (!path.isEmpty()) path = QString::fromStdString(ImageEditorTab::SaveDialogFileName(path.toStdString()));
     }
     if (path.isEmpty()) return std::nullopt;
     return path;

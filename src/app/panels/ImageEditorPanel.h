@@ -1,6 +1,6 @@
 #pragma once
 // The editor tab "Работа с изображениями": the view ImagePole in its scroll box, the file, zoom and size
-// buttons, the filters, the brush and the colour picks. The behaviour is ImageEditor's; this widget shows it,
+// buttons, the filters, the brush and the colour picks. The behaviour is ImageEditorTab's; this widget shows it,
 // runs the file and colour dialogs, and feeds the mouse to the editor.
 //
 // "-4" and "Изменить размер" run on a worker thread with a progress bar and "Прервать"; meanwhile the tab's
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/WorkerPass.h"
-#include "imaging/ImageEditor.h"
+#include "form/ImageEditorTab.h"
 
 class QProgressBar;
 class QPushButton;
@@ -40,7 +40,7 @@ class ImageEditorPanel : public QWidget {
   using ColoursPicture = std::function<Bitmap()>;
 
   // `editor` must outlive the panel.
-  ImageEditorPanel(ImageEditor& editor, ColoursPicture colours_picture, QWidget* parent = nullptr);
+  ImageEditorPanel(ImageEditorTab& editor, ColoursPicture colours_picture, QWidget* parent = nullptr);
   // Cancels a running reduction or resize and waits for it.
   ~ImageEditorPanel() override;
 
@@ -59,7 +59,7 @@ class ImageEditorPanel : public QWidget {
   void SetControlsEnabled(bool enabled);
   void ChooseColor(const std::function<void(TColor)>& handler, const Field<TColor>& dialog_color);
 
-  ImageEditor& editor_;
+  ImageEditorTab& editor_;
   ColoursPicture colours_picture_;
   ImagePoleView* view_ = nullptr;
   QScrollArea* scroll_ = nullptr;

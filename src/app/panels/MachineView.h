@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "project/WorkView.h"
+#include "form/WorkView.h"
 
 namespace rzk::app {
 

@@ -14,8 +14,8 @@
 #include "app/panels/ColoursPanel.h"
 #include "app/panels/PortalPanel.h"
 #include "base/Error.h"
-#include "imaging/PortalsByOwnColour.h"
-#include "imaging/SystemColors.h"
+#include "form/PortalsByOwnColour.h"
+#include "form/SystemColors.h"
 
 namespace rzk::app {
 namespace {
@@ -33,7 +33,7 @@ void Paint(QPainter* painter, const QStyleOptionViewItem& option, const SwatchDr
 // PallDrawCell: the grid's own text, then the swatches of columns 0 and 2.
 class PallDelegate : public QStyledItemDelegate {
  public:
-  PallDelegate(const PaletteMapping& mapping, QObject* parent) : QStyledItemDelegate(parent), mapping_(mapping) {}
+  PallDelegate(const PaletteTab& mapping, QObject* parent) : QStyledItemDelegate(parent), mapping_(mapping) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyledItemDelegate::paint(painter, option, index);
     const CellTextMetrics metrics(option.font, option.palette);
@@ -42,13 +42,13 @@ class PallDelegate : public QStyledItemDelegate {
   }
 
  private:
-  const PaletteMapping& mapping_;
+  const PaletteTab& mapping_;
 };
 
 // CurPortalDrawItem: every entry on its portal's colour, reading number, hyphen and label.
 class CurPortalDelegate : public QStyledItemDelegate {
  public:
-  CurPortalDelegate(const PaletteMapping& mapping, QObject* parent) : QStyledItemDelegate(parent), mapping_(mapping) {}
+  CurPortalDelegate(const PaletteTab& mapping, QObject* parent) : QStyledItemDelegate(parent), mapping_(mapping) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const CellTextMetrics metrics(option.font, option.palette);
     const auto drawing = mapping_.CurPortalDrawItem(metrics, index.row(), ToCellRect(option.rect));
@@ -60,7 +60,7 @@ class CurPortalDelegate : public QStyledItemDelegate {
   }
 
  private:
-  const PaletteMapping& mapping_;
+  const PaletteTab& mapping_;
 };
 
 // A read-only edit that shows a colour as its background.
@@ -78,7 +78,7 @@ QLineEdit* ColourSlot(const char* name, const char* text, const Field<TColor>& c
 
 }  // namespace
 
-PalettePanel::PalettePanel(PaletteMapping& mapping, PortalTable& portals, QWidget* parent)
+PalettePanel::PalettePanel(PaletteTab& mapping, PortalTable& portals, QWidget* parent)
     : QWidget(parent), mapping_(mapping), portals_(portals) {
   report_error_ = [](QWidget* owner, const QString& message) { QMessageBox::critical(owner, "RZK", message); };
 
@@ -89,8 +89,8 @@ PalettePanel::PalettePanel(PaletteMapping& mapping, PortalTable& portals, QWidge
   pall_->setItemDelegate(new PallDelegate(mapping_, pall_));
   pall_->horizontalHeader()->hide();
   pall_->verticalHeader()->hide();
-  pall_->verticalHeader()->setMinimumSectionSize(PaletteMapping::kPallRowHeight);
-  pall_->verticalHeader()->setDefaultSectionSize(PaletteMapping::kPallRowHeight);
+  pall_->verticalHeader()->setMinimumSectionSize(PaletteTab::kPallRowHeight);
+  pall_->verticalHeader()->setDefaultSectionSize(PaletteTab::kPallRowHeight);
   pall_->setSelectionBehavior(QAbstractItemView::SelectRows);
   pall_->setSelectionMode(QAbstractItemView::SingleSelection);
   pall_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -2,11 +2,11 @@
 // The palette preparation tab "Подготовка палитры": the grid Pall of the mosaic palette with its swatches,
 // the colour edits CurImCol and CurPalCol, the owner-drawn portal list CurPortal, "Сохранить" and
 // "Назначить порталы по цвету", which gives every row the portal of its own colour (PortalsByOwnColour.h).
-// The behaviour is PaletteMapping's; this widget shows it and paints the swatches.
+// The behaviour is PaletteTab's; this widget shows it and paints the swatches.
 #include <QWidget>
 #include <functional>
 
-#include "imaging/PaletteMapping.h"
+#include "form/PaletteTab.h"
 
 class QComboBox;
 class QLineEdit;
@@ -22,14 +22,14 @@ class PalettePanel : public QWidget {
   using ErrorReporter = std::function<void(QWidget* parent, const QString& message)>;
 
   // `mapping` and `portals` (the table whose CurPortal the list shows) must outlive the panel.
-  PalettePanel(PaletteMapping& mapping, PortalTable& portals, QWidget* parent = nullptr);
+  PalettePanel(PaletteTab& mapping, PortalTable& portals, QWidget* parent = nullptr);
 
   void SetErrorReporter(ErrorReporter reporter) { report_error_ = std::move(reporter); }
 
  private:
   void Run(const std::function<void()>& operation);
 
-  PaletteMapping& mapping_;
+  PaletteTab& mapping_;
   PortalTable& portals_;
   QTableView* pall_ = nullptr;
   StringGridModel* pall_model_ = nullptr;

@@ -53,7 +53,7 @@ void PortalCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   PaintCellText(painter, *out, option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
 }
 
-PortalPanel::PortalPanel(PortalTable& portals, const PositionDisplay& tablo, QWidget* parent)
+PortalPanel::PortalPanel(PortalsTab& portals, const PositionDisplay& tablo, QWidget* parent)
     : QGroupBox("Управление порталами", parent), portals_(portals), tablo_(tablo) {
   setObjectName("PortalsPanel");
   color_dialog_ = [](QWidget* owner, const QColor& initial) -> std::optional<QColor> {

@@ -1,6 +1,6 @@
 #pragma once
 // "Управление порталами": the portal grid sgPortals with its buttons "Добавить", "Удалить", "Уст XYZ". The
-// behaviour is PortalTable's; this widget shows it, paints the label cells over the portals' colours and
+// behaviour is PortalsTab's; this widget shows it, paints the label cells over the portals' colours and
 // runs the colour dialog MyPallColDialog.
 //
 // Also here: the Qt side of WriteText (CellTextMetrics, PaintCellText), for every owner-drawn grid and list
@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "base/Color.h"
-#include "profile/PortalTable.h"
-#include "profile/WriteText.h"
+#include "form/PortalsTab.h"
+#include "form/WriteText.h"
 
 class QPainter;
 class QPushButton;
@@ -55,7 +55,7 @@ class PortalPanel : public QGroupBox {
   using ErrorReporter = std::function<void(QWidget* parent, const QString& message)>;
 
   // `portals` and `tablo` must outlive the panel.
-  PortalPanel(PortalTable& portals, const PositionDisplay& tablo, QWidget* parent = nullptr);
+  PortalPanel(PortalsTab& portals, const PositionDisplay& tablo, QWidget* parent = nullptr);
 
   // For tests: replace the modal dialogs.
   void SetColorDialog(ColorDialog dialog) { color_dialog_ = std::move(dialog); }
@@ -67,7 +67,7 @@ class PortalPanel : public QGroupBox {
   void Run(const std::function<void()>& operation);
   void sgPortalsDblClick();
 
-  PortalTable& portals_;
+  PortalsTab& portals_;
   const PositionDisplay& tablo_;
   QTableWidget* grid_ = nullptr;
   // MyPallColDialog starts with the colour last chosen in it, not the portal's.
@@ -79,11 +79,11 @@ class PortalPanel : public QGroupBox {
 // The owner drawing of sgPortals: the grid's own cell, then the label over the portal's colour.
 class PortalCellDelegate : public QStyledItemDelegate {
  public:
-  PortalCellDelegate(const PortalTable& portals, QObject* parent) : QStyledItemDelegate(parent), portals_(portals) {}
+  PortalCellDelegate(const PortalsTab& portals, QObject* parent) : QStyledItemDelegate(parent), portals_(portals) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  private:
-  const PortalTable& portals_;
+  const PortalsTab& portals_;
 };
 
 }  // namespace rzk::app

@@ -23,7 +23,7 @@
 #include "app/Bind.h"
 #include "app/panels/PortalPanel.h"
 #include "base/Error.h"
-#include "profile/WriteText.h"
+#include "form/WriteText.h"
 
 namespace rzk::app {
 namespace {

@@ -17,7 +17,7 @@
 #include <functional>
 #include <optional>
 
-#include "project/ProjectTab.h"
+#include "form/ProjectTab.h"
 
 class QComboBox;
 class QPushButton;

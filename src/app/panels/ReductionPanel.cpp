@@ -15,8 +15,7 @@
 
 namespace rzk::app {
 
-ReductionPanel::ReductionPanel(rzk::ReductionPanel& reduction, QWidget* parent)
-    : QWidget(parent), reduction_(reduction) {
+ReductionPanel::ReductionPanel(rzk::ReductionTab& reduction, QWidget* parent) : QWidget(parent), reduction_(reduction) {
   report_error_ = [](QWidget* owner, const QString& message) { QMessageBox::critical(owner, "RZK", message); };
   setMaximumWidth(kMaxWidth);
 

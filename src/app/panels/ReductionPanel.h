@@ -1,7 +1,7 @@
 #pragma once
 // The panel "Цвета плиток" of the colours tab: how colours are compared (ReduceMetric), the dithering
 // (ReduceDither), "Учитывать запас плиток" (ReduceStock), the button "Уменьшить до цветов плиток" and the
-// per-portal report (ReduceReport). The behaviour is rzk::ReductionPanel's; this widget shows it. It is laid
+// per-portal report (ReduceReport). The behaviour is rzk::ReductionTab's; this widget shows it. It is laid
 // out as one column no wider than kMaxWidth, to stand beside the tab's picture and palette.
 //
 // The reduction runs on a worker thread, as the tab's other passes do: the window stays live, a progress bar
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/WorkerPass.h"
-#include "imaging/ReductionPanel.h"
+#include "form/ReductionTab.h"
 
 class QProgressBar;
 class QPushButton;
@@ -31,7 +31,7 @@ class ReductionPanel : public QWidget {
   using ErrorReporter = std::function<void(QWidget* parent, const QString& message)>;
 
   // `reduction` must outlive the panel.
-  explicit ReductionPanel(rzk::ReductionPanel& reduction, QWidget* parent = nullptr);
+  explicit ReductionPanel(rzk::ReductionTab& reduction, QWidget* parent = nullptr);
   // Cancels a running reduction and waits for it.
   ~ReductionPanel() override;
 
@@ -45,7 +45,7 @@ class ReductionPanel : public QWidget {
   void PassEnded(const PassOutcome& outcome);
   void SetControlsEnabled(bool enabled);
 
-  rzk::ReductionPanel& reduction_;
+  rzk::ReductionTab& reduction_;
   std::vector<QWidget*> controls_;
   QProgressBar* progress_ = nullptr;
   QPushButton* cancel_ = nullptr;

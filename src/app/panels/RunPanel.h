@@ -12,11 +12,11 @@
 #include <QWidget>
 #include <functional>
 
+#include "form/ProjectTab.h"
+#include "form/RunControl.h"
+#include "form/WorkView.h"
 #include "machine/MachinePosition.h"
 #include "profile/PortalTable.h"
-#include "project/ProjectTab.h"
-#include "project/RunControl.h"
-#include "project/WorkView.h"
 
 class QLabel;
 class QProgressBar;

@@ -12,7 +12,7 @@
 #include "app/panels/PinPanel.h"
 #include "app/panels/PortalPanel.h"
 #include "app/panels/ProfilePanel.h"
-#include "project/FormModel.h"
+#include "form/FormModel.h"
 
 namespace rzk::app {
 namespace {

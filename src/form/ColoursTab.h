@@ -1,0 +1,145 @@
+#pragma once
+// The colours tab "Цвета": its own copy of a picture (`ImageFire`), the image palette of that picture
+// (`ImagePalette`, shown by the grid `PalGrid`) and the passes that bring the picture down to a few exact
+// colours: merging one colour into the next one of the palette, merging a colour into a chosen one, and the
+// optimisation that pulls together colours closer than a spread (`ColEx`), logging its distances in `Memo4`.
+//
+// The picture of ImageFire has a view of its own size: opening a file gives the view the picture's size,
+// taking the editor's picture gives it the editor view's size. The merges work over the view's extent, the
+// extraction and the optimisation over the whole picture.
+//
+// Palette order: the colours as they first occur when the picture is scanned column by column, each column
+// from the top. Row i of PalGrid is palette entry i; the merges address colours by those rows.
+//
+// Thread-safety: every member may be used from any thread. Operations run one at a time (a second one waits
+// for the first); they work on a copy and publish the new picture, palette and texts only when they are
+// done, so a view that reads ImageFire() or ImagePalette() meanwhile sees the state before or after, never
+// half of a pass. A long pass may therefore run on a worker thread while the window stays live; its progress
+// callback runs on that thread.
+//
+// Errors: operations throw rzk::Error (rzk::ConvertError for a spread that is not a number) with the text for
+// the operator, and then have changed nothing. A cancelled pass returns false and has changed nothing.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Color.h"
+#include "base/Observable.h"
+#include "base/StringGrid.h"
+#include "base/TextLines.h"
+#include "form/ImageEditorTab.h"
+#include "imaging/Bitmap.h"
+#include "imaging/PassProgress.h"
+
+namespace rzk {
+
+class ColoursTab {
+ public:
+  static constexpr int kPalGridColumns = 2;
+  static constexpr int kPalGridRowHeight = 15;
+
+  ColoursTab();
+
+  // Two columns; column 0 holds the row numbers "0" to N-1 under the swatches. At least one row.
+  StringGrid PalGrid{kPalGridColumns, 1};
+  // "В палитре N цветов" after every extraction.
+  TextField Label46;
+  // One line per distance of every optimisation (or a summary line for a large palette); never cleared.
+  TextLines Memo4;
+  // The spread of the optimisation, a decimal in the locale's notation.
+  TextField ColEx{"1"};
+  // Set by "Склеить с..": the next PalGridClick completes the merge.
+  BoolField GlueWithMode{false};
+  // The file name of `OpenFireDialog`: the file last opened here, or the editor's file when its picture was
+  // taken. Project generation records it.
+  TextField OpenFireDialogFileName;
+  // Counts every change of the picture or its view size, and of ImagePalette; a view subscribes to redraw.
+  Field<std::uint64_t> ImageFireRevision{0};
+  Field<std::uint64_t> ImagePaletteRevision{0};
+
+  // The picture of ImageFire as it is now; never null (an empty picture at start). The bitmap behind the
+  // pointer never changes: a pass publishes a new one.
+  std::shared_ptr<const Bitmap> ImageFire() const;
+  // The size of the view of ImageFire.
+  int ImageFireWidth() const;
+  int ImageFireHeight() const;
+  std::vector<TColor> ImagePalette() const;
+  int GlueSourceRow() const;
+
+  // `BitBtn17Click` ("Открыть файл") once the dialog has given `path`: loads the BMP file as the picture,
+  // sizes the view to it and takes `path` as the dialog's file name. The palette stays as it was. Throws
+  // Error when the file cannot be read or is not a valid BMP; nothing changes then.
+  void BitBtn17Click(const std::string& path);
+  // The same with a picture already in memory (what the command line and the tests load).
+  void OpenPicture(Bitmap picture, const std::string& file_name);
+
+  // `BitBtn18Click` ("Взять из редактора"): the picture becomes a copy of the editor's picture (colours
+  // converted into the layout ImageFire has), the view takes the editor view's size, which may differ from
+  // the picture's when the editor is zoomed, and the dialog's file name becomes the editor's. The palette
+  // stays as it was.
+  void BitBtn18Click(const Bitmap& editor_picture, int editor_view_width, int editor_view_height,
+                     const std::string& editor_file_name);
+  // The same, reading the picture, the view size and the file name from the editor.
+  void BitBtn18Click(const ImageEditorTab& editor);
+
+  // Puts `picture` (taken as it is, whatever its layout) on the tab in place of the current one, keeping the
+  // view size and the dialog's file name, but only while ImageFireRevision still equals `expected_revision`:
+  // a pass that worked out the picture from an earlier state must not overwrite what another operation has
+  // put on the tab meanwhile. The check and the change happen under the tab's operation lock, so no other
+  // operation can slip in between. Returns false, changing nothing, when the revision differs. The palette
+  // stays as it was.
+  // A caller that works on a copy reads ImageFireRevision before ImageFire(): a change between the two
+  // reads then makes the replace refuse instead of passing unseen.
+  bool ReplacePicture(Bitmap picture, std::uint64_t expected_revision);
+
+  // `BitBtn22Click` ("Получить палитру"): converts the picture to 24 bits per pixel, extracts the palette,
+  // sets PalGrid's row count to N (1 when N = 0) with the row numbers in column 0 and Label46 to the count.
+  // Returns false when cancelled.
+  bool BitBtn22Click(const ProgressCallback& progress = {});
+
+  // `BitBtn24Click` ("\"Склеить\" с нижней"): with s the selected row of PalGrid, every pixel of colour
+  // entry s within the view's extent takes colour entry s + 1; then the palette is extracted anew. Throws
+  // Error, changing nothing, when no palette has been extracted or no entry lies below row s.
+  bool BitBtn24Click(const ProgressCallback& progress = {});
+
+  // `BitBtn41Click` ("Склеить с.."): records the selected row as GlueSourceRow and sets GlueWithMode.
+  // Throws Error, changing nothing, when the selected row is no palette entry (no palette extracted).
+  void BitBtn41Click();
+
+  // `PalGridClick`: a click in PalGrid (or a keyboard move), after the grid has made row t current. With
+  // GlueWithMode set, merges colour entry GlueSourceRow into entry t + 1 (the row below the one clicked) as
+  // BitBtn24Click does, then clears GlueWithMode; without it, nothing happens. Throws Error, changing
+  // nothing, when no entry lies below row t (the mode stays set, so another row can be clicked); when
+  // GlueSourceRow no longer names an entry (the palette has shrunk meanwhile), the mode is cleared and
+  // Error says so.
+  bool PalGridClick(const ProgressCallback& progress = {});
+
+  // `BitBtn25Click` ("Оптимизировать цвета"): with an empty palette does nothing and never reads ColEx.
+  // Otherwise reads the spread from ColEx (ConvertError before anything changes), runs the palette pass and
+  // the pixel pass, appends the distances to Memo4 and redraws PalGrid. The palette keeps its length and is
+  // not extracted anew, so it may hold a colour several times.
+  bool BitBtn25Click(const ProgressCallback& progress = {});
+
+  // `PalGridDrawCell`: the swatch colour of cell (col, row): column 0 of a palette row, while the palette is
+  // not empty and has as many entries as PalGrid has rows. nullopt for every other cell.
+  std::optional<TColor> PalGridDrawCell(int col, int row) const;
+
+ private:
+  // Merges entry `from_row` into entry `into_row` over the view's extent and extracts the palette anew.
+  bool MergeRows(int from_row, int into_row, const ProgressCallback& progress);
+  void PublishPicture(std::shared_ptr<const Bitmap> picture, int view_width, int view_height);
+  void PublishPalette(std::vector<TColor> palette);
+
+  std::mutex operation_mutex_;  // one operation at a time
+  mutable std::mutex state_mutex_;
+  std::shared_ptr<const Bitmap> picture_;
+  int view_width_ = 0;
+  int view_height_ = 0;
+  std::vector<TColor> image_palette_;
+  int glue_source_row_ = 0;
+};
+
+}  // namespace rzk

@@ -1,0 +1,335 @@
+#include "form/DemoJob.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "base/Error.h"
+#include "base/FileIO.h"
+#include "base/NumberText.h"
+#include "form/BusyWaitRate.h"
+#include "form/PortalsByOwnColour.h"
+#include "form/RunToEnd.h"
+#include "imaging/BmpCodec.h"
+#include "imaging/TileReduction.h"
+#include "project/DemoPicture.h"
+
+namespace rzk {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void Say(const DemoProgress& progress, const std::string& line) {
+  if (progress.stage) progress.stage(line);
+}
+
+std::string InFolder(const std::string& folder, const char* name) {
+  return (std::filesystem::path(folder) / name).string();
+}
+
+std::size_t CountColours(const Bitmap& picture) {
+  std::set<TColor> colours;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) colours.insert(picture.Pixel(x, y) & 0xFFFFFFu);
+  return colours.size();
+}
+
+// A profile written where the other decimal separator is the custom ("0.05" read under a comma) would stop
+// the first step of the run. The demonstration must play wherever it is started, so such a text is written
+// again with this machine's separator; a text that is no number either way is left for the run to report.
+void UseLocaleSeparator(TextField& field) {
+  std::string text = field.Get();
+  double ignored = 0;
+  if (TryStrToFloat(text, ignored)) return;
+  for (char& c : text)
+    if (c == '.' || c == ',') c = DecimalSeparator();
+  if (TryStrToFloat(text, ignored)) field.Set(text);
+}
+
+void UseLocaleSeparator(StringGrid& grid, int col, int row) {
+  std::string text = grid.Cell(col, row);
+  double ignored = 0;
+  if (TryStrToFloat(text, ignored)) return;
+  for (char& c : text)
+    if (c == '.' || c == ',') c = DecimalSeparator();
+  if (TryStrToFloat(text, ignored)) grid.SetCell(col, row, text);
+}
+
+void LocaliseDecimals(FormModel& form) {
+  MotionSettings& s = form.Settings;
+  for (TextField* field : {&s.Xd, &s.Yd, &s.Zd, &s.XSize, &s.YSize, &s.ZSize}) UseLocaleSeparator(*field);
+  for (int row = 1; row <= form.portals.PortalCount(); ++row)
+    for (int col : {PortalTable::kXCol, PortalTable::kYCol, PortalTable::kZCol})
+      UseLocaleSeparator(form.portals.sgPortals, col, row);
+}
+
+// Puts a setting back as it was when the scope ends, however it ends.
+class TextFieldScope {
+ public:
+  TextFieldScope(TextField& field, const std::string& value) : field_(field), saved_(field.Get()) { field_.Set(value); }
+  ~TextFieldScope() { field_.Set(saved_); }
+  TextFieldScope(const TextFieldScope&) = delete;
+  TextFieldScope& operator=(const TextFieldScope&) = delete;
+
+ private:
+  TextField& field_;
+  const std::string saved_;
+};
+
+// The climb formula of the header holds only while every Z move below the travel height is a descent.
+void RequireTravelHeightAboveAll(FormModel& form) {
+  const ProjectTab& tab = form.project;
+  const int flat_level = StrToInt(tab.FlatLevel.Get());
+  const double release = static_cast<double>(Round(StrToFloat(tab.EZ.Get())));
+  if (release > flat_level)
+    throw Error("Высота перемещения FlatLevel " + IntToStr(flat_level) + " мм ниже высоты укладки " +
+                FloatToStr(release) + " мм");
+  if (form.Position.PosZ.load() > flat_level)
+    throw Error("Головка стоит выше высоты перемещения FlatLevel " + IntToStr(flat_level) + " мм");
+  for (const std::string& item : tab.XMLP.Items()) {
+    const int row = tab.ProjectPortalNumber(StrToInt(item));
+    if (row < 1 || row > form.portals.PortalCount()) continue;  // the pass reports it
+    const double z = StrToFloat(form.portals.sgPortals.Cell(PortalTable::kZCol, row));
+    if (z > flat_level)
+      throw Error("Высота перемещения FlatLevel " + IntToStr(flat_level) + " мм ниже портала " + item + " (Z " +
+                  FloatToStr(z) + " мм)");
+  }
+}
+
+std::string DurationText(double seconds) {
+  const long long total = Round(seconds);
+  char text[48];
+  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
+  return text;
+}
+
+std::string ColourText(TColor colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+  return text;
+}
+
+// `value` with at most `decimals` digits after the separator.
+std::string Rounded(double value, int decimals) {
+  double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  return FloatToStr(static_cast<double>(Round(value * scale)) / scale);
+}
+
+}  // namespace
+
+DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, const DemoOptions& options,
+                               const DemoProgress& progress) {
+  if (options.out_dir.empty()) throw Error("Не задана папка для результатов демонстрации");
+
+  Say(progress, "Профиль станка: " + options.profile_path);
+  form.profile.LoadRZKProfileClick(options.profile_path);
+  LocaliseDecimals(form);
+  form.machine.BindSignals();  // the simulator places its limit switches from the step sizes
+
+  DemoProject made;
+  made.picture = options.picture ? *options.picture : MakeDemoPicture();
+  if (made.picture.Empty()) throw Error("Картинка демонстрации пуста");
+  made.picture_colours = CountColours(made.picture);
+  // Each pixel to its nearest tile by CIEDE2000, without dithering: the demonstration lays colour for colour.
+  std::optional<TileReduction> reduction = ReduceToTiles(made.picture, form.portals.PortalColors.Get(), {});
+  if (!reduction) throw Error("Сведение картинки к цветам плиток прервано");
+  made.reduced = std::move(reduction->picture);
+  // The folder is made only now, so that a profile that does not load leaves nothing behind.
+  std::error_code error;
+  std::filesystem::create_directories(options.out_dir, error);
+  if (error) throw Error("Не удаётся создать папку \"" + options.out_dir + "\": " + error.message());
+  const std::string picture_path = InFolder(options.out_dir, kDemoPictureFile);
+  const std::string reduced_path = InFolder(options.out_dir, kDemoReducedFile);
+  WriteBmpFile(picture_path, made.picture);
+  WriteBmpFile(reduced_path, made.reduced);
+  Say(progress, "Картинка " + IntToStr(made.picture.Width()) + " x " + IntToStr(made.picture.Height()) + ", цветов " +
+                    IntToStr(static_cast<long long>(made.picture_colours)) +
+                    ", сведена к цветам плиток: " + reduced_path);
+
+  // Colours tab and palette preparation.
+  form.colours.OpenPicture(made.reduced, reduced_path);
+  form.colours.BitBtn22Click();
+  form.palette.BitBtn27Click();
+  if (form.palette.MosaicPalette().empty())
+    throw Error("В картинке, сведённой к цветам плиток, меньше двух цветов: мозаику из неё не составить");
+  made.reduced_colours = form.palette.MosaicPalette().size();
+  AssignPortalsByOwnColour(form.palette, form.portals);
+  for (const PaletteAssignment& row : form.palette.Assignments())
+    Say(progress, "Цвет " + ColourText(row.colour) + " -> портал " + row.portal +
+                      (row.label.empty() ? std::string() : " (" + row.label + ")"));
+
+  // Digitisation.
+  DigitisationTab& tab = digitisation;
+  tab.Mdx.Set(FloatToStr(options.element_mm));
+  tab.MDy.Set(FloatToStr(options.element_mm));
+  tab.MDz.Set(FloatToStr(options.element_height_mm));
+  tab.MDd.Set(FloatToStr(options.seam_mm));
+  const int memo_lines = tab.Memo2.Count();
+  tab.BitBtn28Click();
+  tab.BitBtn29Click();
+  tab.BitBtn30Click();
+  const std::vector<std::string> lines = tab.Memo2.Lines();
+  for (std::size_t i = static_cast<std::size_t>(memo_lines); i < lines.size(); ++i) Say(progress, lines[i]);
+  made.project_path = InFolder(options.out_dir, kDemoProjectFile);
+  tab.BitBtn31Click(made.project_path);
+  tab.BitBtn32Click();
+  Say(progress,
+      std::string(DigitisationTab::kGeneratedMessage) + ": " + made.project_path + ", матриц " + tab.MatrCol.Get());
+
+  // Project tab: open it and choose the first matrix.
+  ProjectTab& project = form.project;
+  project.BitBtn33Click(made.project_path);
+  made.matrix_count = project.MatrixList.Count();
+  if (made.matrix_count < 1) throw Error("В проекте нет ни одной матрицы");
+  project.MatrixList.SetItemIndex(0);
+  project.MatrixListClick();
+  made.matrix_width = project.MRowStart.Count();
+  made.matrix_height = project.MColStart.Count();
+  Say(progress, project.MatrixList.Item(0) + ": " + IntToStr(made.matrix_width) + " рядов по " +
+                    IntToStr(made.matrix_height) + " элементов");
+  return made;
+}
+
+DemoRun PlayDemoMatrix(FormModel& form, RunControl& run, const DemoProject& project, const DemoOptions& options,
+                       const DemoProgress& progress) {
+  SimulatedMachine* sim = form.machine.Simulator();
+  if (!sim) throw Error("Демонстрация идёт только на имитаторе станка (порт sim)");
+  if (run.RunActive()) throw Error("Работа уже идёт: демонстрацию не начать");
+  RequireTravelHeightAboveAll(form);
+
+  DemoRun played;
+  played.profile_time_sleep = StrToInt(form.Settings.TimeSleep.Get());
+  played.run_time_sleep = options.run_time_sleep;
+  played.iterations_per_us =
+      options.iterations_per_us > 0 ? options.iterations_per_us : MeasureBusyWaitIterationsPerMicrosecond();
+
+  const ProjectTab& tab = form.project;
+  StepPosition start, end;
+  RunOutcome outcome;
+  {
+    const TextFieldScope pace(form.Settings.TimeSleep, options.run_time_sleep);
+    sim->ClearRecord();
+    start = sim->Position();
+    Say(progress, "Раскладка на имитаторе станка, TimeSleep " + options.run_time_sleep);
+    run.MatrixWorkSelectClick();
+    outcome = RunToEnd(run, form.machine, options.cancel, progress.running);
+    end = sim->Position();
+  }
+  switch (outcome.end) {
+    case RunOutcome::End::Finished:
+      break;
+    case RunOutcome::End::LimitSwitch:
+      throw Error(outcome.text);
+    case RunOutcome::End::Cancelled:
+      throw Error("Демонстрация прервана");
+    case RunOutcome::End::Failed:
+      throw Error("Работа прервана: " + outcome.text);
+  }
+  played.wall_seconds = outcome.wall_seconds;
+  const WorkProgress::Figures figures = run.Progress.Read();
+  played.passes = figures.passes;
+  played.steps_x = sim->StepEdges(SimulatedMachine::Axis::X);
+  played.steps_y = sim->StepEdges(SimulatedMachine::Axis::Y);
+  played.steps_z = sim->StepEdges(SimulatedMachine::Axis::Z);
+  played.climb_steps = (played.steps_z + (end.z - start.z)) / 2;
+  const long long iterations_per_wait = std::max(played.profile_time_sleep, -1) + 1LL;
+  played.simulated_seconds = static_cast<double>(played.PulseWaits()) * static_cast<double>(iterations_per_wait) /
+                             played.iterations_per_us / 1e6;
+
+  LaidMatrixGeometry geometry;
+  geometry.xd = StrToFloat(form.Settings.Xd.Get());
+  geometry.yd = StrToFloat(form.Settings.Yd.Get());
+  geometry.pitch_x = StrToFloat(tab.EX.Get()) + StrToFloat(tab.ED.Get());
+  geometry.pitch_y = StrToFloat(tab.EY.Get()) + StrToFloat(tab.ED.Get());
+  geometry.width = project.matrix_width;
+  geometry.height = project.matrix_height;
+  played.laid = ReadLaidMatrix(sim->PutDowns(), form.portals, geometry);
+  played.differing_pixels =
+      DifferingPixels(played.laid, FirstMatrixOf(project.reduced, project.matrix_width, project.matrix_height));
+  for (std::size_t k = 0; k < played.laid.tiles_per_portal.size(); ++k) {
+    if (played.laid.tiles_per_portal[k] == 0) continue;
+    const int row = static_cast<int>(k) + 1;
+    played.tiles.push_back({row, form.portals.sgPortals.Cell(PortalTable::kLabelCol, row),
+                            form.portals.PortalColor(row), played.laid.tiles_per_portal[k]});
+  }
+  return played;
+}
+
+std::string DemoSummaryText(const DemoProject& project, const DemoRun& run) {
+  const long long elements = static_cast<long long>(project.matrix_width) * project.matrix_height;
+  long long laid = 0;
+  for (const DemoPortalTiles& portal : run.tiles) laid += portal.tiles;
+  std::string text;
+  text += "Демонстрация RZK: матрица номер 1 проекта " + project.project_path + " на имитаторе станка\n";
+  text += "Картинка " + IntToStr(project.picture.Width()) + " x " + IntToStr(project.picture.Height()) + ", цветов " +
+          IntToStr(static_cast<long long>(project.picture_colours)) + ", сведена к " +
+          IntToStr(static_cast<long long>(project.reduced_colours)) + " цветам плиток; матриц в проекте " +
+          IntToStr(project.matrix_count) + "\n";
+  text += "Матрица: " + IntToStr(project.matrix_width) + " рядов по " + IntToStr(project.matrix_height) +
+          " элементов, уложено плиток " + IntToStr(laid) + " из " + IntToStr(elements) + "\n";
+  text += "Плиток по порталам:\n";
+  for (const DemoPortalTiles& portal : run.tiles)
+    text += "  портал " + IntToStr(portal.portal) + (portal.label.empty() ? "" : " " + portal.label) + " " +
+            ColourText(portal.colour) + ": " + IntToStr(portal.tiles) + "\n";
+  text += "Шагов: X " + IntToStr(run.steps_x) + ", Y " + IntToStr(run.steps_y) + ", Z " + IntToStr(run.steps_z) + "\n";
+  text += "Проходов рабочего цикла " + IntToStr(static_cast<long long>(run.passes)) +
+          ", шагов Z подъёма к высоте перемещения " + IntToStr(run.climb_steps) + ", ожиданий импульса " +
+          IntToStr(run.PulseWaits()) + "\n";
+  text += "Время на станке при TimeSleep " + IntToStr(run.profile_time_sleep) +
+          " профиля: " + DurationText(run.simulated_seconds) + " (" + Rounded(run.simulated_seconds, 1) +
+          " с = " + IntToStr(run.PulseWaits()) + " ожиданий x " + IntToStr(std::max(run.profile_time_sleep, -1) + 1LL) +
+          " итераций / " + Rounded(run.iterations_per_us, 1) + " итераций в мкс, измерено на этом процессоре)\n";
+  text += "Имитация шла с TimeSleep " + run.run_time_sleep + " (без ожидания импульса) и заняла " +
+          Rounded(run.wall_seconds, 2) + " с\n";
+  const LaidMatrix& l = run.laid;
+  if (run.differing_pixels == 0 && l.Clean()) {
+    text += "Выложенная матрица совпадает с первой матрицей сведённой картинки плитка в плитку\n";
+  } else {
+    text += "Выложенная матрица НЕ совпадает с первой матрицей сведённой картинки: элементов не так " +
+            IntToStr(run.differing_pixels) + ", без плитки " + IntToStr(l.EmptyCells()) + ", пустых укладок " +
+            IntToStr(l.empty_put_downs) + ", плиток не с портала " + IntToStr(l.unknown_source) + ", мимо места " +
+            IntToStr(l.off_place) + ", вторых на месте " + IntToStr(l.doubled) + "\n";
+  }
+  return text;
+}
+
+DemoResult RunDemoJob(FormModel& form, DigitisationTab& digitisation, RunControl& run, const DemoOptions& options,
+                      const DemoProgress& progress) {
+  DemoResult result;
+  result.project = PrepareDemoProject(form, digitisation, options, progress);
+  result.run = PlayDemoMatrix(form, run, result.project, options, progress);
+  result.summary = DemoSummaryText(result.project, result.run);
+  result.picture_path = InFolder(options.out_dir, kDemoPictureFile);
+  result.reduced_path = InFolder(options.out_dir, kDemoReducedFile);
+  result.laid_path = InFolder(options.out_dir, kDemoLaidFile);
+  result.summary_path = InFolder(options.out_dir, kDemoSummaryFile);
+  WriteBmpFile(result.laid_path, result.run.laid.picture);
+  WriteFileAtomically(result.summary_path, result.summary);
+  return result;
+}
+
+DemoResult RunDemoJob(const DemoOptions& options, const DemoProgress& progress) {
+  FormModel form(FormOptions{"sim"});
+  if (!form.FormCreate()) throw Error(form.StartupErrorText());
+  return RunDemoJob(form, form.digitisation, form.run, options, progress);
+}
+
+std::string FindDemoProfile() {
+  if (std::filesystem::exists(kShippedDemoProfile)) return kShippedDemoProfile;
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error)
+    for (std::filesystem::path folder = program.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+      const std::filesystem::path candidate = folder / kShippedDemoProfile;
+      if (std::filesystem::exists(candidate)) return candidate.string();
+      if (folder == folder.root_path()) break;
+    }
+  throw Error(std::string("Профиль демонстрации ") + kShippedDemoProfile +
+              " не найден ни в текущей папке, ни выше программы: укажите его с --profile FILE.ini");
+}
+
+}  // namespace rzk

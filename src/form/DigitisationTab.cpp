@@ -1,0 +1,138 @@
+#include "form/DigitisationTab.h"
+
+#include "base/Error.h"
+#include "base/NumberText.h"
+#include "imaging/ImagePalette.h"
+#include "project/MosaicLayout.h"
+#include "project/ProjectFileWriter.h"
+
+namespace rzk {
+namespace {
+
+// Clears Generating however the generation ends.
+class GeneratingScope {
+ public:
+  explicit GeneratingScope(BoolField& flag) : flag_(flag) {
+    const bool was_running = flag_.Update([](bool& running) {
+      const bool before = running;
+      running = true;
+      return before;
+    });
+    if (was_running) throw Error("Генерация проекта уже идёт");
+  }
+  ~GeneratingScope() { flag_.Set(false); }
+  GeneratingScope(const GeneratingScope&) = delete;
+  GeneratingScope& operator=(const GeneratingScope&) = delete;
+
+ private:
+  BoolField& flag_;
+};
+
+}  // namespace
+
+DigitisationTab::DigitisationTab(const MotionSettings& settings, const ColoursTab& colours, const PaletteTab& palette,
+                                 const PortalTable& portals)
+    : settings_(settings), colours_(colours), palette_(palette), portals_(portals) {}
+
+void DigitisationTab::BitBtn28Click() {
+  MPX.Set(settings_.XSize.Get());
+  MPY.Set(settings_.YSize.Get());
+  const auto picture = colours_.ImageFire();
+  if (picture->Empty()) throw Error("Нет изображения на вкладке \"Цвета\"");
+  Pxw.Set(IntToStr(picture->Width()));
+  Pyh.Set(IntToStr(picture->Height()));
+}
+
+// Each edit is converted in its own statement: the operator reads the error of the first bad one.
+void DigitisationTab::BitBtn29Click() {
+  const double mpx = StrToFloat(MPX.Get());
+  const double mdx = StrToFloat(Mdx.Get());
+  const double mdd_x = StrToFloat(MDd.Get());
+  MXc.Set(IntToStr(ElementsPerMatrix(mpx, mdx, mdd_x)));
+  const double mpy = StrToFloat(MPY.Get());
+  const double mdy = StrToFloat(MDy.Get());
+  const double mdd_y = StrToFloat(MDd.Get());
+  MYc.Set(IntToStr(ElementsPerMatrix(mpy, mdy, mdd_y)));
+}
+
+void DigitisationTab::BitBtn30Click() {
+  const int pxw = StrToInt(Pxw.Get());
+  const int mxc = StrToInt(MXc.Get());
+  const long long nx = MatrixBlocks(pxw, mxc);
+  const int pyh = StrToInt(Pyh.Get());
+  const int myc = StrToInt(MYc.Get());
+  const long long ny = MatrixBlocks(pyh, myc);
+  MatrCol.Set(IntToStr(nx * ny));
+
+  const std::vector<PaletteAssignment> rows = palette_.Assignments();
+  const std::vector<TColor> mosaic_palette = palette_.MosaicPalette();
+  const auto picture = colours_.ImageFire();
+  const std::vector<std::int64_t> counts = CountPaletteColours(*picture, mosaic_palette);
+  for (std::size_t i = 0; i < mosaic_palette.size(); ++i) {
+    const std::string portal = i < rows.size() ? rows[i].portal : std::string();
+    Memo2.Add("Мозаики палитра № " + portal + " - " + IntToStr(counts[i]) + " шт");
+  }
+
+  const double mdx = StrToFloat(Mdx.Get());
+  const double pitch_x = mdx + StrToFloat(MDd.Get());
+  MMx.Set(FloatToStr(mxc * pitch_x));
+  const double mdy = StrToFloat(MDy.Get());
+  const double pitch_y = mdy + StrToFloat(MDd.Get());
+  MMy.Set(FloatToStr(myc * pitch_y));
+  Memo2.Add("Размер готовой мозаики: " + FloatToStr(pxw * pitch_x) + " мм в ширину и " + FloatToStr(pyh * pitch_y) +
+            " мм в высоту");
+}
+
+void DigitisationTab::BitBtn31Click(const std::string& path) {
+  SaveMatrixDialogFileName.Set(path);
+  MatPath.Set(path);
+}
+
+GenerationInput DigitisationTab::TakeGenerationInput() const {
+  GenerationInput input;
+  input.MXc = MXc.Get();
+  input.MYc = MYc.Get();
+  input.Pxw = Pxw.Get();
+  input.Pyh = Pyh.Get();
+  input.Mdx = Mdx.Get();
+  input.MDy = MDy.Get();
+  input.MDz = MDz.Get();
+  input.MDd = MDd.Get();
+  input.MatrCol = MatrCol.Get();
+  input.picture_file_name = colours_.OpenFireDialogFileName.Get();
+  input.picture = colours_.ImageFire();
+  const std::vector<TColor> mosaic_palette = palette_.MosaicPalette();
+  if (!mosaic_palette.empty()) {
+    for (const PaletteAssignment& row : palette_.Assignments()) input.palette.push_back({row.colour, row.portal});
+  }
+  const int portal_count = portals_.PortalCount();
+  for (int row = 1; row <= portal_count; ++row) {
+    input.portals.push_back({portals_.sgPortals.Cell(PortalTable::kNumberCol, row), portals_.PortalColor(row),
+                             portals_.sgPortals.Cell(PortalTable::kLabelCol, row)});
+  }
+  return input;
+}
+
+void DigitisationTab::GenerateAndSave(const GenerationInput& input) {
+  GeneratingScope scope(Generating);
+  const std::string path = SaveMatrixDialogFileName.Get();
+  if (path.empty()) throw Error("Не выбран файл проекта: нажмите \"Выбрать \"");
+
+  GenerationProgress progress;
+  progress.started = [this](int outer_max) {
+    ProgressBar1.Min.Set(0);
+    ProgressBar1.Max.Set(outer_max);
+    ProgressBar2.Min.Set(0);
+  };
+  progress.block = [this](int mx) { ProgressBar1.Position.Set(mx); };
+  progress.row = [this](int inner_max, int i) {
+    ProgressBar2.Max.Set(inner_max);
+    ProgressBar2.Position.Set(i);
+  };
+  const ProjectDocument document = GenerateProject(input, progress);
+  WriteProjectFile(document, path);
+}
+
+void DigitisationTab::BitBtn32Click() { GenerateAndSave(TakeGenerationInput()); }
+
+}  // namespace rzk

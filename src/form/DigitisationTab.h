@@ -1,0 +1,112 @@
+#pragma once
+// DigitisationTab: the model of the tab "Оцифровка". Its edits hold the numbers a project is made from (work
+// field, element and seam sizes, elements per matrix, picture size, matrix count) as texts the operator may
+// change at any time; three buttons fill them and the result list Memo2, and "Генерация проекта" writes the
+// project file chosen with "Выбрать ".
+//
+// Decimal texts use the locale's decimal separator, read and written through base/NumberText. Memo2 is never
+// cleared: every press adds its lines below the earlier ones.
+//
+// Thread-safety: every field may be read and set from any thread. BitBtn28Click to BitBtn31Click belong to
+// the UI thread. Generation may run on a worker (the window stays live and shows the progress bars): take
+// the input on the UI thread with TakeGenerationInput, then call GenerateAndSave on the worker. Only one
+// generation runs at a time.
+//
+// Errors: every handler throws rzk::Error (ConvertError for a text that is no number) with the operator's
+// text. BitBtn28Click to BitBtn30Click keep what they wrote before the failure (MXc stays set when MYc fails);
+// a failed generation writes no file and leaves an existing one as it was.
+#include <string>
+
+#include "base/Observable.h"
+#include "base/TextLines.h"
+#include "form/ColoursTab.h"
+#include "form/PaletteTab.h"
+#include "machine/MotionSettings.h"
+#include "profile/PortalTable.h"
+#include "project/ProjectGeneration.h"
+
+namespace rzk {
+
+// A progress bar: minimum, maximum and position. Fields notify on change only, and the window coalesces
+// redraws, so a generation may set the position at every row.
+struct ProgressBar {
+  IntField Min{0};
+  IntField Max{100};
+  IntField Position{0};
+};
+
+class DigitisationTab {
+ public:
+  static constexpr const char* kGeneratedMessage = "Проект сгенерирован и сохранен";
+  // SaveMatrixDialog.
+  static constexpr const char* kSaveDialogDefaultExtension = "rzk";
+  static constexpr const char* kSaveDialogFilter = "rzk|*.rzk|any|*.*";
+
+  // `settings` (XSize, YSize), `colours` (ImageFire and its file name), `palette` (MosaicPalette and Pall)
+  // and `portals` (sgPortals, PortalColors) must outlive the tab.
+  DigitisationTab(const MotionSettings& settings, const ColoursTab& colours, const PaletteTab& palette,
+                  const PortalTable& portals);
+  DigitisationTab(const DigitisationTab&) = delete;
+  DigitisationTab& operator=(const DigitisationTab&) = delete;
+
+  TextField MPX;      // "Размер поля по X", mm
+  TextField MPY;      // "Размер поля по Y", mm
+  TextField Mdx;      // "Размер элемента по X", mm
+  TextField MDy;      // "Размер элемента по Y", mm
+  TextField MDz;      // "Высота элемента по Z", mm; only written into the project
+  TextField MDd;      // "Ширина шва", mm
+  TextField MXc;      // "Количество элементов матрицы по X"
+  TextField MYc;      // "Количество элементов матрицы по Y"
+  TextField Pxw;      // "Размер изображения по X ширина", pixels
+  TextField Pyh;      // "Размер изображения по Y высота", pixels
+  TextField MatrCol;  // "Количество матриц"
+  TextField MMx;      // "Размер матрицы по x", mm
+  TextField MMy;      // "Размер матрицы по y", mm
+  TextLines Memo2;    // "Расчет количества мозаики по палитре"
+  // Shows the chosen project file. Editing it changes nothing: the project goes to SaveMatrixDialogFileName.
+  TextField MatPath;
+  TextField SaveMatrixDialogFileName;
+  ProgressBar ProgressBar1;  // row blocks
+  ProgressBar ProgressBar2;  // rows of the block
+  // True while a generation runs; the window disables "Генерация проекта" meanwhile.
+  BoolField Generating{false};
+
+  // "Получить данные для оцифровки": MPX := XSize, MPY := YSize, then Pxw and Pyh := the size of ImageFire's
+  // picture. Throws Error "Нет изображения на вкладке \"Цвета\"" after MPX and MPY are set when there is no
+  // picture.
+  void BitBtn28Click();
+
+  // ">Расчитать размер матрицы >": MXc := nearest integer of MPX / (Mdx + MDd), then MYc := nearest integer of
+  // MPY / (MDy + MDd), halves to the even neighbour.
+  void BitBtn29Click();
+
+  // "Расчитать количества матриц мозаики": MatrCol := (trunc(Pxw / MXc) + 1) (trunc(Pyh / MYc) + 1); a line
+  // "Мозаики палитра № <portal> - <count> шт" per MosaicPalette entry with the number of pixels of exactly its
+  // colour; MMx := MXc (Mdx + MDd), MMy := MYc (MDy + MDd); the line "Размер готовой мозаики: <Pxw (Mdx + MDd)>
+  // мм в ширину и <Pyh (MDy + MDd)> мм в высоту".
+  void BitBtn30Click();
+
+  // "Выбрать " once SaveMatrixDialog has been confirmed with `path`: the project will be saved there, and
+  // MatPath shows it.
+  void BitBtn31Click(const std::string& path);
+
+  // Everything generation reads, as it is now. Any thread; the window calls it on the UI thread.
+  GenerationInput TakeGenerationInput() const;
+
+  // Generates the project from `input`, setting the progress bars as it goes, and saves it to
+  // SaveMatrixDialogFileName (as it is when generation starts). Throws Error with nothing written when the
+  // input is refused, no file was chosen, another generation is running or the file cannot be written. The
+  // progress bars keep their last positions either way. Any thread.
+  void GenerateAndSave(const GenerationInput& input);
+
+  // "Генерация проекта" in one piece: TakeGenerationInput, then GenerateAndSave.
+  void BitBtn32Click();
+
+ private:
+  const MotionSettings& settings_;
+  const ColoursTab& colours_;
+  const PaletteTab& palette_;
+  const PortalTable& portals_;
+};
+
+}  // namespace rzk

@@ -1,0 +1,79 @@
+// Painting and colour picks on the editor's view.
+#include "base/NumberText.h"
+#include "form/ImageEditorTab.h"
+#include "imaging/PixelEditing.h"
+
+namespace rzk {
+
+void ImageEditorTab::EditMClick() {
+  const bool on = EditM.Get();
+  EditMode.Set(on);
+  memo1_.Add(on ? "режим редактирования" : "режим просмотра");
+}
+
+void ImageEditorTab::Button3Click(TColor chosen) {
+  ColorDialog2Color.Set(chosen);
+  ColEdit.Set(chosen);
+}
+
+void ImageEditorTab::BitBtn20Click() { PipetteOn.Set(true); }
+void ImageEditorTab::SpeedButton1Click() { PickCol1.Set(true); }
+void ImageEditorTab::SpeedButton2Click() { PickCol2.Set(true); }
+
+void ImageEditorTab::PaintAt(int x, int y) {
+  const int size = StrToIntDef(BrushS.Get(), 0);
+  const TColor color = ResolveSystemColor(ColEdit.Get());
+  EditInPlace([&](Bitmap& picture, Size view) {
+    if (picture.Empty() || view.width <= 0) return;
+    const PixelPosition at = ViewToPicture(x, y, view.width, picture.Width());
+    PaintBrushSquare(picture, at.x, at.y, size, color);
+  });
+}
+
+void ImageEditorTab::ImagePoleMouseDown(int x, int y) {
+  double scale = 0;
+  PixelPosition at;
+  TColor under = kInvalidColor;
+  {
+    std::lock_guard lock(state_mutex_);
+    // Without a picture there is no scale to map the click with.
+    if (picture_.Empty() || view_.width <= 0) return;
+    scale = ViewScale(view_.width, picture_.Width());
+    at = ViewToPicture(x, y, view_.width, picture_.Width());
+    under = picture_.Pixel(at.x, at.y);
+  }
+  if (PickCol1.Get()) {
+    memo1_.Add(FloatToStr(scale));
+    ChCol1.Set(under);
+    PickCol1.Set(false);
+  }
+  if (PickCol2.Get()) {
+    ChCol2.Set(under);
+    PickCol2.Set(false);
+  }
+  if (EditMode.Get()) {
+    Drawing.Set(true);
+    PaintAt(x, y);
+  }
+  if (PipetteOn.Get()) {
+    // The pixel as the paint of this very click has left it.
+    TColor painted = kInvalidColor;
+    WithPicture([&](const Bitmap& picture) { painted = picture.Pixel(at.x, at.y); });
+    ColEdit.Set(painted);
+    PipetteOn.Set(false);
+  }
+}
+
+void ImageEditorTab::ImagePoleMouseMove(int x, int y, TColor screen_color) {
+  if (PickCol1.Get()) ChCol1.Set(screen_color);
+  if (PickCol2.Get()) {
+    ChCol2.Set(screen_color);
+    PickCol1.Set(false);
+  }
+  if (PipetteOn.Get()) ColEdit.Set(screen_color);
+  if (EditMode.Get() && Drawing.Get()) PaintAt(x, y);
+}
+
+void ImageEditorTab::ImagePoleMouseUp() { Drawing.Set(false); }
+
+}  // namespace rzk

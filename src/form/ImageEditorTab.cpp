@@ -1,0 +1,226 @@
+#include "form/ImageEditorTab.h"
+
+#include <filesystem>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
+
+#include "base/Error.h"
+#include "base/FileIO.h"
+#include "base/NumberText.h"
+#include "imaging/BmpCodec.h"
+#include "imaging/ImageInfo.h"
+#include "imaging/JpegImport.h"
+#include "imaging/Resampling.h"
+
+namespace rzk {
+namespace {
+
+// Marks the editor busy for the life of an operation.
+class BusyScope {
+ public:
+  explicit BusyScope(std::atomic<bool>& busy) : busy_(busy) { busy_.store(true); }
+  ~BusyScope() { busy_.store(false); }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  std::atomic<bool>& busy_;
+};
+
+std::string ReadPictureFile(const std::string& path, std::uintmax_t limit) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (!error && size > limit) throw Error("The file \"" + path + "\" is too large for a picture");
+  return ReadWholeFile(path);
+}
+
+}  // namespace
+
+ImageEditorTab::ImageEditorTab(TextLines& memo1) : SharpT(std::string("1") + DecimalSeparator() + "1"), memo1_(memo1) {}
+
+void ImageEditorTab::WithPicture(const std::function<void(const Bitmap&)>& read) const {
+  std::lock_guard lock(state_mutex_);
+  read(picture_);
+}
+
+Bitmap ImageEditorTab::PictureCopy() const {
+  std::lock_guard lock(state_mutex_);
+  return picture_;
+}
+
+Size ImageEditorTab::PictureSize() const {
+  std::lock_guard lock(state_mutex_);
+  return {picture_.Width(), picture_.Height()};
+}
+
+Size ImageEditorTab::ImagePoleSize() const {
+  std::lock_guard lock(state_mutex_);
+  return view_;
+}
+
+bool ImageEditorTab::Stretch() const {
+  std::lock_guard lock(state_mutex_);
+  return stretch_;
+}
+
+void ImageEditorTab::BumpRevision() {
+  ImagePoleRevision.Update([](std::uint64_t& revision) { ++revision; });
+}
+
+void ImageEditorTab::Publish(Bitmap picture, const Size* view) {
+  {
+    std::lock_guard lock(state_mutex_);
+    picture_ = std::move(picture);
+    if (view) view_ = *view;
+  }
+  BumpRevision();
+}
+
+void ImageEditorTab::EditInPlace(const std::function<void(Bitmap&, Size view)>& change) {
+  std::lock_guard operation(operation_mutex_);
+  BusyScope busy(busy_);
+  {
+    std::lock_guard lock(state_mutex_);
+    change(picture_, view_);
+  }
+  BumpRevision();
+}
+
+void ImageEditorTab::BitBtn2Click(const std::string& path) {
+  // The information list comes from the same bytes as the picture, so the two always describe one file.
+  const std::string bytes = ReadPictureFile(path, kMaxBmpFileBytes);
+  Bitmap picture = DecodeBmp(bytes);
+  std::lock_guard operation(operation_mutex_);
+  BusyScope busy(busy_);
+  const Size size{picture.Width(), picture.Height()};
+  Publish(std::move(picture), &size);
+  OpenPictureDialog1FileName.Set(path);
+  ListBox1.SetItems(ImageInfoLines(bytes));
+}
+
+void ImageEditorTab::BitBtn23Click(const std::string& jpeg_path) {
+  const Bitmap decoded = DecodeJpeg(ReadPictureFile(jpeg_path, kMaxBmpFileBytes));
+  const std::string bmp_name = JpegBmpName(jpeg_path);
+  const std::string bytes = EncodeBmp(decoded);
+  WriteFileAtomically(bmp_name, bytes);
+  // What was written is what is opened, without reading it back.
+  Bitmap picture = DecodeBmp(bytes);
+  std::lock_guard operation(operation_mutex_);
+  BusyScope busy(busy_);
+  const Size size{picture.Width(), picture.Height()};
+  Publish(std::move(picture), &size);
+  OpenPictureDialog1FileName.Set(bmp_name);
+  ListBox1.SetItems(ImageInfoLines(bytes));
+}
+
+void ImageEditorTab::BitBtn6Click() {
+  const std::string path = OpenPictureDialog1FileName.Get();
+  if (path.empty()) throw Error("Unknown picture file extension (.)");
+  Bitmap picture = DecodeBmp(ReadPictureFile(path, kMaxBmpFileBytes));
+  std::lock_guard operation(operation_mutex_);
+  BusyScope busy(busy_);
+  Publish(std::move(picture), nullptr);
+}
+
+void ImageEditorTab::BitBtn21Click(const std::string& path) {
+  std::lock_guard operation(operation_mutex_);
+  // Holding the operation lock nobody writes the picture, so it can be encoded without blocking the view.
+  WriteBmpFile(path, picture_);
+}
+
+std::string ImageEditorTab::SaveDialogFileName(const std::string& typed) {
+  const std::size_t separator = typed.find_last_of("\\/:");
+  const std::size_t dot = typed.rfind('.');
+  const bool has_extension = dot != std::string::npos && (separator == std::string::npos || dot > separator);
+  return has_extension ? typed : typed + ".BMP";
+}
+
+void ImageEditorTab::BitBtn11Click() {
+  {
+    std::lock_guard lock(state_mutex_);
+    view_ = ZoomIn(view_);
+    stretch_ = true;
+  }
+  BumpRevision();
+}
+
+void ImageEditorTab::BitBtn12Click() {
+  {
+    std::lock_guard lock(state_mutex_);
+    view_ = ZoomOut(view_);
+    stretch_ = true;
+  }
+  BumpRevision();
+}
+
+void ImageEditorTab::BitBtn13Click() {
+  {
+    std::lock_guard lock(state_mutex_);
+    if (picture_.Empty()) return;
+    view_ = {picture_.Width(), picture_.Height()};
+  }
+  BumpRevision();
+}
+
+bool ImageEditorTab::BitBtn16Click(const ProgressCallback& progress) {
+  const int height = StrToInt(Yb.Get());
+  const int width = StrToInt(Xb.Get());
+  std::lock_guard operation(operation_mutex_);
+  BusyScope busy(busy_);
+  if (picture_.Empty()) return true;
+  Bitmap result;
+  if (!StretchPicture(picture_, width, height, result, progress)) return false;
+  Publish(std::move(result), nullptr);
+  return true;
+}
+
+bool ImageEditorTab::BitBtn15Click(const ProgressCallback& progress) {
+  std::lock_guard operation(operation_mutex_);
+  BusyScope busy(busy_);
+  if (picture_.Empty()) return true;
+  Bitmap result;
+  if (!ReduceByFour(picture_, result, progress)) return false;
+  Publish(std::move(result), nullptr);
+  return true;
+}
+
+void ImageEditorTab::BitBtn26Click(const Bitmap& colours_picture) {
+  std::lock_guard operation(operation_mutex_);
+  BusyScope busy(busy_);
+  Bitmap copy(colours_picture.Width(), colours_picture.Height(), picture_.BitsPerPixel(), picture_.ColorTable(),
+              picture_.Masks());
+  const bool same_layout = colours_picture.BitsPerPixel() == copy.BitsPerPixel() &&
+                           colours_picture.ColorTable() == copy.ColorTable() && colours_picture.Masks() == copy.Masks();
+  if (same_layout) {
+    copy = colours_picture;
+  } else if (copy.BitsPerPixel() <= 8 && !copy.ColorTable().empty()) {
+    // A photo has few distinct colours next to its pixel count: look each one up in the table once.
+    std::unordered_map<TColor, int> nearest;
+    for (int y = 0; y < copy.Height(); ++y) {
+      for (int x = 0; x < copy.Width(); ++x) {
+        const TColor c = colours_picture.Pixel(x, y);
+        auto [it, added] = nearest.try_emplace(c, 0);
+        if (added) it->second = NearestColorIndex(copy.ColorTable(), c);
+        copy.SetPixelIndex(x, y, it->second);
+      }
+    }
+  } else {
+    for (int y = 0; y < copy.Height(); ++y) {
+      for (int x = 0; x < copy.Width(); ++x) copy.SetPixel(x, y, colours_picture.Pixel(x, y));
+    }
+  }
+  const Size size{copy.Width(), copy.Height()};
+  Publish(std::move(copy), &size);
+}
+
+void ImageEditorTab::ShowImageInfo() { ListBox1.SetItems(ReadImageInfo(OpenPictureDialog1FileName.Get())); }
+
+void ImageEditorTab::SetPicture(Bitmap picture) {
+  std::lock_guard operation(operation_mutex_);
+  BusyScope busy(busy_);
+  const Size size{picture.Width(), picture.Height()};
+  Publish(std::move(picture), &size);
+}
+
+}  // namespace rzk

@@ -1,0 +1,209 @@
+#pragma once
+// The editor tab "Работа с изображениями": the working image shown by the view `ImagePole`, the controls of
+// the tab, and their handlers (open, import, reload, save, zoom, resize, "-4", the filters, painting and the
+// colour picks).
+//
+// The picture keeps the pixel layout of its file until a row-based filter converts it to 24 bits. The view has
+// a size of its own (249 x 201 at start): opening, importing, "Взять из Цветов" and "Сброс" give it the
+// picture's size, the zoom buttons change only the view, resizing and "-4" only the picture. The grey scale and
+// the colour replacement work over the view's rectangle; painting maps view positions to pixels with the ratio
+// view width / picture width.
+//
+// Dialogs are the window's: a handler that needs a file or a colour takes what the dialog returned, and is not
+// called when the dialog was cancelled.
+//
+// Thread-safety: every member may be used from any thread. Operations that change the picture run one at a
+// time; a second one waits for the first. "-4" and "Изменить размер" may take seconds on a large picture, so
+// the window runs them on a worker thread: they read the picture without blocking the view and publish the
+// result at the end, and Busy() is true meanwhile, so the window can keep its buttons and mouse off the picture
+// until then. Readers (the view's painting, the colours tab) use WithPicture or PictureCopy and always see a
+// whole picture.
+//
+// Errors: handlers throw rzk::Error (rzk::ConvertError for a text that is not a number) with the text for the
+// operator, and then have changed nothing.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "base/Color.h"
+#include "base/ItemList.h"
+#include "base/Observable.h"
+#include "base/TextLines.h"
+#include "form/SystemColors.h"
+#include "imaging/Bitmap.h"
+#include "imaging/PassProgress.h"
+#include "imaging/ViewGeometry.h"
+
+namespace rzk {
+
+class ImageEditorTab {
+ public:
+  static constexpr Size kInitialViewSize{249, 201};
+  // Limits of the pixelation spin boxes `MosH` and `MosW`.
+  static constexpr int kMosaicMin = 1;
+  static constexpr int kMosaicMax = 1000;
+
+  // `memo1` is the event log of the main window; the editor adds its mode changes and the scale of colour picks.
+  explicit ImageEditorTab(TextLines& memo1);
+  ImageEditorTab(const ImageEditorTab&) = delete;
+  ImageEditorTab& operator=(const ImageEditorTab&) = delete;
+
+  // ---- Controls of the tab ----
+  // The file name of `OpenPictureDialog1`: the current picture file, "" at start.
+  TextField OpenPictureDialog1FileName;
+  // The information list: five lines after each open or import.
+  ItemList ListBox1;
+  // New width and height for "Изменить размер", decimal integers; empty at start.
+  TextField Xb;
+  TextField Yb;
+  // Block width and height of "Мозаика1" (spin boxes 1 to 1000; a text that is no integer counts as 1).
+  TextField MosH{"1"};
+  TextField MosW{"1"};
+  // Alpha of "Резкость", a decimal in the locale's notation ("1,1" with a comma separator).
+  TextField SharpT;
+  // Threshold of "Отчистка", an integer.
+  TextField CleanG{"1"};
+  // The current colour of `ColorDialog1`, shared by "Выбор оттенка", "Выбор Ц1" and "Выбор Ц2"; black until a
+  // colour is confirmed. "Применить" tints with it.
+  Field<TColor> ColorDialog1Color{clBlack};
+  // The current colour of `ColorDialog2` ("Выбор" of the brush).
+  Field<TColor> ColorDialog2Color{clBlack};
+  // Colour slots: the tint colour shown, colour 1 and 2 of the replacement, the brush colour. They hold clWindow
+  // until a colour is chosen; painting and replacing use what such a slot shows (white).
+  Field<TColor> ColIt{clWindow};
+  Field<TColor> ChCol1{clWindow};
+  Field<TColor> ChCol2{clWindow};
+  Field<TColor> ColEdit{clWindow};
+  // The check box "Режим редактирования" as the operator left it; EditMClick takes it over.
+  BoolField EditM{false};
+  // Side of the square brush (spin box "Размер кисти", no limits; a text that is no integer counts as 0).
+  TextField BrushS{"1"};
+  // The five flags of painting and picking, all false at start.
+  BoolField EditMode{false};
+  BoolField Drawing{false};
+  BoolField PipetteOn{false};
+  BoolField PickCol1{false};
+  BoolField PickCol2{false};
+  // Counts every change of the picture, the view's size or its Stretch option; the view subscribes to redraw.
+  Field<std::uint64_t> ImagePoleRevision{0};
+
+  // ---- The working image and the view ----
+  // Runs `read` with the picture under the editor's lock; `read` must not call back into the editor.
+  void WithPicture(const std::function<void(const Bitmap&)>& read) const;
+  Bitmap PictureCopy() const;
+  Size PictureSize() const;
+  // Width and height of ImagePole.
+  Size ImagePoleSize() const;
+  bool Stretch() const;
+  // True while an operation that changes the picture runs.
+  bool Busy() const { return busy_.load(); }
+
+  // ---- Working image ----
+  // "Открыть файл" with the chosen file: reads it as a BMP, gives the view the picture's size and fills
+  // ListBox1. Error when the file cannot be read or is no valid BMP; then nothing changes (the current file
+  // name included, so "Перезагрузить" still reads the last good file).
+  void BitBtn2Click(const std::string& path);
+  // "Импорт JPEG" with the chosen JPEG: writes JpegBmpName(path) beside it, then opens that BMP as "Открыть
+  // файл" does. Error when the JPEG cannot be decoded or the BMP not written; then nothing is written and
+  // nothing changes.
+  void BitBtn23Click(const std::string& jpeg_path);
+  // "Перезагрузить": reads the current picture file again; the view and ListBox1 stay. With no file opened yet
+  // Error "Unknown picture file extension (.)".
+  void BitBtn6Click();
+  // "Сохранить как" with the chosen file: writes the picture as BMP in its current layout. The current file
+  // name stays. Error when the picture is empty or the file cannot be written (an old file then stays).
+  void BitBtn21Click(const std::string& path);
+  // The name "Сохранить как" writes when the operator typed `typed`: ".BMP" appended when it has no extension.
+  static std::string SaveDialogFileName(const std::string& typed);
+  // "+Zoom" and "-Zoom": the view's sides times or divided by 1.1, rounded; Stretch goes on for good.
+  void BitBtn11Click();
+  void BitBtn12Click();
+  // "Сброс": the view takes the picture's size (nothing while the picture is empty).
+  void BitBtn13Click();
+  // "Изменить размер": converts Yb, then Xb (ConvertError before anything changes), and stretches the whole
+  // picture to Xb x Yb without smoothing, in its layout. Error for a size below 1. Nothing happens while the
+  // picture is empty. Returns false when cancelled through `progress`, the picture then unchanged.
+  bool BitBtn16Click(const ProgressCallback& progress = {});
+  // "-4": the picture reduced to a quarter in each direction by 4 x 4 means (see ReduceByFour); the view
+  // keeps its size. Returns false when cancelled, the picture then unchanged.
+  bool BitBtn15Click(const ProgressCallback& progress = {});
+  // "Взять из Цветов": the picture becomes `colours_picture` copied pixel for pixel into the working image's
+  // own layout, and the view takes its size. File name, ListBox1 and Stretch stay.
+  void BitBtn26Click(const Bitmap& colours_picture);
+  // Fills ListBox1 from the headers of the current picture file. Error when it cannot be opened.
+  void ShowImageInfo();
+  // Puts a picture in without a file (the command line): the view takes its size; nothing else changes.
+  void SetPicture(Bitmap picture);
+
+  // ---- Filters ----
+  // "Выбор оттенка", "Выбор Ц1", "Выбор Ц2" after ColorDialog1 returned `chosen`: the dialog keeps the colour
+  // and ColIt, ChCol1 or ChCol2 shows it.
+  void Button1Click(TColor chosen);
+  void BitBtn8Click(TColor chosen);
+  void BitBtn9Click(TColor chosen);
+  // "Применить": TintImage with ColorDialog1Color.
+  void Button2Click();
+  // "По вертикали" (left-right) and "По горизонтали" (top-bottom).
+  void BitBtn3Click();
+  void BitBtn4Click();
+  // "Мозаика1": PixelateImage with block width MosH and block height MosW.
+  void BitBtn5Click();
+  // "Оттенки серого" over the view's rectangle.
+  void BitBtn7Click();
+  // "Резкость" with Alpha from SharpT: ConvertError, "Bitmap must be at least 3x3" or "Alpha must be >1 and
+  // <6" before anything changes.
+  void BitBtn14Click();
+  // "Заменить": ChCol1's colour becomes ChCol2's over the view's rectangle.
+  void BitBtn10Click();
+  // "Отчистка" with the threshold from CleanG (ConvertError before anything changes).
+  void BitBtn19Click();
+
+  // ---- Pixel editing ----
+  // The check box "Режим редактирования" was clicked: EditMode takes EditM's state and Memo1 says
+  // "режим редактирования" or "режим просмотра".
+  void EditMClick();
+  // "Выбор" of the brush after ColorDialog2 returned `chosen`.
+  void Button3Click(TColor chosen);
+  // "Пипетка", and the two small pick buttons beside ChCol1 and ChCol2: arm a pick for the next click.
+  void BitBtn20Click();
+  void SpeedButton1Click();
+  void SpeedButton2Click();
+  // A mouse button went down at view position (x, y), any button. In order: the pick of colour 1 (which also
+  // logs the scale in Memo1), the pick of colour 2, painting in edit mode, the pipette (after the paint). Does
+  // nothing while the picture is empty.
+  void ImagePoleMouseDown(int x, int y);
+  // The mouse moved to view position (x, y) where the screen shows `screen_color`: armed picks follow that
+  // colour (arming colour 2 disarms colour 1 here), and in edit mode with a button down the brush paints.
+  void ImagePoleMouseMove(int x, int y, TColor screen_color);
+  void ImagePoleMouseUp();
+
+ private:
+  // Runs `change` on the picture in place, under both locks (for the filters, which take milliseconds).
+  void EditInPlace(const std::function<void(Bitmap&, Size view)>& change);
+  // Replaces the picture; `view` (when given) becomes the view's size.
+  void Publish(Bitmap picture, const Size* view);
+  void BumpRevision();
+  void PaintAt(int x, int y);
+
+  TextLines& memo1_;
+  // `operation`: one change of the picture at a time. Holding it, an operation may read picture_ without
+  // `state`, since only holders of `operation` write it. `state` guards picture_, view_ and stretch_.
+  // The locks live on the heap: the thread sanitizer then never takes them for the locks of another object
+  // that once stood at the same stack address, as happens from one test to the next.
+  struct Locks {
+    std::mutex operation;
+    std::mutex state;
+  };
+  const std::unique_ptr<Locks> locks_ = std::make_unique<Locks>();
+  std::mutex& operation_mutex_ = locks_->operation;
+  std::mutex& state_mutex_ = locks_->state;
+  std::atomic<bool> busy_{false};
+  Bitmap picture_;
+  Size view_ = kInitialViewSize;
+  bool stretch_ = false;
+};
+
+}  // namespace rzk

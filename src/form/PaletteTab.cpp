@@ -1,0 +1,165 @@
+#include "form/PaletteTab.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/Error.h"
+#include "base/NumberText.h"
+
+namespace rzk {
+
+PaletteTab::PaletteTab(const ColoursTab& colours, PortalTable& portals) : colours_(colours), portals_(portals) {}
+
+std::vector<TColor> PaletteTab::MosaicPalette() const {
+  std::lock_guard lock(state_mutex_);
+  return mosaic_palette_;
+}
+
+std::vector<TColor> PaletteTab::PalettePortalColors() const {
+  std::lock_guard lock(state_mutex_);
+  return portal_colors_;
+}
+
+std::string PaletteTab::PalettePortalMap(int row) const { return Pall.Cell(kPortalCol, row); }
+
+std::vector<PaletteAssignment> PaletteTab::Assignments() const {
+  std::lock_guard operation(operation_mutex_);
+  const std::vector<TColor> palette = MosaicPalette();
+  const std::vector<TColor> portal_colors = PalettePortalColors();
+  std::vector<PaletteAssignment> rows(static_cast<std::size_t>(std::max(Pall.RowCount(), 0)));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int row = static_cast<int>(i);
+    if (i < palette.size()) rows[i].colour = palette[i];
+    if (i < portal_colors.size()) rows[i].portal_colour = portal_colors[i];
+    rows[i].portal = Pall.Cell(kPortalCol, row);
+    rows[i].label = Pall.Cell(kLabelCol, row);
+  }
+  return rows;
+}
+
+void PaletteTab::BumpRevision() {
+  MosaicPaletteRevision.Update([](std::uint64_t& revision) { ++revision; });
+}
+
+void PaletteTab::BitBtn27Click() {
+  std::lock_guard operation(operation_mutex_);
+  const int rows = colours_.PalGrid.RowCount();
+  if (rows < 2) return;
+  std::vector<TColor> palette = colours_.ImagePalette();
+  {
+    std::lock_guard lock(state_mutex_);
+    portal_colors_.resize(palette.size(), clBlack);
+    mosaic_palette_ = std::move(palette);
+  }
+  Pall.SetRowCount(rows);
+  BumpRevision();
+}
+
+void PaletteTab::PallClick() {
+  std::lock_guard operation(operation_mutex_);
+  const int rows = Pall.RowCount();
+  const int row = Pall.Row();
+  std::optional<TColor> colour;
+  {
+    std::lock_guard lock(state_mutex_);
+    if (!mosaic_palette_.empty() && static_cast<int>(mosaic_palette_.size()) == rows && row >= 0 && row < rows) {
+      colour = mosaic_palette_[static_cast<std::size_t>(row)];
+    }
+  }
+  if (colour) CurImCol.Set(*colour);
+}
+
+void PaletteTab::CurPortalChange() {
+  std::lock_guard operation(operation_mutex_);
+  const int entries = portals_.CurPortal.Count();
+  const int chosen = portals_.CurPortal.ItemIndex();
+  const std::vector<TColor> colors = portals_.PortalColors.Get();
+  if (entries == 0 || entries != static_cast<int>(colors.size())) return;
+  if (chosen < 0 || chosen >= entries) return;
+  CurPalCol.Set(colors[static_cast<std::size_t>(chosen)]);
+}
+
+void PaletteTab::RequirePaletteRow(int row) const {
+  std::lock_guard lock(state_mutex_);
+  if (mosaic_palette_.empty()) {
+    throw Error("Палитра не загружена: сначала нажмите \"Загрузить палитру из цветов\"");
+  }
+  if (row < 0 || row >= static_cast<int>(mosaic_palette_.size())) {
+    throw Error("Строка " + IntToStr(row) + " не относится к палитре: выберите цвет палитры");
+  }
+}
+
+void PaletteTab::Button4Click() {
+  std::lock_guard operation(operation_mutex_);
+  const int row = Pall.Row();
+  RequirePaletteRow(row);
+  // CurPortal is a drop-down list: its text is the chosen entry, or empty with none chosen.
+  const std::vector<std::string> entries = portals_.CurPortal.Items();
+  const int chosen = portals_.CurPortal.ItemIndex();
+  const std::string portal =
+      chosen >= 0 && chosen < static_cast<int>(entries.size()) ? entries[static_cast<std::size_t>(chosen)] : "";
+  Pall.SetCell(kPortalCol, row, portal);
+  {
+    std::lock_guard lock(state_mutex_);
+    portal_colors_[static_cast<std::size_t>(row)] = CurPalCol.Get();
+  }
+  BumpRevision();
+  // The number is the row index into the portal table; a hidden row still gives the texts it keeps.
+  const int number = StrToInt(portal);
+  Pall.SetCell(kLabelCol, row, portals_.sgPortals.Cell(PortalTable::kLabelCol, number));
+}
+
+void PaletteTab::AssignPortal(int row, int entry) {
+  std::lock_guard operation(operation_mutex_);
+  RequirePaletteRow(row);
+  const std::vector<std::string> entries = portals_.CurPortal.Items();
+  const std::vector<TColor> colors = portals_.PortalColors.Get();
+  if (entries.size() != colors.size()) throw Error("Список порталов не совпадает с таблицей порталов");
+  if (entry < 0 || entry >= static_cast<int>(entries.size())) {
+    throw Error("Портала под номером строки " + IntToStr(entry) + " нет в списке порталов");
+  }
+  const std::string& portal = entries[static_cast<std::size_t>(entry)];
+  const int number = StrToInt(portal);  // before anything changes
+  Pall.SetCell(kPortalCol, row, portal);
+  {
+    std::lock_guard lock(state_mutex_);
+    portal_colors_[static_cast<std::size_t>(row)] = colors[static_cast<std::size_t>(entry)];
+  }
+  BumpRevision();
+  Pall.SetCell(kLabelCol, row, portals_.sgPortals.Cell(PortalTable::kLabelCol, number));
+}
+
+std::optional<SwatchDrawing> PaletteTab::PallDrawCell(const TextMetrics& metrics, int col, int row,
+                                                      const CellRect& rect) const {
+  if (col != 0 && col != kLabelCol) return std::nullopt;
+  const int rows = Pall.RowCount();
+  SwatchDrawing drawing;
+  {
+    std::lock_guard lock(state_mutex_);
+    if (mosaic_palette_.empty() || static_cast<int>(mosaic_palette_.size()) != rows) return std::nullopt;
+    if (row < 0 || row >= rows) return std::nullopt;
+    const std::size_t index = static_cast<std::size_t>(row);
+    drawing.fill = col == 0 ? mosaic_palette_[index] : portal_colors_[index];
+  }
+  if (col == kLabelCol && !Pall.Cell(kPortalCol, row).empty()) {
+    drawing.text =
+        WriteText(metrics, drawing.fill, rect, kCellTextDX, kCellTextDY, Pall.Cell(kLabelCol, row), kAlignCenter);
+  }
+  return drawing;
+}
+
+std::optional<SwatchDrawing> PaletteTab::CurPortalDrawItem(const TextMetrics& metrics, int k,
+                                                           const CellRect& rect) const {
+  const std::vector<std::string> entries = portals_.CurPortal.Items();
+  const std::vector<TColor> colors = portals_.PortalColors.Get();
+  if (entries.empty() || entries.size() != colors.size()) return std::nullopt;
+  if (k < 0 || k >= static_cast<int>(entries.size())) return std::nullopt;
+  SwatchDrawing drawing;
+  drawing.fill = colors[static_cast<std::size_t>(k)];
+  const std::string text =
+      entries[static_cast<std::size_t>(k)] + "-" + portals_.sgPortals.Cell(PortalTable::kLabelCol, k + 1);
+  drawing.text = WriteText(metrics, drawing.fill, rect, kCellTextDX, kCellTextDY, text, kAlignCenter);
+  return drawing;
+}
+
+}  // namespace rzk

@@ -1,0 +1,129 @@
+#pragma once
+// The palette preparation tab "Подготовка палитры": the image palette of the colours tab taken over as the
+// mosaic palette (`MosaicPalette`, one row of the grid `Pall` per colour) and the portal assigned to each of
+// its colours. The operator clicks a row (its colour shows in `CurImCol`), picks a portal in the owner-drawn
+// list `CurPortal` of the portal table (its colour shows in `CurPalCol`) and presses "Сохранить".
+//
+// What an assignment is made of, per row i of Pall:
+//   - column 1: the portal number as the text of the chosen CurPortal entry (`PalettePortalMap`), leading
+//     blanks included (" 1" for the default portal); empty until assigned;
+//   - `PalettePortalColors`[i]: the portal's colour as it was when assigned;
+//   - column 2: the portal's label as it was when assigned, read from the portal table by using the number
+//     as row index.
+// Nothing updates an assignment afterwards: neither a new image palette, nor changes of the portal table,
+// nor a profile load. Loading a palette again keeps the texts of Pall at their row positions, so earlier
+// assignments stay with their rows even when those rows now hold other colours.
+//
+// Thread-safety: every member may be used from any thread; operations run one at a time. Project
+// generation reads Assignments() for a consistent picture of all rows.
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Color.h"
+#include "base/Observable.h"
+#include "base/StringGrid.h"
+#include "form/ColoursTab.h"
+#include "form/SystemColors.h"
+#include "form/WriteText.h"
+#include "profile/PortalTable.h"
+
+namespace rzk {
+
+// One row of Pall as project generation reads it.
+struct PaletteAssignment {
+  TColor colour = clBlack;         // MosaicPalette[i]
+  std::string portal;              // PalettePortalMap: column 1, "" when none assigned
+  TColor portal_colour = clBlack;  // PalettePortalColors[i]
+  std::string label;               // column 2
+  bool operator==(const PaletteAssignment&) const = default;
+};
+
+// What the owner drawing puts into a cell or list entry: a fill, then (when given) a text on it.
+struct SwatchDrawing {
+  TColor fill = clBlack;
+  std::optional<TextOut> text;
+  bool operator==(const SwatchDrawing&) const = default;
+};
+
+class PaletteTab {
+ public:
+  static constexpr int kPallColumns = 3;
+  static constexpr int kPallRowHeight = 16;
+  static constexpr int kPortalCol = 1;
+  static constexpr int kLabelCol = 2;
+
+  // `colours` and `portals` must outlive the mapping.
+  PaletteTab(const ColoursTab& colours, PortalTable& portals);
+
+  // Three columns: swatch of the palette colour, portal number, swatch of the portal colour with its label.
+  // Whole-row selection: Row() is the selected row. At least one row.
+  StringGrid Pall{kPallColumns, 1};
+  // Background colours of the two read-only edits "Цвет изображения" and "Цвет палитры"; the ordinary
+  // background of an edit box (clWindow) until a colour is shown.
+  Field<TColor> CurImCol{clWindow};
+  Field<TColor> CurPalCol{clWindow};
+  // Counts every change of MosaicPalette or PalettePortalColors; a view subscribes to redraw the swatches.
+  Field<std::uint64_t> MosaicPaletteRevision{0};
+
+  std::vector<TColor> MosaicPalette() const;
+  std::vector<TColor> PalettePortalColors() const;
+  // The portal number assigned to row `row` (column 1 of Pall).
+  std::string PalettePortalMap(int row) const;
+  // Every row of Pall, 0 to RowCount() - 1, read under the operation lock. Rows beyond the palette (only the
+  // one empty row before a palette is loaded) have black colours.
+  std::vector<PaletteAssignment> Assignments() const;
+
+  // `BitBtn27Click` ("Загрузить палитру из цветов"): copies the image palette into MosaicPalette and gives
+  // Pall as many rows as PalGrid has. PalettePortalColors keeps its elements where they were; new ones are
+  // black. Does nothing while PalGrid has fewer than 2 rows: a palette of one colour is never taken over.
+  void BitBtn27Click();
+
+  // `PallClick`: CurImCol takes the colour of the selected row, while the palette is loaded and matches
+  // Pall's rows. CurPortal's choice stays.
+  void PallClick();
+
+  // `CurPortalChange`: CurPalCol takes the colour of the chosen portal, while CurPortal has entries and as
+  // many as PortalColors has elements.
+  void CurPortalChange();
+
+  // `Button4Click` ("Сохранить"): for the selected row r, column 1 takes the text of the chosen CurPortal entry,
+  // PalettePortalColors[r] the colour CurPalCol shows, and column 2 the label of the portal table row whose
+  // index is that text as an integer. With no portal chosen the empty number and the colour are stored and
+  // ConvertError "'' is not a valid integer value" follows; column 2 keeps its text.
+  // Throws Error, changing nothing, when no palette is loaded or the selected row is no palette row.
+  void Button4Click();
+
+  // The same assignment without the controls: row `row` gets CurPortal entry `entry` (its text), the colour
+  // PortalColors[entry] has now, and that portal's label. For assigning every row at once. Throws Error,
+  // changing nothing, when `row` is no palette row, `entry` no CurPortal entry, or CurPortal and
+  // PortalColors disagree in length; ConvertError when the entry's text is not an integer.
+  void AssignPortal(int row, int entry);
+
+  // `PallDrawCell`: column 0 is filled with the row's palette colour; column 2 with its portal colour and,
+  // when column 1 is not empty, the label centred on it. Only while MosaicPalette is not empty and has as
+  // many entries as Pall has rows; nullopt otherwise and for column 1 (the grid's own text).
+  std::optional<SwatchDrawing> PallDrawCell(const TextMetrics& metrics, int col, int row, const CellRect& rect) const;
+
+  // `CurPortalDrawItem`: entry k filled with PortalColors[k] and reading "<number>-<label>" (the label of
+  // portal table row k + 1). Only while CurPortal has entries and as many as PortalColors; nullopt
+  // otherwise.
+  std::optional<SwatchDrawing> CurPortalDrawItem(const TextMetrics& metrics, int k, const CellRect& rect) const;
+
+ private:
+  // Throws Error unless `row` is a row of a loaded palette.
+  void RequirePaletteRow(int row) const;
+  void BumpRevision();
+
+  const ColoursTab& colours_;
+  PortalTable& portals_;
+
+  mutable std::mutex operation_mutex_;  // one operation at a time
+  mutable std::mutex state_mutex_;
+  std::vector<TColor> mosaic_palette_;
+  std::vector<TColor> portal_colors_;
+};
+
+}  // namespace rzk

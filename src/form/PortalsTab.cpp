@@ -1,0 +1,33 @@
+#include "form/PortalsTab.h"
+
+#include <vector>
+
+namespace rzk {
+
+void PortalsTab::AddPortalClick() { AddPortal(); }
+
+void PortalsTab::DelPortalClick() { RemovePortal(sgPortals.Row()); }
+
+void PortalsTab::BitBtn1Click(const std::string& x_tablo, const std::string& y_tablo, const std::string& z_tablo) {
+  SetPortalPosition(sgPortals.Row(), x_tablo, y_tablo, z_tablo);
+}
+
+bool PortalsTab::sgPortalsDblClick(const std::function<std::optional<TColor>()>& choose_color) {
+  const int row = sgPortals.Row();
+  if (sgPortals.Col() != kLabelCol || row < 1 || row > PortalCount()) return false;
+  const std::optional<TColor> chosen = choose_color();
+  if (chosen) SetPortalColor(row, *chosen);
+  return true;
+}
+
+std::optional<TextOut> PortalsTab::sgPortalsDrawCell(const TextMetrics& metrics, int col, int row,
+                                                     const CellRect& rect) const {
+  if (col != kLabelCol || row < 1) return std::nullopt;
+  const std::vector<TColor> colors = PortalColors.Get();
+  if (sgPortals.RowCount() != static_cast<int>(colors.size()) + 1 || row > static_cast<int>(colors.size()))
+    return std::nullopt;
+  return WriteText(metrics, colors[static_cast<std::size_t>(row) - 1], rect, kCellTextDX, kCellTextDY,
+                   sgPortals.Cell(kLabelCol, row), kAlignCenter);
+}
+
+}  // namespace rzk

@@ -1,0 +1,183 @@
+#include "form/ProjectTab.h"
+
+#include "base/Error.h"
+#include "base/NumberText.h"
+#include "project/MatrixSelection.h"
+
+namespace rzk {
+
+std::shared_ptr<const LoadedProject> ProjectTab::Project() const {
+  std::lock_guard lock(mutex_);
+  return project_;
+}
+
+std::vector<int> ProjectTab::ProjectPortalNumbers() const {
+  const auto project = Project();
+  return project ? project->portal_numbers : std::vector<int>{};
+}
+
+std::vector<TColor> ProjectTab::ProjectPortalColors() const {
+  const auto project = Project();
+  return project ? project->portal_colors : std::vector<TColor>{};
+}
+
+int ProjectTab::ProjectPortalNumber(int n) const {
+  const auto project = Project();
+  return project ? rzk::ProjectPortalNumber(*project, n) : 0;
+}
+
+bool ProjectTab::PortalNotListed(int n) const {
+  for (const std::string& item : XMLP.Items()) {
+    int value = 0;
+    if (TryStrToInt(item, value) && value == n) return false;
+  }
+  return true;
+}
+
+std::vector<TColor> ProjectTab::MatrixPortalColors() const {
+  std::lock_guard lock(mutex_);
+  return matrix_portal_colors_;
+}
+
+void ProjectTab::RefuseWhileRunning(const char* what) const {
+  if (Work.RunActive.Get())
+    throw Error(std::string("Идёт работа над матрицей: ") + what + " можно после кнопки \"Стоп\"");
+}
+
+void ProjectTab::BitBtn33Click(const std::string& path) {
+  RefuseWhileRunning("открыть другой проект");
+  const std::shared_ptr<const LoadedProject> project = LoadProject(path);
+
+  std::vector<std::string> items;
+  items.reserve(project->matrix_numbers.size());
+  for (const std::string& number : project->matrix_numbers) items.push_back("Матрица номер: " + number);
+  MatrixList.Clear();
+  MatrixList.SetItems(std::move(items));
+  Memo3.Add("Файл изображения: " + project->filename);
+  KXS.Set(project->xsize);
+  KYS.Set(project->ysize);
+  EX.Set(project->exsize);
+  EY.Set(project->eysize);
+  EZ.Set(project->ezsize);
+  ED.Set(project->dsize);
+  std::lock_guard lock(mutex_);
+  project_ = project;
+  chosen_matrix_ = -1;
+}
+
+void ProjectTab::MatrixListClick() {
+  const auto project = Project();
+  const int k = MatrixList.ItemIndex();
+  if (!project || k < 0 || static_cast<std::size_t>(k) >= project->matrices.size()) return;
+  int chosen = 0;
+  {
+    std::lock_guard lock(mutex_);
+    chosen = chosen_matrix_;
+  }
+  MatrixWork work;
+  try {
+    RefuseWhileRunning("выбрать другую матрицу");
+    const double ex = StrToFloat(EX.Get());
+    const double ey = StrToFloat(EY.Get());
+    const double ed = StrToFloat(ED.Get());
+    work = BuildMatrixWork(*project, static_cast<std::size_t>(k), ex, ey, ed);
+  } catch (const Error&) {
+    MatrixList.SetItemIndex(chosen);  // the list shows the matrix that is in work
+    throw;
+  }
+
+  Work.ElementDone.Set(false);
+  Work.TilePlaced.Set(false);
+  Work.TilePicked.Set(false);
+  Label78.Set("Статус: не обработана");
+  {
+    std::lock_guard lock(mutex_);
+    matrix_portal_colors_ = std::move(work.portal_colors);
+    chosen_matrix_ = k;
+  }
+  XMLP.Clear();
+  XMLP.SetItems(std::move(work.portal_items));
+  XMLSP.Clear();
+  std::vector<std::string> rows, columns;
+  for (std::size_t i = 1; i <= work.row_count; ++i) rows.push_back(std::to_string(i));
+  for (std::size_t j = 1; j <= work.row_length; ++j) columns.push_back(std::to_string(j));
+  MRowStart.Clear();
+  MRowStop.Clear();
+  MColStart.Clear();
+  MColStop.Clear();
+  MRowStart.SetItems(rows);
+  MRowStop.SetItems(std::move(rows));
+  MColStart.SetItems(columns);
+  MColStop.SetItems(std::move(columns));
+  // KXS is the row length of the element index arithmetic (start and stop positions, the row and column
+  // shown while laying). The header's xsize counts the rows of a matrix, so it is the row length only when
+  // a matrix is square and not cut by the picture's edge; otherwise the positions chosen in the lists
+  // would point at other elements. The chosen matrix's own row length is put in instead.
+  if (work.row_length > 0 && StrToIntDef(KXS.Get(), 0) != static_cast<int>(work.row_length))
+    KXS.Set(std::to_string(work.row_length));
+  Work.SetSelectedElements(std::move(work.elements));
+  Work.ElementIndex.Set(0);
+}
+
+void ProjectTab::BitBtn35Click() {
+  XMLSP.Clear();
+  XMLSP.SetItems(XMLP.Items());
+}
+
+void ProjectTab::BitBtn34Click() {
+  const int k = XMLP.ItemIndex();
+  if (k < 0 || k >= XMLP.Count()) return;
+  XMLSP.Add(XMLP.Item(k));
+}
+
+void ProjectTab::BitBtn36Click() {
+  const int k = XMLSP.ItemIndex();
+  std::vector<std::string> items = XMLSP.Items();
+  if (k < 0 || static_cast<std::size_t>(k) >= items.size()) return;
+  items.erase(items.begin() + k);
+  XMLSP.Clear();
+  XMLSP.SetItems(std::move(items));
+}
+
+void ProjectTab::BitBtn37Click() { XMLSP.Clear(); }
+
+void ProjectTab::WorkAllClick() {
+  WorkOnlySelected.Set(false);
+  WorkAll.Set(true);
+}
+
+void ProjectTab::WorkOnlySelectedClick() {
+  WorkAll.Set(false);
+  WorkOnlySelected.Set(true);
+}
+
+void ProjectTab::WorkAllPosClick() {
+  workFromPos.Set(false);
+  WorkAllPos.Set(true);
+  StartStopListsEnabled.Set(false);
+}
+
+void ProjectTab::workFromPosClick() {
+  WorkAllPos.Set(false);
+  workFromPos.Set(true);
+  StartStopListsEnabled.Set(true);
+}
+
+std::optional<TColor> ProjectTab::XMLPItemColor(int k) const {
+  const std::vector<TColor> colors = MatrixPortalColors();
+  const int count = XMLP.Count();
+  if (count == 0 || static_cast<int>(colors.size()) != count || k < 0 || k >= count) return std::nullopt;
+  return colors[static_cast<std::size_t>(k)];
+}
+
+std::optional<TColor> ProjectTab::XMLSPItemColor(int k) const {
+  const std::vector<TColor> colors = ProjectPortalColors();
+  const std::vector<std::string> items = XMLSP.Items();
+  if (items.empty() || colors.empty() || k < 0 || static_cast<std::size_t>(k) >= items.size()) return std::nullopt;
+  int n = 0;
+  if (!TryStrToInt(items[static_cast<std::size_t>(k)], n)) return std::nullopt;
+  if (n < 1 || static_cast<std::size_t>(n) > colors.size()) return kNoPortalColor;
+  return colors[static_cast<std::size_t>(n) - 1];
+}
+
+}  // namespace rzk

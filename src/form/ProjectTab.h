@@ -1,0 +1,91 @@
+#pragma once
+// ProjectTab: the model of the tab "Работа с проектом Мозаика" as far as the project and the matrix choice go:
+// opening a project, its information in Memo3, the matrix list, the portals of the chosen matrix (XMLP) and
+// the portals chosen for work (XMLSP), the start and stop lists and the radio buttons that the work cycles
+// read, and the work state of the chosen matrix. The run buttons and the live view belong to run control,
+// which reads and advances `Work`.
+//
+// Fields carry the names of the tab's controls. Every field is thread-safe: the work thread reads KXS, EZ,
+// FlatLevel, workFromPos, MRowStop, MColStop, WorkOnlySelected and XMLSP and writes Label78 while the window
+// shows them. The handlers (the methods named after a control's event) run on the UI thread and throw
+// rzk::Error with the text for the operator's message box; a handler that throws has changed nothing.
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Color.h"
+#include "base/ItemList.h"
+#include "base/Observable.h"
+#include "base/TextLines.h"
+#include "project/ProjectLoading.h"
+#include "project/WorkControls.h"
+#include "project/WorkState.h"
+
+namespace rzk {
+
+class ProjectTab : public WorkControls {
+ public:
+  ProjectTab() = default;
+  ProjectTab(const ProjectTab&) = delete;
+  ProjectTab& operator=(const ProjectTab&) = delete;
+
+  TextLines Memo3{{"Информация о проекте"}};
+  // KXS, EZ, FlatLevel, XMLSP, WorkOnlySelected, workFromPos, the start and stop lists, Label78 and Work are
+  // the work controls (project/WorkControls.h) that the cycles read.
+  TextField KYS;                           // ysize, only shown
+  TextField EX, EY, ED;                    // element size X, Y and seam, mm; the operator may edit them and EZ
+  ItemList MatrixList;                     // "Матрица номер: <number>" per matrix of the project
+  ItemList XMLP;                           // "Порталы матрицы"
+  BoolField WorkAll{true};                 // "Обрабатывать все порталы матрицы"
+  BoolField WorkAllPos{true};              // "Создать от начала до конца"
+  BoolField StartStopListsEnabled{false};  // the Enabled state of the four start and stop lists
+
+  // "Открыть файл проекта" once the open dialog has given `path`. Loads and checks the whole file first;
+  // on success fills MatrixList (nothing selected), appends "Файл изображения: <filename>" to Memo3, sets
+  // KXS, KYS, EX, EY, EZ, ED and makes it the open project. XMLP, XMLSP and the work state stay with the
+  // previous choice until a matrix is chosen. Refused while a run is active.
+  void BitBtn33Click(const std::string& path);
+  // Chooses the matrix selected in MatrixList: nothing when no project is open or nothing is selected.
+  // Builds the new work state in full, then clears the cycle flags, sets Label78 "Статус: не обработана",
+  // fills XMLP and MatrixPortalColors, empties XMLSP, fills the start and stop lists, replaces
+  // SelectedElements and sets ElementIndex 0. Refused while a run is active; refused, and MatrixList set back
+  // to the matrix in work, when EX, EY or ED is no number or the matrix cannot be worked.
+  void MatrixListClick();
+  void BitBtn35Click();  // ">>+": XMLSP becomes a copy of XMLP
+  void BitBtn34Click();  // ">+": appends the selected item of XMLP (duplicates allowed)
+  void BitBtn36Click();  // "<-": deletes the selected item of XMLSP
+  void BitBtn37Click();  // "<<-": clears XMLSP
+  void WorkAllClick();
+  void WorkOnlySelectedClick();
+  void WorkAllPosClick();   // and disables the four start and stop lists
+  void workFromPosClick();  // and enables them
+
+  // The open project, or nullptr before the first successful open. A snapshot, safe to keep.
+  std::shared_ptr<const LoadedProject> Project() const;
+  std::vector<int> ProjectPortalNumbers() const;
+  std::vector<TColor> ProjectPortalColors() const;
+  // n when n is one of ProjectPortalNumbers, else 0. Any thread.
+  int ProjectPortalNumber(int n) const override;
+  // True when XMLP has no items or none of them, as an integer, equals n.
+  bool PortalNotListed(int n) const;
+  // One colour per XMLP item, set by the matrix choice.
+  std::vector<TColor> MatrixPortalColors() const;
+
+  // What the owner-drawn lists paint for item k: the fill colour, or nullopt for "draw nothing" (XMLP: the
+  // colours do not match its items; XMLSP: no project colours, or the item is no integer). An XMLSP number
+  // with no project colour is painted kNoPortalColor.
+  std::optional<TColor> XMLPItemColor(int k) const;
+  std::optional<TColor> XMLSPItemColor(int k) const;
+
+ private:
+  void RefuseWhileRunning(const char* what) const;
+
+  mutable std::mutex mutex_;  // guards the three members below
+  std::shared_ptr<const LoadedProject> project_;
+  std::vector<TColor> matrix_portal_colors_;
+  int chosen_matrix_ = -1;  // the MatrixList index whose work state is in Work, -1 for none of this project
+};
+
+}  // namespace rzk

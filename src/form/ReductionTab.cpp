@@ -1,0 +1,91 @@
+#include "form/ReductionTab.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "base/Error.h"
+#include "base/NumberText.h"
+#include "profile/PortalStock.h"
+#include "profile/TrimBlanks.h"
+
+namespace rzk {
+namespace {
+
+std::vector<std::string> MetricCaptions() {
+  std::vector<std::string> captions;
+  for (ColourMetric metric : AllColourMetrics()) captions.emplace_back(ColourMetricCaption(metric));
+  return captions;
+}
+
+std::vector<std::string> DitherCaptions() {
+  std::vector<std::string> captions;
+  for (Dithering dithering : AllDitherings()) captions.emplace_back(DitheringCaption(dithering));
+  return captions;
+}
+
+}  // namespace
+
+ReductionTab::ReductionTab(ColoursTab& colours, const PortalTable& portals)
+    : ReduceMetric(MetricCaptions(), 0), ReduceDither(DitherCaptions(), 0), colours_(colours), portals_(portals) {}
+
+TileReductionOptions ReductionTab::Options() const {
+  TileReductionOptions options;
+  const int metric = ReduceMetric.ItemIndex();
+  const int dither = ReduceDither.ItemIndex();
+  if (metric < 0 || metric >= static_cast<int>(AllColourMetrics().size()))
+    throw Error("Выберите, как сравнивать цвета");
+  if (dither < 0 || dither >= static_cast<int>(AllDitherings().size())) throw Error("Выберите способ смешения");
+  options.metric = AllColourMetrics()[static_cast<std::size_t>(metric)];
+  options.dithering = AllDitherings()[static_cast<std::size_t>(dither)];
+  return options;
+}
+
+bool ReductionTab::ReduceToTilesClick(const ProgressCallback& progress) {
+  std::lock_guard operation(operation_mutex_);
+  TileReductionOptions options = Options();
+  // The revision first: a picture published between the two reads then fails the replace below.
+  const std::uint64_t revision = colours_.ImageFireRevision.Get();
+  const std::shared_ptr<const Bitmap> picture = colours_.ImageFire();
+  if (picture->Empty()) throw Error("Нет картинки: откройте файл или возьмите картинку из редактора");
+
+  std::vector<TColor> tiles = portals_.PortalColors.Get();
+  const int portal_count = std::min(static_cast<int>(tiles.size()), portals_.PortalCount());
+  tiles.resize(static_cast<std::size_t>(std::max(portal_count, 0)));
+  if (tiles.empty()) throw Error("В таблице порталов нет ни одного портала");
+  const bool count_stock = ReduceStock.Get();
+  if (count_stock) {
+    options.stock = PortalStocks(portals_);
+    options.stock.resize(tiles.size());
+  }
+
+  std::optional<TileReduction> reduced = ReduceToTiles(*picture, tiles, options, progress);
+  if (!reduced) return false;
+
+  std::vector<std::string> report;
+  std::int64_t total = 0;
+  for (std::size_t k = 0; k < tiles.size(); ++k) {
+    const int row = static_cast<int>(k) + 1;
+    std::string line = "Портал " + std::string(TrimBlanks(portals_.sgPortals.Cell(PortalTable::kNumberCol, row)));
+    const std::string label(TrimBlanks(portals_.sgPortals.Cell(PortalTable::kLabelCol, row)));
+    if (!label.empty()) line += " «" + label + "»";
+    line += ": нужно " + IntToStr(reduced->needed[k]);
+    if (count_stock) {
+      line += ", в запасе " + (options.stock[k] ? IntToStr(*options.stock[k]) : std::string("без счёта"));
+      line += ", уложено " + IntToStr(reduced->used[k]);
+    }
+    report.push_back(std::move(line));
+    total += reduced->used[k];
+  }
+  std::string summary = "Всего плиток: " + IntToStr(total);
+  if (count_stock) summary += ", перенесено на другие порталы: " + IntToStr(reduced->moved);
+  report.push_back(std::move(summary));
+
+  // The tab may have taken another picture meanwhile; that one must not be overwritten with this result.
+  if (!colours_.ReplacePicture(std::move(reduced->picture), revision))
+    throw Error("Картинка на вкладке изменилась, пока уменьшались цвета: результат не применён, повторите");
+  ReduceReport.SetLines(std::move(report));
+  return true;
+}
+
+}  // namespace rzk

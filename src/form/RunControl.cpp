@@ -1,0 +1,238 @@
+#include "form/RunControl.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "base/Error.h"
+#include "base/NumberText.h"
+#include "machine/PulseWait.h"
+#include "project/WorkSettingText.h"
+
+namespace rzk {
+
+namespace {
+
+constexpr int kNormalPriorityItem = 5;
+
+std::vector<std::string> PriorityItems() { return {std::begin(kPriorityCaptions), std::end(kPriorityCaptions)}; }
+
+}  // namespace
+
+RunControl::RunControl(Motion& motion, PortalTable& portals, ProjectTab& tab)
+    : ComboBox2(PriorityItems(), kNormalPriorityItem),
+      Cycle(motion, portals, tab, Labels, LimitBox, Progress, *this),
+      motion_(motion),
+      machine_(motion.GetMachine()),
+      tab_(tab) {
+  machine_.THWork.SetOnRun([this](ThreadComponent& thread) { THWorkRun1(thread); });
+  machine_.THWork.SetOnTerminate([this](ThreadComponent& thread) { THWorkTerminate(thread); });
+}
+
+RunControl::~RunControl() {
+  LimitBox.Release();
+  machine_.THWork.TerminateAndWait();
+  machine_.THWork.SetOnRun(nullptr);
+  machine_.THWork.SetOnTerminate(nullptr);
+}
+
+RunControl::Phase RunControl::CurrentPhase() const {
+  std::lock_guard lock(mutex_);
+  return phase_;
+}
+
+std::string RunControl::RunError() const {
+  std::lock_guard lock(mutex_);
+  return run_error_;
+}
+
+void RunControl::SetAction(Kind kind) {
+  kind_.store(kind);
+  // THWorkRun1 runs the pass of kind_ itself. Left in CurrentAction, the pass would also be run by a jog
+  // thread still finishing a counted move: two threads advancing one element list, and a capture of this
+  // object that outlives it. Emptying the slot ends what is left of such a move instead.
+  motion_.CurrentAction.Set(nullptr);
+}
+
+void RunControl::PauseRun() {
+  {
+    std::lock_guard lock(mutex_);
+    if (phase_ == Phase::Running) phase_ = Phase::Paused;
+  }
+  machine_.THWork.Stop();
+}
+
+void RunControl::EndRun() {
+  {
+    std::lock_guard lock(mutex_);
+    if (phase_ != Phase::Idle) ending_ = true;
+  }
+  machine_.THWork.Terminate();
+}
+
+void RunControl::WaitForPassToReturn() {
+  // The pass may be waiting for the limit box; the operator cannot close it while this thread waits.
+  LimitBox.Release();
+  for (;;) {
+    bool ending = false;
+    {
+      std::lock_guard lock(mutex_);
+      if (phase_ == Phase::Idle) break;
+      ending = ending_;
+    }
+    if (ending) {
+      machine_.THWork.WaitFor();
+      break;
+    }
+    if (machine_.THWork.Suspended()) break;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  LimitBox.Hold();
+}
+
+std::size_t RunControl::StillPlanned(const WorkState::Elements& elements) const {
+  const long long count = static_cast<long long>(elements.size());
+  const long long from = std::max(0, tab_.Work.ElementIndex.Get());
+  long long to = count;  // one past the last element that the run finishes
+  if (tab_.workFromPos.Get()) {
+    try {
+      to = std::clamp<long long>(Cycle.StopElementIndex(), 0, count);
+    } catch (const Error&) {
+      // The first pass reports the text; the estimate goes on to the end of the list.
+    }
+  }
+  if (from >= to) return 0;
+  if (!tab_.WorkOnlySelected.Get()) return static_cast<std::size_t>(to - from);
+  std::vector<int> selected;
+  for (const std::string& item : tab_.XMLSP.Items()) {
+    int n = 0;
+    if (TryStrToInt(item, n)) selected.push_back(n);
+  }
+  std::size_t planned = 1;  // the element the run begins with is worked whatever its portal
+  for (long long k = from + 1; k < to; ++k)
+    planned += std::count(selected.begin(), selected.end(), elements[static_cast<std::size_t>(k)].P) > 0;
+  return planned;
+}
+
+void RunControl::BitBtn38Click() {
+  Phase phase;
+  {
+    std::lock_guard lock(mutex_);
+    if (phase_ == Phase::Running && !ending_)
+      throw Error("Работа уже идёт: нажмите \"Пауза\" или \"Стоп\", прежде чем запускать её снова");
+    phase = phase_;
+  }
+  // A paused worker may still be finishing the pass that paused it, an ended one its last pass: Z is moved
+  // below only when no pass runs.
+  if (phase != Phase::Idle) WaitForPassToReturn();
+  phase = CurrentPhase();
+
+  machine_.BindSignals();
+  WorkState& work = tab_.Work;
+  work.TilePicked.Set(false);
+  work.TilePlaced.Set(false);
+  if (tab_.workFromPos.Get()) work.ElementIndex.Set(Cycle.StartElementIndex());
+  Cycle.GoToFlatLevel();
+
+  const bool resume = BitBtn38Caption.Get() != kStartCaption && phase != Phase::Idle;
+  if (resume) {
+    SetAction(kind_.load());  // a resume goes on with the paused kind of work
+  } else {
+    SetAction(FireWorkSelect.Get() ? Kind::Burning : Kind::Laying);
+  }
+  if (phase == Phase::Idle) {
+    const auto elements = work.SelectedElements();
+    Progress.BeginRun(elements, StillPlanned(*elements));
+    work.RunActive.Set(true);
+  }
+  {
+    std::lock_guard lock(mutex_);
+    phase_ = Phase::Running;
+    if (phase == Phase::Idle) run_error_.clear();
+  }
+  Progress.BeginSegment();
+  BitBtn38Caption.Set(kStartCaption);
+  BitBtn38Enabled.Set(false);
+  machine_.THWork.Start();
+}
+
+void RunControl::BitBtn39Click() {
+  {
+    std::lock_guard lock(mutex_);
+    if (phase_ == Phase::Running && !ending_) phase_ = Phase::Paused;
+  }
+  machine_.THWork.Stop();
+  BitBtn38Enabled.Set(true);
+  BitBtn38Caption.Set(kResumeCaption);
+}
+
+void RunControl::BitBtn40Click() {
+  {
+    std::lock_guard lock(mutex_);
+    if (phase_ != Phase::Idle) ending_ = true;
+  }
+  if (machine_.THWork.Suspended()) {
+    // A paused worker ends now, so that the run is over when the button is up.
+    LimitBox.Release();
+    machine_.THWork.TerminateAndWait();
+    LimitBox.Hold();
+  } else {
+    machine_.THWork.Terminate();
+  }
+  BitBtn38Enabled.Set(true);
+  BitBtn38Caption.Set(kStartCaption);
+}
+
+void RunControl::ComboBox2Change() {
+  const int item = ComboBox2.ItemIndex();
+  if (item < 0 || item >= static_cast<int>(std::size(kPriorityOfItem))) return;
+  machine_.THWork.SetPriority(kPriorityOfItem[item]);
+}
+
+void RunControl::MatrixWorkSelectClick() {
+  FireWorkSelect.Set(false);
+  MatrixWorkSelect.Set(true);
+}
+
+void RunControl::FireWorkSelectClick() {
+  MatrixWorkSelect.Set(false);
+  FireWorkSelect.Set(true);
+}
+
+void RunControl::THWorkRun1(ThreadComponent& thread) {
+  try {
+    // CheckLimits has told the thread to stop; the run is paused as far as the buttons go.
+    if (motion_.CheckLimits(thread)) PauseRun();
+    motion_.KlavT.SwitchOff();
+    PulseWait(machine_.Motion.TimeSleep.Get());
+    if (kind_.load() == Kind::Laying) {
+      Cycle.MatrixWorkPass();
+    } else {
+      Cycle.FireWorkPass();
+    }
+  } catch (const std::exception& error) {
+    // The thread component ends the worker and writes the text to Memo1; the status line shows it too.
+    tab_.Label78.Set(error.what());
+    {
+      std::lock_guard lock(mutex_);
+      ending_ = true;
+      run_error_ = error.what();
+    }
+    throw;
+  }
+}
+
+void RunControl::THWorkTerminate(ThreadComponent&) {
+  tab_.Memo3.Add(kWorkEndedLine);
+  {
+    std::lock_guard lock(mutex_);
+    phase_ = Phase::Idle;
+    ending_ = false;
+  }
+  tab_.Work.RunActive.Set(false);
+  BitBtn38Caption.Set(kStartCaption);
+  BitBtn38Enabled.Set(true);
+}
+
+}  // namespace rzk

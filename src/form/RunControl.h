@@ -1,0 +1,127 @@
+#pragma once
+// Run control of the tab "Работа с проектом Мозаика": "Старт" / "Продолжить", "Пауза", "Стоп", the work kind,
+// the work thread's priority (ComboBox2) and the work thread's pass THWorkRun1.
+//
+// The work runs on THWork ("workyu", stop mode Suspend): a pause suspends it after its current pass, a resume
+// wakes it, an end terminates it after its current pass. A run is active from a start until its work thread
+// has ended (a paused run is still active); while it is active the project tab refuses a new project or matrix,
+// so the cycle's work state cannot change under it.
+//
+// Button states: at start-up "Старт", enabled. Start: disabled, worker running. Pause: enabled, "Продолжить".
+// Resume: "Старт", disabled again until the next pause, so that a second start can never run beside the
+// worker. End ("Стоп"): "Старт", enabled. When the run ends by itself (the list is done, the stop position is
+// reached, an error) the button is enabled again. A limit switch pauses the run and leaves the button as it is;
+// "Пауза" then "Продолжить" (or "Стоп" then "Старт") go on.
+//
+// The work thread's own pass is THWorkRun1: limit check (Memo1 line and a pause), KlavT off, the busy-wait of
+// TimeSleep + 1 iterations, then the laying or burning pass chosen at the start of the run. It runs the kind
+// of this run even when CurrentAction was replaced meanwhile (a jog press during a pause), so a resume
+// always goes on with the work that was paused. The passes run on the work thread only: a start empties
+// CurrentAction rather than putting a pass there, so a jog thread (TH2 finishing a counted move) never runs
+// one beside the work thread; what is left of that move makes no steps.
+//
+// Errors: the handlers throw rzk::Error with the operator's text (a start position that does not convert, a
+// start refused while the run is active). An error inside a pass ends the run: its text goes to Label78 and
+// Memo1, and "Работа закончена" to Memo3.
+//
+// Thread-safety: the handlers (methods named after a control's event) belong to the UI thread; THWorkRun1 and
+// THWorkTerminate run on the work thread. Every field is thread-safe and may be shown while the work runs.
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "base/ItemList.h"
+#include "base/Observable.h"
+#include "form/OperatorNotice.h"
+#include "form/ProjectTab.h"
+#include "machine/Motion.h"
+#include "profile/PortalTable.h"
+#include "project/WorkCycle.h"
+#include "project/WorkProgress.h"
+
+namespace rzk {
+
+inline constexpr const char kStartCaption[] = "Старт";
+inline constexpr const char kResumeCaption[] = "Продолжить";
+inline constexpr const char kWorkEndedLine[] = "Работа закончена";
+
+// ComboBox2 ("Приоритет потока исполнения"): item k sets priority k of this table.
+inline constexpr const char* kPriorityCaptions[7] = {"Высокий", "Высший",  "Idle",     "Низкий",
+                                                     "Низший",  "Обычный", "Критичный"};
+inline constexpr ThreadPriority kPriorityOfItem[7] = {
+    ThreadPriority::Higher, ThreadPriority::Highest, ThreadPriority::Idle,        ThreadPriority::Lower,
+    ThreadPriority::Lowest, ThreadPriority::Normal,  ThreadPriority::TimeCritical};
+
+class RunControl : private RunThread {
+ public:
+  enum class Phase { Idle, Running, Paused };
+
+  // Sets THWork's OnRun and OnTerminate. Every reference must outlive this object; `tab.Memo3` receives
+  // "Работа закончена".
+  RunControl(Motion& motion, PortalTable& portals, ProjectTab& tab);
+  // Lets a pass waiting for the limit box go on, ends the work thread and waits for it.
+  ~RunControl();
+  RunControl(const RunControl&) = delete;
+  RunControl& operator=(const RunControl&) = delete;
+
+  WorkLabels Labels;                         // Label76, Label77
+  BoolField MatrixWorkSelect{true};          // "Раскладка мозаики"
+  BoolField FireWorkSelect{false};           // "Простое выжигание (сверление)"
+  TextField BitBtn38Caption{kStartCaption};  // "Старт" / "Продолжить"
+  BoolField BitBtn38Enabled{true};
+  ItemList ComboBox2;       // the seven priorities, "Обычный" chosen
+  OperatorNotice LimitBox;  // the limit message box that the laying pass waits for
+  WorkProgress Progress;
+  WorkCycle Cycle;
+
+  // "Старт" / "Продолжить". Binds the signals, clears TilePicked and TilePlaced, takes ElementIndex to the
+  // start position when workFromPos is chosen, brings Z to FlatLevel on this thread, then starts (or, after a
+  // pause, resumes) the work thread. Throws Error, before anything changes, while the run is active and not
+  // paused; throws the conversion error of a start position or KXS before Z moves.
+  void BitBtn38Click();
+  // "Пауза": the worker pauses after its current pass.
+  void BitBtn39Click();
+  // "Стоп": the worker ends after its current pass (a paused one at once). ElementIndex and the flags stay, so
+  // a later "Старт" goes on from the current element, its phases begun again. With no run, only the button
+  // changes.
+  void BitBtn40Click();
+  // Applies the chosen ComboBox2 item to THWork at once; a typed text that is no item changes nothing.
+  void ComboBox2Change();
+  void MatrixWorkSelectClick();
+  void FireWorkSelectClick();
+
+  // The work thread's pass and its end (OnRun and OnTerminate of THWork).
+  void THWorkRun1(ThreadComponent& thread);
+  void THWorkTerminate(ThreadComponent& thread);
+
+  Phase CurrentPhase() const;
+  // The text of the error that ended the last run, or "" when it ended without one. Reset by a start that is
+  // not a resume.
+  std::string RunError() const;
+  // True from a start until the work thread has ended.
+  bool RunActive() const { return tab_.Work.RunActive.Get(); }
+
+ private:
+  enum class Kind { Laying, Burning };
+  // RunThread, for the cycle.
+  void PauseRun() override;
+  void EndRun() override;
+  // Returns once the last pass of a paused or ending worker has returned, letting a pass that waits for the
+  // limit box go on.
+  void WaitForPassToReturn();
+  std::size_t StillPlanned(const WorkState::Elements& elements) const;
+  // Chooses the pass of this run and empties CurrentAction (see above).
+  void SetAction(Kind kind);
+
+  Motion& motion_;
+  Machine& machine_;
+  ProjectTab& tab_;
+  std::atomic<Kind> kind_{Kind::Laying};  // the pass this run does
+  mutable std::mutex mutex_;              // guards the three below
+  Phase phase_ = Phase::Idle;
+  bool ending_ = false;  // the worker was told to end and has not ended yet
+  std::string run_error_;
+};
+
+}  // namespace rzk

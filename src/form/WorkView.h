@@ -1,0 +1,65 @@
+#pragma once
+// What the live view of the machine draws, taken as one snapshot: the portals of the portal table as squares
+// in their colours at their X, Y; the head position and the gripper; the elements of the chosen matrix with
+// the tiles put down so far (or the holes burnt) in their colours; the current element; and the progress
+// with an estimate of the time left.
+//
+// The view takes a snapshot ten or more times a second. Taking one reads atomics and copies short lists; the
+// marks are fetched incrementally (only those made since the last snapshot), so a long job costs the work
+// thread nothing more than it costs at its start.
+//
+// Not thread-safe itself: one WorkView belongs to one view (the UI thread). What it reads may change on any
+// thread.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Color.h"
+#include "form/ProjectTab.h"
+#include "machine/MachinePosition.h"
+#include "profile/PortalTable.h"
+#include "project/WorkProgress.h"
+#include "project/WorkState.h"
+
+namespace rzk {
+
+struct PortalSpot {
+  int number = 0;
+  double x = 0, y = 0;  // mm
+  TColor color = clBlack;
+};
+
+struct WorkSnapshot {
+  std::vector<PortalSpot> portals;  // rows whose X and Y convert; the others are not drawn
+  double head_x = 0, head_y = 0, head_z = 0;
+  bool gripper_closed = false;
+  std::shared_ptr<const WorkState::Elements> elements;  // never null
+  std::vector<WorkMark> marks;
+  int current_index = -1;  // the element in work, -1 when ElementIndex lies outside the list
+  WorkProgress::Figures figures;
+};
+
+class WorkView {
+ public:
+  // Every reference must outlive the view.
+  WorkView(const PortalTable& portals, const MachinePosition& position, const ProjectTab& tab,
+           const WorkProgress& progress);
+
+  // Takes a fresh snapshot and returns it; it stays valid until the next call.
+  const WorkSnapshot& Refresh();
+  const WorkSnapshot& Snapshot() const { return snapshot_; }
+
+ private:
+  const PortalTable& portals_;
+  const MachinePosition& position_;
+  const ProjectTab& tab_;
+  const WorkProgress& progress_;
+  std::uint64_t generation_ = ~std::uint64_t{0};
+  WorkSnapshot snapshot_;
+};
+
+// "Выполнено 12 из 40, осталось 00:03:12" ("осталось --:--:--" before the first element is done).
+std::string ProgressText(const WorkProgress::Figures& figures);
+
+}  // namespace rzk

@@ -1,0 +1,199 @@
+// "Выбрать " and "Генерация проекта" on the digitisation tab: what lands in the file, where, and what a
+// failure leaves behind.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "DigitisationRig.h"
+#include "base/Error.h"
+#include "base/FileIO.h"
+#include "form/DigitisationTab.h"
+#include "project/ProjectFileReader.h"
+
+namespace rzk {
+namespace {
+
+using ::rzk::testing::DigitisationRig;
+using ::rzk::testing::PictureFromRows;
+using ::rzk::testing::ScratchFolder;
+
+constexpr TColor R = RGBToColor(255, 0, 0);
+constexpr TColor G = RGBToColor(0, 255, 0);
+
+// A picture two wide and one high, red then green, each colour on its own portal.
+struct TwoTileJob : DigitisationRig {
+  TwoTileJob() {
+    SetPortals({R, G});
+    LoadPicture(PictureFromRows({{R, G}}));
+    Assign({0, 1});
+    SetLayout("2", "1");
+    tab.BitBtn28Click();  // Pxw, Pyh
+  }
+};
+
+TEST(DigitisationGenerationTest, WritesTheWholeProjectByteForByte) {
+  ScratchFolder folder("bytes");
+  TwoTileJob job;
+  job.tab.BitBtn31Click(folder.File("two.rzk"));
+  job.tab.BitBtn32Click();
+
+  // NX = NY = 2: matrices 2 to 4 lie beyond the picture and keep portal "2", the colour matched last.
+  const std::string expected =
+      "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+      "<mosaic>\r\n"
+      "\t<fileinfo filename=\"C:\\pictures\\tiles.bmp\"/>\r\n"
+      "\t<MatrixSize xsize=\"2\" ysize=\"1\"/>\r\n"
+      "\t<ElemSize exsize=\"10\" eysize=\"10\" ezsize=\"5\" dsize=\"1\"/>\r\n"
+      "\t<MatrixNum Allcol=\"1\" Xcol=\"2\" Ycol=\"1\"/>\r\n"
+      "\t<PortalsPallete>\r\n"
+      "\t\t<portal PN=\"1\" PR=\"255\" PG=\"0\" PB=\"0\" PI=\"p1\"/>\r\n"
+      "\t\t<portal PN=\"2\" PR=\"0\" PG=\"255\" PB=\"0\" PI=\"p2\"/>\r\n"
+      "\t</PortalsPallete>\r\n"
+      "\t<MapPallete>\r\n"
+      "\t\t<map PN=\" 1\" RR=\"255\" RG=\"0\" RB=\"0\"/>\r\n"
+      "\t\t<map PN=\"2\" RR=\"0\" RG=\"255\" RB=\"0\"/>\r\n"
+      "\t</MapPallete>\r\n"
+      "\t<MatrixPole>\r\n"
+      "\t\t<Matrix number=\"1\">\r\n"
+      "\t\t\t<rowx>\r\n\t\t\t\t<colx Y=\"0\" X=\"0\" NP=\" 1\"/>\r\n\t\t\t</rowx>\r\n"
+      "\t\t\t<rowx>\r\n\t\t\t\t<colx Y=\"0\" X=\"11\" NP=\"2\"/>\r\n\t\t\t</rowx>\r\n"
+      "\t\t</Matrix>\r\n"
+      "\t\t<Matrix number=\"2\">\r\n"
+      "\t\t\t<rowx>\r\n\t\t\t\t<colx Y=\"11\" X=\"0\" NP=\"2\"/>\r\n\t\t\t</rowx>\r\n"
+      "\t\t\t<rowx>\r\n\t\t\t\t<colx Y=\"11\" X=\"11\" NP=\"2\"/>\r\n\t\t\t</rowx>\r\n"
+      "\t\t</Matrix>\r\n"
+      "\t\t<Matrix number=\"3\">\r\n"
+      "\t\t\t<rowx>\r\n\t\t\t\t<colx Y=\"0\" X=\"22\" NP=\"2\"/>\r\n\t\t\t</rowx>\r\n"
+      "\t\t\t<rowx>\r\n\t\t\t\t<colx Y=\"0\" X=\"33\" NP=\"2\"/>\r\n\t\t\t</rowx>\r\n"
+      "\t\t</Matrix>\r\n"
+      "\t\t<Matrix number=\"4\">\r\n"
+      "\t\t\t<rowx>\r\n\t\t\t\t<colx Y=\"11\" X=\"22\" NP=\"2\"/>\r\n\t\t\t</rowx>\r\n"
+      "\t\t\t<rowx>\r\n\t\t\t\t<colx Y=\"11\" X=\"33\" NP=\"2\"/>\r\n\t\t\t</rowx>\r\n"
+      "\t\t</Matrix>\r\n"
+      "\t</MatrixPole>\r\n"
+      "</mosaic>";
+  EXPECT_EQ(ReadWholeFile(folder.File("two.rzk")), expected);
+  EXPECT_FALSE(job.tab.Generating.Get());
+}
+
+TEST(DigitisationGenerationTest, SavesWhereTheDialogSaidNotWhereMatPathSays) {
+  ScratchFolder folder("matpath");
+  TwoTileJob job;
+  job.tab.BitBtn31Click(folder.File("chosen.rzk"));
+  EXPECT_EQ(job.tab.MatPath.Get(), folder.File("chosen.rzk"));
+  job.tab.MatPath.Set(folder.File("typed.rzk"));
+  job.tab.BitBtn32Click();
+  EXPECT_TRUE(FileExists(folder.File("chosen.rzk")));
+  EXPECT_FALSE(FileExists(folder.File("typed.rzk")));
+}
+
+TEST(DigitisationGenerationTest, AFailedGenerationLeavesTheOldFileAsItWas) {
+  struct Case {
+    const char* name;
+    void (*spoil)(DigitisationRig&, const std::string& folder_file);
+  };
+  const Case cases[] = {
+      {"MXc no number", [](DigitisationRig& rig, const std::string&) { rig.tab.MXc.Set("zwei"); }},
+      {"MYc 0", [](DigitisationRig& rig, const std::string&) { rig.tab.MYc.Set("0"); }},
+      {"seam no number", [](DigitisationRig& rig, const std::string&) { rig.tab.MDd.Set("1 мм"); }},
+      {"portal number no number",
+       [](DigitisationRig& rig, const std::string&) { rig.portals.sgPortals.SetCell(0, 2, "два"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder("failed");
+    const std::string path = folder.File("old.rzk");
+    WriteFileAtomically(path, "old project");
+    TwoTileJob job;
+    job.tab.BitBtn31Click(path);
+    c.spoil(job, path);
+    EXPECT_THROW(job.tab.BitBtn32Click(), Error);
+    EXPECT_EQ(ReadWholeFile(path), "old project");
+    EXPECT_FALSE(job.tab.Generating.Get());
+  }
+}
+
+TEST(DigitisationGenerationTest, RefusesWithoutAFileAnEmptyPaletteOrAFolderThatIsNotThere) {
+  {
+    TwoTileJob job;
+    try {
+      job.tab.BitBtn32Click();
+      ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+      EXPECT_STREQ(error.what(), "Не выбран файл проекта: нажмите \"Выбрать \"");
+    }
+  }
+  {
+    ScratchFolder folder("nopalette");
+    DigitisationRig rig;  // Pall has its one empty row, MosaicPalette nothing
+    rig.colours.OpenPicture(PictureFromRows({{R, G}}), "a.bmp");
+    rig.SetLayout("2", "1");
+    rig.tab.Pxw.Set("2");
+    rig.tab.Pyh.Set("1");
+    rig.tab.BitBtn31Click(folder.File("p.rzk"));
+    EXPECT_THROW(rig.tab.BitBtn32Click(), Error);
+    EXPECT_FALSE(FileExists(folder.File("p.rzk")));
+  }
+  {
+    ScratchFolder folder("nofolder");
+    TwoTileJob job;
+    job.tab.BitBtn31Click(folder.File("missing/p.rzk"));
+    EXPECT_THROW(job.tab.BitBtn32Click(), Error);
+    EXPECT_FALSE(FileExists(folder.File("missing/p.rzk")));
+  }
+}
+
+TEST(DigitisationGenerationTest, ProgressBarsKeepTheirLastPositions) {
+  ScratchFolder folder("progress");
+  TwoTileJob job;  // 2 wide at 2: NX = 2, ProgressBar1 up to round(2 / 2) + 1 = 2, rows 0 to 3
+  job.tab.BitBtn31Click(folder.File("p.rzk"));
+  job.tab.BitBtn32Click();
+  EXPECT_EQ(job.tab.ProgressBar1.Min.Get(), 0);
+  EXPECT_EQ(job.tab.ProgressBar1.Max.Get(), 2);
+  EXPECT_EQ(job.tab.ProgressBar1.Position.Get(), 1);
+  EXPECT_EQ(job.tab.ProgressBar2.Min.Get(), 0);
+  EXPECT_EQ(job.tab.ProgressBar2.Max.Get(), 4);
+  EXPECT_EQ(job.tab.ProgressBar2.Position.Get(), 3);
+
+  // A refused generation leaves them as they are.
+  job.tab.MXc.Set("x");
+  EXPECT_THROW(job.tab.BitBtn32Click(), Error);
+  EXPECT_EQ(job.tab.ProgressBar1.Position.Get(), 1);
+  EXPECT_EQ(job.tab.ProgressBar2.Position.Get(), 3);
+}
+
+TEST(DigitisationGenerationTest, OnAWorkerTheInputIsTakenBeforeAndOneGenerationRunsAtATime) {
+  ScratchFolder folder("worker");
+  TwoTileJob job;
+  job.tab.BitBtn31Click(folder.File("w.rzk"));
+  const GenerationInput input = job.tab.TakeGenerationInput();
+  job.tab.MXc.Set("not read any more");  // typed while the worker runs
+
+  std::atomic<int> redraws{0};
+  const int id = job.tab.ProgressBar2.Position.Subscribe([&] { redraws.fetch_add(1); });
+  std::thread worker([&] { job.tab.GenerateAndSave(input); });
+  while (!FileExists(folder.File("w.rzk"))) {
+    (void)job.tab.ProgressBar2.Position.Get();  // the window reading the bar meanwhile
+    (void)job.tab.Generating.Get();
+    std::this_thread::yield();
+  }
+  worker.join();
+  job.tab.ProgressBar2.Position.Unsubscribe(id);
+  EXPECT_GT(redraws.load(), 0);
+  const ProjectDocument doc = ReadProjectFile(folder.File("w.rzk"));
+  EXPECT_EQ(doc.Attribute(doc.FindChild(doc.Root(), "MatrixSize"), "xsize"), "2");
+
+  job.tab.Generating.Set(true);  // as if another generation were running
+  try {
+    job.tab.GenerateAndSave(input);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& error) {
+    EXPECT_STREQ(error.what(), "Генерация проекта уже идёт");
+  }
+  EXPECT_TRUE(job.tab.Generating.Get());
+}
+
+}  // namespace
+}  // namespace rzk

@@ -1,0 +1,209 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "DigitisationRig.h"
+#include "base/Error.h"
+#include "form/DigitisationTab.h"
+#include "project/MosaicLayout.h"
+
+namespace rzk {
+namespace {
+
+using ::rzk::testing::Decimal;
+using ::rzk::testing::DigitisationRig;
+using ::rzk::testing::PictureFromRows;
+using ::rzk::testing::ScopedDecimalSeparator;
+using ::testing::ElementsAre;
+
+constexpr TColor R = RGBToColor(255, 0, 0);
+constexpr TColor G = RGBToColor(0, 255, 0);
+constexpr TColor B = RGBToColor(0, 0, 255);
+
+// Every case runs under both separators: the texts are written with commas and converted.
+class DigitisationTabTest : public ::testing::TestWithParam<char> {
+ protected:
+  ScopedDecimalSeparator separator_{GetParam()};
+  DigitisationRig rig_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Separators, DigitisationTabTest, ::testing::Values(',', '.'), [](const auto& info) {
+  return info.param == ',' ? std::string("Comma") : std::string("Point");
+});
+
+TEST_P(DigitisationTabTest, GetDataTakesTheAxisLengthsAndThePictureSize) {
+  rig_.settings.XSize.Set("1200");
+  rig_.settings.YSize.Set(Decimal("800,5"));
+  rig_.colours.OpenPicture(Bitmap(7, 3), "a.bmp");
+  rig_.tab.BitBtn28Click();
+  EXPECT_EQ(rig_.tab.MPX.Get(), "1200");
+  EXPECT_EQ(rig_.tab.MPY.Get(), Decimal("800,5"));
+  EXPECT_EQ(rig_.tab.Pxw.Get(), "7");
+  EXPECT_EQ(rig_.tab.Pyh.Get(), "3");
+}
+
+TEST_P(DigitisationTabTest, GetDataWithoutAPictureFailsAfterTheFieldSize) {
+  rig_.tab.Pxw.Set("5");
+  EXPECT_THROW(rig_.tab.BitBtn28Click(), Error);
+  EXPECT_EQ(rig_.tab.MPX.Get(), "1000");
+  EXPECT_EQ(rig_.tab.MPY.Get(), "1000");
+  EXPECT_EQ(rig_.tab.Pxw.Get(), "5");
+}
+
+TEST_P(DigitisationTabTest, MatrixSizeIsTheNearestWholeNumberOfPitches) {
+  struct Case {
+    const char *field, *element, *seam, *expected;
+  };
+  for (const Case& c : {Case{"1000", "10", "1", "91"}, Case{"25", "9", "1", "2"}, Case{"35", "9", "1", "4"},
+                        Case{"30", "2,5", "0,5", "10"}, Case{" 44", "10", "0", "4"}}) {
+    SCOPED_TRACE(c.field);
+    rig_.tab.MPX.Set(Decimal(c.field));
+    rig_.tab.Mdx.Set(Decimal(c.element));
+    rig_.tab.MDd.Set(Decimal(c.seam));
+    rig_.tab.MPY.Set(Decimal(c.field));
+    rig_.tab.MDy.Set(Decimal(c.element));
+    rig_.tab.BitBtn29Click();
+    EXPECT_EQ(rig_.tab.MXc.Get(), c.expected);
+    EXPECT_EQ(rig_.tab.MYc.Get(), c.expected);
+  }
+}
+
+TEST_P(DigitisationTabTest, MatrixSizeFailuresKeepWhatWasWrittenBefore) {
+  struct Case {
+    const char* name;
+    const char *mpx, *mdx, *mpy, *mdy, *mdd;
+    const char* message;
+    const char* mxc_after;  // MXc when the error comes
+  };
+  for (const Case& c :
+       {Case{"MPX no number", "abc", "10", "100", "10", "1", "'abc' is not a valid floating point value", "old"},
+        Case{"seam no number", "100", "10", "100", "10", "", "'' is not a valid floating point value", "old"},
+        Case{"field before seam", "abc", "10", "100", "10", "", "'abc' is not a valid floating point value", "old"},
+        Case{"element before seam", "100", "z", "100", "10", "", "'z' is not a valid floating point value", "old"},
+        Case{"MDy no number", "100", "9", "100", "x", "1", "'x' is not a valid floating point value", "10"},
+        Case{"X pitch 0", "100", "0", "100", "10", "0", kDivisionByZeroMessage, "old"},
+        Case{"Y pitch 0", "100", "10", "100", "0", "0", kDivisionByZeroMessage, "10"},
+        Case{"0 / 0 along Y", "100", "10", "0", "0", "0", kInvalidOperationMessage, "10"}}) {
+    SCOPED_TRACE(c.name);
+    rig_.tab.MXc.Set("old");
+    rig_.tab.MYc.Set("old");
+    rig_.tab.MPX.Set(c.mpx);
+    rig_.tab.Mdx.Set(c.mdx);
+    rig_.tab.MPY.Set(c.mpy);
+    rig_.tab.MDy.Set(c.mdy);
+    rig_.tab.MDd.Set(c.mdd);
+    try {
+      rig_.tab.BitBtn29Click();
+      ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+    EXPECT_EQ(rig_.tab.MXc.Get(), c.mxc_after);
+    EXPECT_EQ(rig_.tab.MYc.Get(), "old");
+  }
+}
+
+TEST_P(DigitisationTabTest, MatrixCountAddsOneBlockAlongEachAxis) {
+  struct Case {
+    const char *pxw, *pyh, *mxc, *myc, *expected;
+  };
+  for (const Case& c :
+       {Case{"100", "60", "10", "10", "77"}, Case{"40", "40", "50", "50", "1"}, Case{"40", "100", "50", "10", "11"},
+        Case{"4", "4", "2", "2", "9"}, Case{"105", "1", "10", "1", "22"}}) {
+    SCOPED_TRACE(::testing::Message() << c.pxw << " x " << c.pyh << " at " << c.mxc << " x " << c.myc);
+    rig_.tab.Pxw.Set(c.pxw);
+    rig_.tab.Pyh.Set(c.pyh);
+    rig_.tab.MXc.Set(c.mxc);
+    rig_.tab.MYc.Set(c.myc);
+    rig_.tab.Mdx.Set("10");
+    rig_.tab.MDy.Set("10");
+    rig_.tab.MDd.Set("1");
+    rig_.tab.BitBtn30Click();
+    EXPECT_EQ(rig_.tab.MatrCol.Get(), c.expected);
+  }
+}
+
+TEST_P(DigitisationTabTest, MatrixCountWritesCountsPerPaletteEntryAndTheFinishedSize) {
+  // Palette in column order: R, G, B; R three times, G twice, B once.
+  rig_.SetPortals({R, G});
+  rig_.LoadPicture(PictureFromRows({{R, R, G}, {G, B, R}}));
+  ASSERT_THAT(rig_.mapping.MosaicPalette(), ElementsAre(R, G, B));
+  rig_.Assign({0, 1, 1});  // B shares portal "2" with G
+  rig_.tab.Memo2.Add("earlier line");
+  rig_.tab.Pxw.Set("100");
+  rig_.tab.Pyh.Set("60");
+  rig_.tab.MXc.Set("10");
+  rig_.tab.MYc.Set("20");
+  rig_.tab.Mdx.Set(Decimal("2,5"));
+  rig_.tab.MDy.Set("10");
+  rig_.tab.MDd.Set(Decimal("0,5"));
+  rig_.tab.BitBtn30Click();
+
+  EXPECT_EQ(rig_.tab.MatrCol.Get(), "44");
+  EXPECT_EQ(rig_.tab.MMx.Get(), "30");
+  EXPECT_EQ(rig_.tab.MMy.Get(), "210");
+  EXPECT_THAT(rig_.tab.Memo2.Lines(),
+              ElementsAre("earlier line", "Мозаики палитра №  1 - 3 шт", "Мозаики палитра № 2 - 2 шт",
+                          "Мозаики палитра № 2 - 1 шт", "Размер готовой мозаики: 300 мм в ширину и 630 мм в высоту"));
+
+  // Pressed again: the same lines once more below, nothing cleared.
+  rig_.tab.BitBtn30Click();
+  EXPECT_EQ(rig_.tab.Memo2.Count(), 9u);
+  EXPECT_EQ(rig_.tab.Memo2.Line(5), "Мозаики палитра №  1 - 3 шт");
+}
+
+TEST_P(DigitisationTabTest, FinishedSizeAndCountsOfColoursThePictureNoLongerHas) {
+  rig_.LoadPicture(PictureFromRows({{R, G}}));
+  rig_.Assign({0, 0});
+  rig_.colours.OpenPicture(PictureFromRows({{R, R, R}}), "other.bmp");  // palette stays: G is gone
+  rig_.tab.Pxw.Set("100");
+  rig_.tab.Pyh.Set("1");
+  rig_.tab.MXc.Set("10");
+  rig_.tab.MYc.Set("1");
+  rig_.tab.Mdx.Set("10");
+  rig_.tab.MDy.Set("10");
+  rig_.tab.MDd.Set("1");
+  rig_.tab.BitBtn30Click();
+  EXPECT_THAT(rig_.tab.Memo2.Lines(), ElementsAre("Мозаики палитра №  1 - 3 шт", "Мозаики палитра №  1 - 0 шт",
+                                                  "Размер готовой мозаики: 1100 мм в ширину и 11 мм в высоту"));
+}
+
+TEST_P(DigitisationTabTest, MatrixCountFailuresKeepWhatWasWrittenBefore) {
+  struct Case {
+    const char* name;
+    const char *pxw, *mxc, *pyh, *myc, *mdx, *mdd;
+    const char* message;
+    const char* matrcol_after;
+  };
+  for (const Case& c : {
+           Case{"Pxw no number", "x", "10", "10", "10", "10", "1", "'x' is not a valid integer value", "old"},
+           Case{"MXc decimal", "10", "1,5", "10", "10", "10", "1", "'1,5' is not a valid integer value", "old"},
+           Case{"MXc 0", "10", "0", "10", "10", "10", "1", kDivisionByZeroMessage, "old"},
+           Case{"MYc 0 and Pyh 0", "10", "10", "0", "0", "10", "1", kInvalidOperationMessage, "old"},
+           Case{"Mdx no number", "10", "10", "10", "10", "a", "1", "'a' is not a valid floating point value", "4"},
+           Case{"Mdx before the seam", "10", "10", "10", "10", "b", "", "'b' is not a valid floating point value", "4"},
+           Case{"seam no number", "10", "10", "10", "10", "10", "c", "'c' is not a valid floating point value", "4"},
+       }) {
+    SCOPED_TRACE(c.name);
+    DigitisationRig rig;
+    rig.tab.MatrCol.Set("old");
+    rig.tab.Pxw.Set(c.pxw);
+    rig.tab.MXc.Set(c.mxc);
+    rig.tab.Pyh.Set(c.pyh);
+    rig.tab.MYc.Set(c.myc);
+    rig.tab.Mdx.Set(c.mdx);
+    rig.tab.MDy.Set("10");
+    rig.tab.MDd.Set(c.mdd);
+    try {
+      rig.tab.BitBtn30Click();
+      ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+    EXPECT_EQ(rig.tab.MatrCol.Get(), c.matrcol_after);
+    EXPECT_EQ(rig.tab.MMx.Get(), "");
+    EXPECT_EQ(rig.tab.Memo2.Count(), 0u);  // no palette loaded: no count lines, and no size line
+  }
+}
+
+}  // namespace
+}  // namespace rzk

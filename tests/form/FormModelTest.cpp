@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "form/FormModel.h"
+
+namespace rzk {
+namespace {
+
+TEST(FormModel, StartUpStateOnTheSimulatedMachine) {
+  FormModel form;
+  ASSERT_TRUE(form.FormCreate());
+  EXPECT_EQ(form.Memo1.Line(0), "События системы...");
+  EXPECT_EQ(form.Position.PosX.load(), 0.0);
+  EXPECT_EQ(form.Position.PosZ.load(), 0.0);
+  // The simulator answers on $378 only, so that one port is listed and chosen.
+  EXPECT_EQ(form.machine.Pins.ComboBox1.Items(), std::vector<std::string>{"$378"});
+  EXPECT_EQ(form.machine.Pins.ComboBox1.Text(), "$378");
+  // One default portal, listed in CurPortal.
+  EXPECT_EQ(form.portals.sgPortals.Cell(0, 0), " Номер");
+  EXPECT_EQ(form.portals.sgPortals.Cell(0, 1), " 1");
+  EXPECT_EQ(form.portals.sgPortals.Cell(1, 1), "10");
+  EXPECT_EQ(form.portals.CurPortal.Items(), std::vector<std::string>{" 1"});
+  EXPECT_EQ(form.portals.PortalColors.Get(), std::vector<TColor>{clWhite});
+  EXPECT_TRUE(form.machine.TH1.Stopped());
+  EXPECT_TRUE(form.machine.THWork.Stopped());
+}
+
+TEST(FormModel, PortThatDoesNotOpenGivesTheStartUpErrorWithItsCode) {
+  FormModel form(FormOptions{"/dev/rzk-no-such-parport"});
+  EXPECT_FALSE(form.FormCreate());
+  EXPECT_EQ(form.StartupErrorText(),
+            "Ошибка при создании объекта Lpt,  драйвер ERROR,  код = " + std::to_string(ENOENT));
+  // The rest of the sequence still ran: no port answered, the portal grid is filled.
+  EXPECT_EQ(form.machine.Pins.ComboBox1.Count(), 0);
+  EXPECT_EQ(form.portals.CurPortal.Items(), std::vector<std::string>{" 1"});
+}
+
+TEST(FormModel, UnknownPortBackEndIsRefused) { EXPECT_THROW(FormModel(FormOptions{"lpt9000"}), Error); }
+
+}  // namespace
+}  // namespace rzk

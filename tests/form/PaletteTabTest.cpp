@@ -1,0 +1,277 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "../imaging/PaletteReference.h"
+#include "base/Error.h"
+#include "form/PaletteTab.h"
+
+namespace rzk {
+namespace {
+
+using ::rzk::testing::PictureOf;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr TColor R = RGBToColor(255, 0, 0);
+constexpr TColor G = RGBToColor(0, 255, 0);
+constexpr TColor B = RGBToColor(0, 0, 255);
+constexpr TColor Y = RGBToColor(255, 255, 0);
+constexpr TColor kPortal3Colour = RGBToColor(10, 20, 30);
+
+// Text 7 px per character; every colour shows as it is, system colours as a light grey.
+class FakeMetrics : public TextMetrics {
+ public:
+  TColor ColorToRGB(TColor color) const override { return IsSystemColor(color) ? RGBToColor(240, 240, 240) : color; }
+  TColor NearestColor(TColor rgb) const override { return rgb; }
+  int TextWidth(std::string_view text) const override { return 7 * static_cast<int>(text.size()); }
+};
+
+const CellRect kCell{0, 0, 50, 16};
+
+// The two tabs and the portal table, with an image palette of the given colours (one column of pixels).
+struct Tabs {
+  explicit Tabs(std::vector<TColor> colours = {R, G, B}) { LoadImagePalette(std::move(colours)); }
+  void LoadImagePalette(std::vector<TColor> colours) {
+    const int count = static_cast<int>(colours.size());
+    colours_tab.OpenPicture(PictureOf(1, count, colours), "palette.bmp");
+    EXPECT_TRUE(colours_tab.BitBtn22Click());
+  }
+  // Chooses CurPortal entry `entry` and saves it for Pall row `row`, as the operator does.
+  void Save(int row, int entry) {
+    portals.CurPortal.SetItemIndex(entry);
+    mapping.CurPortalChange();
+    mapping.Pall.Select(0, row);
+    mapping.PallClick();
+    mapping.Button4Click();
+  }
+
+  ColoursTab colours_tab;
+  PortalTable portals;
+  PaletteTab mapping{colours_tab, portals};
+};
+
+TEST(PaletteTabTest, StartsWithOneEmptyRowAndPlainEdits) {
+  Tabs t;
+  EXPECT_EQ(t.mapping.Pall.RowCount(), 1);
+  EXPECT_EQ(t.mapping.Pall.ColCount(), 3);
+  EXPECT_THAT(t.mapping.MosaicPalette(), IsEmpty());
+  EXPECT_THAT(t.mapping.PalettePortalColors(), IsEmpty());
+  EXPECT_EQ(t.mapping.CurImCol.Get(), clWindow);
+  EXPECT_EQ(t.mapping.CurPalCol.Get(), clWindow);
+  EXPECT_EQ(t.mapping.PallDrawCell(FakeMetrics(), 0, 0, kCell), std::nullopt);
+  EXPECT_THAT(t.mapping.Assignments(), ElementsAre(PaletteAssignment{}));
+}
+
+TEST(PaletteTabTest, APaletteOfFewerThanTwoColoursIsNotTakenOver) {
+  struct Case {
+    const char* name;
+    std::vector<TColor> colours;
+  };
+  for (const Case& c : {Case{"one colour", {R}}, Case{"no colour", {}}}) {
+    SCOPED_TRACE(c.name);
+    Tabs t(c.colours);
+    t.mapping.BitBtn27Click();
+    EXPECT_THAT(t.mapping.MosaicPalette(), IsEmpty());
+    EXPECT_EQ(t.mapping.Pall.RowCount(), 1);
+    EXPECT_EQ(t.mapping.MosaicPaletteRevision.Get(), 0u);
+  }
+}
+
+TEST(PaletteTabTest, LoadsThreeColoursWithBlackUnassignedSwatches) {
+  Tabs t;
+  t.mapping.BitBtn27Click();
+  EXPECT_THAT(t.mapping.MosaicPalette(), ElementsAre(R, G, B));
+  EXPECT_THAT(t.mapping.PalettePortalColors(), ElementsAre(clBlack, clBlack, clBlack));
+  EXPECT_EQ(t.mapping.Pall.RowCount(), 3);
+  const FakeMetrics metrics;
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(t.mapping.PalettePortalMap(row), "");
+    EXPECT_EQ(t.mapping.PallDrawCell(metrics, 0, row, kCell), (SwatchDrawing{t.mapping.MosaicPalette()[row], {}}));
+    EXPECT_EQ(t.mapping.PallDrawCell(metrics, 1, row, kCell), std::nullopt);
+    EXPECT_EQ(t.mapping.PallDrawCell(metrics, 2, row, kCell), (SwatchDrawing{clBlack, {}}));
+  }
+  EXPECT_EQ(t.mapping.PallDrawCell(metrics, 0, 3, kCell), std::nullopt);
+}
+
+TEST(PaletteTabTest, SavingTheDefaultPortalShowsItsNumberColourAndLabel) {
+  Tabs t;
+  t.portals.sgPortals.SetCell(PortalTable::kLabelCol, 1, "бел");
+  t.mapping.BitBtn27Click();
+  t.portals.CurPortal.SetItemIndex(0);
+  t.mapping.CurPortalChange();
+  EXPECT_EQ(t.mapping.CurPalCol.Get(), clWhite);
+
+  t.mapping.Pall.Select(0, 0);
+  t.mapping.PallClick();
+  EXPECT_EQ(t.mapping.CurImCol.Get(), R);
+  EXPECT_EQ(t.portals.CurPortal.ItemIndex(), 0) << "a click in Pall keeps the portal choice";
+  t.mapping.Button4Click();
+
+  EXPECT_EQ(t.mapping.PalettePortalMap(0), " 1");
+  EXPECT_EQ(t.mapping.Pall.Cell(2, 0), "бел");
+  EXPECT_THAT(t.mapping.PalettePortalColors(), ElementsAre(clWhite, clBlack, clBlack));
+  const auto drawing = t.mapping.PallDrawCell(FakeMetrics(), 2, 0, kCell);
+  ASSERT_TRUE(drawing.has_value());
+  EXPECT_EQ(drawing->fill, clWhite);
+  ASSERT_TRUE(drawing->text.has_value());
+  EXPECT_EQ(drawing->text->text, "бел");
+  EXPECT_EQ(drawing->text->y, 2);
+  EXPECT_THAT(t.mapping.Assignments(),
+              ElementsAre(PaletteAssignment{R, " 1", clWhite, "бел"}, PaletteAssignment{G, "", clBlack, ""},
+                          PaletteAssignment{B, "", clBlack, ""}));
+}
+
+TEST(PaletteTabTest, APortalHiddenByDeletionIsFoundByItsNumber) {
+  Tabs t;
+  t.portals.AddPortal();
+  t.portals.AddPortal();
+  t.portals.SetPortalColor(2, Y);
+  t.portals.SetPortalColor(3, kPortal3Colour);
+  t.portals.sgPortals.SetCell(PortalTable::kLabelCol, 2, "жёлт");
+  t.portals.sgPortals.SetCell(PortalTable::kLabelCol, 3, "третий");
+  t.portals.RemovePortal(2);
+  ASSERT_THAT(t.portals.CurPortal.Items(), ElementsAre(" 1", "3"));
+
+  t.mapping.BitBtn27Click();
+  t.Save(1, 1);
+  EXPECT_EQ(t.mapping.CurPalCol.Get(), kPortal3Colour);
+  EXPECT_EQ(t.mapping.PalettePortalMap(1), "3");
+  EXPECT_EQ(t.mapping.PalettePortalColors()[1], kPortal3Colour);
+  EXPECT_EQ(t.mapping.Pall.Cell(2, 1), "третий") << "row 3, hidden by the row count, keeps portal 3's texts";
+}
+
+TEST(PaletteTabTest, AssignmentsStayWithTheirRowsAcrossPalettesOfOtherLengths) {
+  Tabs t({R, G, B, Y});
+  t.portals.AddPortal();
+  t.portals.SetPortalColor(2, Y);
+  t.portals.sgPortals.SetCell(PortalTable::kLabelCol, 2, "два");
+  t.mapping.BitBtn27Click();
+  for (int row = 0; row < 4; ++row) t.Save(row, row % 2);
+  ASSERT_THAT(t.mapping.PalettePortalColors(), ElementsAre(clWhite, Y, clWhite, Y));
+
+  t.LoadImagePalette({B, R});
+  t.mapping.BitBtn27Click();
+  EXPECT_THAT(t.mapping.MosaicPalette(), ElementsAre(B, R));
+  EXPECT_THAT(t.mapping.PalettePortalColors(), ElementsAre(clWhite, Y));
+  EXPECT_EQ(t.mapping.PalettePortalMap(0), " 1");
+  EXPECT_EQ(t.mapping.PalettePortalMap(1), "2");
+
+  t.LoadImagePalette({G, B, R, Y});
+  t.mapping.BitBtn27Click();
+  EXPECT_THAT(t.mapping.PalettePortalColors(), ElementsAre(clWhite, Y, clBlack, clBlack));
+  const FakeMetrics metrics;
+  for (int row : {2, 3}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(t.mapping.PalettePortalMap(row), row == 2 ? " 1" : "2");
+    const auto drawing = t.mapping.PallDrawCell(metrics, 2, row, kCell);
+    ASSERT_TRUE(drawing.has_value());
+    EXPECT_EQ(drawing->fill, clBlack);
+    ASSERT_TRUE(drawing->text.has_value());
+    EXPECT_EQ(drawing->text->text, row == 2 ? "" : "два");
+  }
+}
+
+TEST(PaletteTabTest, SavingWithoutAPortalStoresTheEmptyNumberThenReportsIt) {
+  Tabs t;
+  t.mapping.BitBtn27Click();
+  t.Save(0, 0);
+  ASSERT_EQ(t.mapping.PalettePortalMap(0), " 1");
+  t.portals.sgPortals.SetCell(PortalTable::kLabelCol, 1, "метка");
+
+  t.portals.CurPortal.SetItemIndex(-1);
+  try {
+    t.mapping.Button4Click();
+    ADD_FAILURE() << "no error";
+  } catch (const ConvertError& error) {
+    EXPECT_STREQ(error.what(), "'' is not a valid integer value");
+  }
+  EXPECT_EQ(t.mapping.PalettePortalMap(0), "");
+  EXPECT_EQ(t.mapping.PalettePortalColors()[0], clWhite) << "the colour CurPalCol still shows";
+  EXPECT_EQ(t.mapping.Pall.Cell(2, 0), "") << "column 2 keeps its text";
+  const auto drawing = t.mapping.PallDrawCell(FakeMetrics(), 2, 0, kCell);
+  ASSERT_TRUE(drawing.has_value());
+  EXPECT_EQ(drawing->text, std::nullopt) << "no label without a portal number";
+}
+
+TEST(PaletteTabTest, SavingWithoutALoadedPaletteRowChangesNothing) {
+  struct Case {
+    const char* name;
+    bool load;
+    int row;
+  };
+  for (const Case& c :
+       {Case{"no palette", false, 0}, Case{"row beyond the palette", true, 5}, Case{"no row selected", true, -1}}) {
+    SCOPED_TRACE(c.name);
+    Tabs t;
+    if (c.load) t.mapping.BitBtn27Click();
+    t.portals.CurPortal.SetItemIndex(0);
+    t.mapping.CurPortalChange();
+    t.mapping.Pall.Select(0, c.row);
+    const auto before = t.mapping.Assignments();
+    const auto colours = t.mapping.PalettePortalColors();
+    EXPECT_THROW(t.mapping.Button4Click(), Error);
+    EXPECT_EQ(t.mapping.Assignments(), before);
+    EXPECT_EQ(t.mapping.PalettePortalColors(), colours);
+    EXPECT_EQ(t.mapping.Pall.Cell(1, c.row), "");
+  }
+}
+
+TEST(PaletteTabTest, ClicksAndChoicesActOnlyWhileTheArraysMatch) {
+  Tabs t;
+  t.mapping.Pall.Select(0, 0);
+  t.mapping.PallClick();  // no palette loaded
+  EXPECT_EQ(t.mapping.CurImCol.Get(), clWindow);
+
+  t.portals.CurPortal.Add("9");  // one entry more than PortalColors
+  t.portals.CurPortal.SetItemIndex(0);
+  t.mapping.CurPortalChange();
+  EXPECT_EQ(t.mapping.CurPalCol.Get(), clWindow);
+  EXPECT_EQ(t.mapping.CurPortalDrawItem(FakeMetrics(), 0, kCell), std::nullopt);
+}
+
+TEST(PaletteTabTest, PortalEntriesReadNumberHyphenLabelOnTheirColour) {
+  Tabs t;
+  t.portals.AddPortal();
+  t.portals.SetPortalColor(2, Y);
+  t.portals.sgPortals.SetCell(PortalTable::kLabelCol, 2, "жёлтый");
+  const FakeMetrics metrics;
+  const CellRect entry{0, 16, 100, 32};
+  const auto first = t.mapping.CurPortalDrawItem(metrics, 0, entry);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->fill, clWhite);
+  ASSERT_TRUE(first->text.has_value());
+  EXPECT_EQ(first->text->text, " 1-");
+  const auto second = t.mapping.CurPortalDrawItem(metrics, 1, entry);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(second->fill, Y);
+  ASSERT_TRUE(second->text.has_value());
+  EXPECT_EQ(second->text->text, "2-жёлтый");
+  EXPECT_EQ(second->text->y, 18);
+  EXPECT_EQ(t.mapping.CurPortalDrawItem(metrics, 2, entry), std::nullopt);
+}
+
+TEST(PaletteTabTest, AssignPortalDoesWhatTheControlsDo) {
+  Tabs t;
+  t.portals.AddPortal();
+  t.portals.SetPortalColor(2, Y);
+  t.portals.sgPortals.SetCell(PortalTable::kLabelCol, 2, "два");
+  t.mapping.BitBtn27Click();
+  t.mapping.AssignPortal(2, 1);
+  EXPECT_THAT(t.mapping.Assignments(),
+              ElementsAre(PaletteAssignment{R, "", clBlack, ""}, PaletteAssignment{G, "", clBlack, ""},
+                          PaletteAssignment{B, "2", Y, "два"}));
+  EXPECT_EQ(t.mapping.CurPalCol.Get(), clWindow) << "the controls are left alone";
+
+  const auto before = t.mapping.Assignments();
+  EXPECT_THROW(t.mapping.AssignPortal(3, 0), Error);
+  EXPECT_THROW(t.mapping.AssignPortal(0, 2), Error);
+  EXPECT_THROW(t.mapping.AssignPortal(0, -1), Error);
+  t.portals.sgPortals.SetCell(0, 2, "два");
+  t.portals.RebuildCurPortal();
+  EXPECT_THROW(t.mapping.AssignPortal(0, 1), ConvertError);
+  EXPECT_EQ(t.mapping.Assignments(), before);
+}
+
+}  // namespace
+}  // namespace rzk

@@ -1,0 +1,365 @@
+// Run control on the simulated machine: the buttons drive the real work thread, and the simulated machine's
+// record is compared with the matrix afterwards.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "WorkRig.h"
+#include "base/Error.h"
+#include "form/RunControl.h"
+
+namespace rzk::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using SimAxis = SimulatedMachine::Axis;
+
+class RunRig : public WorkBench {
+ public:
+  explicit RunRig(const BenchSetup& setup = {}) : WorkBench(setup) {}
+
+  int Ended() const { return LogCount(tab.Memo3, kWorkEndedLine); }
+  // Waits until the work thread has ended `runs` times in all.
+  void WaitForEnd(int runs = 1) {
+    ASSERT_TRUE(Eventually([&] { return Ended() >= runs && run.CurrentPhase() == RunControl::Phase::Idle; }))
+        << "the run never ended";
+  }
+  void WaitForPause() {
+    ASSERT_TRUE(Eventually([&] { return machine.THWork.Suspended(); })) << "the worker never paused";
+  }
+  // Closes the limit box whenever one is shown (an operator who clicks "OK").
+  void CloseBoxesAtOnce() {
+    run.LimitBox.Subscribe([this] { run.LimitBox.Acknowledge(); });
+  }
+
+  RunControl run{motion, portals, tab};
+};
+
+// Checks the put-down record from `from` on against elements `first`, `first` + 1, ...: a tile taken at the
+// element's portal (of the element's colour), put down at the element's X and Y, at the release height.
+void ExpectLaidTileByTile(RunRig& rig, std::size_t from, std::size_t first) {
+  const std::vector<PutDown> put_downs = rig.Sim().PutDowns();
+  const auto elements = rig.tab.Work.SelectedElements();
+  ASSERT_EQ(put_downs.size() - from, elements->size() - first);
+  const double step = rig.StepMm() + 1e-9;
+  const double release = static_cast<double>(Round(StrToFloat(rig.tab.EZ.Get())));
+  const std::vector<TColor> project_colors = rig.tab.ProjectPortalColors();
+  for (std::size_t k = first; k < elements->size(); ++k) {
+    SCOPED_TRACE("element " + std::to_string(k));
+    const PutDown& put_down = put_downs[from + k - first];
+    const WorkElement& element = (*elements)[k];
+    EXPECT_TRUE(put_down.tile_held);
+    EXPECT_NEAR(rig.Mm(put_down.at.x), element.X, step);
+    EXPECT_NEAR(rig.Mm(put_down.at.y), element.Y, step);
+    EXPECT_NEAR(rig.Mm(put_down.at.z), release, step);
+    // The portal nearest to where the tile was taken holds tiles of the element's colour.
+    int nearest = 0;
+    double best = std::numeric_limits<double>::max();
+    for (int portal = 1; portal <= rig.portals.PortalCount(); ++portal) {
+      const double d = std::hypot(rig.Mm(put_down.picked_at.x) - rig.PortalMm(portal, PortalTable::kXCol),
+                                  rig.Mm(put_down.picked_at.y) - rig.PortalMm(portal, PortalTable::kYCol));
+      if (d < best) best = d, nearest = portal;
+    }
+    EXPECT_LE(best, std::sqrt(2.0) * step);
+    EXPECT_NEAR(rig.Mm(put_down.picked_at.z), rig.PortalMm(nearest, PortalTable::kZCol), step);
+    EXPECT_EQ(rig.portals.PortalColor(nearest), project_colors.at(static_cast<std::size_t>(element.P) - 1));
+  }
+}
+
+// The counters agree with the steps the simulated machine saw: no step lost.
+void ExpectNoStepLost(RunRig& rig) {
+  const StepPosition sim = rig.Sim().Position();
+  EXPECT_EQ(sim.x, rig.Steps(rig.motion.Position.PosX.load()));
+  EXPECT_EQ(sim.y, rig.Steps(rig.motion.Position.PosY.load()));
+  EXPECT_EQ(sim.z, rig.Steps(rig.motion.Position.PosZ.load()));
+}
+
+BenchSetup SmallJob() {
+  BenchSetup setup;
+  setup.matrix = {{"1", "2", "1", "1"}, {"2", "2", "1", "2"}, {"1", "1", "2", "1"}};
+  return setup;
+}
+
+TEST(RunControl, LaysAGeneratedProjectTileByTileAsTheMatrixSays) {
+  RunRig rig(SmallJob());
+  rig.run.BitBtn38Click();
+  EXPECT_FALSE(rig.run.BitBtn38Enabled.Get());
+  EXPECT_TRUE(rig.run.RunActive());
+  rig.WaitForEnd();
+
+  ExpectLaidTileByTile(rig, 0, 0);
+  ExpectNoStepLost(rig);
+  EXPECT_EQ(rig.run.RunError(), "");
+  EXPECT_EQ(rig.tab.Work.ElementIndex.Get(), 12);
+  EXPECT_EQ(rig.Ended(), 1);
+  EXPECT_FALSE(rig.run.RunActive());
+  EXPECT_TRUE(rig.run.BitBtn38Enabled.Get());
+  EXPECT_EQ(rig.run.BitBtn38Caption.Get(), kStartCaption);
+  const WorkProgress::Figures figures = rig.run.Progress.Read();
+  EXPECT_EQ(figures.done, 12u);
+  EXPECT_EQ(figures.planned, 12u);
+  EXPECT_EQ(figures.seconds_left, 0.0);
+  EXPECT_FALSE(figures.gripper_closed);
+  EXPECT_FALSE(rig.Sim().GripperClosed());
+}
+
+TEST(RunControl, BurnsEveryElementDownToItsPortalsDepth) {
+  BenchSetup setup = SmallJob();
+  setup.portals[0].z = "-2";
+  setup.portals[1].z = "-4";
+  RunRig rig(setup);
+  ReleaseRecorder releases(rig);
+  rig.run.FireWorkSelectClick();
+  rig.run.BitBtn38Click();
+  rig.WaitForEnd();
+
+  const auto elements = rig.tab.Work.SelectedElements();
+  const std::vector<StepPosition> at = releases.At();
+  ASSERT_EQ(at.size(), elements->size());
+  const double step = rig.StepMm() + 1e-9;
+  for (std::size_t k = 0; k < at.size(); ++k) {
+    SCOPED_TRACE("element " + std::to_string(k));
+    EXPECT_NEAR(rig.Mm(at[k].x), (*elements)[k].X, step);
+    EXPECT_NEAR(rig.Mm(at[k].y), (*elements)[k].Y, step);
+    EXPECT_NEAR(rig.Mm(at[k].z), (*elements)[k].P == 1 ? -2 : -4, step);
+  }
+  ExpectNoStepLost(rig);
+  EXPECT_NEAR(rig.motion.Position.PosZ.load(), 15, step);
+}
+
+TEST(RunControl, StartPositionIsRowAndColumnCountedFromOne) {
+  struct Case {
+    std::string row, column, kxs;
+    int index;
+  };
+  const Case cases[] = {{"1", "1", "10", 0}, {"2", "3", "10", 12}, {"3", "1", "4", 8}, {"1", "4", "4", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row + "/" + c.column + "/" + c.kxs);
+    RunRig rig;
+    rig.tab.MRowStart.SetText(c.row);
+    rig.tab.MColStart.SetText(c.column);
+    rig.tab.KXS.Set(c.kxs);
+    EXPECT_EQ(rig.run.Cycle.StartElementIndex(), c.index);
+  }
+}
+
+TEST(RunControl, StartWithAnUnchosenStartPositionFailsBeforeZMoves) {
+  RunRig rig;
+  rig.tab.workFromPosClick();  // the matrix choice left the lists without a chosen item
+  rig.tab.Work.TilePicked.Set(true);
+  try {
+    rig.run.BitBtn38Click();
+    ADD_FAILURE() << "no error";
+  } catch (const Error& error) {
+    EXPECT_THAT(error.what(), HasSubstr("Позиция Старт, ряд: '' is not a valid integer value"));
+  }
+  EXPECT_FALSE(rig.tab.Work.TilePicked.Get());  // cleared before the failure, as the start goes
+  EXPECT_EQ(rig.Sim().Position().z, 0);
+  EXPECT_EQ(rig.run.CurrentPhase(), RunControl::Phase::Idle);
+  EXPECT_TRUE(rig.run.BitBtn38Enabled.Get());
+  EXPECT_FALSE(rig.run.RunActive());
+}
+
+TEST(RunControl, StopBeforeAnyStartChangesOnlyTheButton) {
+  RunRig rig;
+  rig.run.BitBtn39Click();  // "Пауза" first: "Продолжить"
+  EXPECT_EQ(rig.run.BitBtn38Caption.Get(), kResumeCaption);
+  rig.run.BitBtn38Enabled.Set(false);
+  const auto memo3 = rig.tab.Memo3.Lines();
+  rig.run.BitBtn40Click();
+  EXPECT_EQ(rig.run.BitBtn38Caption.Get(), kStartCaption);
+  EXPECT_TRUE(rig.run.BitBtn38Enabled.Get());
+  EXPECT_EQ(rig.tab.Memo3.Lines(), memo3);
+  EXPECT_EQ(rig.tab.Work.ElementIndex.Get(), 0);
+  EXPECT_EQ(rig.run.CurrentPhase(), RunControl::Phase::Idle);
+  EXPECT_TRUE(rig.machine.THWork.Stopped());
+  EXPECT_EQ(rig.Sim().Position(), (StepPosition{0, 0, 0}));
+}
+
+TEST(RunControl, PauseAndResumeWithStartPositionGoOnFromTheStartPositionAndRefuseASecondStart) {
+  BenchSetup setup = SmallJob();
+  RunRig rig(setup);
+  rig.settings.TimeSleep.Set("20000");
+  rig.tab.workFromPosClick();
+  rig.tab.MRowStart.SetItemIndex(0);
+  rig.tab.MColStart.SetItemIndex(1);  // element 1
+  rig.tab.MRowStop.SetItemIndex(2);
+  rig.tab.MColStop.SetItemIndex(3);  // element 11: laid up to element 10
+  rig.run.BitBtn38Click();
+  EXPECT_THROW(rig.run.BitBtn38Click(), Error);  // the run is active and not paused
+  rig.tab.MatrixList.SetItemIndex(0);
+  EXPECT_THROW(rig.tab.MatrixListClick(), Error);  // nor is the work state to be replaced under it
+
+  ASSERT_TRUE(Eventually([&] { return rig.Sim().PutDowns().size() >= 2; }));
+  rig.run.BitBtn39Click();
+  EXPECT_EQ(rig.run.BitBtn38Caption.Get(), kResumeCaption);
+  EXPECT_TRUE(rig.run.BitBtn38Enabled.Get());
+  rig.WaitForPause();
+  const std::size_t before = rig.Sim().PutDowns().size();
+  const int paused_at = rig.tab.Work.ElementIndex.Get();
+  EXPECT_GE(paused_at, 2);
+
+  rig.run.BitBtn38Click();  // "Продолжить"
+  EXPECT_EQ(rig.run.BitBtn38Caption.Get(), kStartCaption);
+  EXPECT_FALSE(rig.run.BitBtn38Enabled.Get());  // stays disabled until a pause
+  EXPECT_THROW(rig.run.BitBtn38Click(), Error);
+  rig.WaitForEnd();
+
+  // The first tile after the resume is element 1 again (or 2, when element 1 was finished at the pause).
+  const std::vector<PutDown> put_downs = rig.Sim().PutDowns();
+  ASSERT_GT(put_downs.size(), before);
+  const double step = rig.StepMm() + 1e-9;
+  const WorkElement resumed = rig.Element(1), or_next = rig.Element(2);
+  const double y = rig.Mm(put_downs[before].at.y);
+  EXPECT_NEAR(rig.Mm(put_downs[before].at.x), resumed.X, step);
+  EXPECT_TRUE(std::fabs(y - resumed.Y) <= step || std::fabs(y - or_next.Y) <= step) << y;
+  EXPECT_EQ(rig.tab.Work.ElementIndex.Get(), 11);
+  EXPECT_NEAR(rig.Mm(put_downs.back().at.y), rig.Element(10).Y, step);
+  EXPECT_NEAR(rig.Mm(put_downs.back().at.x), rig.Element(10).X, step);
+  EXPECT_EQ(rig.Ended(), 1);
+  ExpectNoStepLost(rig);
+}
+
+TEST(RunControl, ResumeGoesOnWithThePausedKindEvenAfterAJogReplacedCurrentAction) {
+  RunRig rig(SmallJob());
+  rig.settings.TimeSleep.Set("20000");
+  rig.run.BitBtn38Click();
+  ASSERT_TRUE(Eventually([&] { return rig.Sim().PutDowns().size() >= 1; }));
+  rig.run.BitBtn39Click();
+  rig.WaitForPause();
+  rig.run.FireWorkSelectClick();
+  rig.motion.CurrentAction.Set([&] { rig.motion.StepXPlus(); });  // a jog press during the pause
+  const std::size_t before = rig.Sim().PutDowns().size();
+  const int paused_at = rig.tab.Work.ElementIndex.Get();
+  rig.settings.TimeSleep.Set("-1");
+  rig.run.BitBtn38Click();
+  rig.WaitForEnd();
+
+  // Still laying: tiles taken at portals and put down at the release height, up to the last element.
+  const std::size_t first = static_cast<std::size_t>(paused_at) +
+                            (rig.Sim().PutDowns().size() - before == 12 - static_cast<std::size_t>(paused_at) ? 0 : 1);
+  ExpectLaidTileByTile(rig, before, first);
+}
+
+// A jog thread that calls CurrentAction after a start (TH2 finishing a counted move) must not run the work
+// pass beside the work thread: the machine stays where the paused run left it, and no pass is counted.
+TEST(RunControl, AStartLeavesNoWorkPassInCurrentActionForTheJogThreads) {
+  for (const bool burning : {false, true}) {
+    SCOPED_TRACE(burning ? "burning" : "laying");
+    RunRig rig(SmallJob());
+    if (burning) rig.run.FireWorkSelectClick();
+    rig.settings.TimeSleep.Set("20000");
+    rig.run.BitBtn38Click();
+    rig.run.BitBtn39Click();
+    rig.WaitForPause();
+    const std::uint64_t passes = rig.run.Progress.Read().passes;
+    const StepPosition at = rig.Sim().Position();
+    const int index = rig.tab.Work.ElementIndex.Get();
+
+    for (int call = 0; call < 2000; ++call) rig.motion.CurrentAction.Call();  // this thread stands for TH2
+
+    EXPECT_EQ(rig.run.Progress.Read().passes, passes);
+    EXPECT_EQ(rig.Sim().Position(), at);
+    EXPECT_EQ(rig.tab.Work.ElementIndex.Get(), index);
+    rig.run.BitBtn40Click();
+    rig.WaitForEnd();
+  }
+}
+
+TEST(RunControl, StopThenStartGoesOnFromTheCurrentElement) {
+  RunRig rig(SmallJob());
+  rig.settings.TimeSleep.Set("20000");
+  rig.run.BitBtn38Click();
+  ASSERT_TRUE(Eventually([&] { return rig.Sim().PutDowns().size() >= 2; }));
+  rig.run.BitBtn40Click();
+  EXPECT_EQ(rig.run.BitBtn38Caption.Get(), kStartCaption);
+  EXPECT_TRUE(rig.run.BitBtn38Enabled.Get());
+  rig.WaitForEnd();
+  EXPECT_FALSE(rig.run.RunActive());
+  const std::size_t before = rig.Sim().PutDowns().size();
+  const int stopped_at = rig.tab.Work.ElementIndex.Get();
+  const bool done = rig.tab.Work.ElementDone.Get();
+
+  rig.settings.TimeSleep.Set("-1");
+  rig.run.BitBtn38Click();
+  rig.WaitForEnd(2);
+  ExpectLaidTileByTile(rig, before, static_cast<std::size_t>(stopped_at) + (done ? 1 : 0));
+  EXPECT_EQ(rig.run.Progress.Read().done, 12u);  // the same list: the record goes on
+}
+
+TEST(RunControl, StopOfAPausedRunEndsItAtOnce) {
+  RunRig rig(SmallJob());
+  rig.settings.TimeSleep.Set("20000");
+  rig.run.BitBtn38Click();
+  rig.run.BitBtn39Click();
+  rig.WaitForPause();
+  rig.run.BitBtn40Click();
+  EXPECT_EQ(rig.Ended(), 1);
+  EXPECT_EQ(rig.run.CurrentPhase(), RunControl::Phase::Idle);
+  EXPECT_FALSE(rig.run.RunActive());
+}
+
+TEST(RunControl, AnErrorInAPassEndsTheRunWithItsTextInMemo1AndLabel78) {
+  RunRig rig(SmallJob());
+  rig.portals.sgPortals.SetCell(PortalTable::kXCol, 2, "сорок");  // element 1 takes its tile at portal 2
+  rig.run.BitBtn38Click();
+  rig.WaitForEnd();
+  const std::string text = "Портал 2, X: 'сорок' is not a valid floating point value";
+  EXPECT_EQ(rig.tab.Label78.Get(), text);
+  EXPECT_EQ(rig.LogCount(rig.Memo1, text), 1);
+  EXPECT_EQ(rig.run.RunError(), text);
+  EXPECT_EQ(rig.Sim().PutDowns().size(), 1u);
+  EXPECT_EQ(rig.tab.Work.ElementIndex.Get(), 1);
+  EXPECT_TRUE(rig.run.BitBtn38Enabled.Get());
+  EXPECT_FALSE(rig.run.RunActive());
+}
+
+TEST(RunControl, LimitSwitchPausesTheRunAndAPauseAndResumeFinishIt) {
+  RunRig rig(SmallJob());
+  rig.CloseBoxesAtOnce();
+  rig.settings.XSize.Set("35");  // the X switch closes beyond 35 mm; portal 2 at X 40 lies beyond it
+  rig.run.BitBtn38Click();
+  rig.WaitForPause();
+  EXPECT_EQ(rig.run.CurrentPhase(), RunControl::Phase::Paused);
+  EXPECT_GE(rig.run.LimitBox.ShownCount(), 1u);
+  EXPECT_GE(rig.LogCount(rig.Memo1, kLimitSwitchMessage), 1);
+  EXPECT_EQ(rig.run.BitBtn38Caption.Get(), kStartCaption);  // the limit leaves the button as it was
+  EXPECT_FALSE(rig.run.BitBtn38Enabled.Get());
+  EXPECT_EQ(rig.Ended(), 0);
+  const std::size_t laid = rig.Sim().PutDowns().size();
+  const int index = rig.tab.Work.ElementIndex.Get();
+  EXPECT_LT(laid, 12u);
+
+  rig.settings.XSize.Set("1000");  // the operator frees the switch; the start's BindSignals rewires
+  rig.run.BitBtn39Click();
+  rig.run.BitBtn38Click();
+  rig.WaitForEnd();
+  ExpectLaidTileByTile(rig, laid, static_cast<std::size_t>(index));
+}
+
+TEST(RunControl, ComboBox2SetsTheRunningWorkersPriorityAtOnce) {
+  RunRig rig(SmallJob());
+  rig.settings.TimeSleep.Set("200000");
+  EXPECT_EQ(rig.run.ComboBox2.Text(), "Обычный");
+  rig.run.BitBtn38Click();
+  EXPECT_FALSE(rig.machine.THWork.Stopped());
+  for (int item = 0; item < 7; ++item) {
+    SCOPED_TRACE(kPriorityCaptions[item]);
+    rig.run.ComboBox2.SetItemIndex(item);
+    rig.run.ComboBox2Change();
+    EXPECT_EQ(rig.machine.THWork.Priority(), kPriorityOfItem[item]);
+  }
+  rig.run.ComboBox2.SetText("Быстрый");  // typed, no item chosen
+  rig.run.ComboBox2Change();
+  EXPECT_EQ(rig.machine.THWork.Priority(), ThreadPriority::TimeCritical);
+  EXPECT_TRUE(rig.run.RunActive());
+  rig.run.BitBtn40Click();
+  rig.WaitForEnd();
+}
+
+}  // namespace
+}  // namespace rzk::testing

@@ -1,0 +1,181 @@
+#pragma once
+// A work bench for the cycles: a machine on the simulated port wired pin by pin, the portal table, and the
+// project tab with a small project opened and its first matrix chosen. Tests play passes or the run buttons
+// on it and compare the simulated machine's record with the matrix.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../machine/PinWiring.h"
+#include "../project/ProjectTestFiles.h"
+#include "base/NumberText.h"
+#include "base/TextLines.h"
+#include "form/ProjectTab.h"
+#include "machine/Machine.h"
+#include "machine/Motion.h"
+#include "machine/SimulatedMachine.h"
+#include "profile/PortalTable.h"
+#include "project/ProjectFileWriter.h"
+
+namespace rzk::testing {
+
+// Sets the decimal separator for one test and puts the old one back.
+class DecimalSeparatorScope {
+ public:
+  explicit DecimalSeparatorScope(char separator) : saved_(DecimalSeparator()) { SetDecimalSeparator(separator); }
+  ~DecimalSeparatorScope() { SetDecimalSeparator(saved_); }
+  DecimalSeparatorScope(const DecimalSeparatorScope&) = delete;
+  DecimalSeparatorScope& operator=(const DecimalSeparatorScope&) = delete;
+
+ private:
+  char saved_;
+};
+
+// "0,5" typed under the separator in force.
+inline std::string Typed(std::string text_with_comma) {
+  for (char& c : text_with_comma)
+    if (c == ',') c = DecimalSeparator();
+  return text_with_comma;
+}
+
+struct PortalPlace {
+  std::string x, y, z;  // texts as typed into sgPortals (with ',' for the separator)
+  TColor color;
+};
+
+struct BenchSetup {
+  std::string step = "0,5";  // Xd, Yd, Zd
+  std::vector<PortalPlace> portals = {{"30", "5", "2", RGBToColor(255, 0, 0)},
+                                      {"40", "20", "3", RGBToColor(0, 255, 0)}};
+  MatrixRows matrix = {{"1", "2", "1"}, {"2", "2", "1"}};
+  std::string ez = "5";
+  std::string flat_level = "15";
+};
+
+// Polls until `done` holds; false after a bound far beyond any job here (a hang fails instead of blocking).
+inline bool Eventually(const std::function<bool()>& done) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
+class WorkBench {
+ public:
+  explicit WorkBench(const BenchSetup& setup = {}) : setup_(setup), file_("work_" + std::to_string(Serial()) + ".rzk") {
+    settings.TimeSleep.Set("-1");
+    settings.Xd.Set(Typed(setup.step));
+    settings.Yd.Set(Typed(setup.step));
+    settings.Zd.Set(Typed(setup.step));
+    WireEachSignalOnItsOwnPin(machine.Pins, /*gripper_closes_high=*/true);
+    // The presence test writes patterns to the data register; wired first, the simulated machine would take
+    // them for steps and a put-down.
+    machine.FillPortList();
+    machine.BindSignals();
+
+    portals.SetPortalCount(static_cast<int>(setup.portals.size()));
+    MosaicSpec spec;
+    spec.portals.clear();
+    for (std::size_t i = 0; i < setup.portals.size(); ++i) {
+      const PortalPlace& place = setup.portals[i];
+      const int row = static_cast<int>(i) + 1;
+      portals.sgPortals.SetCell(PortalTable::kNumberCol, row, std::to_string(row));
+      portals.sgPortals.SetCell(PortalTable::kXCol, row, Typed(place.x));
+      portals.sgPortals.SetCell(PortalTable::kYCol, row, Typed(place.y));
+      portals.sgPortals.SetCell(PortalTable::kZCol, row, Typed(place.z));
+      portals.SetPortalColor(row, place.color);
+      spec.portals.push_back({std::to_string(row), std::to_string(GetRValue(place.color)),
+                              std::to_string(GetGValue(place.color)), std::to_string(GetBValue(place.color)), ""});
+    }
+    spec.xsize = std::to_string(setup.matrix.empty() ? 0 : setup.matrix.front().size());
+    spec.ysize = std::to_string(setup.matrix.size());
+    spec.ezsize = setup.ez;
+    spec.matrices = {setup.matrix};
+    WriteProjectFile(MakeMosaic(spec), file_.path());
+    tab.BitBtn33Click(file_.path());
+    tab.MatrixList.SetItemIndex(0);
+    tab.MatrixListClick();
+    tab.EZ.Set(Typed(setup.ez));
+    tab.FlatLevel.Set(setup.flat_level);
+  }
+
+  SimulatedMachine& Sim() { return *machine.Simulator(); }
+  double StepMm() const { return StrToFloat(Typed(setup_.step)); }
+  // Whole steps of the simulated machine for a length in mm.
+  long long Steps(double mm) const { return std::llround(mm / StepMm()); }
+  double Mm(long long steps) const { return static_cast<double>(steps) * StepMm(); }
+  WorkElement Element(std::size_t k) const { return tab.Work.SelectedElements()->at(k); }
+  double PortalMm(int portal, int col) const { return StrToFloat(portals.sgPortals.Cell(col, portal)); }
+
+  // Steps the head with the step operations, as a jog would, to the step nearest (x, y, z).
+  void MoveHeadTo(double x, double y, double z) {
+    const double step = StepMm() / 2;
+    MachinePosition& p = motion.Position;
+    for (int guard = 0; guard < 100000; ++guard) {
+      const double dx = x - p.PosX.load(), dy = y - p.PosY.load(), dz = z - p.PosZ.load();
+      if (std::fabs(dx) <= step && std::fabs(dy) <= step && std::fabs(dz) <= step) return;
+      if (dx > step) motion.StepXPlus();
+      if (dx < -step) motion.StepXMinus();
+      if (dy > step) motion.StepYPlus();
+      if (dy < -step) motion.StepYMinus();
+      if (dz > step) motion.StepZPlus();
+      if (dz < -step) motion.StepZMinus();
+    }
+    FAIL() << "the head never got there";
+  }
+
+  int LogCount(const TextLines& memo, const std::string& line) const {
+    int count = 0;
+    for (const std::string& l : memo.Lines()) count += l == line;
+    return count;
+  }
+
+  MotionSettings settings;
+  TextLines Memo1{{"События системы..."}};
+  Machine machine{"sim", settings, Memo1};
+  Motion motion{machine};
+  PortalTable portals;
+  ProjectTab tab;
+
+ private:
+  static int Serial() {
+    static std::atomic<int> serial{0};
+    return ++serial;
+  }
+  BenchSetup setup_;
+  TempFile file_;
+};
+
+// Where the simulated machine stood each time the cycle reached its release height or burning depth: the
+// status line turns to "Отпускаем захват" then, on the work thread, before anything moves on.
+class ReleaseRecorder {
+ public:
+  explicit ReleaseRecorder(WorkBench& bench) : bench_(bench) {
+    id_ = bench_.tab.Label78.Subscribe([this] {
+      if (bench_.tab.Label78.Get() != "Отпускаем захват") return;
+      std::lock_guard lock(mutex_);
+      at_.push_back(bench_.Sim().Position());
+    });
+  }
+  ~ReleaseRecorder() { bench_.tab.Label78.Unsubscribe(id_); }
+  std::vector<StepPosition> At() const {
+    std::lock_guard lock(mutex_);
+    return at_;
+  }
+
+ private:
+  WorkBench& bench_;
+  int id_ = 0;
+  mutable std::mutex mutex_;
+  std::vector<StepPosition> at_;
+};
+
+}  // namespace rzk::testing

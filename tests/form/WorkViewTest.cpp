@@ -1,0 +1,84 @@
+// The live view's snapshot and the progress figures it shows.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "PassRig.h"
+#include "form/WorkView.h"
+
+namespace rzk::testing {
+namespace {
+
+TEST(WorkView, SnapshotShowsPortalsHeadTilesAndTheCurrentElement) {
+  PassRig rig;
+  rig.portals.SetPortalCount(3);
+  rig.portals.sgPortals.SetCell(PortalTable::kXCol, 3, "нет");  // a row still being typed is not drawn
+  rig.progress.BeginRun(rig.tab.Work.SelectedElements(), 6);
+  WorkView view(rig.portals, rig.motion.Position, rig.tab, rig.progress);
+
+  const WorkSnapshot& empty = view.Refresh();
+  ASSERT_EQ(empty.portals.size(), 2u);
+  EXPECT_EQ(empty.portals[1].number, 2);
+  EXPECT_DOUBLE_EQ(empty.portals[1].x, 40);
+  EXPECT_DOUBLE_EQ(empty.portals[1].y, 20);
+  EXPECT_EQ(empty.portals[1].color, RGBToColor(0, 255, 0));
+  EXPECT_EQ(empty.elements->size(), 6u);
+  EXPECT_TRUE(empty.marks.empty());
+  EXPECT_EQ(empty.current_index, 0);
+
+  rig.PassesUntil(false, [&] { return rig.progress.Marks().size() == 2; });
+  rig.PassesUntil(false, [&] { return rig.tab.Work.TilePicked.Get(); });  // holding the third tile
+  const WorkSnapshot& laid = view.Refresh();
+  EXPECT_EQ(laid.marks, rig.progress.Marks());
+  EXPECT_EQ(laid.marks[1].color, RGBToColor(0, 255, 0));  // element 1 comes from portal 2
+  EXPECT_TRUE(laid.gripper_closed);
+  EXPECT_EQ(laid.current_index, 2);
+  EXPECT_DOUBLE_EQ(laid.head_x, rig.motion.Position.PosX.load());
+  EXPECT_DOUBLE_EQ(laid.head_z, rig.motion.Position.PosZ.load());
+  EXPECT_EQ(laid.figures.done, 2u);
+
+  rig.RunToEnd(false);
+  EXPECT_EQ(view.Refresh().marks, rig.progress.Marks());  // fetched in parts, the same as the whole
+  EXPECT_EQ(view.Snapshot().current_index, -1);           // past the last element
+
+  rig.tab.MatrixListClick();  // a new choice: a new list, and a run on it begins the record afresh
+  rig.progress.BeginRun(rig.tab.Work.SelectedElements(), 6);
+  EXPECT_TRUE(view.Refresh().marks.empty());
+}
+
+TEST(WorkProgress, EstimateAndTextFollowTheElementsDone) {
+  WorkProgress progress;
+  auto elements = std::make_shared<const WorkState::Elements>(WorkState::Elements(10));
+  progress.BeginRun(elements, 10);
+  EXPECT_EQ(ProgressText(progress.Read()), "Выполнено 0 из 10, осталось --:--:--");
+  for (int i = 0; i < 3; ++i) {
+    progress.PassMade();
+    progress.PassMade();
+    progress.ElementFinished();
+  }
+  const WorkProgress::Figures figures = progress.Read();
+  EXPECT_EQ(figures.passes, 6u);
+  ASSERT_TRUE(figures.seconds_left.has_value());
+  EXPECT_DOUBLE_EQ(*figures.seconds_left, figures.seconds_working / 3 * 7);
+  EXPECT_THAT(ProgressText(figures), ::testing::StartsWith("Выполнено 3 из 10, осталось 00:00:0"));
+
+  progress.BeginRun(elements, 4);  // the same list again: the record goes on, the plan is remade
+  EXPECT_EQ(progress.Read().done, 3u);
+  EXPECT_EQ(progress.Read().planned, 7u);
+  for (int i = 0; i < 5; ++i) progress.ElementFinished();  // more than planned: the plan follows
+  EXPECT_EQ(progress.Read().planned, 8u);
+
+  struct Case {
+    double seconds;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, "00:00:00"}, Case{125.4, "00:02:05"}, Case{3725.5, "01:02:06"}}) {
+    WorkProgress::Figures f;
+    f.done = 1;
+    f.planned = 2;
+    f.seconds_left = c.seconds;
+    EXPECT_EQ(ProgressText(f), std::string("Выполнено 1 из 2, осталось ") + c.text);
+  }
+}
+
+}  // namespace
+}  // namespace rzk::testing
