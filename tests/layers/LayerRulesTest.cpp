@@ -1,0 +1,160 @@
+// The house rules the build keeps: every #include points down the layers, and Qt stays in the window.
+//
+//   base <- lptio <- machine <- profile <- project <- form <- cli, app
+//   base <- imaging <- project
+//
+// imaging is pure picture work: it knows neither the machine nor its profile. cli and app are two views over
+// form and never include each other. tests/<layer> keep the rules of their layer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What each layer may include besides itself.
+const std::map<std::string, std::set<std::string>>& AllowedBelow() {
+  static const std::map<std::string, std::set<std::string>> allowed = [] {
+    std::map<std::string, std::set<std::string>> a;
+    a["base"] = {};
+    a["lptio"] = {"base"};
+    a["machine"] = {"base", "lptio"};
+    a["profile"] = {"base", "lptio", "machine"};
+    a["imaging"] = {"base"};
+    a["project"] = {"base", "lptio", "machine", "profile", "imaging"};
+    a["form"] = {"base", "lptio", "machine", "profile", "imaging", "project"};
+    a["cli"] = {"base", "lptio", "machine", "profile", "imaging", "project", "form"};
+    a["app"] = {"base", "lptio", "machine", "profile", "imaging", "project", "form"};
+    return a;
+  }();
+  return allowed;
+}
+
+bool IsLayer(const std::string& name) { return AllowedBelow().count(name) != 0; }
+
+// Qt's headers: <QWidget>, <QtCore/QObject>, <QtWidgets>, and the lower-case <qglobal.h> family.
+bool IsQtHeader(const std::string& target) {
+  static const std::regex qt(R"(^(Q[A-Za-z0-9_]+|Qt[A-Za-z0-9_]*/.*|q[a-z0-9_]+\.h)$)");
+  return std::regex_match(target, qt);
+}
+
+// Why the line `text` of a file in `layer` breaks the rules, or nullopt when it keeps them (or is no include).
+// A quoted include names its layer by its first folder ("form/ColoursTab.h"); a test's "../form/WorkRig.h"
+// names the tests of that layer.
+std::optional<std::string> BrokenRule(const std::string& layer, const std::string& text) {
+  static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+  std::smatch m;
+  if (!std::regex_search(text, m, include)) return std::nullopt;
+  const bool angled = m[1] == "<";
+  std::string target = m[2];
+  if (angled) {
+    if (layer != "app" && IsQtHeader(target)) return "Qt header <" + target + "> outside src/app";
+    return std::nullopt;
+  }
+  if (target.rfind("../", 0) == 0) target = target.substr(3);
+  const std::size_t slash = target.find('/');
+  if (slash == std::string::npos) return std::nullopt;  // a file of the same folder
+  const std::string to = target.substr(0, slash);
+  if (!IsLayer(to) || to == layer) return std::nullopt;
+  if (AllowedBelow().at(layer).count(to) == 0) return layer + " includes \"" + m[2].str() + "\", which is not below it";
+  return std::nullopt;
+}
+
+// Every broken rule under root/src/<layer> and root/tests/<layer>, as "path:line: reason".
+std::vector<std::string> BrokenRules(const fs::path& root) {
+  std::vector<std::string> found;
+  for (const char* top : {"src", "tests"}) {
+    for (const auto& [layer, allowed] : AllowedBelow()) {
+      const fs::path dir = root / top / layer;
+      if (!fs::is_directory(dir)) continue;
+      for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+        std::ifstream in(entry.path());
+        std::string text;
+        for (int line = 1; std::getline(in, text); ++line)
+          if (const auto reason = BrokenRule(layer, text))
+            found.push_back(fs::relative(entry.path(), root).string() + ":" + std::to_string(line) + ": " + *reason);
+      }
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+TEST(LayerRules, TheSourceTreeKeepsThem) {
+  // A wrong root would find nothing and pass.
+  ASSERT_TRUE(fs::is_regular_file(fs::path(RZK_SOURCE_DIR) / "src" / "form" / "FormModel.h"));
+  const std::vector<std::string> broken = BrokenRules(RZK_SOURCE_DIR);
+  std::string all;
+  for (const std::string& b : broken) all += b + "\n";
+  EXPECT_TRUE(broken.empty()) << all;
+}
+
+TEST(LayerRules, EachIncludeIsJudgedByTheLayerItIsIn) {
+  struct Case {
+    const char* layer;
+    const char* line;
+    bool broken;
+  };
+  const Case cases[] = {
+      {"imaging", R"(#include "form/ColoursTab.h")", true},
+      {"imaging", R"(#include "profile/PortalTable.h")", true},  // pictures know no portals
+      {"imaging", R"(#include "machine/Motion.h")", true},
+      {"imaging", R"(#include "base/Color.h")", false},
+      {"imaging", R"(#include "imaging/Bitmap.h")", false},
+      {"project", R"(  #  include "form/ProjectTab.h")", true},
+      {"project", R"(#include "imaging/Bitmap.h")", false},
+      {"project", R"(#include "profile/PortalTable.h")", false},
+      {"profile", R"(#include "imaging/Bitmap.h")", true},
+      {"machine", R"(#include "profile/PortalTable.h")", true},
+      {"base", R"(#include "lptio/PortBackend.h")", true},
+      {"form", R"(#include "project/WorkCycle.h")", false},
+      {"form", R"(#include "cli/Command.h")", true},
+      {"cli", R"(#include "app/MainWindow.h")", true},
+      {"app", R"(#include "cli/Command.h")", true},
+      {"app", R"(#include "form/FormModel.h")", false},
+      {"machine", "#include <QString>", true},
+      {"form", "#include <QtCore/QObject>", true},
+      {"cli", "#include <qglobal.h>", true},
+      {"app", "#include <QWidget>", false},
+      {"base", "#include <queue>", false},
+      {"base", "#include <vector>", false},
+      {"project", R"(#include "../form/WorkRig.h")", true},  // a test of project leaning on the form's rig
+      {"form", R"(#include "../project/ProjectTestFiles.h")", false},
+      {"form", R"(#include "WorkRig.h")", false},
+      {"imaging", R"(// #include "form/ColoursTab.h")", false},
+      {"imaging", "int include = 0;", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BrokenRule(c.layer, c.line).has_value(), c.broken) << c.layer << ": " << c.line;
+}
+
+TEST(LayerRules, ABrokenRuleDeepInAFolderIsReportedWithItsPlace) {
+  const fs::path root =
+      fs::temp_directory_path() / ("rzk-layers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::remove_all(root);
+  fs::create_directories(root / "src" / "imaging" / "deep");
+  fs::create_directories(root / "tests" / "machine");
+  fs::create_directories(root / "src" / "app" / "panels");
+  std::ofstream(root / "src" / "imaging" / "deep" / "A.h")
+      << "#pragma once\n#include \"base/Color.h\"\n#include \"project/X.h\"\n";
+  std::ofstream(root / "tests" / "machine" / "BTest.cpp") << "#include <QTest>\n";
+  std::ofstream(root / "src" / "app" / "panels" / "C.cpp") << "#include <QWidget>\n#include \"form/FormModel.h\"\n";
+  std::ofstream(root / "src" / "imaging" / "notes.txt") << "#include \"form/X.h\"\n";  // not a source file
+  const std::vector<std::string> broken = BrokenRules(root);
+  fs::remove_all(root);
+  ASSERT_EQ(broken.size(), 2u);
+  EXPECT_EQ(broken[0].substr(0, broken[0].find(": ")), "src/imaging/deep/A.h:3");
+  EXPECT_EQ(broken[1].substr(0, broken[1].find(": ")), "tests/machine/BTest.cpp:1");
+}
+
+}  // namespace
