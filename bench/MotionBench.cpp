@@ -29,7 +29,7 @@ struct BenchRig {
   Motion motion{machine};
 
   BenchRig() {
-    testing::WireEachSignalOnItsOwnPin(machine.Pins, /*gripper_closes_high=*/false);
+    testing::WireEachSignalOnItsOwnPin(machine.SignalPins, /*gripper_closes_high=*/false);
     machine.FillPortList();
     machine.BindSignals();
   }

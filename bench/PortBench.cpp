@@ -13,13 +13,13 @@ struct BenchMachine {
   TextLines Memo1;
   Machine machine{"sim", settings, Memo1};
   BenchMachine() {
-    machine.Pins.XStepPin.SetText("2");
-    machine.Pins.XDirPin.SetText("3");
-    machine.Pins.XKPin.SetText("10");
+    machine.SignalPins.XStepPin.SetText("2");
+    machine.SignalPins.XDirPin.SetText("3");
+    machine.SignalPins.XKPin.SetText("10");
     machine.FillPortList();
     machine.BindSignals();
     // Far limits: the carriage never reaches a switch however long the benchmark runs.
-    machine.Simulator()->SetPlacement(SimulatedMachine::Axis::X, {-(1LL << 60), 1LL << 60});
+    machine.Simulator()->SetPlacement(Axis::X, {-(1LL << 60), 1LL << 60});
   }
 };
 

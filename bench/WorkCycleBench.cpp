@@ -64,7 +64,7 @@ std::string WriteJob(int rows, int columns) {
 struct Job {
   Job(int rows, int columns) : path(WriteJob(rows, columns)) {
     settings.TimeSleep.Set("-1");
-    PinSettings& pins = machine.Pins;
+    PinSettings& pins = machine.SignalPins;
     const std::pair<ItemList*, const char*> wiring[] = {
         {&pins.XStepPin, "2"},  {&pins.XDirPin, "3"},   {&pins.YStepPin, "4"},  {&pins.YDirPin, "5"},
         {&pins.ZStepPin, "6"},  {&pins.ZDirPin, "7"},   {&pins.Cntrl1Pin, "8"}, {&pins.Cntrl2Pin, "9"},

@@ -54,7 +54,7 @@ void SetUp(Rig& rig, std::optional<std::string> profile, const std::optional<std
     profile = FindDemoProfile();
     std::cout << "Профиль: " << *profile << " (демонстрационный: --profile не указан)\n";
   }
-  if (profile) ReadMachineProfile(ReadMachineProfileFile(*profile), rig.settings, rig.machine.Pins, rig.portals);
+  if (profile) ReadMachineProfile(ReadMachineProfileFile(*profile), rig.settings, rig.machine.SignalPins, rig.portals);
   if (time_sleep) {
     StrToInt(*time_sleep);  // refuse a text that the passes could not convert
     rig.settings.TimeSleep.Set(*time_sleep);

@@ -22,7 +22,7 @@ int RunPorts(std::vector<std::string>& args) {
     throw rzk::Error(machine.StartupErrorText() + " (" + machine.LptConnection.ErrorText() + ")");
   }
   machine.FillPortList();
-  const std::vector<std::string> ports = machine.Pins.ComboBox1.Items();
+  const std::vector<std::string> ports = machine.SignalPins.ComboBox1.Items();
   std::cerr << "rzk-cli ports: " << machine.LptConnection.Description() << ": " << ports.size()
             << (ports.size() == 1 ? " port answers\n" : " ports answer\n");
   for (const std::string& port : ports) std::cout << port << "\n";

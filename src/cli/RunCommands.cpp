@@ -144,7 +144,7 @@ struct SimulatedRun {
 
 // Loads the profile, opens the project and chooses the matrix, the stretch and the portals asked for.
 void PrepareRun(SimulatedRun& job, const RunRequest& request) {
-  ReadMachineProfile(ReadMachineProfileFile(request.profile), job.settings, job.machine.Pins, job.portals);
+  ReadMachineProfile(ReadMachineProfileFile(request.profile), job.settings, job.machine.SignalPins, job.portals);
   // The simulated machine plays as fast as it can unless a pace is asked for.
   job.settings.TimeSleep.Set(request.time_sleep ? *request.time_sleep : "-1");
   job.machine.FillPortList();  // before the binding: the presence test's patterns are no steps
@@ -203,8 +203,8 @@ void ReportRun(const SimulatedRun& job, const RunRequest& request) {
   const WorkProgress::Figures figures = job.run.Progress.Read();
   const SimulatedMachine& sim = *job.machine.Simulator();
   std::cout << "Элементов выполнено: " << figures.done << " из " << figures.planned << "\n";
-  std::cout << "Шагов: X " << sim.StepEdges(SimulatedMachine::Axis::X) << ", Y "
-            << sim.StepEdges(SimulatedMachine::Axis::Y) << ", Z " << sim.StepEdges(SimulatedMachine::Axis::Z)
+  std::cout << "Шагов: X " << sim.StepEdges(Axis::X) << ", Y "
+            << sim.StepEdges(Axis::Y) << ", Z " << sim.StepEdges(Axis::Z)
             << "; проходов " << figures.passes << ", время работы " << DurationText(figures.seconds_working) << "\n";
   const MachinePosition& p = job.motion.Position;
   const StepPosition steps = sim.Position();
@@ -215,8 +215,8 @@ void ReportRun(const SimulatedRun& job, const RunRequest& request) {
   const std::vector<WorkMark> marks = job.run.Progress.Marks();
   const std::vector<PutDown> put_downs = sim.PutDowns();
   const int row_length = job.tab.MColStart.Count();
-  const double xd = StrToFloat(job.settings.Xd.Get()), yd = StrToFloat(job.settings.Yd.Get()),
-               zd = StrToFloat(job.settings.Zd.Get());
+  const double xd = job.settings.StepSize(Axis::X).Mm(), yd = job.settings.StepSize(Axis::Y).Mm(),
+               zd = job.settings.StepSize(Axis::Z).Mm();
   for (std::size_t i = 0; i < marks.size(); ++i) {
     const WorkMark& mark = marks[i];
     std::cout << (request.burn ? "Отверстие " : "Плитка ") << mark.index << " (ряд " << mark.index / row_length + 1

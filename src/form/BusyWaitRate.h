@@ -1,7 +1,6 @@
 #pragma once
-// How long the pulse wait lasts on this processor. The wait is a counted loop, not a clock, so the time a
-// job takes on the machine is the number of loop iterations it waits divided by the rate at which this
-// processor runs them. The rate is measured, never assumed: it varies with the processor and its load.
+// How long the pulse wait (Motion.h) lasts on this processor: a job's time on the machine is the loop
+// iterations it waits divided by this rate. Measured, never assumed: it varies with the processor and load.
 //
 // Thread-safe: runs on the calling thread only and touches no shared state.
 namespace rzk {

@@ -232,17 +232,17 @@ DemoRun PlayDemoMatrix(FormModel& form, RunControl& run, const DemoProject& proj
   played.wall_seconds = outcome.wall_seconds;
   const WorkProgress::Figures figures = run.Progress.Read();
   played.passes = figures.passes;
-  played.steps_x = sim->StepEdges(SimulatedMachine::Axis::X);
-  played.steps_y = sim->StepEdges(SimulatedMachine::Axis::Y);
-  played.steps_z = sim->StepEdges(SimulatedMachine::Axis::Z);
+  played.steps_x = sim->StepEdges(Axis::X);
+  played.steps_y = sim->StepEdges(Axis::Y);
+  played.steps_z = sim->StepEdges(Axis::Z);
   played.climb_steps = (played.steps_z + (end.z - start.z)) / 2;
   const long long iterations_per_wait = std::max(played.profile_time_sleep, -1) + 1LL;
   played.simulated_seconds = static_cast<double>(played.PulseWaits()) * static_cast<double>(iterations_per_wait) /
                              played.iterations_per_us / 1e6;
 
   LaidMatrixGeometry geometry;
-  geometry.xd = StrToFloat(form.Settings.Xd.Get());
-  geometry.yd = StrToFloat(form.Settings.Yd.Get());
+  geometry.xd = form.Settings.StepSize(Axis::X).Mm();
+  geometry.yd = form.Settings.StepSize(Axis::Y).Mm();
   geometry.pitch_x = StrToFloat(tab.EX.Get()) + StrToFloat(tab.ED.Get());
   geometry.pitch_y = StrToFloat(tab.EY.Get()) + StrToFloat(tab.ED.Get());
   geometry.width = project.matrix_width;

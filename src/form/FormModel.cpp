@@ -5,7 +5,7 @@ namespace rzk {
 FormModel::FormModel(FormOptions options_in)
     : options(std::move(options_in)),
       machine(options.port, Settings, Memo1),
-      profile(Settings, machine.Pins, portals, [this] { machine.BindSignals(); }) {}
+      profile(Settings, machine.SignalPins, portals, [this] { machine.BindSignals(); }) {}
 
 FormModel::~FormModel() { FormDestroy(); }
 

@@ -7,7 +7,6 @@
 
 #include "base/Error.h"
 #include "base/NumberText.h"
-#include "machine/PulseWait.h"
 #include "project/WorkSettingText.h"
 
 namespace rzk {
@@ -202,15 +201,17 @@ void RunControl::FireWorkSelectClick() {
 
 void RunControl::THWorkRun1(ThreadComponent& thread) {
   try {
-    // CheckLimits has told the thread to stop; the run is paused as far as the buttons go.
-    if (motion_.CheckLimits(thread)) PauseRun();
-    motion_.KlavT.SwitchOff();
-    PulseWait(machine_.Motion.TimeSleep.Get());
-    if (kind_.load() == Kind::Laying) {
-      Cycle.MatrixWorkPass();
-    } else {
-      Cycle.FireWorkPass();
-    }
+    // An active switch has told the thread to stop; the run is paused as far as the buttons go.
+    motion_.SteppingPass(
+        thread,
+        [this] {
+          if (kind_.load() == Kind::Laying) {
+            Cycle.MatrixWorkPass();
+          } else {
+            Cycle.FireWorkPass();
+          }
+        },
+        Motion::LimitCheck{true, [this] { PauseRun(); }});
   } catch (const std::exception& error) {
     // The thread component ends the worker and writes the text to Memo1; the status line shows it too.
     tab_.Label78.Set(error.what());

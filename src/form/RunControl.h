@@ -13,8 +13,8 @@
 // reached, an error) the button is enabled again. A limit switch pauses the run and leaves the button as it is;
 // "Пауза" then "Продолжить" (or "Стоп" then "Старт") go on.
 //
-// The work thread's own pass is THWorkRun1: limit check (Memo1 line and a pause), KlavT off, the busy-wait of
-// TimeSleep + 1 iterations, then the laying or burning pass chosen at the start of the run. It runs the kind
+// The work thread's own pass is THWorkRun1: the stepping pass (Motion.h) whose action is the laying or
+// burning pass chosen at the start of the run, and whose active limit switch also pauses the run. It runs the kind
 // of this run even when CurrentAction was replaced meanwhile (a jog press during a pause), so a resume
 // always goes on with the work that was paused. The passes run on the work thread only: a start empties
 // CurrentAction rather than putting a pass there, so a jog thread (TH2 finishing a counted move) never runs

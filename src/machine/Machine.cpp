@@ -7,10 +7,10 @@ namespace rzk {
 
 Machine::Machine(std::string_view port_spec, const MotionSettings& motion, TextLines& memo1)
     : simulator_(IsSimulatedPortSpec(port_spec) ? std::make_unique<SimulatedMachine>(motion) : nullptr),
-      Motion(motion),
+      Mechanics(motion),
       Memo1(memo1),
       LptConnection(MakePortBackend(port_spec)),
-      PinOps(LptConnection, Pins.ComboBox1),
+      PinOps(LptConnection, SignalPins.ComboBox1),
       Signals(PinOps),
       TH1("Mover2", StopMode::Terminate, ThreadPriority::Lower, memo1),
       TH2("Stepper", StopMode::Terminate, ThreadPriority::Normal, memo1),
@@ -34,7 +34,7 @@ void Machine::StopThreads() {
 
 void Machine::BindSignals() {
   try {
-    Signals.BindSignals(Pins);
+    Signals.BindSignals(SignalPins);
   } catch (...) {
     // The signals bound before the failing one are live: the machine must follow them too.
     if (simulator_) simulator_->Rewire(Signals.Wiring());
@@ -43,7 +43,7 @@ void Machine::BindSignals() {
   if (simulator_) simulator_->Rewire(Signals.Wiring());
 }
 
-void Machine::FillPortList() { rzk::FillPortList(LptConnection, Pins.ComboBox1); }
+void Machine::FillPortList() { rzk::FillPortList(LptConnection, SignalPins.ComboBox1); }
 
 std::string Machine::StartupErrorText() const {
   return "Ошибка при создании объекта Lpt,  драйвер ERROR,  код = " + IntToStr(LptConnection.LastErrorCode());

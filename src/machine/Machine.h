@@ -41,10 +41,12 @@ class Machine {
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
-  const MotionSettings& Motion;
+  // The "Механика" edits: step sizes, travel, the pulse wait.
+  const MotionSettings& Mechanics;
   TextLines& Memo1;
 
-  PinSettings Pins;
+  // The "LPT пины" boxes: which pin and level each signal uses, and the port chooser.
+  PinSettings SignalPins;
   TLptPortConnection LptConnection;
   PinOperations PinOps;
   SignalSlots Signals;
@@ -56,7 +58,7 @@ class Machine {
   // "workyu": the work cycle (stop mode Suspend: a stop pauses it, a start resumes it; normal priority).
   ThreadComponent THWork;
 
-  // Rebinds the slots from Pins and rewires the simulated machine to match, also when the binding stopped
+  // Rebinds the slots from SignalPins and rewires the simulated machine to match, also when the binding stopped
   // at a pin text that does not convert (the ConvertError is then rethrown).
   void BindSignals();
   // Fills ComboBox1 with the ports that pass the presence test.

@@ -43,9 +43,7 @@ void ManualJog::Press(JogButton button) {
   const JogButtonInfo& info = JogButtonOf(button);
   motion_.CurrentAction.Set(
       [motion = &motion_, axis = info.axis, travel = info.travel] { motion->Step(axis, travel); });
-  const MotionSettings& settings = machine_.Motion;
-  const TextField& step_size = info.axis == Axis::X ? settings.Xd : info.axis == Axis::Y ? settings.Yd : settings.Zd;
-  RequestFixedStep(step_size.Get());
+  RequestFixedStep(machine_.Mechanics.StepSizeText(info.axis).Get());
   motion_.KlavT.SwitchOn();
   JogHeld.store(true);
 }
@@ -57,8 +55,8 @@ void ManualJog::Release(JogButton) {
 }
 
 void ManualJog::RequestFixedStep(const std::string& step_size_text) {
-  const bool delta_set = FixedStepFieldSet(machine_.Motion.CalStepDelta.Get());
-  const bool imp_set = FixedStepFieldSet(machine_.Motion.CalStepImp.Get());
+  const bool delta_set = FixedStepFieldSet(machine_.Mechanics.CalStepDelta.Get());
+  const bool imp_set = FixedStepFieldSet(machine_.Mechanics.CalStepImp.Get());
   if (delta_set && !imp_set) {
     FixedStepSize.Set(step_size_text);
     machine_.TH2.Start();
@@ -76,8 +74,8 @@ void ManualJog::KlavTTimer() {
 }
 
 int ManualJog::FixedStepCount() const {
-  const std::string delta = machine_.Motion.CalStepDelta.Get();
-  const std::string imp = machine_.Motion.CalStepImp.Get();
+  const std::string delta = machine_.Mechanics.CalStepDelta.Get();
+  const std::string imp = machine_.Mechanics.CalStepImp.Get();
   const bool delta_set = FixedStepFieldSet(delta);
   const bool imp_set = FixedStepFieldSet(imp);
   if (imp_set && !delta_set) return StrToInt(imp);
@@ -97,7 +95,7 @@ int ManualJog::FixedStepCount() const {
 void ManualJog::TH2Run(ThreadComponent& thread) {
   motion_.CheckLimits(thread);
   motion_.KlavT.SwitchOff();
-  const int wait = StrToInt(machine_.Motion.TimeSleep.Get());
+  const int wait = StrToInt(machine_.Mechanics.TimeSleep.Get());
   const int count = FixedStepCount();
   machine_.Memo1.Add("Сделать " + IntToStr(count) + " шагов");
   // A stop request does not cut the move short: all steps are made in this run, and the worker ends after.

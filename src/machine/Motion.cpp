@@ -9,7 +9,6 @@ struct Motion::AxisWiring {
   ActionSlot SignalSlots::*dir_plus;
   ActionSlot SignalSlots::*dir_minus;
   ActionSlot SignalSlots::*step;
-  TextField MotionSettings::*step_size;
   std::atomic<double> MachinePosition::*position;
 };
 
@@ -26,35 +25,32 @@ Motion::~Motion() { machine_.TH1.TerminateAndWait(); }
 
 const Motion::AxisWiring& Motion::Wiring(Axis axis) const {
   static const std::array<AxisWiring, 3> table{{
-      {&SignalSlots::XDirPlus, &SignalSlots::XDirMinus, &SignalSlots::XStepToggle, &MotionSettings::Xd,
-       &MachinePosition::PosX},
-      {&SignalSlots::YDirPlus, &SignalSlots::YDirMinus, &SignalSlots::YStepToggle, &MotionSettings::Yd,
-       &MachinePosition::PosY},
-      {&SignalSlots::ZDirPlus, &SignalSlots::ZDirMinus, &SignalSlots::ZStepToggle, &MotionSettings::Zd,
-       &MachinePosition::PosZ},
+      {&SignalSlots::XDirPlus, &SignalSlots::XDirMinus, &SignalSlots::XStepToggle, &MachinePosition::PosX},
+      {&SignalSlots::YDirPlus, &SignalSlots::YDirMinus, &SignalSlots::YStepToggle, &MachinePosition::PosY},
+      {&SignalSlots::ZDirPlus, &SignalSlots::ZDirMinus, &SignalSlots::ZStepToggle, &MachinePosition::PosZ},
   }};
-  return table[static_cast<std::size_t>(axis)];
+  return table[AxisIndex(axis)];
 }
 
 void Motion::Step(Axis axis, Travel travel) {
   const AxisWiring& wiring = Wiring(axis);
   // Converted before the pins move: a step that cannot be counted is not made.
-  const double size = StrToFloat((machine_.Motion.*wiring.step_size).Get());
+  const double size = machine_.Mechanics.StepSize(axis).Mm();
   SignalSlots& signals = machine_.Signals;
-  std::lock_guard lock(axis_mutex_[static_cast<std::size_t>(axis)]);
+  std::lock_guard lock(axis_mutex_[AxisIndex(axis)]);
   (signals.*(travel == Travel::Plus ? wiring.dir_plus : wiring.dir_minus))();
   (signals.*wiring.step)();
   (Position.*wiring.position).fetch_add(travel == Travel::Plus ? size : -size);
 }
 
 void Motion::ToggleStepUncounted(Axis axis) {
-  std::lock_guard lock(axis_mutex_[static_cast<std::size_t>(axis)]);
+  std::lock_guard lock(axis_mutex_[AxisIndex(axis)]);
   (machine_.Signals.*Wiring(axis).step)();
 }
 
 void Motion::SetDirection(Axis axis, Travel travel) {
   const AxisWiring& wiring = Wiring(axis);
-  std::lock_guard lock(axis_mutex_[static_cast<std::size_t>(axis)]);
+  std::lock_guard lock(axis_mutex_[AxisIndex(axis)]);
   (machine_.Signals.*(travel == Travel::Plus ? wiring.dir_plus : wiring.dir_minus))();
 }
 
@@ -66,11 +62,16 @@ bool Motion::CheckLimits(ThreadComponent& thread) {
   return true;
 }
 
-void Motion::SteppingPass(ThreadComponent& thread, bool check_limits) {
-  if (check_limits) CheckLimits(thread);
+void Motion::SteppingPass(ThreadComponent& thread, const std::function<void()>& action, const LimitCheck& limits) {
+  if (limits.enabled && CheckLimits(thread) && limits.on_active) limits.on_active();
   KlavT.SwitchOff();
-  PulseWait(machine_.Motion.TimeSleep.Get());
-  CurrentAction.Call();
+  PulseWait(machine_.Mechanics.TimeSleep.Get());
+  action();
+}
+
+void Motion::TH1Run(ThreadComponent& thread) {
+  SteppingPass(
+      thread, [this] { CurrentAction.Call(); }, LimitCheck{!TH1SkipsLimitCheck.load(), {}});
 }
 
 }  // namespace rzk

@@ -1,18 +1,22 @@
 #pragma once
 // Axis steps, the machine position and the stepping pass that paces all motion.
 //
-// How motion is timed. A stepping thread (TH1 for continuous jog and auto-calibration, TH2 for counted
-// moves, THWork for the work cycle) calls its pass again and again. One pass:
+// How motion is timed (the one account; the other headers point here). A stepping thread (TH1 for
+// continuous jog and auto-calibration, TH2 for counted moves, THWork for the work cycle) calls its pass
+// again and again. One pass (SteppingPass):
 //   1. asks the X, Y and Z limit switches, stopping at the first active one; an active switch writes
 //      "Обработка прервана - сработал один из концевых выключателей" to Memo1 and tells the thread to stop,
 //      which takes effect when the pass returns, so the pass still goes on;
 //   2. switches the jog hold timer KlavT off;
-//   3. waits: TimeSleep + 1 empty loop iterations (none when TimeSleep is negative), a pure processor loop;
-//   4. calls CurrentAction once: one step, one calibration pass or one work pass.
-// So the pace of the machine is one CurrentAction per wait, and the wait loop is its only clock. Settings
-// are read as texts at the moment of use: a TimeSleep or step size typed while the machine runs takes
-// effect at the next pass or step. Nothing carries over between passes but the position counters and what
-// CurrentAction keeps for itself.
+//   3. waits: TimeSleep + 1 empty loop iterations (none when TimeSleep is negative), a pure processor loop
+//      (PulseWait, BusyWait) that no clock or sleep replaces;
+//   4. runs its action once: one step (CurrentAction), one calibration pass or one work pass.
+// So the pace of the machine is one action per wait, and the wait loop is its only clock; its length in time
+// depends on the processor, which is what the operator tunes TimeSleep for (BusyWaitRate measures it). Two
+// moves wait the same loop outside a pass: a counted jog (TH2) waits before each of its steps, and the climb
+// to the travel height (GoToFlatLevel) after each of its Z steps. Settings are read as texts at the moment
+// of use: a TimeSleep or step size typed while the machine runs takes effect at the next pass or step.
+// Nothing carries over between passes but the position counters and what the action keeps for itself.
 //
 // A step is one edge of the axis's step pin in the direction its direction pin gives, and adds the step
 // size (Xd, Yd or Zd) to PosX, PosY or PosZ. Two threads may step the same axis at once (a continuous jog
@@ -23,12 +27,14 @@
 // Thread-safe: every method may be called from any thread.
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "base/Observable.h"
 #include "base/TextLines.h"
+#include "machine/Axis.h"
 #include "machine/CurrentAction.h"
 #include "machine/HoldTimer.h"
 #include "machine/Machine.h"
@@ -38,7 +44,6 @@
 
 namespace rzk {
 
-enum class Axis { X = 0, Y = 1, Z = 2 };
 enum class Travel { Plus, Minus };
 
 inline constexpr const char kLimitSwitchMessage[] = "Обработка прервана - сработал один из концевых выключателей";
@@ -85,12 +90,19 @@ class Motion {
   // Step 1 of a pass: true when a limit switch is active; then the message is in Memo1 and `thread` has
   // been told to stop. Throws Error when a limit slot is nil.
   bool CheckLimits(ThreadComponent& thread);
-  // Steps 1 to 4 of the pass above, for `thread`; step 1 is left out when `check_limits` is false. Errors
-  // (a TimeSleep that does not convert, an error of CurrentAction) propagate; the thread component then
-  // ends the worker and writes the text to Memo1.
-  void SteppingPass(ThreadComponent& thread, bool check_limits = true);
-  // OnRun of TH1: the stepping pass, with the limit check unless TH1SkipsLimitCheck is set.
-  void TH1Run(ThreadComponent& thread) { SteppingPass(thread, !TH1SkipsLimitCheck.load()); }
+
+  // How a stepping pass treats the limit switches: not at all, or step 1 above followed by `on_active`
+  // (nothing when empty) when a switch was active.
+  struct LimitCheck {
+    bool enabled = true;
+    std::function<void()> on_active;
+  };
+  // Steps 1 to 4 of the pass above for `thread`, with `action` as step 4. Errors (a TimeSleep that does not
+  // convert, an error of the action) propagate; the thread component then ends the worker and writes the
+  // text to Memo1.
+  void SteppingPass(ThreadComponent& thread, const std::function<void()>& action, const LimitCheck& limits);
+  // OnRun of TH1: the stepping pass with CurrentAction, with the limit check unless TH1SkipsLimitCheck is set.
+  void TH1Run(ThreadComponent& thread);
 
   // Set by auto-calibration once its run is under way: it steps only the axes whose switch is open and
   // ends the run itself when all three are closed, so a switch reached on the way must not end it. Every

@@ -2,12 +2,40 @@
 // The mechanics edits of the settings tab. Their texts are the settings: every operation converts the text
 // at the moment it uses it, also from worker threads, so a value typed while the machine runs takes effect
 // at the next read.
+#include <optional>
 #include <string>
 
 #include "base/NumberText.h"
 #include "base/Observable.h"
+#include "machine/Axis.h"
 
 namespace rzk {
+
+// An axis's step size (Xd, Yd or Zd) as its edit held it at one moment, converted once. Each user asks it
+// in the way its use needs:
+//   Mm()        a single step or a put-down record: any number, a text that does not convert throws the
+//               toolkit's ConvertError;
+//   ForWork()   a move toward a target: a number above 0, or an Error that names the edit (a step of 0 or
+//               less never brings the head nearer, so the move would step for ever);
+//   IfUsable()  the simulator's switch placement: the number when it is above 0, nullopt otherwise.
+class StepSize {
+ public:
+  StepSize(Axis axis, std::string text);
+
+  Axis GetAxis() const { return axis_; }
+  const std::string& Text() const { return text_; }
+  // "Xd", "Yd" or "Zd".
+  const char* EditName() const;
+
+  double Mm() const;
+  double ForWork() const;
+  std::optional<double> IfUsable() const;
+
+ private:
+  Axis axis_;
+  std::string text_;
+  std::optional<double> value_;  // nullopt when the text does not convert
+};
 
 struct MotionSettings {
   // "0,1" under a comma locale, "0.1" under a point one.
@@ -22,6 +50,13 @@ struct MotionSettings {
   TextField ZSize{"200"};
   TextField CalStepDelta{"0"};  // fixed move in mm
   TextField CalStepImp{"0"};    // fixed move in steps
+
+  // Xd, Yd or Zd, and XSize, YSize or ZSize.
+  TextField& StepSizeText(Axis axis);
+  const TextField& StepSizeText(Axis axis) const;
+  const TextField& AxisSizeText(Axis axis) const;
+  // The step size edit of `axis` as it is now.
+  rzk::StepSize StepSize(Axis axis) const { return rzk::StepSize(axis, StepSizeText(axis).Get()); }
 };
 
 }  // namespace rzk

@@ -1,6 +1,5 @@
 #pragma once
-// The pulse wait that paces every stepping pass. It is a counted processor loop, not a clock: its length in
-// time depends on the processor and the thread's priority, which is what the operator tunes `TimeSleep` for.
+// The pulse wait of a stepping pass (how it paces the machine: Motion.h).
 #include <cstdint>
 #include <string>
 

@@ -18,14 +18,12 @@ constexpr std::uint8_t kUnwiredStatusBits = 0x07;
 // Keeps a placement computed from 1000 / 0,1 at 10000 steps despite the binary fraction.
 constexpr double kPlacementEpsilon = 1e-9;
 
-std::size_t Index(SimulatedMachine::Axis axis) { return static_cast<std::size_t>(axis); }
-
 // Placement from the step size and axis size texts; nullopt when either does not give a usable number.
-std::optional<SimulatedMachine::LimitPlacement> PlacementFrom(const TextField& step_text, const TextField& size_text) {
-  double step = 0;
+std::optional<SimulatedMachine::LimitPlacement> PlacementFrom(const StepSize& step_size, const TextField& size_text) {
+  const std::optional<double> usable = step_size.IfUsable();
   double size = 0;
-  if (!TryStrToFloat(step_text.Get(), step) || !TryStrToFloat(size_text.Get(), size)) return std::nullopt;
-  if (!(step > 0) || !std::isfinite(step) || !std::isfinite(size)) return std::nullopt;
+  if (!usable || !TryStrToFloat(size_text.Get(), size) || !std::isfinite(size)) return std::nullopt;
+  const double step = *usable;
   const double minus_steps = std::ceil(SimulatedMachine::kMinusLimitMm / step - kPlacementEpsilon);
   const double plus_steps = std::floor(size / step + kPlacementEpsilon) + 1;  // closed beyond the size
   if (std::fabs(minus_steps) > 1e15 || std::fabs(plus_steps) > 1e15) return std::nullopt;
@@ -42,10 +40,9 @@ SimulatedMachine::SimulatedMachine(const MotionSettings& settings) : settings_(s
 }
 
 void SimulatedMachine::UpdatePlacementsLocked() {
-  const TextField* steps[3] = {&settings_.Xd, &settings_.Yd, &settings_.Zd};
-  const TextField* sizes[3] = {&settings_.XSize, &settings_.YSize, &settings_.ZSize};
-  for (std::size_t axis = 0; axis < 3; ++axis)
-    if (auto placement = PlacementFrom(*steps[axis], *sizes[axis])) placement_[axis] = *placement;
+  for (const Axis axis : kAxes)
+    if (auto placement = PlacementFrom(settings_.StepSize(axis), settings_.AxisSizeText(axis)))
+      placement_[AxisIndex(axis)] = *placement;
 }
 
 bool SimulatedMachine::OutputLevelLocked(int pin) const {
@@ -146,7 +143,7 @@ StepPosition SimulatedMachine::Position() const {
 
 long long SimulatedMachine::Position(Axis axis) const {
   std::lock_guard lock(mutex_);
-  return position_[Index(axis)];
+  return position_[AxisIndex(axis)];
 }
 
 void SimulatedMachine::SetPosition(StepPosition position) {
@@ -157,7 +154,7 @@ void SimulatedMachine::SetPosition(StepPosition position) {
 
 long long SimulatedMachine::StepEdges(Axis axis) const {
   std::lock_guard lock(mutex_);
-  return edges_[Index(axis)];
+  return edges_[AxisIndex(axis)];
 }
 
 void SimulatedMachine::ClearRecord() {
@@ -168,18 +165,18 @@ void SimulatedMachine::ClearRecord() {
 
 SimulatedMachine::LimitPlacement SimulatedMachine::Placement(Axis axis) const {
   std::lock_guard lock(mutex_);
-  return placement_[Index(axis)];
+  return placement_[AxisIndex(axis)];
 }
 
 void SimulatedMachine::SetPlacement(Axis axis, LimitPlacement placement) {
   std::lock_guard lock(mutex_);
-  placement_[Index(axis)] = placement;
+  placement_[AxisIndex(axis)] = placement;
   UpdateStatusLocked();
 }
 
 bool SimulatedMachine::LimitClosed(Axis axis) const {
   std::lock_guard lock(mutex_);
-  return AxisLimitClosedLocked(Index(axis));
+  return AxisLimitClosedLocked(AxisIndex(axis));
 }
 
 bool SimulatedMachine::GripperClosed() const {

@@ -49,7 +49,6 @@ struct PutDown {
 
 class SimulatedMachine : public PortDevice {
  public:
-  enum class Axis { X = 0, Y = 1, Z = 2 };
   static constexpr double kMinusLimitMm = 5.0;
 
   // The - switch is closed at pos <= minus_closed_at, the + switch at pos >= plus_closed_at (steps).

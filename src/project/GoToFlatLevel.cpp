@@ -9,12 +9,12 @@
 namespace rzk {
 
 void WorkCycle::GoToFlatLevel() {
-  const MotionSettings& settings = machine_.Motion;
+  const MotionSettings& settings = machine_.Mechanics;
   std::atomic<double>& z = motion_.Position.PosZ;
   for (;;) {
     // Both read afresh at every step, as the operator may change them while Z moves.
     const double flat_level = IntOf(tab_.FlatLevel.Get(), "FlatLevel");
-    const double zd = StepSizeOf(settings.Zd.Get(), "Zd");
+    const double zd = settings.StepSize(Axis::Z).ForWork();
     if (!(std::fabs(z.load() - flat_level) > zd)) return;
     if (LimitActive()) {
       thread_.PauseRun();

@@ -24,10 +24,10 @@ void WorkCycle::MatrixWorkPass() {
   labels_.Label77.Set(kColumnPrefix + IntToStr(index % row_length));
 
   const double release_height = static_cast<double>(Round(FloatOf(tab_.EZ.Get(), "EZ")));
-  const MotionSettings& settings = machine_.Motion;
-  const double xd = StepSizeOf(settings.Xd.Get(), "Xd");
-  const double yd = StepSizeOf(settings.Yd.Get(), "Yd");
-  const double zd = StepSizeOf(settings.Zd.Get(), "Zd");
+  const MotionSettings& settings = machine_.Mechanics;
+  const double xd = settings.StepSize(Axis::X).ForWork();
+  const double yd = settings.StepSize(Axis::Y).ForWork();
+  const double zd = settings.StepSize(Axis::Z).ForWork();
 
   if (!work_.TilePicked.Get()) PortalPhase(*element, index, xd, yd, zd);
 

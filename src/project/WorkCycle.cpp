@@ -10,14 +10,6 @@
 
 namespace rzk {
 
-double StepSizeOf(const std::string& text, const char* name) {
-  const double size = FloatOf(text, name);
-  // A step of 0 or less never brings the head nearer: the cycle would step for ever.
-  if (!(size > 0) || !std::isfinite(size))
-    throw Error(std::string("Шаг ") + name + " = '" + text + "': шаг должен быть больше нуля");
-  return size;
-}
-
 WorkCycle::WorkCycle(Motion& motion, PortalTable& portals, WorkControls& tab, WorkLabels& labels, OperatorBox& notice,
                      WorkProgress& progress, RunThread& thread)
     : motion_(motion),

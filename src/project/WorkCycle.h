@@ -2,11 +2,9 @@
 // The work cycles: the laying pass `MatrixWorkPass`, the burning pass `FireWorkPass` and the Z move to the
 // travel height `GoToFlatLevel`.
 //
-// How the work is timed. The work thread THWork calls one pass at a time, each after the limit check and the
-// counted busy-wait of its stepping pass (Motion::SteppingPass), so the machine's pace is one pass per
-// TimeSleep + 1 empty iterations. A pass never waits for a target: it makes at most one step per axis toward
-// the target of the current phase and returns. Only GoToFlatLevel steps Z until it is within one step of the
-// travel height, pacing its own steps with the same busy-wait, and the calling pass waits for it.
+// Each pass is the action of a stepping pass of THWork (timing: Motion.h). A pass never waits for a target:
+// it makes at most one step per axis toward the target of the current phase and returns. Only GoToFlatLevel
+// steps Z until it is within one step of the travel height, and the calling pass waits for it.
 //
 // What carries over between passes is the work state of the chosen matrix (project/WorkState.h):
 // ElementIndex and the flags. Per element the phases are
@@ -124,8 +122,5 @@ class WorkCycle {
   WorkProgress& progress_;
   RunThread& thread_;
 };
-
-// A step size text as the cycles use it: a decimal above 0. `name` names the edit in the error.
-double StepSizeOf(const std::string& text, const char* name);
 
 }  // namespace rzk

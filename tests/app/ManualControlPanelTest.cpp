@@ -14,7 +14,7 @@
 namespace rzk::app {
 namespace {
 
-using SimAxis = SimulatedMachine::Axis;
+using SimAxis = Axis;
 
 bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
 
@@ -29,7 +29,7 @@ struct JogFixture {
   std::vector<QString> errors;
 
   JogFixture() {
-    PinSettings& pins = machine.Pins;
+    PinSettings& pins = machine.SignalPins;
     const std::pair<ItemList*, const char*> wiring[] = {
         {&pins.XStepPin, "2"}, {&pins.XDirPin, "3"},   {&pins.YStepPin, "4"},  {&pins.YDirPin, "5"},
         {&pins.ZStepPin, "6"}, {&pins.ZDirPin, "7"},   {&pins.XKPin, "10"},    {&pins.YKPin, "12"},
@@ -115,7 +115,7 @@ TEST(ManualControlPanelTest, AShortClickDoesNotStartContinuousStepping) {
 
 TEST(ManualControlPanelTest, APinErrorIsShownAndMovesNothing) {
   JogFixture f;
-  f.machine.Pins.XDirPin.SetText("x");
+  f.machine.SignalPins.XDirPin.SetText("x");
   QToolButton* button = f.Find<QToolButton>("CalLX");
   QTest::mousePress(button, Qt::LeftButton);
   QTest::mouseRelease(button, Qt::LeftButton);

@@ -47,7 +47,7 @@ class PictureToMachineTest : public ::testing::TestWithParam<char> {
     for (TextField* step : {&settings.Xd, &settings.Yd, &settings.Zd}) step->Set(Decimal("0,5"));
     settings.XSize.Set("44");
     settings.YSize.Set("33");
-    WireEachSignalOnItsOwnPin(machine.Pins, /*gripper_closes_high=*/true);
+    WireEachSignalOnItsOwnPin(machine.SignalPins, /*gripper_closes_high=*/true);
     machine.FillPortList();  // before the wiring, so that the presence test's patterns are no steps
     machine.BindSignals();
   }

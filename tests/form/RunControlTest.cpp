@@ -16,7 +16,7 @@ namespace rzk::testing {
 namespace {
 
 using ::testing::HasSubstr;
-using SimAxis = SimulatedMachine::Axis;
+using SimAxis = Axis;
 
 class RunRig : public WorkBench {
  public:

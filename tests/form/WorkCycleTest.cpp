@@ -16,7 +16,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using SimAxis = SimulatedMachine::Axis;
+using SimAxis = Axis;
 
 MatrixRows Uniform(std::size_t rows, std::size_t columns, const std::string& portal = "1") {
   return MatrixRows(rows, std::vector<std::string>(columns, portal));

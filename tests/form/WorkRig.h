@@ -75,7 +75,7 @@ class WorkBench {
     settings.Xd.Set(Typed(setup.step));
     settings.Yd.Set(Typed(setup.step));
     settings.Zd.Set(Typed(setup.step));
-    WireEachSignalOnItsOwnPin(machine.Pins, /*gripper_closes_high=*/true);
+    WireEachSignalOnItsOwnPin(machine.SignalPins, /*gripper_closes_high=*/true);
     // The presence test writes patterns to the data register; wired first, the simulated machine would take
     // them for steps and a put-down.
     machine.FillPortList();

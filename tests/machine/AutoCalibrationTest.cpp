@@ -186,7 +186,7 @@ TEST_F(AutoCalibrationTest, AFailingTimeSleepEndsTheRunWithItsMessageAndKeepsThe
 }
 
 TEST_F(AutoCalibrationTest, APinTextThatDoesNotConvertStartsNothing) {
-  rig_.machine.Pins.YKPin.SetText("x");
+  rig_.machine.SignalPins.YKPin.SetText("x");
   EXPECT_THROW(rig_.calibration.AutoCalibrateClick(), ConvertError);
   EXPECT_TRUE(rig_.machine.TH1.Stopped());
   EXPECT_TRUE(rig_.calibration.PanelsLocked());

@@ -232,7 +232,7 @@ TEST_P(ManualJogTest, ACountedMoveRearmsTheHoldTimerSoAHeldButtonGoesOnStepping)
 
 TEST_P(ManualJogTest, APinTextThatDoesNotConvertMakesThePressDoNothing) {
   rig_.settings.CalStepImp.Set("3");
-  rig_.machine.Pins.XStepPin.SetText("a");
+  rig_.machine.SignalPins.XStepPin.SetText("a");
   EXPECT_THROW(rig_.jog.CalLXMouseDown(), ConvertError);
   EXPECT_FALSE(rig_.jog.JogHeld.load());
   EXPECT_FALSE(rig_.motion.KlavT.Enabled());

@@ -21,7 +21,7 @@
 
 namespace rzk::testing {
 
-using SimAxis = SimulatedMachine::Axis;
+using SimAxis = Axis;
 
 struct MotionRig {
   MotionSettings settings;
@@ -32,7 +32,7 @@ struct MotionRig {
   AutoCalibration calibration{motion};
 
   MotionRig() {
-    WireEachSignalOnItsOwnPin(machine.Pins, /*gripper_closes_high=*/false);
+    WireEachSignalOnItsOwnPin(machine.SignalPins, /*gripper_closes_high=*/false);
     settings.TimeSleep.Set("100");
     // The presence test writes 0, $55 and $AA to the data register: on wired step pins those are edges.
     // Listing the ports before the machine is wired keeps them out of the step counts.

@@ -10,7 +10,7 @@
 namespace rzk {
 namespace {
 
-using Axis = SimulatedMachine::Axis;
+using Axis = Axis;
 
 TEST(PortStressTest, TwoThreadsTogglingOneRegisterWhileAThirdRebinds) {
   constexpr int kToggles = 20000;  // even: both step pins end where they began
@@ -19,7 +19,7 @@ TEST(PortStressTest, TwoThreadsTogglingOneRegisterWhileAThirdRebinds) {
   settings.YSize.Set("100000");
   TextLines Memo1;
   Machine machine("sim", settings, Memo1);
-  PinSettings& pins = machine.Pins;
+  PinSettings& pins = machine.SignalPins;
   pins.XStepPin.SetText("2");  // data bit 0
   pins.YStepPin.SetText("4");  // data bit 2
   pins.XDirPin.SetText("3");

@@ -8,7 +8,7 @@
 namespace rzk {
 namespace {
 
-using Axis = SimulatedMachine::Axis;
+using Axis = Axis;
 
 // A machine on the simulated port with every signal on a pin of its own. The decimal separator is set
 // before the settings are made, so their defaults ("0,1" or "0.1") are written with it.
@@ -25,7 +25,7 @@ struct SimRig {
   SimulatedMachine& Sim() { return *machine.Simulator(); }
 
   void WireAll() {
-    PinSettings& pins = machine.Pins;
+    PinSettings& pins = machine.SignalPins;
     pins.XStepPin.SetText("2");
     pins.XDirPin.SetText("3");
     pins.YStepPin.SetText("4");
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Separators, SimulatedMachineTest, ::testing::Values(','
 TEST_P(SimulatedMachineTest, CountsStepEdgesInTheDirectionOfTheDirectionPin) {
   SimRig rig(GetParam());
   rig.WireAll();
-  EXPECT_EQ(rig.machine.Pins.ComboBox1.Text(), "$378");
+  EXPECT_EQ(rig.machine.SignalPins.ComboBox1.Text(), "$378");
   // X: + travel at level 1 of pin 3; Y: + at level 0 of pin 5; Z on the inverted control pins 14 and 17.
   rig.slots.XDirPlus();
   for (int i = 0; i < 10; ++i) rig.slots.XStepToggle();
@@ -136,8 +136,8 @@ TEST_P(SimulatedMachineTest, PlacementFollowsStepAndAxisSizesAtEachBinding) {
 TEST(SimulatedMachineWiringTest, InputOnAnOutputPinIsNotDrivenByTheMachine) {
   SimRig rig(',');
   rig.WireAll();
-  rig.machine.Pins.XKPin.SetText("6");
-  rig.machine.Pins.XKLevel.SetText("1");
+  rig.machine.SignalPins.XKPin.SetText("6");
+  rig.machine.SignalPins.XKLevel.SetText("1");
   rig.machine.BindSignals();
   rig.Sim().SetPosition({-100, 0, 0});
   EXPECT_FALSE(rig.slots.XLimitActive());  // pin 6 reads back the data register
@@ -150,7 +150,7 @@ TEST(SimulatedMachineWiringTest, MovingTheStepSignalToAnotherPinIsNoStep) {
   rig.WireAll();
   rig.slots.XDirPlus();
   rig.slots.XStepToggle();  // pin 2 now high
-  rig.machine.Pins.XStepPin.SetText("6");
+  rig.machine.SignalPins.XStepPin.SetText("6");
   rig.machine.BindSignals();
   EXPECT_EQ(rig.Sim().Position(Axis::X), 1);
   rig.machine.PinOps.TogglePin(2);  // no longer the step pin
@@ -162,8 +162,8 @@ TEST(SimulatedMachineWiringTest, MovingTheStepSignalToAnotherPinIsNoStep) {
 TEST(SimulatedMachineWiringTest, BindingThatStopsAtABadPinTextRewiresWhatWasBound) {
   SimRig rig(',');
   rig.WireAll();
-  rig.machine.Pins.XStepPin.SetText("6");
-  rig.machine.Pins.XDirPin.SetText("x");
+  rig.machine.SignalPins.XStepPin.SetText("6");
+  rig.machine.SignalPins.XDirPin.SetText("x");
   EXPECT_THROW(rig.machine.BindSignals(), ConvertError);
   EXPECT_EQ(rig.Sim().Wiring()[Signal::XStep].pin, 6);
   EXPECT_EQ(rig.Sim().Wiring()[Signal::XDir].pin, 3);
@@ -173,8 +173,8 @@ TEST(SimulatedMachineWiringTest, BindingThatStopsAtABadPinTextRewiresWhatWasBoun
 TEST(SimulatedMachineWiringTest, SharedLimitPinIsActiveWhenAnySwitchIsClosed) {
   SimRig rig(',');
   rig.WireAll();
-  rig.machine.Pins.YKPin.SetText("10");
-  rig.machine.Pins.YKLevel.SetText("1");
+  rig.machine.SignalPins.YKPin.SetText("10");
+  rig.machine.SignalPins.YKLevel.SetText("1");
   rig.machine.BindSignals();
   rig.Sim().SetPosition({0, -60, 0});
   EXPECT_TRUE(rig.slots.XLimitActive());
@@ -202,7 +202,7 @@ TEST(SimulatedMachineGripperTest, RecordsEveryPutDownWithWhereItsTileCameFrom) {
 
 TEST(SimulatedMachineWiringTest, StartUpPresenceTestPulsesTheDataPins) {
   SimRig rig(',');
-  PinSettings& pins = rig.machine.Pins;
+  PinSettings& pins = rig.machine.SignalPins;
   pins.XStepPin.SetText("2");
   pins.XDirPin.SetText("3");
   pins.XDirLevel.SetText("1");
@@ -232,8 +232,8 @@ TEST(MachineTest, StartUpOnAPortThatDoesNotOpen) {
   EXPECT_FALSE(machine.LptConnection.IsOpen());
   EXPECT_EQ(machine.StartupErrorText(), "Ошибка при создании объекта Lpt,  драйвер ERROR,  код = 2");
   machine.FillPortList();
-  EXPECT_EQ(machine.Pins.ComboBox1.Count(), 0);
-  EXPECT_EQ(machine.Pins.ComboBox1.ItemIndex(), -1);
+  EXPECT_EQ(machine.SignalPins.ComboBox1.Count(), 0);
+  EXPECT_EQ(machine.SignalPins.ComboBox1.ItemIndex(), -1);
   EXPECT_EQ(machine.PinOps.SelectedPortCode(), PortCodeLpt3);
   EXPECT_THROW(Machine("lpt1", settings, Memo1), Error);
 }

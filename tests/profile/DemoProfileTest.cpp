@@ -24,7 +24,7 @@ TEST(DemoProfileTest, WiresTheSimulatedMachineWithDistinctPortals) {
     machine.BindSignals();
     machine.FillPortList();
     PortalTable portals;
-    MachineProfile profile(motion, machine.Pins, portals, [&] { machine.BindSignals(); });
+    MachineProfile profile(motion, machine.SignalPins, portals, [&] { machine.BindSignals(); });
     profile.LoadRZKProfileClick(kDemoProfile);
 
     const SignalWiring wiring = machine.Signals.Wiring();

@@ -55,7 +55,7 @@ SettingsTab::SettingsTab(FormModel& form, QWidget* parent) : QWidget(parent) {
   middle->addWidget(new ProfilePanel(form.profile, this));
   grid->addLayout(middle, 0, 1);
 
-  auto* pins = new PinPanel(form.machine.Pins, this);
+  auto* pins = new PinPanel(form.machine.SignalPins, this);
   grid->addWidget(pins, 0, 2);
   grid->setColumnStretch(1, 1);
 
