@@ -203,9 +203,9 @@ void ReportRun(const SimulatedRun& job, const RunRequest& request) {
   const WorkProgress::Figures figures = job.run.Progress.Read();
   const SimulatedMachine& sim = *job.machine.Simulator();
   std::cout << "Элементов выполнено: " << figures.done << " из " << figures.planned << "\n";
-  std::cout << "Шагов: X " << sim.StepEdges(Axis::X) << ", Y "
-            << sim.StepEdges(Axis::Y) << ", Z " << sim.StepEdges(Axis::Z)
-            << "; проходов " << figures.passes << ", время работы " << DurationText(figures.seconds_working) << "\n";
+  std::cout << "Шагов: X " << sim.StepEdges(Axis::X) << ", Y " << sim.StepEdges(Axis::Y) << ", Z "
+            << sim.StepEdges(Axis::Z) << "; проходов " << figures.passes << ", время работы "
+            << DurationText(figures.seconds_working) << "\n";
   const MachinePosition& p = job.motion.Position;
   const StepPosition steps = sim.Position();
   std::cout << "Позиция, мм: X " << PositionText(p.PosX.load()) << ", Y " << PositionText(p.PosY.load()) << ", Z "
