@@ -62,5 +62,30 @@ void BM_WriteOverExisting(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteOverExisting)->Arg(6)->Arg(kMaxPortalCount);
 
+// A hand-edited file that ends in a long run of blank lines: every key the save adds goes before them.
+void BM_SaveBeforeTrailingBlankLines(benchmark::State& state) {
+  std::string bytes = "[MechOptions]\r\nXd=0,1\r\n";
+  for (std::int64_t i = 0; i < state.range(0); ++i) bytes += (i % 2 ? "\r\n" : " \r\n");
+  const PrivateProfile existing = PrivateProfile::Parse(bytes);
+  MotionSettings motion;
+  PinSettings pins;
+  PortalTable table;
+  for (auto _ : state) {
+    PrivateProfile profile = existing;
+    WriteMachineProfile(profile, motion, pins, table);
+    benchmark::DoNotOptimize(profile.Serialize());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SaveBeforeTrailingBlankLines)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A file of nothing but empty lines, as large as a profile may be.
+void BM_ParseEmptyLines(benchmark::State& state) {
+  const std::string bytes(static_cast<std::size_t>(state.range(0)), '\n');
+  for (auto _ : state) benchmark::DoNotOptimize(PrivateProfile::Parse(bytes));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_ParseEmptyLines)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace rzk

@@ -2,13 +2,30 @@
 // Whole-file reads and safe writes. A write goes to a temporary file beside the target, is flushed to the
 // disk and then renamed over the target, so a failed write never leaves a half-written file and the old
 // file stays as it was.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace rzk {
 
-// Throws Error "Cannot open file "<path>". <reason>" when the file cannot be read.
-std::string ReadWholeFile(const std::string& path);
+// What a file is read as. Each kind has one size cap, far above any real file of that kind: a larger file is
+// damaged or foreign, and reading it would only exhaust memory.
+enum class FileKind {
+  kProfile,  // machine profile, 16 MB
+  kProject,  // project file, 256 MB
+  kBitmap,   // BMP picture, 1 GB
+  kJpeg,     // JPEG picture, 1 GB
+  kOther,    // anything else (files a test or a tool reads back), 1 GB
+};
+std::uint64_t MaxFileBytes(FileKind kind);
+
+// Reads a regular file whole. Throws Error naming the file when it cannot be opened ("Cannot open file
+// "<path>". <reason>"), when it is no regular file (a folder, a device such as /dev/zero, a FIFO: such a file
+// has no end to read to), or when it is larger than the cap of its kind, also when it grows past the cap while
+// it is read. Never blocks on a FIFO.
+std::string ReadWholeFile(const std::string& path, FileKind kind = FileKind::kOther);
+// The first `count` bytes of a regular file, fewer when it is shorter; throws as ReadWholeFile does.
+std::string ReadFileStart(const std::string& path, std::size_t count);
 // Throws Error naming the path and the reason; the target is then untouched.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 bool FileExists(const std::string& path);

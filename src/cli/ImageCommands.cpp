@@ -170,7 +170,7 @@ int RunJpegImport(std::vector<std::string>& args) {
   ExpectNoMore(args);
   std::string written;
   if (out) {
-    WriteBmpFile(*out, DecodeJpeg(ReadWholeFile(in)));
+    WriteBmpFile(*out, DecodeJpeg(ReadWholeFile(in, FileKind::kJpeg)));
     written = *out;
   } else {
     written = JpegToBmpFile(in);

@@ -1,7 +1,5 @@
 #include "form/ImageEditorTab.h"
 
-#include <filesystem>
-#include <system_error>
 #include <unordered_map>
 #include <utility>
 
@@ -27,13 +25,6 @@ class BusyScope {
  private:
   std::atomic<bool>& busy_;
 };
-
-std::string ReadPictureFile(const std::string& path, std::uintmax_t limit) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  if (!error && size > limit) throw Error("The file \"" + path + "\" is too large for a picture");
-  return ReadWholeFile(path);
-}
 
 }  // namespace
 
@@ -89,7 +80,7 @@ void ImageEditorTab::EditInPlace(const std::function<void(Bitmap&, Size view)>& 
 
 void ImageEditorTab::BitBtn2Click(const std::string& path) {
   // The information list comes from the same bytes as the picture, so the two always describe one file.
-  const std::string bytes = ReadPictureFile(path, kMaxBmpFileBytes);
+  const std::string bytes = ReadWholeFile(path, FileKind::kBitmap);
   Bitmap picture = DecodeBmp(bytes);
   std::lock_guard operation(operation_mutex_);
   BusyScope busy(busy_);
@@ -100,7 +91,7 @@ void ImageEditorTab::BitBtn2Click(const std::string& path) {
 }
 
 void ImageEditorTab::BitBtn23Click(const std::string& jpeg_path) {
-  const Bitmap decoded = DecodeJpeg(ReadPictureFile(jpeg_path, kMaxBmpFileBytes));
+  const Bitmap decoded = DecodeJpeg(ReadWholeFile(jpeg_path, FileKind::kJpeg));
   const std::string bmp_name = JpegBmpName(jpeg_path);
   const std::string bytes = EncodeBmp(decoded);
   WriteFileAtomically(bmp_name, bytes);
@@ -117,7 +108,7 @@ void ImageEditorTab::BitBtn23Click(const std::string& jpeg_path) {
 void ImageEditorTab::BitBtn6Click() {
   const std::string path = OpenPictureDialog1FileName.Get();
   if (path.empty()) throw Error("Unknown picture file extension (.)");
-  Bitmap picture = DecodeBmp(ReadPictureFile(path, kMaxBmpFileBytes));
+  Bitmap picture = DecodeBmp(ReadWholeFile(path, FileKind::kBitmap));
   std::lock_guard operation(operation_mutex_);
   BusyScope busy(busy_);
   Publish(std::move(picture), nullptr);

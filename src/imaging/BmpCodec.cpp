@@ -2,9 +2,6 @@
 
 #include <bit>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 #include <vector>
 
 #include "base/Error.h"
@@ -364,19 +361,7 @@ std::string EncodeBmp(const Bitmap& picture) {
   return out;
 }
 
-Bitmap ReadBmpFile(const std::string& path) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  if (error) return DecodeBmp(ReadWholeFile(path));  // gives the reason the file cannot be read
-  if (size > kMaxBmpFileBytes) throw Error("Bitmap image is not valid: the file \"" + path + "\" is too large");
-  // One read into a buffer of the file's size: a photo is tens of megabytes.
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return DecodeBmp(ReadWholeFile(path));
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(size));
-  if (static_cast<std::uintmax_t>(in.gcount()) != size) return DecodeBmp(ReadWholeFile(path));
-  return DecodeBmp(bytes);
-}
+Bitmap ReadBmpFile(const std::string& path) { return DecodeBmp(ReadWholeFile(path, FileKind::kBitmap)); }
 
 void WriteBmpFile(const std::string& path, const Bitmap& picture) { WriteFileAtomically(path, EncodeBmp(picture)); }
 

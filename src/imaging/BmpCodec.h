@@ -21,9 +21,6 @@
 
 namespace rzk {
 
-// Files above this size are refused before they are read.
-constexpr std::uint64_t kMaxBmpFileBytes = std::uint64_t{1} << 30;
-
 // Decodes the bytes of a BMP file. Throws Error as described above.
 Bitmap DecodeBmp(std::string_view bytes);
 // The bytes of a BMP file that holds `picture` in its own layout. REQUIRES: the picture is not empty

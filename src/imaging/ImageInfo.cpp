@@ -1,11 +1,8 @@
 #include "imaging/ImageInfo.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 
-#include "base/Error.h"
+#include "base/FileIO.h"
 #include "base/NumberText.h"
 
 namespace rzk {
@@ -35,11 +32,7 @@ std::vector<std::string> ImageInfoLines(std::string_view file_start) {
 }
 
 std::vector<std::string> ReadImageInfo(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error("Cannot open file \"" + path + "\". " + std::strerror(errno));
-  char buffer[kHeadersSize];
-  in.read(buffer, kHeadersSize);
-  return ImageInfoLines(std::string_view(buffer, static_cast<std::size_t>(in.gcount())));
+  return ImageInfoLines(ReadFileStart(path, kHeadersSize));
 }
 
 }  // namespace rzk

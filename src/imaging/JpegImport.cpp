@@ -5,8 +5,6 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "base/Error.h"
 #include "base/FileIO.h"
@@ -15,8 +13,6 @@
 namespace rzk {
 namespace {
 
-// Files above this size are refused before they are read.
-constexpr std::uintmax_t kMaxJpegFileBytes = std::uintmax_t{1} << 30;
 // What the decoder may allocate for one picture (progressive files keep every coefficient).
 constexpr long kMaxDecoderMemory = 1L << 30;
 
@@ -130,10 +126,7 @@ std::string JpegBmpName(const std::string& jpeg_name) {
 }
 
 std::string JpegToBmpFile(const std::string& name) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(name, error);
-  if (!error && size > kMaxJpegFileBytes) throw Error("JPEG error: the file \"" + name + "\" is too large");
-  const Bitmap picture = DecodeJpeg(ReadWholeFile(name));
+  const Bitmap picture = DecodeJpeg(ReadWholeFile(name, FileKind::kJpeg));
   const std::string bmp_name = JpegBmpName(name);
   WriteBmpFile(bmp_name, picture);
   return bmp_name;

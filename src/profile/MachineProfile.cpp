@@ -9,6 +9,7 @@
 #include "base/FileIO.h"
 #include "base/NumberText.h"
 #include "profile/ProfileLayout.h"
+#include "profile/TrimBlanks.h"
 
 namespace rzk {
 namespace {
@@ -52,9 +53,12 @@ void WriteMachineProfile(PrivateProfile& profile, const MotionSettings& motion, 
     for (const PortalKey& key : PortalKeys()) {
       const std::string name = PortalKeyName(n, key.suffix);
       switch (key.value) {
-        case PortalValue::kCell:
-          profile.WriteString(kPortalsSection, name, portals.sgPortals.Cell(key.col, n));
+        case PortalValue::kCell: {
+          const std::string text = portals.sgPortals.Cell(key.col, n);
+          if (key.only_when_filled && TrimBlanks(text).empty() && !profile.Find(kPortalsSection, name)) break;
+          profile.WriteString(kPortalsSection, name, text);
           break;
+        }
         case PortalValue::kRed:
           profile.WriteInteger(kPortalsSection, name, GetRValue(color));
           break;

@@ -1,5 +1,8 @@
 #include "profile/PrivateProfile.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "base/CodePage1251.h"
 #include "base/Error.h"
 #include "base/FileIO.h"
@@ -33,6 +36,21 @@ std::string Unquote(std::string_view value) {
   return std::string(value);
 }
 
+// The key name and the value of a key line, both trimmed; nothing for a line that holds no key.
+struct KeyLine {
+  std::string_view key;
+  std::string_view value;
+};
+std::optional<KeyLine> SplitKeyLine(std::string_view raw) {
+  const std::string_view trimmed = Trim(raw);
+  if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '[') return std::nullopt;
+  const std::size_t equals = trimmed.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  const std::string_view key = Trim(trimmed.substr(0, equals));
+  if (key.empty()) return std::nullopt;
+  return KeyLine{key, Trim(trimmed.substr(equals + 1))};
+}
+
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 }  // namespace
@@ -44,19 +62,8 @@ PrivateProfile PrivateProfile::Parse(std::string_view bytes) {
     profile.encoding_ = Encoding::kUtf8WithBom;
     text = bytes.substr(kUtf8Bom.size());
   } else {
-    bool ascii = true;
-    for (char c : bytes)
-      if (static_cast<unsigned char>(c) >= 0x80) {
-        ascii = false;
-        break;
-      }
-    // Plain ASCII reads the same either way and is kept as Windows-1251, the format of the profile.
-    if (!ascii && IsValidUtf8(bytes)) {
-      profile.encoding_ = Encoding::kUtf8;
-      text = bytes;
-    } else {
-      text = Cp1251ToUtf8(bytes);
-    }
+    // Windows-1251 bytes are often valid UTF-8 as well; only the mark tells the two apart.
+    text = Cp1251ToUtf8(bytes);
   }
   std::size_t start = 0;
   while (start < text.size()) {
@@ -72,7 +79,9 @@ PrivateProfile PrivateProfile::Parse(std::string_view bytes) {
   return profile;
 }
 
-PrivateProfile PrivateProfile::FromFile(const std::string& path) { return Parse(ReadWholeFile(path)); }
+PrivateProfile PrivateProfile::FromFile(const std::string& path) {
+  return Parse(ReadWholeFile(path, FileKind::kProfile));
+}
 
 void PrivateProfile::AddLine(std::string_view raw) {
   const std::string_view trimmed = Trim(raw);
@@ -81,25 +90,26 @@ void PrivateProfile::AddLine(std::string_view raw) {
     if (const std::size_t close = name.rfind(']'); close != std::string_view::npos) name = name.substr(0, close);
     Section section;
     section.name = std::string(Trim(name));
-    section.has_header = true;
     // Kept as read: a header is rewritten only when the document adds it.
-    section.lines.push_back(Line{std::string(raw), "", "", false});
+    section.lines.push_back(Line{std::string(raw)});
     index_.try_emplace(Fold(section.name), sections_.size());
     sections_.push_back(std::move(section));
     return;
   }
   Section& section = sections_.back();
-  Line line{std::string(raw), "", "", trimmed.empty()};
-  const std::size_t equals = trimmed.find('=');
-  if (!trimmed.empty() && trimmed.front() != ';' && equals != std::string_view::npos) {
-    const std::string_view key = Trim(trimmed.substr(0, equals));
-    if (!key.empty()) {
-      line.key = std::string(key);
-      line.value = Unquote(Trim(trimmed.substr(equals + 1)));
-      section.keys.try_emplace(Fold(key), section.lines.size());
-    }
+  if (trimmed.empty()) {
+    if (!section.trailing.empty() && section.trailing.back().text == raw)
+      ++section.trailing.back().repeat;
+    else
+      section.trailing.push_back(Line{std::string(raw)});
+    return;
   }
-  section.lines.push_back(std::move(line));
+  // A non-blank line: the blank lines before it are no longer at the end of the section.
+  std::move(section.trailing.begin(), section.trailing.end(), std::back_inserter(section.lines));
+  section.trailing.clear();
+  if (const std::optional<KeyLine> key = SplitKeyLine(raw))
+    section.keys.try_emplace(Fold(key->key), section.lines.size());
+  section.lines.push_back(Line{std::string(raw)});
 }
 
 const PrivateProfile::Section* PrivateProfile::FindSection(std::string_view name) const {
@@ -119,7 +129,7 @@ std::optional<std::string> PrivateProfile::Find(std::string_view section, std::s
   if (!found) return std::nullopt;
   const auto it = found->keys.find(Fold(key));
   if (it == found->keys.end()) return std::nullopt;
-  return found->lines[it->second].value;
+  return Unquote(SplitKeyLine(found->lines[it->second].text)->value);
 }
 
 std::string PrivateProfile::ReadString(std::string_view section, std::string_view key,
@@ -147,49 +157,52 @@ void PrivateProfile::WriteString(std::string_view section, std::string_view key,
   if (!target) {
     Section added;
     added.name = std::string(section);
-    added.has_header = true;
-    added.lines.push_back(Line{"[" + added.name + "]", "", "", false});
+    added.lines.push_back(Line{"[" + added.name + "]"});
     index_.try_emplace(Fold(section), sections_.size());
     sections_.push_back(std::move(added));
     target = &sections_.back();
   }
   if (const auto it = target->keys.find(Fold(key)); it != target->keys.end()) {
     Line& line = target->lines[it->second];
-    line.text = line.key + "=" + std::string(value);
-    line.value = Unquote(Trim(value));
+    line.text = std::string(SplitKeyLine(line.text)->key) + "=" + std::string(value);
     return;
   }
-  // After the last non-blank line; only blank lines follow it, so no key index moves.
-  std::size_t at = target->lines.size();
-  while (at > 0 && target->lines[at - 1].blank) --at;
-  Line line{std::string(key) + "=" + std::string(value), std::string(key), Unquote(Trim(value)), false};
-  target->lines.insert(target->lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
-  target->keys.emplace(Fold(key), at);
+  // After the last non-blank line, so blank lines that part the section from the next one stay there.
+  target->keys.emplace(Fold(key), target->lines.size());
+  target->lines.push_back(Line{std::string(key) + "=" + std::string(value)});
 }
 
 void PrivateProfile::WriteInteger(std::string_view section, std::string_view key, long long value) {
   WriteString(section, key, IntToStr(value));
 }
 
+template <typename Visit>
+void PrivateProfile::ForEachLine(Visit visit) const {
+  const auto visit_all = [&](const std::vector<Line>& lines) {
+    for (const Line& line : lines)
+      for (std::size_t i = 0; i < line.repeat; ++i) visit(line.text);
+  };
+  for (const Section& section : sections_) {
+    visit_all(section.lines);
+    visit_all(section.trailing);
+  }
+}
+
 std::vector<std::string> PrivateProfile::Lines() const {
   std::vector<std::string> lines;
-  for (const Section& section : sections_)
-    for (const Line& line : section.lines) lines.push_back(line.text);
+  ForEachLine([&](const std::string& text) { lines.push_back(text); });
   return lines;
 }
 
 std::string PrivateProfile::Serialize() const {
   std::string text;
-  for (const Section& section : sections_)
-    for (const Line& line : section.lines) {
-      text += line.text;
-      text += "\r\n";
-    }
+  ForEachLine([&](const std::string& line) {
+    text += line;
+    text += "\r\n";
+  });
   switch (encoding_) {
     case Encoding::kCp1251:
       return Utf8ToCp1251(text);
-    case Encoding::kUtf8:
-      return text;
     case Encoding::kUtf8WithBom:
       return std::string(kUtf8Bom) + text;
   }

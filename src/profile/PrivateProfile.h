@@ -12,15 +12,20 @@
 //   - Section and key names match without regard to ASCII case; when a name occurs twice, the first wins.
 //   - One pair of equal quotes (' or ") around a value of two or more characters is removed.
 //   - An integer is the whole value converted by StrToInt ("12abc" gives the default, " 12" gives 12).
-//   - The bytes are Windows-1251 text; a file that is valid UTF-8 (with or without a byte-order mark) is
-//     read as UTF-8 instead. Inside the program every text is UTF-8.
+//   - The bytes are Windows-1251 text, also when they happen to be valid UTF-8 as well ("П№" is CF B9).
+//     Only a file that starts with the UTF-8 byte-order mark is read as UTF-8. Inside the program every
+//     text is UTF-8.
 //
 // Writing
 //   - An existing key is replaced where it stands as "name=value" and keeps the spelling of its name.
 //   - A new key goes after the last non-blank line of its section, so blank lines that part it from the
 //     next section stay where they are. A new section is appended at the end of the document.
 //   - Every other line (comments, unknown keys, keys nobody reads any more) is kept as it was, in order.
-//   - Lines are written with CR LF, in the encoding the document was read in (Windows-1251 for a new one).
+//   - Lines are written with CR LF, in the encoding the document was read in (Windows-1251 for a new one;
+//     a UTF-8 document keeps its byte-order mark).
+//
+// Cost: reading, writing a key and serialising are linear in the size of the document; a run of equal
+// blank lines is held as one entry, so a file of blank lines takes little memory.
 //
 // Not thread-safe: one document is used by one thread at a time.
 #include <cstddef>
@@ -34,14 +39,15 @@ namespace rzk {
 
 class PrivateProfile {
  public:
-  enum class Encoding { kCp1251, kUtf8, kUtf8WithBom };
+  enum class Encoding { kCp1251, kUtf8WithBom };
 
   // An empty document; written in Windows-1251.
   PrivateProfile() = default;
 
   // Never fails: any bytes are a document, possibly without sections.
   static PrivateProfile Parse(std::string_view bytes);
-  // Reads and parses a file. Throws Error naming the file when it does not exist or cannot be read.
+  // Reads and parses a file. Throws Error naming the file when it does not exist, cannot be read, is no
+  // regular file or is larger than a profile can be (FileKind::kProfile).
   static PrivateProfile FromFile(const std::string& path);
 
   // The document as file bytes, every line ended by CR LF.
@@ -67,17 +73,18 @@ class PrivateProfile {
 
  private:
   struct Line {
-    std::string text;  // as read, untrimmed, UTF-8
-    std::string key;   // the key name as spelt in the file; empty for other lines
-    std::string value;
-    bool blank = false;
+    std::string text;        // as read, untrimmed, UTF-8; a key line's key and value are read from it
+    std::size_t repeat = 1;  // a blank line: how many equal ones follow each other here
   };
   struct Section {
-    std::string name;  // as spelt in its header; empty for the lines before the first header
-    bool has_header = false;
-    std::vector<Line> lines;                            // lines after the header
-    std::unordered_map<std::string, std::size_t> keys;  // folded name -> first line with it
+    std::string name;            // as spelt in its header; empty for the lines before the first header
+    std::vector<Line> lines;     // the header, if any, up to the last non-blank line
+    std::vector<Line> trailing;  // the blank lines after that; new keys go before them
+    std::unordered_map<std::string, std::size_t> keys;  // folded name -> first line of `lines` with it
   };
+
+  template <typename Visit>
+  void ForEachLine(Visit visit) const;
 
   void AddLine(std::string_view raw);
   const Section* FindSection(std::string_view name) const;

@@ -59,7 +59,7 @@ const std::vector<PortalKey>& PortalKeys() {
       {"B", PortalValue::kBlue, 0, "", 0},
       {"I", PortalValue::kCell, PortalTable::kLabelCol, "0", 0},
       // Added with stock counting: a file without it gives portals whose stock is not counted.
-      {"S", PortalValue::kCell, PortalTable::kStockCol, "", 0},
+      {"S", PortalValue::kCell, PortalTable::kStockCol, "", 0, true},
   };
   return keys;
 }

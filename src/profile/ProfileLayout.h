@@ -62,10 +62,13 @@ struct PortalKey {
   int col;                         // for kCell
   std::string_view text_fallback;  // for kCell, when the key is missing
   int int_fallback;                // for a colour component, when the key is missing or not an integer
+  // Written only for a cell that holds more than blanks, or over a key the file already has (so that an
+  // emptied cell empties it): a machine without the feature keeps the file the original keys describe.
+  bool only_when_filled = false;
 };
 
-// N, X, Y, Z, R, G, B, I, S: the order in which each portal's keys are written. S (the stock) came last and
-// older files lack it.
+// N, X, Y, Z, R, G, B, I, S: the order in which each portal's keys are written. S (the stock) came last,
+// older files lack it, and it is written only for a portal that has a stock.
 const std::vector<PortalKey>& PortalKeys();
 
 // "P" + n in decimal + suffix: P1N, P12X.

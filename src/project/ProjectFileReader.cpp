@@ -187,6 +187,8 @@ ProjectDocument ParseProjectText(std::string bytes, const std::string& source) {
   return document;
 }
 
-ProjectDocument ReadProjectFile(const std::string& path) { return ParseProjectText(ReadWholeFile(path), path); }
+ProjectDocument ReadProjectFile(const std::string& path) {
+  return ParseProjectText(ReadWholeFile(path, FileKind::kProject), path);
+}
 
 }  // namespace rzk

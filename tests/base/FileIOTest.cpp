@@ -49,5 +49,40 @@ TEST_F(FileIOTest, ReadErrorsNameTheFile) {
   EXPECT_FALSE(FileExists(dir_.string()));
 }
 
+TEST_F(FileIOTest, ReadersRefuseWhatIsNoRegularFile) {
+  const std::string fifo = (dir_ / "pipe").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // None of these has an end to read to; a FIFO without a writer would block an open for reading.
+  for (const std::string& path : {std::string("/dev/zero"), fifo, dir_.string()}) {
+    for (FileKind kind : {FileKind::kProfile, FileKind::kProject, FileKind::kBitmap, FileKind::kJpeg}) {
+      try {
+        ReadWholeFile(path, kind);
+        ADD_FAILURE() << path;
+      } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("\"" + path + "\""), std::string::npos) << e.what();
+      }
+    }
+    EXPECT_THROW(ReadFileStart(path, 54), Error) << path;
+  }
+}
+
+TEST_F(FileIOTest, EachFileKindIsRefusedAboveItsCap) {
+  const std::string path = (dir_ / "sparse").string();
+  WriteFileAtomically(path, "");
+  for (FileKind kind : {FileKind::kProfile, FileKind::kProject, FileKind::kBitmap, FileKind::kJpeg}) {
+    // A sparse file has the size without taking the disk space.
+    fs::resize_file(path, MaxFileBytes(kind) + 1);
+    try {
+      ReadWholeFile(path, kind);
+      ADD_FAILURE() << MaxFileBytes(kind);
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(MaxFileBytes(FileKind::kProfile), std::uint64_t{16} << 20);
+  fs::resize_file(path, MaxFileBytes(FileKind::kProfile));
+  EXPECT_EQ(ReadWholeFile(path, FileKind::kProfile).size(), MaxFileBytes(FileKind::kProfile));
+}
+
 }  // namespace
 }  // namespace rzk

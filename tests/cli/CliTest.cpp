@@ -52,6 +52,11 @@ TEST(Cli, ProfileShowOfTheDemoProfile) {
   EXPECT_NE(shown.out.find("XStepPin"), std::string::npos) << shown.out;
   const CliResult missing = RunCli({"profile", "show", "/nonexistent/x.ini"});
   EXPECT_EQ(missing.exit_code, 1);
+  // A device has no end: refused without reading it.
+  const CliResult device = RunCli({"profile", "show", "/dev/zero"});
+  EXPECT_EQ(device.exit_code, 1);
+  EXPECT_EQ(device.out, "");
+  EXPECT_NE(device.err.find("\"/dev/zero\". It is not a regular file"), std::string::npos) << device.err;
 }
 
 }  // namespace

@@ -110,6 +110,12 @@ TEST(CliImageInfo, RefusedFiles) {
   EXPECT_EQ(missing.out, "");
   EXPECT_NE(missing.err.find("Cannot open file"), std::string::npos) << missing.err;
 
+  // A device has no end to read to: refused at once, and no header lines from it either.
+  const CliResult device = RunCli({"image", "info", "/dev/zero"});
+  EXPECT_EQ(device.exit_code, 1);
+  EXPECT_EQ(device.out, "");
+  EXPECT_NE(device.err.find("\"/dev/zero\". It is not a regular file"), std::string::npos) << device.err;
+
   const CliResult extra = RunCli({"image", "info", dir.File("text.bmp"), "more"});
   EXPECT_EQ(extra.exit_code, 2);
   EXPECT_NE(extra.err.find("unexpected argument 'more'"), std::string::npos) << extra.err;

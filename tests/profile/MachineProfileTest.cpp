@@ -115,7 +115,7 @@ TEST_P(MachineProfileRoundTrip, FreshWindowSavesEveryKeyInOrderAndLoadsBack) {
                             "ZKLevel", "EnableLevel"})
     expected.push_back(std::string(level) + "=0");
   for (const char* line : {"[Portals]", "PortalCount=1", "P1N= 1", "P1X=10", "P1Y=10", "P1Z=10", "P1R=255", "P1G=255",
-                           "P1B=255", "P1I=", "P1S=", "[Other]", "CalStepDelta=0"})
+                           "P1B=255", "P1I=", "[Other]", "CalStepDelta=0"})
     expected.push_back(line);
   EXPECT_EQ(FileLines(path), expected);
 
@@ -246,7 +246,7 @@ TEST(MachineProfileTest, SaveUpdatesAnExistingFileWhereItsKeysStand) {
                                       "[MechOptions]"}));
   EXPECT_EQ(lines[6], "ZSize=200");
   EXPECT_EQ(lines[7], "SleepTime=200000");
-  EXPECT_EQ(lines.back(), "P1S=");  // the new sections follow the old content
+  EXPECT_EQ(lines.back(), "P1I=");  // the new sections follow the old content
 }
 
 TEST(MachineProfileTest, CyrillicLabelSurvivesInWindows1251) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/CodePage1251.h"
 #include "base/Error.h"
 #include "machine/MotionSettings.h"
 #include "machine/PinSettings.h"
@@ -55,10 +56,10 @@ struct Settings {
 
 TEST(PortalStockTest, AProfileWithoutStockKeysLoadsAsBeforeWithNothingCounted) {
   // A profile saved before portals had a stock.
-  const PrivateProfile old = PrivateProfile::Parse(
+  const PrivateProfile old = PrivateProfile::Parse(Utf8ToCp1251(
       "[MechOptions]\r\nXd=0,5\r\n[Portals]\r\nPortalCount=2\r\nP1N=1\r\nP1X=5\r\nP1Y=6\r\nP1Z=7\r\nP1R=255\r\n"
       "P1G=0\r\nP1B=0\r\nP1I=Красный\r\nP2N=2\r\nP2X=8\r\nP2Y=9\r\nP2Z=1\r\nP2R=0\r\nP2G=0\r\nP2B=255\r\nP2I=Синий\r\n"
-      "[Other]\r\nCalStepDelta=1\r\n");
+      "[Other]\r\nCalStepDelta=1\r\n"));
   Settings s;
   s.portals.sgPortals.SetCell(PortalTable::kStockCol, 1, "99");  // whatever was typed before goes
   ReadMachineProfile(old, s.motion, s.pins, s.portals);
@@ -83,11 +84,56 @@ TEST(PortalStockTest, StocksSurviveASaveAndALoad) {
   WriteMachineProfile(file, saved.motion, saved.pins, saved.portals);
   const std::string text = file.Serialize();
   EXPECT_NE(text.find("P1I=\r\nP1S=1500\r\nP2N=2"), std::string::npos) << text;
-  EXPECT_NE(text.find("P2S=\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("P2S"), std::string::npos) << text;  // no stock, no key
 
   Settings loaded;
   ReadMachineProfile(PrivateProfile::Parse(text), loaded.motion, loaded.pins, loaded.portals);
   EXPECT_EQ(PortalStocks(loaded.portals), (std::vector<std::optional<std::int64_t>>{1500, std::nullopt}));
+}
+
+TEST(PortalStockTest, OnlyPortalsWithAStockWriteTheStockKey) {
+  struct Case {
+    const char* name;
+    std::string file;                      // the profile the save goes over
+    std::vector<std::string> stocks;       // stock cells of portals 1 and 2
+    std::vector<std::string> stock_lines;  // the stock keys in the saved file
+  };
+  const std::vector<Case> cases = {
+      {"no stock anywhere", "", {"", "  "}, {}},
+      {"one portal counted", "", {" 7 ", ""}, {"P1S= 7 "}},
+      {"a stock emptied since the last save empties its key", "[Portals]\r\nP2S=40\r\n", {"", ""}, {"P2S="}},
+  };
+  for (const Case& c : cases) {
+    Settings s;
+    s.portals.AddPortalClick();
+    for (int row = 1; row <= 2; ++row)
+      s.portals.sgPortals.SetCell(PortalTable::kStockCol, row, c.stocks[static_cast<std::size_t>(row) - 1]);
+    PrivateProfile file = PrivateProfile::Parse(c.file);
+    WriteMachineProfile(file, s.motion, s.pins, s.portals);
+    std::vector<std::string> stock_lines;
+    for (const std::string& line : file.Lines())
+      if (line.size() > 3 && line[0] == 'P' && line.find("S=") != std::string::npos) stock_lines.push_back(line);
+    EXPECT_EQ(stock_lines, c.stock_lines) << c.name;
+    Settings loaded;
+    ReadMachineProfile(file, loaded.motion, loaded.pins, loaded.portals);
+    EXPECT_EQ(PortalStocks(loaded.portals), PortalStocks(s.portals)) << c.name;
+  }
+}
+
+TEST(PortalStockTest, AProfileWithoutStocksIsSavedBackByteForByte) {
+  const std::string original = Utf8ToCp1251(
+      "[MechOptions]\r\nSleepTime=200000\r\nXd=0,1\r\nYd=0,1\r\nZd=0,1\r\nXSize=1000\r\nYSize=1000\r\n"
+      "ZSize=200\r\n[LPTOptions]\r\nXStepPin=1\r\nYStepPin=1\r\nZStepPin=1\r\nCntrl1Pin=1\r\nCntrl2Pin=1\r\n"
+      "XDirPin=1\r\nYDirPin=1\r\nZDirPin=1\r\nXKPin=1\r\nYKPin=1\r\nZKPin=1\r\nEnablePin=1\r\nXDirLevel=0\r\n"
+      "YDirLevel=0\r\nZDirLevel=0\r\nCntrl1Level=0\r\nCntrl2Level=0\r\nXKLevel=0\r\nYKLevel=0\r\nZKLevel=0\r\n"
+      "EnableLevel=0\r\n[Portals]\r\nPortalCount=2\r\nP1N=1\r\nP1X=5\r\nP1Y=6\r\nP1Z=7\r\nP1R=255\r\nP1G=0\r\n"
+      "P1B=0\r\nP1I=Красный\r\nP2N=2\r\nP2X=8\r\nP2Y=9\r\nP2Z=1\r\nP2R=0\r\nP2G=0\r\nP2B=255\r\nP2I=Синий\r\n"
+      "[Other]\r\nCalStepDelta=1\r\n");
+  Settings s;
+  PrivateProfile file = PrivateProfile::Parse(original);
+  ReadMachineProfile(file, s.motion, s.pins, s.portals);
+  WriteMachineProfile(file, s.motion, s.pins, s.portals);
+  EXPECT_EQ(file.Serialize(), original);
 }
 
 }  // namespace

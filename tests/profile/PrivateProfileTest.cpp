@@ -101,6 +101,24 @@ TEST(PrivateProfileTest, WritesKeysByTheProfileRules) {
        "n",
        "3",
        {"[A]", "k=1", "n=3", "", "", "[B]"}},
+      {"new key before a run of blank lines of every kind",
+       "[A]\r\nk=1\r\n\r\n \t\r\n\r\n\r\n[B]\r\n",
+       "A",
+       "n",
+       "3",
+       {"[A]", "k=1", "n=3", "", " \t", "", "", "[B]"}},
+      {"blank lines between keys stay between them",
+       "[A]\r\nk=1\r\n\r\n\r\nm=2\r\n\r\n",
+       "A",
+       "n",
+       "3",
+       {"[A]", "k=1", "", "", "m=2", "n=3", ""}},
+      {"key after blank lines replaced where it stands",
+       "[A]\r\nk=1\r\n\r\n\r\nm=2\r\n\r\n",
+       "A",
+       "m",
+       "3",
+       {"[A]", "k=1", "", "", "m=3", ""}},
       {"new key into a section with only its header", "[A]\r\n[B]\r\n", "A", "k", "1", {"[A]", "k=1", "[B]"}},
       {"new section at the end",
        "; top\r\n[A]\r\nk=1\r\n\r\n",
@@ -149,9 +167,19 @@ TEST(PrivateProfileTest, KeepsTheEncodingOfTheFile) {
   EXPECT_EQ(bytes, "[Portals]\r\nP1I=" + Utf8ToCp1251(label) + "\r\n");
   EXPECT_EQ(PrivateProfile::Parse(bytes).ReadString("Portals", "P1I", ""), label);
 
-  const std::string utf8 = "; заметка\r\n[Portals]\r\nP1I=" + label + "\r\n";
+  // Bytes that are valid UTF-8 and Windows-1251 alike are Windows-1251: CF B9 is "П№", not "Ϲ".
+  const std::string both = "[Portals]\r\nP1I=\xCF\xB9\r\n";
+  PrivateProfile ambiguous = PrivateProfile::Parse(both);
+  EXPECT_EQ(ambiguous.encoding(), PrivateProfile::Encoding::kCp1251);
+  EXPECT_EQ(ambiguous.ReadString("Portals", "P1I", ""), "П№");
+  EXPECT_EQ(ambiguous.Serialize(), both);
+  ambiguous.WriteString("Portals", "P2I", "Зелёный");
+  EXPECT_EQ(ambiguous.Serialize(), both + "P2I=" + Utf8ToCp1251("Зелёный") + "\r\n");
+
+  // Only the byte-order mark makes a file UTF-8; the mark stays when it is written back.
+  const std::string utf8 = "\xEF\xBB\xBF; заметка\r\n[Portals]\r\nP1I=" + label + "\r\n";
   PrivateProfile from_utf8 = PrivateProfile::Parse(utf8);
-  EXPECT_EQ(from_utf8.encoding(), PrivateProfile::Encoding::kUtf8);
+  EXPECT_EQ(from_utf8.encoding(), PrivateProfile::Encoding::kUtf8WithBom);
   EXPECT_EQ(from_utf8.ReadString("Portals", "P1I", ""), label);
   from_utf8.WriteString("Portals", "P2I", "★");  // UTF-8 stores anything
   EXPECT_EQ(from_utf8.Serialize(), utf8 + "P2I=★\r\n");
