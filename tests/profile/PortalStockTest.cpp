@@ -105,7 +105,7 @@ TEST(PortalStockTest, OnlyPortalsWithAStockWriteTheStockKey) {
   };
   for (const Case& c : cases) {
     Settings s;
-    s.portals.AddPortalClick();
+    s.portals.AddPortal();
     for (int row = 1; row <= 2; ++row)
       s.portals.sgPortals.SetCell(PortalTable::kStockCol, row, c.stocks[static_cast<std::size_t>(row) - 1]);
     PrivateProfile file = PrivateProfile::Parse(c.file);
