@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what RZK needs to build, test and run (Debian packages), then builds it into build/.
-# Run as root (or with sudo available). Quiet and quick when everything is already there.
+# Run as root (or with sudo available). Quiet and quick when everything is already there. With --packages-only
+# it stops after the packages (the test command builds its own configurations).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   qt6-base-dev libgl-dev
   libjpeg62-turbo-dev libpugixml-dev liblcms2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -23,6 +24,8 @@ if ((${#missing[@]})); then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+[ "${1:-}" = --packages-only ] && exit 0
 
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
