@@ -14,35 +14,35 @@ ItemList::ItemList(std::vector<std::string> items, int item_index) : items_(std:
 }
 
 std::vector<std::string> ItemList::Items() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return items_;
 }
 
 int ItemList::Count() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return static_cast<int>(items_.size());
 }
 
 std::string ItemList::Item(int index) const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   if (index < 0 || index >= static_cast<int>(items_.size()))
     throw Error("List index out of bounds (" + std::to_string(index) + ")");
   return items_[static_cast<std::size_t>(index)];
 }
 
 int ItemList::ItemIndex() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return item_index_;
 }
 
 std::string ItemList::Text() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return text_;
 }
 
 void ItemList::Add(std::string item) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     items_.push_back(std::move(item));
   }
   Notify();
@@ -50,7 +50,7 @@ void ItemList::Add(std::string item) {
 
 void ItemList::SetItems(std::vector<std::string> items) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     items_ = std::move(items);
     if (item_index_ >= static_cast<int>(items_.size())) item_index_ = -1;
   }
@@ -59,7 +59,7 @@ void ItemList::SetItems(std::vector<std::string> items) {
 
 void ItemList::Clear() {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     items_.clear();
     item_index_ = -1;
     text_.clear();
@@ -69,7 +69,7 @@ void ItemList::Clear() {
 
 void ItemList::SetItemIndex(int index) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (index >= 0 && index < static_cast<int>(items_.size())) {
       item_index_ = index;
       text_ = items_[static_cast<std::size_t>(index)];
@@ -84,7 +84,7 @@ void ItemList::SetItemIndex(int index) {
 
 void ItemList::SetText(std::string text) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     auto it = std::find(items_.begin(), items_.end(), text);
     item_index_ = it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
     text_ = std::move(text);

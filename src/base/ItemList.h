@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Mutex.h"
 #include "base/Observable.h"
 
 namespace rzk {
@@ -31,10 +32,10 @@ class ItemList : public Observable {
   void SetText(std::string text);
 
  private:
-  mutable std::mutex mutex_;
-  std::vector<std::string> items_;
-  int item_index_ = -1;
-  std::string text_;
+  mutable Mutex mutex_;
+  std::vector<std::string> items_ GUARDED_BY(mutex_);
+  int item_index_ GUARDED_BY(mutex_) = -1;
+  std::string text_ GUARDED_BY(mutex_);
 };
 
 }  // namespace rzk

@@ -5,11 +5,12 @@
 // window posts a queued call) and must not block.
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "base/Mutex.h"
 
 namespace rzk {
 
@@ -31,9 +32,9 @@ class Observable {
   void Notify() const;
 
  private:
-  mutable std::mutex listeners_mutex_;
-  mutable std::vector<std::pair<int, std::shared_ptr<Listener>>> listeners_;
-  mutable int next_id_ = 1;
+  mutable Mutex listeners_mutex_;
+  mutable std::vector<std::pair<int, std::shared_ptr<Listener>>> listeners_ GUARDED_BY(listeners_mutex_);
+  mutable int next_id_ GUARDED_BY(listeners_mutex_) = 1;
 };
 
 // One value of a control: an edit's text, a check box state, a label caption.
@@ -43,14 +44,14 @@ class Field : public Observable {
   explicit Field(T initial = T{}) : value_(std::move(initial)) {}
 
   T Get() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return value_;
   }
   // Notifies only when the value changes, so a worker that writes the same status a million times a
   // second costs a lock and a compare, never a redraw.
   void Set(T value) {
     {
-      std::lock_guard lock(mutex_);
+      MutexLock lock(mutex_);
       if (value_ == value) return;
       value_ = std::move(value);
     }
@@ -62,14 +63,14 @@ class Field : public Observable {
     using R = decltype(change(std::declval<T&>()));
     if constexpr (std::is_void_v<R>) {
       {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         change(value_);
       }
       Notify();
     } else {
       R result;
       {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         result = change(value_);
       }
       Notify();
@@ -78,8 +79,8 @@ class Field : public Observable {
   }
 
  private:
-  mutable std::mutex mutex_;
-  T value_;
+  mutable Mutex mutex_;
+  T value_ GUARDED_BY(mutex_);
 };
 
 using TextField = Field<std::string>;

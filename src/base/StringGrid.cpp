@@ -3,18 +3,18 @@
 namespace rzk {
 
 int StringGrid::ColCount() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return col_count_;
 }
 
 int StringGrid::RowCount() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return row_count_;
 }
 
 void StringGrid::SetColCount(int count) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (col_count_ == count) return;
     col_count_ = count;
   }
@@ -23,7 +23,7 @@ void StringGrid::SetColCount(int count) {
 
 void StringGrid::SetRowCount(int count) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (row_count_ == count) return;
     row_count_ = count;
   }
@@ -31,14 +31,14 @@ void StringGrid::SetRowCount(int count) {
 }
 
 std::string StringGrid::Cell(int col, int row) const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   auto it = cells_.find({col, row});
   return it == cells_.end() ? std::string() : it->second;
 }
 
 void StringGrid::SetCell(int col, int row, std::string text) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     std::string& cell = cells_[{col, row}];
     if (cell == text) return;
     cell = std::move(text);
@@ -47,18 +47,18 @@ void StringGrid::SetCell(int col, int row, std::string text) {
 }
 
 int StringGrid::Col() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return col_;
 }
 
 int StringGrid::Row() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return row_;
 }
 
 void StringGrid::Select(int col, int row) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (col_ == col && row_ == row) return;
     col_ = col;
     row_ = row;

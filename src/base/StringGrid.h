@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "base/Mutex.h"
 #include "base/Observable.h"
 
 namespace rzk {
@@ -29,12 +30,12 @@ class StringGrid : public Observable {
   void Select(int col, int row);
 
  private:
-  mutable std::mutex mutex_;
-  int col_count_;
-  int row_count_;
-  int col_ = 0;
-  int row_ = 0;
-  std::map<std::pair<int, int>, std::string> cells_;  // (col, row)
+  mutable Mutex mutex_;
+  int col_count_ GUARDED_BY(mutex_);
+  int row_count_ GUARDED_BY(mutex_);
+  int col_ GUARDED_BY(mutex_) = 0;
+  int row_ GUARDED_BY(mutex_) = 0;
+  std::map<std::pair<int, int>, std::string> cells_ GUARDED_BY(mutex_);  // (col, row)
 };
 
 }  // namespace rzk

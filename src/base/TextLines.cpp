@@ -4,7 +4,7 @@ namespace rzk {
 
 void TextLines::Add(std::string line) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     lines_.push_back(std::move(line));
   }
   Notify();
@@ -12,7 +12,7 @@ void TextLines::Add(std::string line) {
 
 void TextLines::Clear() {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (lines_.empty()) return;
     lines_.clear();
   }
@@ -21,34 +21,34 @@ void TextLines::Clear() {
 
 void TextLines::SetLines(std::vector<std::string> lines) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     lines_ = std::move(lines);
   }
   Notify();
 }
 
 std::vector<std::string> TextLines::Lines() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return lines_;
 }
 
 std::size_t TextLines::Count() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return lines_.size();
 }
 
 std::string TextLines::Line(std::size_t index) const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return index < lines_.size() ? lines_[index] : std::string();
 }
 
 std::string TextLines::Last() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return lines_.empty() ? std::string() : lines_.back();
 }
 
 std::string TextLines::Text() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   std::string text;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (i) text += "\r\n";

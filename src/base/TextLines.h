@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Mutex.h"
 #include "base/Observable.h"
 
 namespace rzk {
@@ -26,8 +27,8 @@ class TextLines : public Observable {
   std::string Text() const;
 
  private:
-  mutable std::mutex mutex_;
-  std::vector<std::string> lines_;
+  mutable Mutex mutex_;
+  std::vector<std::string> lines_ GUARDED_BY(mutex_);
 };
 
 }  // namespace rzk

@@ -15,12 +15,12 @@ std::string TLptPortConnection::ErrorText() const { return backend_->ErrorText()
 std::string TLptPortConnection::Description() const { return backend_->Description(); }
 
 std::uint8_t TLptPortConnection::ReadRegister(std::uint8_t port_code, std::uint8_t reg) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return ReadLocked(port_code, reg);
 }
 
 bool TLptPortConnection::WriteRegister(std::uint8_t port_code, std::uint8_t reg, std::uint8_t value) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return WriteLocked(port_code, reg, value);
 }
 
@@ -38,7 +38,7 @@ bool TLptPortConnection::WriteLocked(std::uint8_t port_code, std::uint8_t reg, s
 }
 
 bool TLptPortConnection::PortPresent(std::uint8_t port_code) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   const std::uint8_t saved = ReadLocked(port_code, RegData);
   WriteLocked(port_code, RegData, 0x00);
   bool ok = ReadLocked(port_code, RegData) == 0x00;

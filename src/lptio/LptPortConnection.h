@@ -7,11 +7,11 @@
 // thread's access to the port.
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "base/Mutex.h"
 #include "lptio/PortBackend.h"
 #include "lptio/PortCodes.h"
 
@@ -44,7 +44,7 @@ class TLptPortConnection {
   // write was made and succeeded. `change` must not call back into this connection.
   template <class Change>
   bool ModifyRegister(std::uint8_t port_code, std::uint8_t reg, Change&& change) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     const std::optional<std::uint8_t> next = std::forward<Change>(change)(ReadLocked(port_code, reg));
     return next && WriteLocked(port_code, reg, *next);
   }
@@ -58,10 +58,10 @@ class TLptPortConnection {
   PortBackend& Backend() { return *backend_; }
 
  private:
-  std::uint8_t ReadLocked(std::uint8_t port_code, std::uint8_t reg);
-  bool WriteLocked(std::uint8_t port_code, std::uint8_t reg, std::uint8_t value);
+  std::uint8_t ReadLocked(std::uint8_t port_code, std::uint8_t reg) REQUIRES(mutex_);
+  bool WriteLocked(std::uint8_t port_code, std::uint8_t reg, std::uint8_t value) REQUIRES(mutex_);
 
-  std::mutex mutex_;
+  Mutex mutex_;
   std::unique_ptr<PortBackend> backend_;
 };
 

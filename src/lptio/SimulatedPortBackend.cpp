@@ -8,28 +8,28 @@ constexpr std::uint8_t kAbsentPortValue = 0xFF;
 }  // namespace
 
 void SimulatedPortBackend::AttachDevice(PortDevice* device) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   device_ = device;
 }
 
 std::uint8_t SimulatedPortBackend::Register(std::uint8_t reg) const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return ReadOne(static_cast<std::uint8_t>(PortCodeLpt2 | reg));
 }
 
 void SimulatedPortBackend::SetStatus(std::uint8_t value) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   status_ = value;
 }
 
 bool SimulatedPortBackend::ReadRegisters(RegisterEntry* entries, std::size_t count) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   for (std::size_t i = 0; i < count; ++i) entries[i].value = ReadOne(entries[i].address_code);
   return true;
 }
 
 bool SimulatedPortBackend::WriteRegisters(RegisterEntry* entries, std::size_t count) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   for (std::size_t i = 0; i < count; ++i) WriteOne(entries[i].address_code, entries[i].value);
   return true;
 }

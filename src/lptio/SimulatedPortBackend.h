@@ -8,8 +8,8 @@
 // SetStatus are for set-up and tests and are also serialised by a lock of their own.
 #include <array>
 #include <cstdint>
-#include <mutex>
 
+#include "base/Mutex.h"
 #include "lptio/PortBackend.h"
 #include "lptio/PortDevice.h"
 
@@ -39,14 +39,14 @@ class SimulatedPortBackend : public PortBackend {
   std::string Description() const override { return "simulated machine"; }
 
  private:
-  std::uint8_t ReadOne(std::uint8_t address_code) const;
-  void WriteOne(std::uint8_t address_code, std::uint8_t value);
+  std::uint8_t ReadOne(std::uint8_t address_code) const REQUIRES(mutex_);
+  void WriteOne(std::uint8_t address_code, std::uint8_t value) REQUIRES(mutex_);
 
-  mutable std::mutex mutex_;
-  PortDevice* device_ = nullptr;
-  std::uint8_t data_ = 0;
-  std::uint8_t control_ = 0;
-  std::uint8_t status_ = kIdleStatus;
+  mutable Mutex mutex_;
+  PortDevice* device_ GUARDED_BY(mutex_) = nullptr;
+  std::uint8_t data_ GUARDED_BY(mutex_) = 0;
+  std::uint8_t control_ GUARDED_BY(mutex_) = 0;
+  std::uint8_t status_ GUARDED_BY(mutex_) = kIdleStatus;
 };
 
 }  // namespace rzk

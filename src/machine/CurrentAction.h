@@ -8,8 +8,9 @@
 // stays alive until every call of it has returned.
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <utility>
+
+#include "base/Mutex.h"
 
 namespace rzk {
 
@@ -24,13 +25,13 @@ class CurrentActionSlot {
   // An empty action makes the slot nil again.
   void Set(Action action) {
     auto next = action ? std::make_shared<const Action>(std::move(action)) : nullptr;
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     action_.swap(next);
     // `next` now holds the old action and is released outside the lock.
   }
 
   bool IsNil() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return action_ == nullptr;
   }
 
@@ -39,15 +40,15 @@ class CurrentActionSlot {
   void Call() const {
     std::shared_ptr<const Action> action;
     {
-      std::lock_guard lock(mutex_);
+      MutexLock lock(mutex_);
       action = action_;
     }
     if (action) (*action)();
   }
 
  private:
-  mutable std::mutex mutex_;
-  std::shared_ptr<const Action> action_;
+  mutable Mutex mutex_;
+  std::shared_ptr<const Action> action_ GUARDED_BY(mutex_);
 };
 
 }  // namespace rzk

@@ -102,17 +102,17 @@ void SignalSlots::Reset() {
                            &ZDirPlus, &ZDirMinus, &Control1On, &Control1Off, &Control2On, &Control2Off})
     slot->Set(nullptr);
   for (PredicateSlot* slot : {&XLimitActive, &YLimitActive, &ZLimitActive, &EnableActive}) slot->Set(nullptr);
-  std::lock_guard lock(wiring_mutex_);
+  MutexLock lock(wiring_mutex_);
   wiring_ = SignalWiring{};
 }
 
 SignalWiring SignalSlots::Wiring() const {
-  std::lock_guard lock(wiring_mutex_);
+  MutexLock lock(wiring_mutex_);
   return wiring_;
 }
 
 void SignalSlots::SetWire(Signal signal, SignalWire wire) {
-  std::lock_guard lock(wiring_mutex_);
+  MutexLock lock(wiring_mutex_);
   wiring_[signal] = wire;
 }
 

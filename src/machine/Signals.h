@@ -11,9 +11,9 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <vector>
 
+#include "base/Mutex.h"
 #include "machine/PinSettings.h"
 #include "machine/Pins.h"
 
@@ -155,8 +155,8 @@ class SignalSlots {
 
   std::vector<std::unique_ptr<PinChange>> toggle_, set_high_, set_low_;  // index: pin, nullptr if not served
   std::vector<std::unique_ptr<PinQuery>> is_high_, is_low_;
-  mutable std::mutex wiring_mutex_;
-  SignalWiring wiring_;
+  mutable Mutex wiring_mutex_;
+  SignalWiring wiring_ GUARDED_BY(wiring_mutex_);
 };
 
 }  // namespace rzk

@@ -34,7 +34,7 @@ std::optional<SimulatedMachine::LimitPlacement> PlacementFrom(const StepSize& st
 
 SimulatedMachine::SimulatedMachine(const MotionSettings& settings) : settings_(settings) {
   placement_.fill(LimitPlacement{-50, 10001});  // 0,1 mm a step on 1000 mm, if the settings give nothing
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   UpdatePlacementsLocked();
   UpdateStatusLocked();
 }
@@ -84,7 +84,7 @@ void SimulatedMachine::UpdateStatusLocked() {
 }
 
 void SimulatedMachine::Rewire(const SignalWiring& wiring) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   wiring_ = wiring;
   UpdatePlacementsLocked();
   for (std::size_t axis = 0; axis < 3; ++axis) step_level_[axis] = OutputLevelLocked(wiring_[kStepSignal[axis]].pin);
@@ -95,12 +95,12 @@ void SimulatedMachine::Rewire(const SignalWiring& wiring) {
 }
 
 SignalWiring SimulatedMachine::Wiring() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return wiring_;
 }
 
 void SimulatedMachine::OnOutputsWritten(std::uint8_t data, std::uint8_t control) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   data_ = data;
   control_ = control;
   bool switch_changed = false;
@@ -137,60 +137,60 @@ void SimulatedMachine::OnOutputsWritten(std::uint8_t data, std::uint8_t control)
 }
 
 StepPosition SimulatedMachine::Position() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return StepPosition{position_[0], position_[1], position_[2]};
 }
 
 long long SimulatedMachine::Position(Axis axis) const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return position_[AxisIndex(axis)];
 }
 
 void SimulatedMachine::SetPosition(StepPosition position) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   position_ = {position.x, position.y, position.z};
   UpdateStatusLocked();
 }
 
 long long SimulatedMachine::StepEdges(Axis axis) const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return edges_[AxisIndex(axis)];
 }
 
 void SimulatedMachine::ClearRecord() {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   put_downs_.clear();
   edges_.fill(0);
 }
 
 SimulatedMachine::LimitPlacement SimulatedMachine::Placement(Axis axis) const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return placement_[AxisIndex(axis)];
 }
 
 void SimulatedMachine::SetPlacement(Axis axis, LimitPlacement placement) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   placement_[AxisIndex(axis)] = placement;
   UpdateStatusLocked();
 }
 
 bool SimulatedMachine::LimitClosed(Axis axis) const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return AxisLimitClosedLocked(AxisIndex(axis));
 }
 
 bool SimulatedMachine::GripperClosed() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return gripper_closed_;
 }
 
 std::vector<PutDown> SimulatedMachine::PutDowns() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return put_downs_;
 }
 
 void SimulatedMachine::SetPickRule(std::function<bool(const StepPosition&)> rule) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   pick_rule_ = std::move(rule);
 }
 

@@ -23,9 +23,9 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <vector>
 
+#include "base/Mutex.h"
 #include "lptio/PortDevice.h"
 #include "machine/MotionSettings.h"
 #include "machine/Signals.h"
@@ -93,26 +93,26 @@ class SimulatedMachine : public PortDevice {
   std::uint8_t StatusRegister() const override { return status_.load(std::memory_order_acquire); }
 
  private:
-  bool OutputLevelLocked(int pin) const;
-  bool AxisLimitClosedLocked(std::size_t axis) const;
-  void UpdatePlacementsLocked();
-  void UpdateStatusLocked();
+  bool OutputLevelLocked(int pin) const REQUIRES(mutex_);
+  bool AxisLimitClosedLocked(std::size_t axis) const REQUIRES(mutex_);
+  void UpdatePlacementsLocked() REQUIRES(mutex_);
+  void UpdateStatusLocked() REQUIRES(mutex_);
 
   const MotionSettings& settings_;
-  mutable std::mutex mutex_;
-  SignalWiring wiring_;
-  std::uint8_t data_ = 0;
-  std::uint8_t control_ = 0;
-  std::array<long long, 3> position_{};
-  std::array<long long, 3> edges_{};
-  std::array<LimitPlacement, 3> placement_{};
-  std::array<bool, 3> step_level_{};
-  std::array<bool, 3> limit_closed_{};  // as the status register shows it now
-  bool gripper_closed_ = false;
-  bool tile_held_ = false;
-  StepPosition picked_at_;
-  std::vector<PutDown> put_downs_;
-  std::function<bool(const StepPosition&)> pick_rule_;
+  mutable Mutex mutex_;
+  SignalWiring wiring_ GUARDED_BY(mutex_);
+  std::uint8_t data_ GUARDED_BY(mutex_) = 0;
+  std::uint8_t control_ GUARDED_BY(mutex_) = 0;
+  std::array<long long, 3> position_ GUARDED_BY(mutex_){};
+  std::array<long long, 3> edges_ GUARDED_BY(mutex_){};
+  std::array<LimitPlacement, 3> placement_ GUARDED_BY(mutex_){};
+  std::array<bool, 3> step_level_ GUARDED_BY(mutex_){};
+  std::array<bool, 3> limit_closed_ GUARDED_BY(mutex_){};  // as the status register shows it now
+  bool gripper_closed_ GUARDED_BY(mutex_) = false;
+  bool tile_held_ GUARDED_BY(mutex_) = false;
+  StepPosition picked_at_ GUARDED_BY(mutex_);
+  std::vector<PutDown> put_downs_ GUARDED_BY(mutex_);
+  std::function<bool(const StepPosition&)> pick_rule_ GUARDED_BY(mutex_);
   std::atomic<std::uint8_t> status_;
 };
 

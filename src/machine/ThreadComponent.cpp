@@ -58,33 +58,33 @@ ThreadComponent::ThreadComponent(std::string name, StopMode stop_mode, ThreadPri
 ThreadComponent::~ThreadComponent() { TerminateAndWait(); }
 
 void ThreadComponent::SetOnRun(Handler on_run) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   on_run_ = std::move(on_run);
 }
 
 void ThreadComponent::SetOnTerminate(Handler on_terminate) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   on_terminate_ = std::move(on_terminate);
 }
 
 void ThreadComponent::SetStopMode(StopMode mode) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   stop_mode_ = mode;
 }
 
 StopMode ThreadComponent::GetStopMode() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return stop_mode_;
 }
 
 void ThreadComponent::SetPriority(ThreadPriority priority) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   priority_ = priority;
   ApplyPriorityLocked();
 }
 
 ThreadPriority ThreadComponent::Priority() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return priority_;
 }
 
@@ -98,14 +98,14 @@ void ThreadComponent::ApplyPriorityLocked() {
 #endif
 }
 
-void ThreadComponent::DiscardEndedWorkerLocked(std::unique_lock<std::mutex>& lock) {
+void ThreadComponent::DiscardEndedWorkerLocked(MutexLock& lock) {
   while (worker_ && worker_->terminated) {
     Worker* worker = worker_.get();
     if (worker->thread.get_id() == std::this_thread::get_id())
       throw Error("Поток " + name_ + " не может перезапустить сам себя");
     worker->released = true;
     changed_.notify_all();
-    changed_.wait(lock, [&] { return worker_.get() != worker || worker->finished; });
+    lock.Wait(changed_, [&]() REQUIRES(mutex_) { return worker_.get() != worker || worker->finished; });
     if (worker_.get() != worker) continue;  // another caller discarded it meanwhile
     worker->thread.join();
     worker_.reset();
@@ -113,7 +113,7 @@ void ThreadComponent::DiscardEndedWorkerLocked(std::unique_lock<std::mutex>& loc
 }
 
 void ThreadComponent::Start() {
-  std::unique_lock lock(mutex_);
+  MutexLock lock(mutex_);
   DiscardEndedWorkerLocked(lock);
   if (!worker_) {
     auto worker = std::make_unique<Worker>();
@@ -135,7 +135,7 @@ void ThreadComponent::Start() {
 }
 
 void ThreadComponent::Stop() {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   if (!worker_) return;
   if (stop_mode_ == StopMode::Terminate) {
     worker_->terminated = true;
@@ -145,32 +145,32 @@ void ThreadComponent::Stop() {
 }
 
 void ThreadComponent::Terminate() {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   if (worker_) worker_->terminated = true;
 }
 
 bool ThreadComponent::Stopped() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return !worker_ || worker_->terminated || worker_->stop_requested || worker_->suspended;
 }
 
 bool ThreadComponent::Suspended() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return worker_ && worker_->suspended;
 }
 
 void ThreadComponent::TerminateAndWait() {
-  std::unique_lock lock(mutex_);
+  MutexLock lock(mutex_);
   if (worker_) worker_->terminated = true;
   DiscardEndedWorkerLocked(lock);
 }
 
 void ThreadComponent::WaitFor() {
-  std::unique_lock lock(mutex_);
+  MutexLock lock(mutex_);
   if (!worker_) return;
   Worker* worker = worker_.get();
   if (worker->thread.get_id() == std::this_thread::get_id()) throw Error("Поток " + name_ + " не может ждать сам себя");
-  changed_.wait(lock, [&] { return worker_.get() != worker || worker->finished; });
+  lock.Wait(changed_, [&]() REQUIRES(mutex_) { return worker_.get() != worker || worker->finished; });
 }
 
 void ThreadComponent::RunWorker(Worker* worker) {
@@ -178,7 +178,7 @@ void ThreadComponent::RunWorker(Worker* worker) {
   pthread_setname_np(pthread_self(), name_.substr(0, 15).c_str());
 #endif
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
 #ifdef __linux__
     worker->tid = static_cast<long>(syscall(SYS_gettid));
 #endif
@@ -187,12 +187,12 @@ void ThreadComponent::RunWorker(Worker* worker) {
   }
   for (;;) {
     {
-      std::unique_lock lock(mutex_);
+      MutexLock lock(mutex_);
       if (worker->stop_requested && !worker->terminated) {
         worker->suspended = true;
         const unsigned long resumes = worker->resumes;
         changed_.notify_all();
-        changed_.wait(lock, [&] { return worker->resumes != resumes || worker->released; });
+        lock.Wait(changed_, [&]() REQUIRES(mutex_) { return worker->resumes != resumes || worker->released; });
         worker->suspended = false;
         continue;  // a stop that came after the resume suspends it again before any OnRun
       }
@@ -202,12 +202,12 @@ void ThreadComponent::RunWorker(Worker* worker) {
       worker->on_run(*this);
     } catch (const std::exception& error) {
       event_log_.Add(error.what());
-      std::lock_guard lock(mutex_);
+      MutexLock lock(mutex_);
       worker->terminated = true;
       break;
     } catch (...) {
       event_log_.Add("Поток " + name_ + " прерван неизвестной ошибкой");
-      std::lock_guard lock(mutex_);
+      MutexLock lock(mutex_);
       worker->terminated = true;
       break;
     }
@@ -221,7 +221,7 @@ void ThreadComponent::RunWorker(Worker* worker) {
       event_log_.Add("Поток " + name_ + " прерван неизвестной ошибкой");
     }
   }
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   worker->tid = 0;
   worker->finished = true;
   changed_.notify_all();

@@ -17,10 +17,10 @@
 #include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
+#include "base/Mutex.h"
 #include "base/TextLines.h"
 
 namespace rzk {
@@ -73,18 +73,18 @@ class ThreadComponent {
  private:
   struct Worker;
   void RunWorker(Worker* worker);
-  void ApplyPriorityLocked();
-  void DiscardEndedWorkerLocked(std::unique_lock<std::mutex>& lock);
+  void ApplyPriorityLocked() REQUIRES(mutex_);
+  void DiscardEndedWorkerLocked(MutexLock& lock) REQUIRES(mutex_);
 
   const std::string name_;
   TextLines& event_log_;
-  mutable std::mutex mutex_;
+  mutable Mutex mutex_;
   std::condition_variable changed_;
-  StopMode stop_mode_;
-  ThreadPriority priority_;
-  Handler on_run_;
-  Handler on_terminate_;
-  std::unique_ptr<Worker> worker_;
+  StopMode stop_mode_ GUARDED_BY(mutex_);
+  ThreadPriority priority_ GUARDED_BY(mutex_);
+  Handler on_run_ GUARDED_BY(mutex_);
+  Handler on_terminate_ GUARDED_BY(mutex_);
+  std::unique_ptr<Worker> worker_ GUARDED_BY(mutex_);
 };
 
 }  // namespace rzk

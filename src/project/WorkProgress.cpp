@@ -14,7 +14,7 @@ std::int64_t NowNs() {
 }  // namespace
 
 void WorkProgress::BeginRun(std::shared_ptr<const WorkState::Elements> elements, std::size_t still_planned) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   if (elements != elements_) {
     elements_ = std::move(elements);
     marks_.clear();
@@ -39,7 +39,7 @@ void WorkProgress::PassMade() {
 void WorkProgress::SetGripper(bool closed) { gripper_closed_.store(closed, std::memory_order_relaxed); }
 
 void WorkProgress::ElementMarked(WorkMark mark) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   marks_.push_back(mark);
 }
 
@@ -65,7 +65,7 @@ WorkProgress::Figures WorkProgress::Read() const {
 }
 
 WorkProgress::MarksUpdate WorkProgress::MarksSince(std::uint64_t generation, std::size_t have) const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   MarksUpdate update;
   update.generation = generation_;
   update.restart = generation != generation_ || have > marks_.size();
@@ -77,7 +77,7 @@ WorkProgress::MarksUpdate WorkProgress::MarksSince(std::uint64_t generation, std
 std::vector<WorkMark> WorkProgress::Marks() const { return MarksFrom(0); }
 
 std::vector<WorkMark> WorkProgress::MarksFrom(std::size_t from) const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   if (from >= marks_.size()) return {};
   return std::vector<WorkMark>(marks_.begin() + static_cast<std::ptrdiff_t>(from), marks_.end());
 }

@@ -12,11 +12,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 #include "base/Color.h"
+#include "base/Mutex.h"
 #include "project/WorkState.h"
 
 namespace rzk {
@@ -77,10 +77,10 @@ class WorkProgress {
   std::atomic<std::int64_t> last_pass_ns_{0};  // 0: no pass yet in this segment
   std::atomic<bool> gripper_closed_{false};
 
-  mutable std::mutex mutex_;  // guards the three below
-  std::shared_ptr<const WorkState::Elements> elements_;
-  std::vector<WorkMark> marks_;
-  std::uint64_t generation_ = 0;
+  mutable Mutex mutex_;  // guards the three below
+  std::shared_ptr<const WorkState::Elements> elements_ GUARDED_BY(mutex_);
+  std::vector<WorkMark> marks_ GUARDED_BY(mutex_);
+  std::uint64_t generation_ GUARDED_BY(mutex_) = 0;
 };
 
 }  // namespace rzk

@@ -7,9 +7,9 @@
 // Y with the column, and P is the portal number that supplies the element's tile.
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <vector>
 
+#include "base/Mutex.h"
 #include "base/Observable.h"
 
 namespace rzk {
@@ -29,14 +29,14 @@ class WorkState {
   // unchanged for its holder even when a new matrix is chosen meanwhile, so a pass takes it once and reads
   // it without a lock.
   std::shared_ptr<const Elements> SelectedElements() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return elements_;
   }
   std::size_t ElementCount() const { return SelectedElements()->size(); }
   // Called by the matrix choice only.
   void SetSelectedElements(Elements elements) {
     auto fresh = std::make_shared<const Elements>(std::move(elements));
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     elements_ = std::move(fresh);
   }
 
@@ -50,8 +50,8 @@ class WorkState {
   BoolField RunActive{false};
 
  private:
-  mutable std::mutex mutex_;
-  std::shared_ptr<const Elements> elements_ = std::make_shared<const Elements>();
+  mutable Mutex mutex_;
+  std::shared_ptr<const Elements> elements_ GUARDED_BY(mutex_) = std::make_shared<const Elements>();
 };
 
 }  // namespace rzk
