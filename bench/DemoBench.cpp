@@ -31,7 +31,7 @@ void BM_PrepareDemoProject(benchmark::State& state) {
   const DemoOptions options = Options();
   for (auto _ : state) {
     FormModel form;
-    form.FormCreate();
+    form.Start();
     benchmark::DoNotOptimize(PrepareDemoProject(form, form.digitisation, options));
   }
   std::filesystem::remove_all(options.out_dir);
@@ -49,7 +49,7 @@ void BM_PlayDemoMatrix(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     FormModel form;
-    form.FormCreate();
+    form.Start();
     const DemoProject project = PrepareDemoProject(form, form.digitisation, options);
     state.ResumeTiming();
     passes += PlayDemoMatrix(form, form.run, project, options).passes;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "../tests/machine/PinWiring.h"
-#include "base/TextLines.h"
+#include "form/Controller.h"
 #include "machine/Machine.h"
 #include "machine/Motion.h"
 #include "machine/MotionSettings.h"
@@ -23,14 +23,14 @@ namespace rzk {
 namespace {
 
 struct BenchRig {
-  MotionSettings settings;
-  TextLines Memo1{{"События системы..."}};
-  Machine machine{"sim", settings, Memo1};
-  Motion motion{machine};
+  Controller controller;
+  MotionSettings& settings = controller.Settings;
+  Machine& machine = controller.machine;
+  Motion& motion = controller.motion;
 
   BenchRig() {
+    controller.Start();
     testing::WireEachSignalOnItsOwnPin(machine.SignalPins, /*gripper_closes_high=*/false);
-    machine.FillPortList();
     machine.BindSignals();
   }
 };
@@ -45,7 +45,7 @@ void BM_SteppingPassOverhead(benchmark::State& state) {
   });
   for (auto _ : state) rig.motion.TH1Run(rig.machine.TH1);
   state.SetItemsProcessed(state.iterations());
-  if (rig.Memo1.Count() != 1) state.SkipWithError("a limit switch tripped during the run");
+  if (rig.controller.Memo1.Count() != 1) state.SkipWithError("a limit switch tripped during the run");
 }
 BENCHMARK(BM_SteppingPassOverhead);
 

@@ -2,6 +2,7 @@
 // them, and the pace of the pulse wait's busy loop.
 #include <benchmark/benchmark.h>
 
+#include "form/Controller.h"
 #include "machine/BusyWait.h"
 #include "machine/Machine.h"
 
@@ -9,14 +10,13 @@ namespace rzk {
 namespace {
 
 struct BenchMachine {
-  MotionSettings settings;
-  TextLines Memo1;
-  Machine machine{"sim", settings, Memo1};
+  Controller controller;
+  Machine& machine = controller.machine;
   BenchMachine() {
+    controller.Start();
     machine.SignalPins.XStepPin.SetText("2");
     machine.SignalPins.XDirPin.SetText("3");
     machine.SignalPins.XKPin.SetText("10");
-    machine.FillPortList();
     machine.BindSignals();
     // Far limits: the carriage never reaches a switch however long the benchmark runs.
     machine.Simulator()->SetPlacement(Axis::X, {-(1LL << 60), 1LL << 60});

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "base/NumberText.h"
-#include "base/TextLines.h"
+#include "form/FormModel.h"
 #include "form/ProjectTab.h"
 #include "form/RunControl.h"
 #include "machine/Machine.h"
@@ -63,6 +63,7 @@ std::string WriteJob(int rows, int columns) {
 // One machine side with the job opened and its matrix chosen; the portals stand beside the matrix.
 struct Job {
   Job(int rows, int columns) : path(WriteJob(rows, columns)) {
+    form.Start();
     settings.TimeSleep.Set("-1");
     PinSettings& pins = machine.SignalPins;
     const std::pair<ItemList*, const char*> wiring[] = {
@@ -71,7 +72,6 @@ struct Job {
         {&pins.XKPin, "10"},    {&pins.YKPin, "12"},    {&pins.ZKPin, "13"},    {&pins.EnablePin, "15"},
         {&pins.XDirLevel, "1"}, {&pins.YDirLevel, "1"}, {&pins.ZDirLevel, "1"}, {&pins.Cntrl1Level, "1"}};
     for (auto [box, text] : wiring) box->SetText(text);
-    machine.FillPortList();
     machine.BindSignals();
     portal_table.SetPortalCount(kPortals);
     for (int n = 1; n <= kPortals; ++n) {
@@ -89,12 +89,12 @@ struct Job {
   }
 
   std::string path;
-  MotionSettings settings;
-  TextLines Memo1{{"События системы..."}};
-  Machine machine{"sim", settings, Memo1};
-  Motion motion{machine};
-  PortalTable portal_table;
-  ProjectTab tab;
+  FormModel form;
+  MotionSettings& settings = form.Settings;
+  Machine& machine = form.machine;
+  Motion& motion = form.motion;
+  PortalTable& portal_table = form.portals;
+  ProjectTab& tab = form.project;
 };
 
 class EndlessRun : public RunThread {
@@ -133,7 +133,7 @@ void BM_Lay20x20(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto job = std::make_unique<Job>(20, 20);
-    RunControl run(job->motion, job->portal_table, job->tab);
+    RunControl& run = job->form.run;
     state.ResumeTiming();
     run.BitBtn38Click();
     while (run.CurrentPhase() != RunControl::Phase::Idle) std::this_thread::sleep_for(std::chrono::microseconds(100));

@@ -41,8 +41,7 @@ bool FormCreate(FormModel& form, QWidget* window, const StartRequest& request) {
     });
     return true;
   }
-  if (!request.profile_path.isEmpty() &&
-      !Try(window, [&] { form.profile.LoadRZKProfileClick(request.profile_path.toStdString()); }))
+  if (!request.profile_path.isEmpty() && !Try(window, [&] { form.LoadProfile(request.profile_path.toStdString()); }))
     return true;
   if (!request.project_path.isEmpty() &&
       !Try(window, [&] { form.project.BitBtn33Click(request.project_path.toStdString()); }))

@@ -15,13 +15,8 @@
 #include "base/Error.h"
 #include "base/NumberText.h"
 #include "cli/Command.h"
-#include "form/ColoursTab.h"
-#include "form/DigitisationTab.h"
+#include "form/FormModel.h"
 #include "form/NearestPortal.h"
-#include "form/PaletteTab.h"
-#include "machine/MotionSettings.h"
-#include "machine/PinSettings.h"
-#include "profile/MachineProfile.h"
 #include "profile/PortalTable.h"
 
 namespace rzk::cli {
@@ -132,16 +127,16 @@ int RunGenerate(std::vector<std::string>& args) {
   const std::vector<std::pair<TColor, int>> assignments =
       assign ? ParseAssignments(*assign) : std::vector<std::pair<TColor, int>>{};
 
-  MotionSettings motion;
-  PinSettings pins;
-  PortalTable portals;
-  ReadMachineProfile(ReadMachineProfileFile(*profile_path), motion, pins, portals);
+  FormModel form;
+  form.Start();
+  form.ReadProfile(*profile_path);
+  const PortalTable& portals = form.portals;
 
-  ColoursTab colours;
+  ColoursTab& colours = form.colours;
   // The open dialog of the colours tab gives a full path, and the project keeps it as the picture's name.
   colours.BitBtn17Click(std::filesystem::absolute(picture_path).lexically_normal().string());
   colours.BitBtn22Click();
-  PaletteTab mapping(colours, portals);
+  PaletteTab& mapping = form.palette;
   mapping.BitBtn27Click();
   const std::vector<TColor> palette = mapping.MosaicPalette();
   if (palette.empty()) throw Error("В палитре изображения меньше двух цветов: мозаику из него не составить");
@@ -160,7 +155,7 @@ int RunGenerate(std::vector<std::string>& args) {
     std::cout << Hex(row.colour) << " -> портал " << row.portal << " (" << Hex(row.portal_colour)
               << (row.label.empty() ? "" : ", " + row.label) << ")\n";
 
-  DigitisationTab tab(motion, colours, mapping, portals);
+  DigitisationTab& tab = form.digitisation;
   tab.BitBtn28Click();
   if (field_size) {
     tab.MPX.Set((*field_size)[0]);

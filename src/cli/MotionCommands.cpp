@@ -14,54 +14,32 @@
 #include "base/NumberText.h"
 #include "base/TextLines.h"
 #include "cli/Command.h"
+#include "form/Controller.h"
 #include "form/DemoJob.h"
 #include "lptio/PortBackendFactory.h"
-#include "machine/AutoCalibration.h"
-#include "machine/Machine.h"
 #include "machine/MachinePosition.h"
 #include "machine/ManualJog.h"
-#include "machine/Motion.h"
-#include "machine/MotionSettings.h"
 #include "machine/PositionDisplay.h"
-#include "profile/MachineProfile.h"
-#include "profile/PortalTable.h"
 
 namespace rzk::cli {
 namespace {
 
-constexpr const char kFirstLogLine[] = "События системы...";
-
-// What both verbs share: the settings, the machine on the chosen port and the motion models, made in the
-// order of the window's start-up.
-struct Rig {
-  explicit Rig(const std::string& port) : machine(port, settings, Memo1) {}
-
-  MotionSettings settings;
-  TextLines Memo1{{kFirstLogLine}};
-  PortalTable portals;
-  Machine machine;
-  Motion motion{machine};
-  ManualJog jog{motion};
-  AutoCalibration calibration{motion};
-};
-
-// Reads --port, --profile and --time-sleep, opens the port and loads the profile. On the simulated machine
-// without --profile the shipped demo profile is taken (and said so): the form defaults put every signal on
-// pin 1, with which the simulated machine cannot move. Throws Error with the operator's text when the port
-// does not open or the profile cannot be loaded.
-void SetUp(Rig& rig, std::optional<std::string> profile, const std::optional<std::string>& time_sleep) {
+// Starts the controller on the chosen port and loads the profile; --time-sleep then sets the pace. On the
+// simulated machine without --profile the shipped demo profile is taken (and said so): the form defaults put
+// every signal on pin 1, with which the simulated machine cannot move. Throws Error with the operator's text
+// when the profile cannot be loaded or the port does not open, in that order.
+void SetUp(Controller& rig, std::optional<std::string> profile, const std::optional<std::string>& time_sleep) {
+  const bool open = rig.Start();
   if (!profile && rig.machine.Simulator()) {
     profile = FindDemoProfile();
     std::cout << "Профиль: " << *profile << " (демонстрационный: --profile не указан)\n";
   }
-  if (profile) ReadMachineProfile(ReadMachineProfileFile(*profile), rig.settings, rig.machine.SignalPins, rig.portals);
+  if (profile) rig.LoadProfile(*profile);
   if (time_sleep) {
     StrToInt(*time_sleep);  // refuse a text that the passes could not convert
-    rig.settings.TimeSleep.Set(*time_sleep);
+    rig.Settings.TimeSleep.Set(*time_sleep);
   }
-  rig.machine.BindSignals();
-  if (!rig.machine.LptConnection.IsOpen()) throw Error(rig.machine.StartupErrorText());
-  rig.machine.FillPortList();
+  if (!open) throw Error(rig.StartupErrorText());
 }
 
 // Waits until `thread` has ended its run by itself. Returns false when `give_up` says so first.
@@ -79,7 +57,7 @@ void PrintLog(const TextLines& Memo1) {
   for (std::size_t i = 1; i < lines.size(); ++i) std::cout << lines[i] << "\n";
 }
 
-void PrintPosition(Rig& rig) {
+void PrintPosition(Controller& rig) {
   const MachinePosition& p = rig.motion.Position;
   std::cout << "Позиция, мм: X " << PositionText(p.PosX.load()) << ", Y " << PositionText(p.PosY.load()) << ", Z "
             << PositionText(p.PosZ.load()) << "\n";
@@ -100,7 +78,7 @@ int RunCalibrate(std::vector<std::string>& args) {
     throw UsageError("--max-steps wants a positive integer");
   }
 
-  Rig rig(port);
+  Controller rig(port);
   SetUp(rig, profile, time_sleep);
   std::cout << "Автокалибровка по КВ: " << rig.machine.LptConnection.Description() << "\n";
   rig.calibration.AutoCalibrateClick();
@@ -155,11 +133,11 @@ int RunJog(std::vector<std::string>& args) {
   }
   if (!button) throw UsageError("AXIS(+|-) is one of X+ X- Y+ Y- Z+ Z-, not '" + travel + "'");
 
-  Rig rig(port);
+  Controller rig(port);
   SetUp(rig, profile, time_sleep);
   // A counted move in steps: CalStepImp set, CalStepDelta not.
-  rig.settings.CalStepDelta.Set("0");
-  rig.settings.CalStepImp.Set(IntToStr(count));
+  rig.Settings.CalStepDelta.Set("0");
+  rig.Settings.CalStepImp.Set(IntToStr(count));
   if (count == 0) {
     std::cout << "0 шагов: перемещения нет\n";
     PrintPosition(rig);

@@ -7,13 +7,8 @@
 
 #include "base/Error.h"
 #include "cli/Command.h"
-#include "form/ColoursTab.h"
-#include "form/ReductionTab.h"
+#include "form/FormModel.h"
 #include "imaging/BmpCodec.h"
-#include "machine/MotionSettings.h"
-#include "machine/PinSettings.h"
-#include "profile/MachineProfile.h"
-#include "profile/PortalTable.h"
 
 namespace rzk::cli {
 namespace {
@@ -37,13 +32,12 @@ int RunReduce(std::vector<std::string>& args) {
     throw UsageError(e.what());
   }
 
-  MotionSettings motion;
-  PinSettings pins;
-  PortalTable portals;
-  ReadMachineProfile(ReadMachineProfileFile(*profile_path), motion, pins, portals);
-  ColoursTab colours;
+  FormModel form;
+  form.Start();
+  form.ReadProfile(*profile_path);
+  ColoursTab& colours = form.colours;
   colours.BitBtn17Click(in);
-  ReductionTab panel(colours, portals);
+  ReductionTab& panel = form.reduction;
   panel.ReduceMetric.SetText(std::string(ColourMetricCaption(chosen_metric)));
   panel.ReduceDither.SetText(std::string(DitheringCaption(chosen_dither)));
   panel.ReduceStock.Set(stock);

@@ -14,16 +14,10 @@
 #include "base/NumberText.h"
 #include "base/TextLines.h"
 #include "cli/Command.h"
-#include "form/ProjectTab.h"
-#include "form/RunControl.h"
+#include "form/FormModel.h"
 #include "imaging/Bitmap.h"
 #include "imaging/BmpCodec.h"
-#include "machine/Machine.h"
-#include "machine/Motion.h"
-#include "machine/MotionSettings.h"
 #include "machine/PositionDisplay.h"
-#include "profile/MachineProfile.h"
-#include "profile/PortalTable.h"
 
 namespace rzk::cli {
 namespace {
@@ -131,26 +125,15 @@ RunRequest ParseRunRequest(std::vector<std::string>& args) {
   return request;
 }
 
-// The simulated machine and the project tab's run, wired as the window wires them.
-struct SimulatedRun {
-  MotionSettings settings;
-  TextLines Memo1{{"События системы..."}};
-  Machine machine{"sim", settings, Memo1};
-  Motion motion{machine};
-  PortalTable portals;
-  ProjectTab tab;
-  RunControl run{motion, portals, tab};
-};
-
-// Loads the profile, opens the project and chooses the matrix, the stretch and the portals asked for.
-void PrepareRun(SimulatedRun& job, const RunRequest& request) {
-  ReadMachineProfile(ReadMachineProfileFile(request.profile), job.settings, job.machine.SignalPins, job.portals);
+// Starts the simulated machine, loads the profile, opens the project and chooses the matrix, the stretch and the
+// portals asked for.
+void PrepareRun(FormModel& job, const RunRequest& request) {
+  job.Start();
+  job.LoadProfile(request.profile);
   // The simulated machine plays as fast as it can unless a pace is asked for.
-  job.settings.TimeSleep.Set(request.time_sleep ? *request.time_sleep : "-1");
-  job.machine.FillPortList();  // before the binding: the presence test's patterns are no steps
-  job.machine.BindSignals();
+  job.Settings.TimeSleep.Set(request.time_sleep ? *request.time_sleep : "-1");
 
-  ProjectTab& tab = job.tab;
+  ProjectTab& tab = job.project;
   tab.BitBtn33Click(request.project_path);
   if (request.matrix_number > tab.MatrixList.Count())
     throw Error("В проекте матриц " + IntToStr(tab.MatrixList.Count()) + ", матрицы " + request.matrix + " нет");
@@ -169,7 +152,7 @@ void PrepareRun(SimulatedRun& job, const RunRequest& request) {
 }
 
 // Plays the chosen matrix to its end, drawing the progress on a terminal. True when a limit switch stopped it.
-bool PlayRun(SimulatedRun& job, const RunRequest& request) {
+bool PlayRun(FormModel& job, const RunRequest& request) {
   RunControl& run = job.run;
   // No box on a terminal: the message is shown, and the run, which the limit paused, ends below.
   run.LimitBox.Subscribe([&] {
@@ -179,8 +162,8 @@ bool PlayRun(SimulatedRun& job, const RunRequest& request) {
     }
   });
 
-  std::cout << job.tab.MatrixList.Item(request.matrix_number - 1) << ", элементов " << job.tab.Work.ElementCount()
-            << ", " << (request.burn ? "выжигание" : "раскладка") << "\n";
+  std::cout << job.project.MatrixList.Item(request.matrix_number - 1) << ", элементов "
+            << job.project.Work.ElementCount() << ", " << (request.burn ? "выжигание" : "раскладка") << "\n";
   run.BitBtn38Click();
   const bool draw = isatty(STDERR_FILENO) != 0;
   bool paused_by_limit = false;
@@ -199,7 +182,7 @@ bool PlayRun(SimulatedRun& job, const RunRequest& request) {
 }
 
 // The figures of the run, each element with where the machine put it, and the laid picture when asked for.
-void ReportRun(const SimulatedRun& job, const RunRequest& request) {
+void ReportRun(const FormModel& job, const RunRequest& request) {
   const WorkProgress::Figures figures = job.run.Progress.Read();
   const SimulatedMachine& sim = *job.machine.Simulator();
   std::cout << "Элементов выполнено: " << figures.done << " из " << figures.planned << "\n";
@@ -214,9 +197,9 @@ void ReportRun(const SimulatedRun& job, const RunRequest& request) {
 
   const std::vector<WorkMark> marks = job.run.Progress.Marks();
   const std::vector<PutDown> put_downs = sim.PutDowns();
-  const int row_length = job.tab.MColStart.Count();
-  const double xd = job.settings.StepSize(Axis::X).Mm(), yd = job.settings.StepSize(Axis::Y).Mm(),
-               zd = job.settings.StepSize(Axis::Z).Mm();
+  const int row_length = job.project.MColStart.Count();
+  const double xd = job.Settings.StepSize(Axis::X).Mm(), yd = job.Settings.StepSize(Axis::Y).Mm(),
+               zd = job.Settings.StepSize(Axis::Z).Mm();
   for (std::size_t i = 0; i < marks.size(); ++i) {
     const WorkMark& mark = marks[i];
     std::cout << (request.burn ? "Отверстие " : "Плитка ") << mark.index << " (ряд " << mark.index / row_length + 1
@@ -231,7 +214,7 @@ void ReportRun(const SimulatedRun& job, const RunRequest& request) {
   }
 
   if (request.picture) {
-    const int rows = row_length ? static_cast<int>((job.tab.Work.ElementCount() + row_length - 1) / row_length) : 0;
+    const int rows = row_length ? static_cast<int>((job.project.Work.ElementCount() + row_length - 1) / row_length) : 0;
     Bitmap bitmap(std::max(row_length, 1), std::max(rows, 1));
     for (int y = 0; y < bitmap.Height(); ++y)
       for (int x = 0; x < bitmap.Width(); ++x) bitmap.SetPixel(x, y, clWhite);
@@ -244,7 +227,7 @@ void ReportRun(const SimulatedRun& job, const RunRequest& request) {
 
 int RunRun(std::vector<std::string>& args) {
   const RunRequest request = ParseRunRequest(args);
-  SimulatedRun job;
+  FormModel job;
   PrepareRun(job, request);
   const bool paused_by_limit = PlayRun(job, request);
   ReportRun(job, request);

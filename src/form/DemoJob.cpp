@@ -126,7 +126,7 @@ DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, c
   if (options.out_dir.empty()) throw Error("Не задана папка для результатов демонстрации");
 
   Say(progress, "Профиль станка: " + options.profile_path);
-  form.profile.LoadRZKProfileClick(options.profile_path);
+  form.LoadProfile(options.profile_path);
   LocaliseDecimals(form);
   form.machine.BindSignals();  // the simulator places its limit switches from the step sizes
 
@@ -314,7 +314,7 @@ DemoResult RunDemoJob(FormModel& form, DigitisationTab& digitisation, RunControl
 
 DemoResult RunDemoJob(const DemoOptions& options, const DemoProgress& progress) {
   FormModel form(FormOptions{"sim"});
-  if (!form.FormCreate()) throw Error(form.StartupErrorText());
+  if (!form.Start()) throw Error(form.StartupErrorText());
   return RunDemoJob(form, form.digitisation, form.run, options, progress);
 }
 

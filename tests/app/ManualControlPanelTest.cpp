@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "app/panels/ManualControlPanel.h"
-#include "base/TextLines.h"
-#include "machine/Machine.h"
+#include "form/Controller.h"
 
 namespace rzk::app {
 namespace {
@@ -19,16 +18,18 @@ using SimAxis = Axis;
 bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
 
 struct JogFixture {
-  MotionSettings settings;
-  TextLines Memo1{{"События системы..."}};
-  Machine machine{"sim", settings, Memo1};
-  Motion motion{machine};
-  ManualJog jog{motion};
-  AutoCalibration calibration{motion};
+  Controller controller;
+  MotionSettings& settings = controller.Settings;
+  TextLines& Memo1 = controller.Memo1;
+  Machine& machine = controller.machine;
+  Motion& motion = controller.motion;
+  ManualJog& jog = controller.jog;
+  AutoCalibration& calibration = controller.calibration;
   ManualControlPanel panel{settings, motion, jog, calibration};
   std::vector<QString> errors;
 
   JogFixture() {
+    controller.Start();
     PinSettings& pins = machine.SignalPins;
     const std::pair<ItemList*, const char*> wiring[] = {
         {&pins.XStepPin, "2"}, {&pins.XDirPin, "3"},   {&pins.YStepPin, "4"},  {&pins.YDirPin, "5"},
@@ -37,7 +38,6 @@ struct JogFixture {
     for (const auto& [box, text] : wiring) box->SetText(text);
     settings.TimeSleep.Set("20000");
     settings.XSize.Set("100000");
-    machine.FillPortList();
     machine.BindSignals();
     machine.Simulator()->SetPosition({100000, 0, 0});  // far from both X switches
     panel.SetErrorReporter([this](QWidget*, const QString& message) { errors.push_back(message); });

@@ -37,7 +37,7 @@ struct PanelRig : WorkBench {
   }
   int Ended() const { return LogCount(tab.Memo3, kWorkEndedLine); }
 
-  RunControl run{motion, portals, tab};
+  RunControl& run = form.run;
   RunPanel panel{run, tab, portals, motion.Position};
   std::vector<QString> errors;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The tabs a project is made from, wired as the window wires them: the settings, the colours tab, the
+// The tabs a project is made from, those of the window's FormModel: the settings, the colours tab, the
 // portal table, the palette preparation and the digitisation tab, with helpers to give them a picture, a
 // palette and portal assignments in a few lines.
 #include <unistd.h>
@@ -9,12 +9,8 @@
 #include <vector>
 
 #include "base/NumberText.h"
-#include "form/ColoursTab.h"
-#include "form/DigitisationTab.h"
-#include "form/PaletteTab.h"
+#include "form/FormModel.h"
 #include "imaging/Bitmap.h"
-#include "machine/MotionSettings.h"
-#include "profile/PortalTable.h"
 
 namespace rzk::testing {
 
@@ -97,11 +93,12 @@ struct DigitisationRig {
     tab.MatrCol.Set("1");
   }
 
-  MotionSettings settings;
-  ColoursTab colours;
-  PortalTable portals;
-  PaletteTab mapping{colours, portals};
-  DigitisationTab tab{settings, colours, mapping, portals};
+  FormModel form;
+  MotionSettings& settings = form.Settings;
+  ColoursTab& colours = form.colours;
+  PortalTable& portals = form.portals;
+  PaletteTab& mapping = form.palette;
+  DigitisationTab& tab = form.digitisation;
 };
 
 }  // namespace rzk::testing

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "base/Error.h"
 #include "form/FormModel.h"
 
 namespace rzk {

@@ -43,12 +43,12 @@ struct PortalPlace {
 class PictureToMachineTest : public ::testing::TestWithParam<char> {
  protected:
   PictureToMachineTest() {
+    rig.form.Start();
     settings.TimeSleep.Set("-1");  // no pulse wait: the simulated machine needs none
     for (TextField* step : {&settings.Xd, &settings.Yd, &settings.Zd}) step->Set(Decimal("0,5"));
     settings.XSize.Set("44");
     settings.YSize.Set("33");
     WireEachSignalOnItsOwnPin(machine.SignalPins, /*gripper_closes_high=*/true);
-    machine.FillPortList();  // before the wiring, so that the presence test's patterns are no steps
     machine.BindSignals();
   }
 
@@ -71,11 +71,10 @@ class PictureToMachineTest : public ::testing::TestWithParam<char> {
   ScratchFolder folder{"picture_to_machine"};
   testing::DigitisationRig rig;
   MotionSettings& settings = rig.settings;
-  TextLines Memo1{{"События системы..."}};
-  Machine machine{"sim", settings, Memo1};
-  Motion motion{machine};
-  ProjectTab project;
-  RunControl run{motion, rig.portals, project};
+  Machine& machine = rig.form.machine;
+  Motion& motion = rig.form.motion;
+  ProjectTab& project = rig.form.project;
+  RunControl& run = rig.form.run;
 };
 
 INSTANTIATE_TEST_SUITE_P(Separators, PictureToMachineTest, ::testing::Values(',', '.'), [](const auto& info) {

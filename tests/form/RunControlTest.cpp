@@ -36,7 +36,7 @@ class RunRig : public WorkBench {
     run.LimitBox.Subscribe([this] { run.LimitBox.Acknowledge(); });
   }
 
-  RunControl run{motion, portals, tab};
+  RunControl& run = form.run;
 };
 
 // Checks the put-down record from `from` on against elements `first`, `first` + 1, ...: a tile taken at the

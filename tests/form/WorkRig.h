@@ -16,7 +16,7 @@
 #include "../project/ProjectTestFiles.h"
 #include "base/NumberText.h"
 #include "base/TextLines.h"
-#include "form/ProjectTab.h"
+#include "form/FormModel.h"
 #include "machine/Machine.h"
 #include "machine/Motion.h"
 #include "machine/SimulatedMachine.h"
@@ -71,14 +71,12 @@ inline bool Eventually(const std::function<bool()>& done) {
 class WorkBench {
  public:
   explicit WorkBench(const BenchSetup& setup = {}) : setup_(setup), file_("work_" + std::to_string(Serial()) + ".rzk") {
+    form.Start();
     settings.TimeSleep.Set("-1");
     settings.Xd.Set(Typed(setup.step));
     settings.Yd.Set(Typed(setup.step));
     settings.Zd.Set(Typed(setup.step));
     WireEachSignalOnItsOwnPin(machine.SignalPins, /*gripper_closes_high=*/true);
-    // The presence test writes patterns to the data register; wired first, the simulated machine would take
-    // them for steps and a put-down.
-    machine.FillPortList();
     machine.BindSignals();
 
     portals.SetPortalCount(static_cast<int>(setup.portals.size()));
@@ -138,12 +136,13 @@ class WorkBench {
     return count;
   }
 
-  MotionSettings settings;
-  TextLines Memo1{{"События системы..."}};
-  Machine machine{"sim", settings, Memo1};
-  Motion motion{machine};
-  PortalTable portals;
-  ProjectTab tab;
+  FormModel form;
+  MotionSettings& settings = form.Settings;
+  TextLines& Memo1 = form.Memo1;
+  Machine& machine = form.machine;
+  Motion& motion = form.motion;
+  PortalTable& portals = form.portals;
+  ProjectTab& tab = form.project;
 
  private:
   static int Serial() {

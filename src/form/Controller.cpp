@@ -1,0 +1,39 @@
+#include "form/Controller.h"
+
+#include "base/Error.h"
+
+namespace rzk {
+
+Controller::Controller(std::string_view port)
+    : machine(port, Settings, Memo1),
+      profile(Settings, machine.SignalPins, portals, [this] { machine.BindSignals(); }) {}
+
+Controller::~Controller() { Stop(); }
+
+bool Controller::Start() {
+  // A pin text that does not convert stops the binding there, as at any later binding; start-up goes on,
+  // with the error in the event log.
+  try {
+    machine.BindSignals();
+  } catch (const Error& e) {
+    Memo1.Add(e.what());
+  }
+  const bool open = machine.LptConnection.IsOpen();
+  machine.FillPortList();
+  portals.RebuildCurPortal();
+  return open;
+}
+
+void Controller::LoadProfile(const std::string& path) { profile.LoadRZKProfileClick(path); }
+
+void Controller::ReadProfile(const std::string& path) {
+  ReadMachineProfile(ReadMachineProfileFile(path), Settings, machine.SignalPins, portals);
+}
+
+void Controller::Stop() {
+  if (stopped_) return;
+  stopped_ = true;
+  machine.StopThreads();
+}
+
+}  // namespace rzk
