@@ -1,15 +1,23 @@
 #include "base/FileIO.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <climits>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "base/Error.h"
+#include "base/Interruption.h"
+#include "base/SystemError.h"
 
 namespace rzk {
 
@@ -110,40 +118,145 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  const auto fail = [&](const std::string& what) { throw Error("Cannot write file \"" + path + "\". " + what); };
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) fail(std::strerror(errno));
+namespace {
+
+[[noreturn]] void ThrowNotWritten(const std::string& path, const std::string& why) {
+  throw Error("Не удаётся записать файл \"" + path + "\". " + why);
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a chain of symbolic links ends at (the link itself when it dangles into a missing file), so that
+// a write replaces the linked file and the links stay.
+std::string FollowLinks(const std::string& path) {
+  std::string current = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+    if (n < 0) return current;
+    link.resize(static_cast<std::size_t>(n));
+    current = link.front() == '/' ? link : FolderOf(current) + "/" + link;
+  }
+  ThrowNotWritten(path, SystemErrorText(ELOOP));
+}
+
+constexpr char kTempMark[] = ".rzk-tmp-";
+
+// A short stand-in for a name too long to carry in the temporary file's name.
+std::string NameHash(const std::string& name) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (const unsigned char c : name) hash = (hash ^ c) * 16777619u;
+  char text[9];
+  std::snprintf(text, sizeof text, "%08x", hash);
+  return text;
+}
+
+// What the temporary files of target `name` begin with: ".NAME.rzk-tmp-", followed by the writer's process
+// number. When that would not leave room for the number within the longest name the system takes, the
+// target is named by its hash instead: ".rzk-tmp-HASH-".
+std::string TempPrefix(const std::string& name) {
+  constexpr std::size_t kRoomForNumbers = 24;  // process number, '-' and an attempt number
+  std::string prefix = "." + name + kTempMark;
+  if (prefix.size() + kRoomForNumbers > NAME_MAX) prefix = std::string(kTempMark) + NameHash(name) + "-";
+  return prefix;
+}
+
+std::string TempName(const std::string& name, int attempt) {
+  std::string temp = TempPrefix(name) + std::to_string(::getpid());
+  if (attempt > 0) temp += "-" + std::to_string(attempt);
+  return temp;
+}
+
+// Removes the temporary files that a writer of the same target left when it was killed: those whose process
+// number names no living process. Files of a living writer, this process included, are left alone.
+void RemoveAbandonedTemporaries(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const std::string prefix = TempPrefix(name);
+  const pid_t self = ::getpid();
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view entry_name = entry->d_name;
+    if (entry_name.substr(0, prefix.size()) != prefix) continue;
+    const std::string_view rest = entry_name.substr(prefix.size());
+    long long pid = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (error != std::errc() || pid <= 0 || pid == self) continue;
+    if (end != rest.data() + rest.size() && *end != '-') continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    ::unlink((folder + "/" + std::string(entry_name)).c_str());
+  }
+  ::closedir(dir);
+}
+
+// Writes all of `bytes` to `fd`; the errno of the failure, 0 when done.
+int WriteAll(int fd, std::string_view bytes) {
   std::size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int saved = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      fail(std::strerror(saved));
+      return errno;
     }
     written += static_cast<std::size_t>(n);
   }
-  // mkstemp makes the file private; a saved file gets the usual permissions.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
+  return 0;
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  const std::string target = FollowLinks(path);
+  const std::string folder = FolderOf(target), name = NameOf(target);
+  struct stat existing {};
+  const bool exists = ::stat(target.c_str(), &existing) == 0;
+  if (exists && S_ISDIR(existing.st_mode)) ThrowNotWritten(path, SystemErrorText(EISDIR));
+  // As cp does, a file its owner made read-only is not replaced; the folder's permission alone would allow it.
+  if (exists && (::access(target.c_str(), W_OK) != 0 || (existing.st_mode & 0222) == 0))
+    ThrowNotWritten(path, "Файл защищён от записи: " + SystemErrorText(EACCES));
+  RemoveAbandonedTemporaries(folder, name);
+
+  std::optional<TemporaryFileGuard> guard;
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temp = folder + "/" + TempName(name, attempt);
+    guard.emplace(temp, target);  // before the file exists, so that a signal never finds it unregistered
+    // A new file takes the usual permissions (0666 less the umask); an existing one keeps its own, set below.
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+    if (fd < 0 && (errno != EEXIST || attempt >= 100))
+      throw Error("Не удаётся создать временный файл в папке \"" + folder + "\": " + SystemErrorText(errno));
+  }
+  const auto give_up = [&](int error) {
+    ::unlink(temp.c_str());
+    ThrowNotWritten(path, SystemErrorText(error));
+  };
+  if (const int error = WriteAll(fd, bytes); error != 0) {
+    ::close(fd);
+    give_up(error);
+  }
+  if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0) {
+    const int error = errno;
+    ::close(fd);
+    give_up(error);
+  }
   const bool synced = ::fsync(fd) == 0;
-  int saved = errno;
+  int error = errno;
   const bool closed = ::close(fd) == 0;
-  if (!closed) saved = errno;
-  if (!synced || !closed) {
-    ::unlink(temp.c_str());
-    fail(std::strerror(saved));
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int saved = errno;
-    ::unlink(temp.c_str());
-    fail(std::strerror(saved));
-  }
+  if (!closed) error = errno;
+  if (!synced || !closed) give_up(error);
+  if (::rename(temp.c_str(), target.c_str()) != 0) give_up(errno);
+  guard->Completed();
 }
 
 }  // namespace rzk

@@ -26,7 +26,11 @@ std::uint64_t MaxFileBytes(FileKind kind);
 std::string ReadWholeFile(const std::string& path, FileKind kind = FileKind::kOther);
 // The first `count` bytes of a regular file, fewer when it is shorter; throws as ReadWholeFile does.
 std::string ReadFileStart(const std::string& path, std::size_t count);
-// Throws Error naming the path and the reason; the target is then untouched.
+// The temporary file is ".NAME.rzk-tmp-PID" in the target's folder; one left by a writer that was killed is
+// removed by the next write to the same target. A symbolic link is followed: the file it names is replaced
+// and the link stays. An existing file keeps its permissions, and one without write permission is refused.
+// Throws Error naming the path (or the folder, when no temporary file can be made there) and the system's
+// reason; the target is then untouched.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 bool FileExists(const std::string& path);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "base/Interruption.h"
 #include "base/NumberText.h"
 #include "cli/Command.h"
 
@@ -46,6 +47,8 @@ const Command* FindCommand(const std::vector<std::string>& args, std::size_t& wo
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First, before any thread: SIGINT and SIGTERM then remove the temporary file of a write in flight.
+  rzk::InstallInterruption("rzk-cli");
   rzk::InitDecimalSeparatorFromLocale();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
@@ -67,6 +70,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   args.erase(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(words));
+  rzk::SetInterruptedProgram("rzk-cli " + command->name);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << "Usage: rzk-cli " << command->usage << "\n" << command->summary << "\n";
     return 0;

@@ -26,7 +26,7 @@ std::string ReadAll(int fd) {
 
 }  // namespace
 
-CliResult RunCli(const std::vector<std::string>& args) {
+CliProcess::CliProcess(const std::vector<std::string>& args) {
   int out_pipe[2], err_pipe[2];
   if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
@@ -41,22 +41,36 @@ CliResult RunCli(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (auto& arg : argv_text) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, RZK_CLI_PATH, &actions, nullptr, argv.data(), environ);
+  const int spawned = ::posix_spawn(&pid_, RZK_CLI_PATH, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
-  CliResult result;
   // Both pipes are drained at once, so a chatty program never blocks on a full pipe.
-  std::thread err_reader([&] { result.err = ReadAll(err_pipe[0]); });
-  result.out = ReadAll(out_pipe[0]);
-  err_reader.join();
-  if (spawned != 0) throw std::runtime_error("cannot start " RZK_CLI_PATH);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
+  out_reader_ = std::thread([this, fd = out_pipe[0]] { result_.out = ReadAll(fd); });
+  err_reader_ = std::thread([this, fd = err_pipe[0]] { result_.err = ReadAll(fd); });
+  if (spawned != 0) {
+    out_reader_.join();
+    err_reader_.join();
+    throw std::runtime_error("cannot start " RZK_CLI_PATH);
+  }
 }
+
+CliProcess::~CliProcess() {
+  if (!waited_) Wait();
+}
+
+CliResult CliProcess::Wait() {
+  if (waited_) return result_;
+  waited_ = true;
+  out_reader_.join();
+  err_reader_.join();
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  result_.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result_;
+}
+
+CliResult RunCli(const std::vector<std::string>& args) { return CliProcess(args).Wait(); }
 
 TempDir::TempDir() {
   char pattern[] = "/tmp/rzk-cli-test-XXXXXX";

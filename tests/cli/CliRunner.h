@@ -1,7 +1,10 @@
 #pragma once
 // Runs the built rzk-cli with arguments and collects what it says. Arguments are passed as a vector and
 // never through a shell.
+#include <sys/types.h>
+
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace rzk::testing {
@@ -13,6 +16,24 @@ struct CliResult {
 };
 
 CliResult RunCli(const std::vector<std::string>& args);
+
+// rzk-cli started in the background, for tests that signal it while it works. Its output is collected
+// meanwhile; Wait() gives it with the exit code (128 + N when signal N killed it).
+class CliProcess {
+ public:
+  explicit CliProcess(const std::vector<std::string>& args);
+  ~CliProcess();
+  CliProcess(const CliProcess&) = delete;
+  CliProcess& operator=(const CliProcess&) = delete;
+  pid_t pid() const { return pid_; }
+  CliResult Wait();
+
+ private:
+  pid_t pid_ = -1;
+  bool waited_ = false;
+  CliResult result_;
+  std::thread out_reader_, err_reader_;
+};
 
 // A fresh folder under /tmp, removed with the object.
 class TempDir {

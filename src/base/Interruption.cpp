@@ -1,0 +1,169 @@
+#include "base/Interruption.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "base/Mutex.h"
+
+namespace rzk {
+namespace {
+
+struct TemporaryFile {
+  std::string temp, target;
+};
+
+struct InterruptionBooks {
+  Mutex mutex;
+  std::string program GUARDED_BY(mutex) = "rzk";
+  std::vector<std::string> safe_point_work GUARDED_BY(mutex);  // innermost last
+  std::map<int, TemporaryFile> in_flight GUARDED_BY(mutex);
+  int next_slot GUARDED_BY(mutex) = 0;
+  std::vector<std::string> kept GUARDED_BY(mutex);  // targets written whole, in order, each once
+  std::atomic<int> stop_signal{0};
+  bool installed GUARDED_BY(mutex) = false;  // the window never stops this way: it keeps no list of what it wrote
+};
+
+InterruptionBooks& Books() {
+  static InterruptionBooks books;
+  return books;
+}
+
+const char* SignalName(int signal) {
+  switch (signal) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    default:
+      return "";
+  }
+}
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+void NoteKept(InterruptionBooks& books, const std::string& target) REQUIRES(books.mutex) {
+  if (books.installed && std::find(books.kept.begin(), books.kept.end(), target) == books.kept.end())
+    books.kept.push_back(target);
+}
+
+// With the books locked: removes every temporary file in the making and says the line.
+std::string StopNow(InterruptionBooks& books, int signal, bool remove) REQUIRES(books.mutex) {
+  std::string line = books.program + ": остановлено сигналом " + SignalName(signal);
+  if (!books.safe_point_work.empty()) line += " (" + books.safe_point_work.back() + ")";
+  std::vector<std::string> broken_off;
+  for (const auto& [slot, file] : books.in_flight) {
+    // A temporary file already renamed is gone: that target was written whole.
+    if (!remove || ::unlink(file.temp.c_str()) == 0 || errno != ENOENT)
+      broken_off.push_back(file.target);
+    else
+      NoteKept(books, file.target);
+  }
+  for (const std::string& target : broken_off)
+    line += "; прервана запись " + Quoted(target) + ": временный файл удалён, файл остался прежним";
+  if (books.kept.empty()) {
+    line += "; записанных файлов нет";
+  } else {
+    line += "; записаны целиком: ";
+    for (std::size_t i = 0; i < books.kept.size(); ++i) line += (i ? "; " : "") + Quoted(books.kept[i]);
+  }
+  return line;
+}
+
+void WaitForSignals(sigset_t signals) {
+  InterruptionBooks& books = Books();
+  for (;;) {
+    int signal = 0;
+    if (::sigwait(&signals, &signal) != 0) continue;
+    MutexLock lock(books.mutex);
+    if (!books.safe_point_work.empty() && books.stop_signal.load() == 0) {
+      books.stop_signal.store(signal);
+      continue;
+    }
+    books.stop_signal.store(signal);
+    const std::string line = StopNow(books, signal, true) + "\n";
+    // Nothing after this may wait for another thread: the books stay locked until the process is gone.
+    for (std::size_t done = 0; done < line.size();) {
+      const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    ::_exit(128 + signal);
+  }
+}
+
+}  // namespace
+
+void InstallInterruption(const std::string& program) {
+  SetInterruptedProgram(program);
+  {
+    InterruptionBooks& books = Books();
+    MutexLock lock(books.mutex);
+    books.installed = true;
+  }
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  // Blocked here, so in every thread started later; only the waiting thread takes them.
+  ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  std::thread(WaitForSignals, signals).detach();
+}
+
+void SetInterruptedProgram(const std::string& program) {
+  InterruptionBooks& books = Books();
+  MutexLock lock(books.mutex);
+  books.program = program;
+}
+
+bool StopRequested() { return Books().stop_signal.load() != 0; }
+int StopSignal() { return Books().stop_signal.load(); }
+
+StopAtSafePoint::StopAtSafePoint(const std::string& what) {
+  InterruptionBooks& books = Books();
+  MutexLock lock(books.mutex);
+  books.safe_point_work.push_back(what);
+}
+
+StopAtSafePoint::~StopAtSafePoint() {
+  InterruptionBooks& books = Books();
+  MutexLock lock(books.mutex);
+  books.safe_point_work.pop_back();
+}
+
+TemporaryFileGuard::TemporaryFileGuard(std::string temp, std::string target) {
+  InterruptionBooks& books = Books();
+  MutexLock lock(books.mutex);
+  slot_ = books.next_slot++;
+  books.in_flight.emplace(slot_, TemporaryFile{std::move(temp), std::move(target)});
+}
+
+TemporaryFileGuard::~TemporaryFileGuard() {
+  InterruptionBooks& books = Books();
+  MutexLock lock(books.mutex);
+  books.in_flight.erase(slot_);
+}
+
+void TemporaryFileGuard::Completed() {
+  InterruptionBooks& books = Books();
+  MutexLock lock(books.mutex);
+  const auto it = books.in_flight.find(slot_);
+  if (it == books.in_flight.end()) return;
+  NoteKept(books, it->second.target);
+  books.in_flight.erase(it);
+}
+
+std::string InterruptionLine(int signal) {
+  InterruptionBooks& books = Books();
+  MutexLock lock(books.mutex);
+  return StopNow(books, signal, false);
+}
+
+}  // namespace rzk
