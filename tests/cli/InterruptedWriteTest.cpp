@@ -29,9 +29,11 @@ std::set<std::string> Names(const std::string& folder) {
   return names;
 }
 
-bool HasTemporaryFile(const std::string& folder) {
+// A temporary file of any writer, or only of process `pid`.
+bool HasTemporaryFile(const std::string& folder, pid_t pid = 0) {
+  const std::string mark = ".rzk-tmp-" + (pid ? std::to_string(pid) : "");
   for (const std::string& name : Names(folder))
-    if (name.find(".rzk-tmp-") != std::string::npos) return true;
+    if (name.find(mark) != std::string::npos) return true;
   return false;
 }
 
@@ -73,7 +75,7 @@ TEST_P(StoppedBySignalTest, RemovesItsTemporaryFileAndKeepsTheTarget) {
   bool hit = false;
   for (int attempt = 0; attempt < 20 && !hit; ++attempt) {
     CliProcess cli(MirrorArgs());
-    while (!HasTemporaryFile(dir_.path()) && Running(cli.pid())) {
+    while (!HasTemporaryFile(dir_.path(), cli.pid()) && Running(cli.pid())) {
     }
     ::kill(cli.pid(), stop.signal);
     const CliResult result = cli.Wait();
@@ -100,14 +102,26 @@ TEST_P(StoppedBySignalTest, RemovesItsTemporaryFileAndKeepsTheTarget) {
 INSTANTIATE_TEST_SUITE_P(IntAndTerm, StoppedBySignalTest,
                          ::testing::Values(StopSignal{SIGINT, 130}, StopSignal{SIGTERM, 143}));
 
-// kill -9 at random moments of twenty writes; whatever they left, the next whole write removes it.
+// kill -9 at random moments of twenty writes; whatever they left, the next whole write removes it. Every other
+// kill is timed from the start of the program, the rest from the moment its temporary file appears, so that
+// some land in the write however busy the machine is.
 TEST_F(InterruptedWriteTest, NextWriteRemovesWhatKilledWritersLeft) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point begin = Clock::now();
+  ASSERT_EQ(RunCli(MirrorArgs()).exit_code, 0);
+  const auto whole_run = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin);
   std::mt19937 random(20261224);
-  std::uniform_int_distribution<int> moment_us(0, 200000);
+  std::uniform_int_distribution<long long> from_start(0, whole_run.count()), in_write(0, 20000);
   int left_behind = 0;
   for (int i = 0; i < 20; ++i) {
     CliProcess cli(MirrorArgs());
-    std::this_thread::sleep_for(std::chrono::microseconds(moment_us(random)));
+    if (i % 2) {
+      while (!HasTemporaryFile(dir_.path(), cli.pid()) && Running(cli.pid())) {
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(in_write(random)));
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(from_start(random)));
+    }
     ::kill(cli.pid(), SIGKILL);
     cli.Wait();
     if (HasTemporaryFile(dir_.path())) ++left_behind;
