@@ -283,6 +283,33 @@ TEST(ProjectPanelTest, RefusedChoiceIsReportedAndTheMatrixInWorkStaysSelected) {
   }
 }
 
+// The box that reports a refused first choice takes the focus; when it closes the focus comes back to the list,
+// and a list with no current row then makes its first row current. That is no choice of the operator's, and the
+// same refusal must not come back every time its box is closed.
+TEST(ProjectPanelTest, ARefusedFirstChoiceIsReportedOnceAcrossFocusChanges) {
+  PanelFixture f;
+  f.Open(f.Write("bad-first.rzk", ProjectText({{{"1", "x"}}, kTwoByFour})));
+  auto* matrices = f.Child<QListWidget>("MatrixList");
+  auto* other = f.Child<QLineEdit>("FlatLevel");
+  f.panel.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f.panel));
+  f.ClickItem(matrices, 0);
+  ASSERT_EQ(f.errors.size(), 1u);
+  for (int round = 0; round < 3; ++round) {
+    other->setFocus(Qt::OtherFocusReason);
+    matrices->setFocus(Qt::ActiveWindowFocusReason);
+    QTest::qWait(20);
+  }
+  EXPECT_EQ(f.errors.size(), 1u);
+  EXPECT_EQ(f.tab.MatrixList.ItemIndex(), -1);
+  EXPECT_EQ(f.tab.Work.ElementCount(), 0u);
+  // The operator can still choose: the good matrix by a click, and the bad one again by a click of its own.
+  f.ClickItem(matrices, 1);
+  EXPECT_EQ(f.tab.Work.ElementCount(), 8u);
+  f.ClickItem(matrices, 0);
+  EXPECT_EQ(f.errors.size(), 2u);
+}
+
 TEST(ProjectPanelTest, ButtonsMovePortalsBetweenTheLists) {
   PanelFixture f;
   f.Open(f.Write("moves.rzk", ProjectText({kTwoByFour})));

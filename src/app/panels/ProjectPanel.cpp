@@ -37,6 +37,20 @@ class WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// The matrix list chooses a matrix only on the operator's click or key. A list that gets the focus with no
+// current row makes its first row current by itself; after a refused choice that happens each time the error box
+// closes, and the same refusal would come back for ever.
+class MatrixListWidget : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    const QSignalBlocker block(this);
+    QListWidget::focusInEvent(event);
+  }
+};
+
 QListWidget* MakePortalList(const char* name, PortalListDelegate::ItemColor item_color, QWidget* parent) {
   auto* list = new QListWidget(parent);
   list->setObjectName(name);
@@ -145,7 +159,7 @@ ProjectPanel::ProjectPanel(ProjectTab& tab, QWidget* parent) : QWidget(parent), 
   sizes_grid->addWidget(flat_level, 3, 3);
 
   // The matrices and their portals.
-  matrix_list_ = new QListWidget(this);
+  matrix_list_ = new MatrixListWidget(this);
   matrix_list_->setObjectName("MatrixList");
   matrix_list_->setUniformItemSizes(true);
   BindListWidget(matrix_list_, tab_.MatrixList);
