@@ -14,6 +14,9 @@
 #include <memory>
 #include <mutex>
 
+#include "form/SystemColors.h"
+#include "form/WriteText.h"
+
 namespace rzk::app {
 namespace {
 
@@ -124,6 +127,18 @@ void BindComboBox(QComboBox* box, ItemList& list) {
     QObject::connect(box, &QComboBox::editTextChanged, box, [&list](const QString& text) {
       if (list.Text() != S(text)) list.SetText(S(text));
     });
+}
+
+void BindColourSlot(QLineEdit* slot, const Field<TColor>& colour) {
+  slot->setReadOnly(true);
+  OnModelChange(slot, colour, [slot, &colour] {
+    const TColor rgb = ResolveSystemColor(colour.Get());
+    const TColor text = ReadableTextColor(rgb);
+    QPalette palette = slot->palette();
+    palette.setColor(QPalette::Base, QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)));
+    palette.setColor(QPalette::Text, QColor(GetRValue(text), GetGValue(text), GetBValue(text)));
+    slot->setPalette(palette);
+  });
 }
 
 void BindListWidget(QListWidget* list_widget, ItemList& list) {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <functional>
 
+#include "base/Color.h"
 #include "base/ItemList.h"
 #include "base/Observable.h"
 #include "base/StringGrid.h"
@@ -32,6 +33,9 @@ constexpr int kMinRefreshMs = 30;
 void OnModelChange(QWidget* widget, const Observable& model, std::function<void()> refresh);
 
 void BindLineEdit(QLineEdit* edit, TextField& field);
+// A colour slot: a read-only edit whose background shows `colour` (system colours resolved) and whose fixed
+// label is written in black or white, whichever reads on it.
+void BindColourSlot(QLineEdit* slot, const Field<TColor>& colour);
 void BindLabel(QLabel* label, const TextField& field);
 void BindCheck(QAbstractButton* button, BoolField& field);
 // Items, selection and (for an editable box) the typed text.

@@ -1,5 +1,6 @@
 #include "form/WriteText.h"
 
+#include <cmath>
 #include <utility>
 
 namespace rzk {
@@ -8,7 +9,22 @@ namespace {
 // Halves round down also for odd negative spans, as a shift would.
 int HalfDown(int value) { return value >= 0 ? value / 2 : -((-value + 1) / 2); }
 
+// Relative luminance of an sRGB colour, 0 for black to 1 for white.
+double RelativeLuminance(TColor rgb) {
+  const auto linear = [](int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(GetRValue(rgb)) + 0.7152 * linear(GetGValue(rgb)) + 0.0722 * linear(GetBValue(rgb));
+}
+
 }  // namespace
+
+TColor ReadableTextColor(TColor fill) {
+  const double l = RelativeLuminance(fill);
+  // Contrast ratios against white (1.05 / (l + 0.05)) and black ((l + 0.05) / 0.05).
+  return 1.05 / (l + 0.05) > (l + 0.05) / 0.05 ? clWhite : clBlack;
+}
 
 std::optional<TextOut> WriteText(const TextMetrics& metrics, TColor brush, const CellRect& rect, int dx, int dy,
                                  std::string text, int alignment) {

@@ -56,4 +56,8 @@ constexpr int kCellTextDY = 2;
 std::optional<TextOut> WriteText(const TextMetrics& metrics, TColor brush, const CellRect& rect, int dx, int dy,
                                  std::string text, int alignment);
 
+// Black or white, whichever reads better on the RGB colour `fill` (the larger contrast of relative
+// luminance): a portal called "Чёрный" must not be written black on black.
+TColor ReadableTextColor(TColor fill);
+
 }  // namespace rzk

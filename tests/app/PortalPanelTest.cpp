@@ -139,6 +139,31 @@ TEST(PortalPanelTest, LabelCellIsPaintedInThePortalColour) {
   EXPECT_NE(QColor(image.pixel(number.left() + 40, number.center().y())), QColor(0, 0, 200));
 }
 
+// A label is written in the colour that reads on its portal's colour: "Чёрный" is no black on black.
+TEST(PortalPanelTest, LabelTextReadsOnItsPortalColour) {
+  struct Case {
+    TColor fill;
+    bool light_text;
+  };
+  for (const Case c : {Case{clBlack, true}, Case{clWhite, false}, Case{RGBToColor(0, 0, 120), true}}) {
+    PortalFixture f;
+    f.portals.SetPortalColor(1, c.fill);
+    f.portals.sgPortals.SetCell(4, 1, "Чёрный");
+    f.panel.show();
+    ASSERT_TRUE(WaitFor([&] { return f.Grid()->rowCount() == 2; }));
+    f.Grid()->setCurrentCell(1, 4);  // a selected label cell too
+    QTest::qWait(50);
+    const QRect label = f.Grid()->visualRect(f.Grid()->model()->index(1, 4)).adjusted(2, 2, -2, -2);
+    const QImage image = f.Grid()->viewport()->grab().toImage();
+    int light = 0, dark = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+      for (int x = label.left(); x <= label.right(); ++x) (qGray(image.pixel(x, y)) > 160 ? light : dark)++;
+    // The text is the minority of the cell's pixels, in the other brightness than the fill.
+    const int text = c.light_text ? light : dark;
+    EXPECT_GT(text, 5) << std::hex << c.fill;
+  }
+}
+
 TEST(ProfilePanelTest, SavesAndLoadsThroughTheDialog) {
   const std::string dir =
       (std::filesystem::temp_directory_path() / ("rzk-profile-panel-test-" + std::to_string(::getpid()))).string();

@@ -89,6 +89,25 @@ TEST(RunPanel, StartLaysTheMatrixWhileTheViewFollowsAndTheButtonComesBack) {
   EXPECT_TRUE(rig.errors.empty());
 }
 
+TEST(RunPanel, LaidTilesAreOutlinedSoAWhiteTileShowsOnTheTable) {
+  BenchSetup setup;
+  setup.portals[0].color = clWhite;
+  PanelRig rig(setup);
+  QTest::mouseClick(rig.Find<QPushButton>("BitBtn38"), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return rig.Ended() == 1; }));
+  rig.panel.View()->RefreshNow();
+  ASSERT_EQ(rig.panel.View()->Snapshot().marks.size(), 6u);
+  const QImage image = rig.panel.View()->grab().toImage();
+  // The leftmost white pixel belongs to a tile (or portal 1); just left of it is its outline.
+  QPoint leftmost(image.width(), 0);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < leftmost.x(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) leftmost = QPoint(x, y);
+  ASSERT_LT(leftmost.x(), image.width());
+  ASSERT_GT(leftmost.x(), 0);
+  EXPECT_LT(qGray(image.pixel(leftmost.x() - 1, leftmost.y())), 100);
+}
+
 TEST(RunPanel, PriorityChosenInTheListReachesTheWorkThread) {
   PanelRig rig;
   auto* priority = rig.Find<QComboBox>("ComboBox2");

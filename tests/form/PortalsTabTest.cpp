@@ -237,6 +237,25 @@ TEST(WriteTextTest, ResolvesSystemColoursAndSkipsColoursTheDeviceCannotShow) {
   EXPECT_FALSE(WriteText(metrics, metrics.not_shown, rect, 2, 2, "x", kAlignCenter));
 }
 
+TEST(WriteTextTest, TextIsWrittenInTheColourThatReadsOnItsFill) {
+  struct Case {
+    TColor fill;
+    TColor text;
+  };
+  const Case cases[] = {
+      {clBlack, clWhite},
+      {clWhite, clBlack},
+      {RGBToColor(0, 0, 128), clWhite},      // navy
+      {RGBToColor(255, 255, 0), clBlack},    // yellow
+      {RGBToColor(255, 0, 0), clBlack},      // pure red reads a little better in black
+      {RGBToColor(160, 0, 0), clWhite},      // dark red
+      {RGBToColor(128, 128, 128), clBlack},  // middle grey
+      {RGBToColor(90, 90, 90), clWhite},
+      {RGBToColor(0, 160, 0), clBlack},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadableTextColor(c.fill), c.text) << std::hex << c.fill;
+}
+
 TEST(PortalsTabTest, DrawCellPaintsTheLabelOnThePortalColour) {
   const FakeMetrics metrics;
   PortalsTab table;

@@ -35,13 +35,8 @@ TColor ToTColor(const QColor& color) { return RGBToColor(color.red(), color.gree
 QLineEdit* ColorSlot(QWidget* parent, const char* name, const QString& label, const Field<TColor>& color) {
   auto* slot = new QLineEdit(label, parent);
   slot->setObjectName(name);
-  slot->setReadOnly(true);
   slot->setMaximumWidth(70);
-  OnModelChange(slot, color, [slot, &color] {
-    QPalette palette = slot->palette();
-    palette.setColor(QPalette::Base, ToQColor(color.Get()));
-    slot->setPalette(palette);
-  });
+  BindColourSlot(slot, color);
   return slot;
 }
 

@@ -62,8 +62,12 @@ void MachineView::paintEvent(QPaintEvent*) {
   painter.setPen(QColor(200, 200, 195));
   painter.setBrush(Qt::NoBrush);
   for (const WorkElement& e : *s.elements) painter.drawRect(square(e.X, e.Y, ex * 0.9, ey * 0.9));
-  painter.setPen(Qt::NoPen);
-  for (const WorkMark& m : s.marks) painter.fillRect(square(m.X, m.Y, ex * 0.9, ey * 0.9), Q(m.color));
+  // Every laid tile has a dark outline: a white tile on the light table would hardly show otherwise.
+  painter.setPen(QColor(70, 70, 70));
+  for (const WorkMark& m : s.marks) {
+    painter.setBrush(Q(m.color));
+    painter.drawRect(square(m.X, m.Y, ex * 0.9, ey * 0.9));
+  }
   if (s.current_index >= 0) {
     const WorkElement& e = (*s.elements)[static_cast<std::size_t>(s.current_index)];
     painter.setPen(QPen(QColor(220, 0, 0), 2));

@@ -25,9 +25,8 @@ CellRect ToCellRect(const QRect& r) { return CellRect{r.left(), r.top(), r.right
 void Paint(QPainter* painter, const QStyleOptionViewItem& option, const SwatchDrawing& drawing) {
   painter->fillRect(option.rect, ToQColor(ResolveSystemColor(drawing.fill)));
   if (!drawing.text) return;
-  const bool selected = option.state & QStyle::State_Selected;
   painter->setFont(option.font);
-  PaintCellText(painter, *drawing.text, option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+  PaintCellText(painter, *drawing.text);
 }
 
 // PallDrawCell: the grid's own text, then the swatches of columns 0 and 2.
@@ -67,12 +66,7 @@ class CurPortalDelegate : public QStyledItemDelegate {
 QLineEdit* ColourSlot(const char* name, const char* text, const Field<TColor>& colour, QWidget* parent) {
   auto* edit = new QLineEdit(QString::fromUtf8(text), parent);
   edit->setObjectName(name);
-  edit->setReadOnly(true);
-  OnModelChange(edit, colour, [edit, &colour] {
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, ToQColor(ResolveSystemColor(colour.Get())));
-    edit->setPalette(palette);
-  });
+  BindColourSlot(edit, colour);
   return edit;
 }
 

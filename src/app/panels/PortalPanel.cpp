@@ -30,12 +30,12 @@ int CellTextMetrics::TextWidth(std::string_view text) const {
   return QFontMetrics(font_).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-void PaintCellText(QPainter* painter, const TextOut& out, const QColor& pen) {
+void PaintCellText(QPainter* painter, const TextOut& out) {
   const QRect clip(QPoint(out.clip.left, out.clip.top), QPoint(out.clip.right - 1, out.clip.bottom - 1));
   painter->save();
   painter->setClipRect(clip);
   painter->fillRect(clip, ToQColor(out.fill));
-  painter->setPen(pen);
+  painter->setPen(ToQColor(ReadableTextColor(out.fill)));
   const QFontMetrics metrics(painter->font());
   painter->drawText(QPoint(out.x, out.y + metrics.ascent()), QString::fromStdString(out.text));
   painter->restore();
@@ -48,9 +48,8 @@ void PortalCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   const std::optional<TextOut> out = portals_.sgPortalsDrawCell(
       metrics, index.column(), index.row(), CellRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
   if (!out) return;
-  const bool selected = option.state & QStyle::State_Selected;
   painter->setFont(option.font);
-  PaintCellText(painter, *out, option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+  PaintCellText(painter, *out);
 }
 
 PortalPanel::PortalPanel(PortalsTab& portals, const PositionDisplay& tablo, QWidget* parent)

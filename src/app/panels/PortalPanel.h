@@ -44,7 +44,7 @@ class CellTextMetrics : public TextMetrics {
 
 // Renders what WriteText decided: the clip rectangle filled with its colour, the text in `pen` at (x, y),
 // (x, y) being the top left of the text line.
-void PaintCellText(QPainter* painter, const TextOut& out, const QColor& pen);
+void PaintCellText(QPainter* painter, const TextOut& out);
 
 class PortalPanel : public QGroupBox {
   Q_OBJECT

@@ -86,10 +86,7 @@ void PortalListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                   index.data(Qt::DisplayRole).toString().toStdString(), kAlignCenter);
     if (out) {
       painter->setFont(option.font);
-      // Black on a dark portal colour cannot be read from the operator's place.
-      const QColor fill_color = ToQColor(out->fill);
-      const bool dark = qGray(fill_color.rgb()) < 100;
-      PaintCellText(painter, *out, dark ? QColor(Qt::white) : QColor(Qt::black));
+      PaintCellText(painter, *out);
     }
   }
   // The fill hides the usual highlight, so the chosen item gets a frame: ">+" and "<-" act on it.
