@@ -18,6 +18,7 @@
 #include "imaging/Bitmap.h"
 #include "imaging/BmpCodec.h"
 #include "machine/PositionDisplay.h"
+#include "project/LaidMatrix.h"
 
 namespace rzk::cli {
 namespace {
@@ -182,7 +183,37 @@ bool PlayRun(FormModel& job, const RunRequest& request) {
 }
 
 // The figures of the run, each element with where the machine put it, and the laid picture when asked for.
+// The matrix as laid, the way round the picture was: a matrix row runs along X and is a column of pixels.
+// Tiles are drawn where the simulated machine put them down; holes, which it does not record, where the
+// work cycle burnt them.
+Bitmap LaidPicture(const FormModel& job, const RunRequest& request) {
+  const int row_length = job.project.MColStart.Count();
+  const int rows = row_length ? static_cast<int>((job.project.Work.ElementCount() + row_length - 1) / row_length) : 0;
+  if (!request.burn) {
+    LaidMatrixGeometry geometry;
+    geometry.xd = job.Settings.StepSize(Axis::X).Mm();
+    geometry.yd = job.Settings.StepSize(Axis::Y).Mm();
+    geometry.pitch_x = StrToFloat(job.project.EX.Get()) + StrToFloat(job.project.ED.Get());
+    geometry.pitch_y = StrToFloat(job.project.EY.Get()) + StrToFloat(job.project.ED.Get());
+    geometry.width = rows;
+    geometry.height = row_length;
+    return ReadLaidMatrix(job.machine.Simulator()->PutDowns(), job.portals, geometry).picture;
+  }
+  Bitmap bitmap(std::max(rows, 1), std::max(row_length, 1));
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x) bitmap.SetPixel(x, y, clWhite);
+  for (const WorkMark& mark : job.run.Progress.Marks())
+    bitmap.SetPixel(static_cast<int>(mark.index / row_length), static_cast<int>(mark.index % row_length), mark.color);
+  return bitmap;
+}
+
 void ReportRun(const FormModel& job, const RunRequest& request) {
+  // The file before the report: a reader that stops early (| head) must not cost the picture.
+  Bitmap picture;
+  if (request.picture) {
+    picture = LaidPicture(job, request);
+    WriteBmpFile(*request.picture, picture);
+  }
   const WorkProgress::Figures figures = job.run.Progress.Read();
   const SimulatedMachine& sim = *job.machine.Simulator();
   std::cout << "Элементов выполнено: " << figures.done << " из " << figures.planned << "\n";
@@ -213,16 +244,8 @@ void ReportRun(const FormModel& job, const RunRequest& request) {
     std::cout << "\n";
   }
 
-  if (request.picture) {
-    const int rows = row_length ? static_cast<int>((job.project.Work.ElementCount() + row_length - 1) / row_length) : 0;
-    Bitmap bitmap(std::max(row_length, 1), std::max(rows, 1));
-    for (int y = 0; y < bitmap.Height(); ++y)
-      for (int x = 0; x < bitmap.Width(); ++x) bitmap.SetPixel(x, y, clWhite);
-    for (const WorkMark& mark : marks)
-      bitmap.SetPixel(static_cast<int>(mark.index % row_length), static_cast<int>(mark.index / row_length), mark.color);
-    WriteBmpFile(*request.picture, bitmap);
-    std::cout << "Картинка: " << *request.picture << " (" << bitmap.Width() << " x " << bitmap.Height() << ")\n";
-  }
+  if (request.picture)
+    std::cout << "Картинка: " << *request.picture << " (" << picture.Width() << " x " << picture.Height() << ")\n";
 }
 
 int RunRun(std::vector<std::string>& args) {

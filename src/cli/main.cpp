@@ -1,11 +1,17 @@
 // rzk-cli: the RZK pipeline without a window, for scripts and for machines without a display.
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <iostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "base/Error.h"
 #include "base/Interruption.h"
 #include "base/NumberText.h"
+#include "base/SystemError.h"
 #include "cli/Command.h"
 
 namespace {
@@ -44,13 +50,8 @@ const Command* FindCommand(const std::vector<std::string>& args, std::size_t& wo
   return found;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // First, before any thread: SIGINT and SIGTERM then remove the temporary file of a write in flight.
-  rzk::InstallInterruption("rzk-cli");
-  rzk::InitDecimalSeparatorFromLocale();
-  std::vector<std::string> args(argv + 1, argv + argc);
+// The verb named by the arguments, run; its exit code. `program` becomes the name its messages start with.
+int RunArguments(std::vector<std::string>& args, std::string& program) {
   if (args.empty()) {
     PrintHelp(std::cerr);
     return 2;
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   args.erase(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(words));
-  rzk::SetInterruptedProgram("rzk-cli " + command->name);
+  program = "rzk-cli " + command->name;
+  rzk::SetInterruptedProgram(program);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << "Usage: rzk-cli " << command->usage << "\n" << command->summary << "\n";
     return 0;
@@ -84,4 +86,62 @@ int main(int argc, char** argv) {
     std::cerr << "rzk-cli " << command->name << ": " << e.what() << "\n";
     return 1;
   }
+}
+
+// Standard output written straight to file descriptor 1, keeping the first failure. After a failure the rest
+// of the report is dropped: the work goes on to its end and writes its files, and the failure is told once.
+class ReportBuffer : public std::streambuf {
+ public:
+  ReportBuffer() { setp(buffer_, buffer_ + sizeof buffer_); }
+  ~ReportBuffer() override { sync(); }
+  int Failure() const { return failure_; }
+
+ protected:
+  int overflow(int c) override {
+    if (sync() != 0) return traits_type::eof();
+    if (c != traits_type::eof()) sputc(static_cast<char>(c));
+    return traits_type::not_eof(c);
+  }
+  int sync() override {
+    const char* next = pbase();
+    while (failure_ == 0 && next < pptr()) {
+      const ssize_t n = ::write(STDOUT_FILENO, next, static_cast<std::size_t>(pptr() - next));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) failure_ = n < 0 ? errno : EIO;
+      if (n > 0) next += n;
+    }
+    setp(buffer_, buffer_ + sizeof buffer_);
+    return failure_ == 0 ? 0 : -1;
+  }
+
+ private:
+  char buffer_[8192];
+  int failure_ = 0;
+};
+
+// A report that did not reach its reader (a full disk, a reader gone) fails the command, however well the
+// work went: a script must not take a missing report for an empty one.
+int ReportReached(ReportBuffer& report, const std::string& program, int code) {
+  std::cout.flush();
+  if (report.Failure() == 0) return code;
+  std::cerr << program << ": отчёт не выведен: " << rzk::SystemErrorText(report.Failure()) << "\n";
+  return code ? code : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // First, before any thread: SIGINT and SIGTERM then remove the temporary file of a write in flight.
+  rzk::InstallInterruption("rzk-cli");
+  rzk::InitDecimalSeparatorFromLocale();
+  std::vector<std::string> args(argv + 1, argv + argc);
+  // A reader that goes away (| head) gives a failed write instead of SIGPIPE, so the verb still writes its
+  // files; the failure is told at the end.
+  std::signal(SIGPIPE, SIG_IGN);
+  ReportBuffer report;
+  std::streambuf* const standard = std::cout.rdbuf(&report);
+  std::string program = "rzk-cli";
+  const int code = ReportReached(report, program, RunArguments(args, program));
+  std::cout.rdbuf(standard);
+  return code;
 }

@@ -1,0 +1,136 @@
+// rzk-cli run on the simulated machine: the laid picture against the picture the project was made from, and
+// a report that cannot reach its reader.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CliFixtures.h"
+#include "CliRunner.h"
+#include "imaging/BmpCodec.h"
+
+namespace rzk::testing {
+namespace {
+
+// Two tile colours of the demo profile, so that the project maps every pixel to a portal of its own colour.
+constexpr TColor kTileRed = RGBToColor(0xC8, 0x1E, 0x1E);
+constexpr TColor kTileYellow = RGBToColor(0xF0, 0xC8, 0x28);
+
+// A picture with nothing symmetric about it: a block in the top left corner and a slanting stripe.
+Bitmap Lopsided(int width, int height) {
+  std::vector<TColor> pixels;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixels.push_back((x < 5 && y < 3) || (x + 2 * y) % 7 == 0 ? kTileRed : kTileYellow);
+  return Picture(width, height, pixels);
+}
+
+// Makes a one-matrix project of `picture` with 10 mm elements; its path.
+std::string ProjectOf(const TempDir& dir, const Bitmap& picture) {
+  WriteBmpFile(dir.File("picture.bmp"), picture);
+  const CliResult made = RunCli({"generate", dir.File("picture.bmp"), "--profile", DemoProfile(), "-o",
+                                 dir.File("picture.rzk"), "--element", "10,10,2"});
+  EXPECT_EQ(made.exit_code, 0) << made.err;
+  return dir.File("picture.rzk");
+}
+
+struct PictureCase {
+  const char* name;
+  int width, height;
+  bool burn;
+};
+
+class RunPictureTest : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(RunPictureTest, IsTheSourcePictureTheRightWayRound) {
+  const PictureCase& c = GetParam();
+  TempDir dir;
+  const Bitmap source = Lopsided(c.width, c.height);
+  std::vector<std::string> args = {"run",       ProjectOf(dir, source), "--profile", DemoProfile(), "--matrix", "1",
+                                   "--picture", dir.File("laid.bmp")};
+  if (c.burn) args.push_back("--burn");
+  const CliResult run = RunCli(args);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const Bitmap laid = ReadBmpFile(dir.File("laid.bmp"));
+  ASSERT_EQ(laid.Width(), c.width);
+  ASSERT_EQ(laid.Height(), c.height);
+  EXPECT_EQ(PixelsOf(laid), PixelsOf(source));
+  const std::string size = "(" + std::to_string(c.width) + " x " + std::to_string(c.height) + ")";
+  EXPECT_NE(run.out.find("Картинка: " + dir.File("laid.bmp") + " " + size), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RunPictureTest,
+                         ::testing::Values(PictureCase{"Wide", 12, 8, false}, PictureCase{"Tall", 6, 10, false},
+                                           PictureCase{"WideBurnt", 12, 8, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// rzk-cli with its standard output on `out_fd` (closed here once the program has it); what it said on
+// stderr and its exit code (128 + N when signal N ended it).
+CliResult RunCliWithOutput(const std::vector<std::string>& args, int out_fd) {
+  int err_pipe[2];
+  if (::pipe(err_pipe) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out_fd, 1);
+    ::dup2(err_pipe[1], 2);
+    ::close(err_pipe[0]);
+    std::vector<std::string> argv_text = {RZK_CLI_PATH};
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& arg : argv_text) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    ::execv(RZK_CLI_PATH, argv.data());
+    ::_exit(127);
+  }
+  ::close(out_fd);
+  ::close(err_pipe[1]);
+  CliResult result;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(err_pipe[0], buffer, sizeof buffer)) > 0;) result.err.append(buffer, std::size_t(n));
+  ::close(err_pipe[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+// Every verb that reports on standard output fails, and says so, when the report cannot be written.
+TEST(ReportOutput, AFullDeviceFailsTheVerb) {
+  TempDir dir;
+  const std::string project = ProjectOf(dir, Lopsided(8, 5));
+  const std::vector<std::vector<std::string>> verbs = {
+      {"project", "show", project},
+      {"palette", dir.File("picture.bmp")},
+      {"image", "info", dir.File("picture.bmp")},
+      {"profile", "show", DemoProfile()},
+      {"run", project, "--profile", DemoProfile(), "--matrix", "1"},
+      {"--help"},
+  };
+  for (const auto& verb : verbs) {
+    const CliResult result = RunCliWithOutput(verb, ::open("/dev/full", O_WRONLY));
+    EXPECT_NE(result.exit_code, 0) << verb[0];
+    EXPECT_NE(result.err.find("отчёт не выведен: Нет места на устройстве [ENOSPC]"), std::string::npos)
+        << verb[0] << ": " << result.err;
+  }
+}
+
+// A reader that goes away (| head -1) costs the report, not the picture: the run goes to its end.
+TEST(ReportOutput, AReaderThatStopsEarlyCostsNoPicture) {
+  TempDir dir;
+  const std::string project = ProjectOf(dir, Lopsided(8, 5));
+  int out_pipe[2];
+  ASSERT_EQ(::pipe(out_pipe), 0);
+  ::close(out_pipe[0]);  // the reader is gone before the first line
+  const CliResult run = RunCliWithOutput(
+      {"run", project, "--profile", DemoProfile(), "--matrix", "1", "--picture", dir.File("laid.bmp")}, out_pipe[1]);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("отчёт не выведен: Канал разорван [EPIPE]"), std::string::npos) << run.err;
+  ASSERT_TRUE(std::filesystem::exists(dir.File("laid.bmp")));
+  EXPECT_EQ(PixelsOf(ReadBmpFile(dir.File("laid.bmp"))), PixelsOf(Lopsided(8, 5)));
+}
+
+}  // namespace
+}  // namespace rzk::testing
