@@ -25,6 +25,11 @@ struct FormOptions {
   std::string port = "sim";  // port back-end: "sim", "/dev/parportN" or "direct"
 };
 
+// Said when a jog button, a counted move or auto-calibration is pressed while a project runs.
+inline constexpr const char kManualMotionDuringRunText[] =
+    "Идёт работа по проекту: ручные перемещения и калибровка запрещены, пока работа не закончена или не "
+    "остановлена кнопкой \"Стоп\"";
+
 class FormModel : public Controller {
  public:
   // Tab shown at start: the third one, "Цвета".

@@ -20,6 +20,7 @@ bool AutoCalibration::PanelsLocked() const {
 }
 
 void AutoCalibration::AutoCalibrateClick() {
+  motion_.ManualGuard.Check();
   SetPanelsEnabled(false);
   CalibrationStopRequested.store(false);
   StopCalibrateEnabled.Set(true);

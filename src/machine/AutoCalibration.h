@@ -51,7 +51,8 @@ class AutoCalibration {
 
   std::atomic<bool> CalibrationStopRequested{false};
 
-  // Locks the panels, clears CalibrationStopRequested, enables StopCalibrate and disables AutoCalibrate,
+  // Refused with Motion::ManualGuard's Error, nothing changed, while it refuses. Locks the panels, clears
+  // CalibrationStopRequested, enables StopCalibrate and disables AutoCalibrate,
   // then BindSignals (a ConvertError propagates: nothing moves, and StopCalibrate unlocks), XDirMinus,
   // CurrentAction := CalibrationPass, and starts TH1.
   void AutoCalibrateClick();

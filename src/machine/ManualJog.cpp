@@ -38,6 +38,7 @@ ManualJog::~ManualJog() {
 }
 
 void ManualJog::Press(JogButton button) {
+  motion_.ManualGuard.Check();
   machine_.BindSignals();
   motion_.TH1SkipsLimitCheck.store(false);
   const JogButtonInfo& info = JogButtonOf(button);
@@ -55,6 +56,7 @@ void ManualJog::Release(JogButton) {
 }
 
 void ManualJog::RequestFixedStep(const std::string& step_size_text) {
+  motion_.ManualGuard.Check();
   const bool delta_set = FixedStepFieldSet(machine_.Mechanics.CalStepDelta.Get());
   const bool imp_set = FixedStepFieldSet(machine_.Mechanics.CalStepImp.Get());
   if (delta_set && !imp_set) {
@@ -68,6 +70,7 @@ void ManualJog::RequestFixedStep(const std::string& step_size_text) {
 void ManualJog::KlavTTimer() {
   if (!motion_.KlavT.Enabled()) return;
   if (JogHeld.exchange(false)) {
+    if (motion_.ManualGuard.Refuses()) return;  // a button held since before the run started moves nothing
     motion_.TH1SkipsLimitCheck.store(false);
     machine_.TH1.Start();
   }

@@ -53,7 +53,8 @@ class ManualJog {
   // The step-size text of the axis of the last press that asked for a move in mm.
   TextField FixedStepSize{""};
 
-  // Mouse-down of a jog button, any mouse button: BindSignals (its ConvertError propagates and the press
+  // Mouse-down of a jog button, any mouse button: refused with Motion::ManualGuard's Error while it refuses
+  // (nothing else happens); BindSignals (its ConvertError propagates and the press
   // does nothing else); CurrentAction := the button's step; RequestFixedStep with the axis's step-size text;
   // KlavT on (an interval already running goes on); JogHeld := true.
   void Press(JogButton button);
@@ -73,13 +74,14 @@ class ManualJog {
   void CalZUpMouseUp() { Release(JogButton::CalZUp); }
   void CalZDownMouseUp() { Release(JogButton::CalZDown); }
 
-  // Starts TH2 when exactly one fixed-step field is set; for CalStepDelta it first keeps `step_size_text`
-  // in FixedStepSize.
+  // Refused as Press is. Starts TH2 when exactly one fixed-step field is set; for CalStepDelta it first keeps
+  // `step_size_text` in FixedStepSize.
   void RequestFixedStep(const std::string& step_size_text);
 
   // The hold timer's event (the window calls it each time the interval elapses while KlavT is on; a call
   // while KlavT is off does nothing): if JogHeld, JogHeld := false and TH1 starts continuous stepping with
-  // the press's CurrentAction. KlavT stays on; the first pass of TH1 switches it off.
+  // the press's CurrentAction, unless Motion::ManualGuard refuses by now. KlavT stays on; the first pass of TH1
+  // switches it off.
   void KlavTTimer();
 
   // OnRun of TH2: the whole counted move in one run. Limit check (message and stop request, the move is

@@ -39,6 +39,7 @@
 #include "machine/HoldTimer.h"
 #include "machine/Machine.h"
 #include "machine/MachinePosition.h"
+#include "machine/ManualMotionGuard.h"
 #include "machine/MotionSettings.h"
 #include "machine/ThreadComponent.h"
 
@@ -69,6 +70,8 @@ class Motion {
   HoldTimer KlavT;
   // What each stepping pass does; nil at start-up. Every starter of a stepping thread sets it first.
   CurrentActionSlot CurrentAction;
+  // Asked by the jog, the counted moves and auto-calibration before they move anything.
+  ManualMotionGuard ManualGuard;
 
   // The six step operations. Each converts the axis's step-size text first: when it does not convert the
   // ConvertError is thrown before any pin is touched, so the step is neither made nor counted. Then the

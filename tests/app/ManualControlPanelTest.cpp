@@ -124,6 +124,25 @@ TEST(ManualControlPanelTest, APinErrorIsShownAndMovesNothing) {
   EXPECT_FALSE(f.panel.HoldClock().isActive());
 }
 
+TEST(ManualControlPanelTest, JogButtonsAndCalibrationSayWhyTheyAreLockedDuringARun) {
+  JogFixture f;
+  BoolField running{true};
+  f.motion.ManualGuard.Bind(running, "идёт работа");
+  f.settings.CalStepImp.Set("5");
+  for (const char* name : {"CalLX", "CalZUp"}) {
+    QToolButton* button = f.Find<QToolButton>(name);
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mouseRelease(button, Qt::LeftButton);
+  }
+  QTest::mouseClick(f.Find<QPushButton>("AutoCalibrate"), Qt::LeftButton);
+  EXPECT_EQ(f.errors, (std::vector<QString>{"идёт работа", "идёт работа", "идёт работа"}));
+  QTest::qWait(100);
+  EXPECT_EQ(f.X(), 100000);
+  EXPECT_TRUE(f.machine.TH1.Stopped());
+  EXPECT_TRUE(f.machine.TH2.Stopped());
+  EXPECT_TRUE(f.Find<QPushButton>("AutoCalibrate")->isEnabled());
+}
+
 TEST(ManualControlPanelTest, AutoCalibrationLocksThePanelUntilItEnds) {
   JogFixture f;
   f.machine.Simulator()->SetPosition({0, 0, 0});

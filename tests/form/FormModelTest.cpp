@@ -27,6 +27,17 @@ TEST(FormModel, StartUpStateOnTheSimulatedMachine) {
   EXPECT_TRUE(form.machine.THWork.Stopped());
 }
 
+TEST(FormModel, JogAndCalibrationAreRefusedWhileAProjectRuns) {
+  FormModel form;
+  ASSERT_TRUE(form.FormCreate());
+  form.project.Work.RunActive.Set(true);
+  EXPECT_THROW(form.jog.Press(JogButton::CalZUp), Error);
+  EXPECT_THROW(form.calibration.AutoCalibrateClick(), Error);
+  form.project.Work.RunActive.Set(false);
+  EXPECT_NO_THROW(form.jog.Press(JogButton::CalZUp));
+  form.jog.Release(JogButton::CalZUp);
+}
+
 TEST(FormModel, PortThatDoesNotOpenGivesTheStartUpErrorWithItsCode) {
   FormModel form(FormOptions{"/dev/rzk-no-such-parport"});
   EXPECT_FALSE(form.FormCreate());

@@ -288,6 +288,43 @@ TEST_P(ManualJogTest, JogAndCountedMoveRunningAtOnceAgreeWithTheMachine) {
   EXPECT_EQ(rig_.LogCount("Сделать 3000 шагов"), 1);
 }
 
+TEST_P(ManualJogTest, ManualMotionIsRefusedWhileTheGuardsFlagIsSet) {
+  BoolField running{false};
+  rig_.motion.ManualGuard.Bind(running, "busy");
+  rig_.settings.CalStepImp.Set("4");
+  rig_.jog.Press(JogButton::CalLX);  // held from before the run
+  running.Set(true);
+  rig_.jog.KlavTTimer();  // the hold interval elapses during the run: no continuous stepping starts
+  EXPECT_TRUE(rig_.machine.TH1.Stopped());
+  rig_.jog.Release(JogButton::CalLX);
+  WaitUntilEnded(rig_.machine.TH2);
+  const long long x = rig_.Sim().Position(SimAxis::X);
+
+  for (int b = 0; b < 6; ++b) {
+    const auto button = static_cast<JogButton>(b);
+    SCOPED_TRACE(JogButtonOf(button).name);
+    try {
+      rig_.jog.Press(button);
+      ADD_FAILURE() << "a press during a run was not refused";
+    } catch (const Error& e) {
+      EXPECT_STREQ(e.what(), "busy");
+    }
+    EXPECT_FALSE(rig_.jog.JogHeld.load());
+    EXPECT_TRUE(rig_.machine.TH2.Stopped());
+    rig_.jog.Release(button);
+  }
+  EXPECT_THROW(rig_.jog.RequestFixedStep("1"), Error);
+  EXPECT_THROW(rig_.calibration.AutoCalibrateClick(), Error);
+  EXPECT_TRUE(rig_.calibration.AutoCalibrateEnabled.Get());
+  EXPECT_TRUE(rig_.calibration.Panel1Enabled.Get());
+  EXPECT_TRUE(rig_.machine.TH1.Stopped());
+  EXPECT_EQ(rig_.Sim().Position(SimAxis::X), x);
+
+  running.Set(false);  // the run has ended: the jog moves again
+  Click(JogButton::CalUY);
+  EXPECT_EQ(rig_.Sim().Position(SimAxis::Y), 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Separators, ManualJogTest, ::testing::Values(',', '.'));
 
 }  // namespace

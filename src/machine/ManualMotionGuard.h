@@ -1,0 +1,37 @@
+#pragma once
+// Manual motion (the jog buttons, the counted moves, auto-calibration) is refused while the machine works a
+// project: the head belongs to the work cycle then, and one jog step would put every later tile off its place.
+// The controller ties the guard to its run flag once, before any worker starts; unbound, nothing is refused.
+//
+// Thread-safe: Check may be called from any thread; Bind belongs to start-up.
+#include <atomic>
+#include <string>
+
+#include "base/Error.h"
+#include "base/Observable.h"
+
+namespace rzk {
+
+class ManualMotionGuard {
+ public:
+  // While `busy` is true every Check throws Error(`reason`). `busy` must outlive the guard's use.
+  void Bind(const BoolField& busy, std::string reason) {
+    reason_ = std::move(reason);
+    busy_.store(&busy);
+  }
+  // True while the bound flag is true.
+  bool Refuses() const {
+    const BoolField* busy = busy_.load();
+    return busy && busy->Get();
+  }
+  // Throws Error with the reason while the bound flag is true.
+  void Check() const {
+    if (Refuses()) throw Error(reason_);
+  }
+
+ private:
+  std::string reason_;  // written before busy_ is published
+  std::atomic<const BoolField*> busy_{nullptr};
+};
+
+}  // namespace rzk
