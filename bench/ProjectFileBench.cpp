@@ -186,7 +186,8 @@ BENCHMARK(BM_LoadProject)->Arg(kSide)->Arg(100)->Unit(benchmark::kMillisecond)->
 
 // "Открыть файл проекта" then the choice of a 100 x 100 matrix, the way the tab does it.
 void BM_ChooseMatrix100x100(benchmark::State& state) {
-  ProjectTab tab;
+  MotionSettings axes;
+  ProjectTab tab{axes};
   tab.BitBtn33Click(ProjectFile(100));
   tab.MatrixList.SetItemIndex(57);
   PeakMemory memory;

@@ -113,20 +113,34 @@ double StrToFloat(std::string_view text) {
 
 std::string IntToStr(long long value) { return std::to_string(value); }
 
-std::string FloatToStr(double value) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  if (value == 0) return "0";
-  // 15 significant digits, correctly rounded by the C library: d.dddddddddddddde±XX
-  char buffer[40];
+namespace {
+
+// The significant digits of |value| and its decimal exponent (value = d.ddd × 10^exponent), `count` digits
+// correctly rounded by the C library.
+std::string SignificantDigits(double value, int count, int& exponent) {
+  char buffer[48];
   const auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value), std::chars_format::scientific, 14);
+      std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value), std::chars_format::scientific, count - 1);
   *end = '\0';
   std::string digits;
   const char* p = buffer;
   for (; *p != 'e'; ++p)
     if (IsDigit(*p)) digits += *p;
-  const int exponent = std::atoi(p + 1);  // value = d.ddd × 10^exponent
+  exponent = std::atoi(p + 1);
+  return digits;
+}
+
+}  // namespace
+
+std::string FloatToStr(double value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  if (value == 0) return "0";
+  int exponent = 0;
+  std::string digits = SignificantDigits(value, 15, exponent);
+  // Rounded up, the top of the range would read back as infinity (anything from 1.79769313486232E308 on
+  // does): there the digits of the exact value are cut instead.
+  if (exponent == 308 && digits > "179769313486231") digits = SignificantDigits(value, 17, exponent).substr(0, 15);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
   std::string out = value < 0 ? "-" : "";
@@ -154,14 +168,26 @@ std::string FloatToStr(double value) {
   return out;
 }
 
-long long Round(double value) {
-  const double floor_value = std::floor(value);
-  const double fraction = value - floor_value;
-  long long result = static_cast<long long>(floor_value);
-  if (fraction > 0.5 || (fraction == 0.5 && (result % 2 != 0))) ++result;
-  return result;
+namespace {
+
+// An integral value as long long, or the error naming `value`.
+long long CheckedInteger(long double integral, long double value) {
+  constexpr long double kLimit = 9223372036854775808.0L;  // 2^63
+  if (!(integral >= -kLimit && integral < kLimit))
+    throw ConvertError("'" + FloatToStr(static_cast<double>(value)) + "' is out of the integer range");
+  return static_cast<long long>(integral);
 }
 
-long long Trunc(double value) { return static_cast<long long>(std::trunc(value)); }
+}  // namespace
+
+long long Round(long double value) {
+  if (!std::isfinite(value)) return CheckedInteger(value, value);
+  long double result = std::floor(value);
+  const long double fraction = value - result;
+  if (fraction > 0.5L || (fraction == 0.5L && std::fmod(result, 2.0L) != 0)) result += 1;
+  return CheckedInteger(result, value);
+}
+
+long long Trunc(long double value) { return CheckedInteger(std::trunc(value), value); }
 
 }  // namespace rzk

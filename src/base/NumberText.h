@@ -32,12 +32,18 @@ bool TryStrToFloat(std::string_view text, double& value);
 std::string IntToStr(long long value);
 
 // General format: at most 15 significant digits, no trailing zeros, DecimalSeparator(); exponent form
-// ("1E15", "1E-6") only for magnitudes of 10^15 and more or below 0,00001.
+// ("1E15", "1E-6") only for magnitudes of 10^15 and more or below 0,00001. Every finite value reads back
+// with StrToFloat: at the top of the range, where 15 digits rounded would overflow, the digits are cut
+// instead (1.7976931348623157e308 gives "1,79769313486231E308").
 std::string FloatToStr(double value);
 
-// Nearest integer; a value exactly halfway goes to the even neighbour (2.5 -> 2, -2.5 -> -2).
-long long Round(double value);
-// Toward zero (-2.7 -> -2).
-long long Trunc(double value);
+// The one checked conversion of a number to an integer, for every value that becomes a count, a height or a
+// step number. Nearest integer; a value exactly halfway goes to the even neighbour (2.5 -> 2, -2.5 -> -2).
+// Taken in extended precision, so that a product such as 0.0125 * 1000 rounds as the extended value says.
+// Throws ConvertError "'<value>' is out of the integer range" when the result does not fit 64 bits (also
+// for infinity and NaN): such a value would otherwise wrap to any integer at all.
+long long Round(long double value);
+// Toward zero (-2.7 -> -2); throws as Round does.
+long long Trunc(long double value);
 
 }  // namespace rzk

@@ -64,7 +64,7 @@ int RunProfileShow(std::vector<std::string>& args) {
     const std::vector<std::string> header = {"Строка", "Номер", "X", "Y", "Z", "Цвет"};
     std::vector<std::vector<std::string>> rows;
     for (int row = 1; row <= count; ++row) {
-      const TColor color = portals.PortalColor(row);
+      const TColor color = portals.PortalColor(PortalRow(row));
       rows.push_back({std::to_string(row), portals.sgPortals.Cell(PortalTable::kNumberCol, row),
                       portals.sgPortals.Cell(PortalTable::kXCol, row), portals.sgPortals.Cell(PortalTable::kYCol, row),
                       portals.sgPortals.Cell(PortalTable::kZCol, row), HexColor(color),

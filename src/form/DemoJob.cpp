@@ -90,9 +90,9 @@ void RequireTravelHeightAboveAll(FormModel& form) {
   if (form.Position.PosZ.load() > flat_level)
     throw Error("Головка стоит выше высоты перемещения FlatLevel " + IntToStr(flat_level) + " мм");
   for (const std::string& item : tab.XMLP.Items()) {
-    const int row = tab.ProjectPortalNumber(StrToInt(item));
-    if (row < 1 || row > form.portals.PortalCount()) continue;  // the pass reports it
-    const double z = StrToFloat(form.portals.sgPortals.Cell(PortalTable::kZCol, row));
+    const PortalNumber number = tab.ProjectPortalNumber(PortalNumber(StrToInt(item)));
+    if (number.value < 1) continue;  // the pass reports it
+    const double z = StrToFloat(form.portals.sgPortals.Cell(PortalTable::kZCol, RowOfPortal(number).value));
     if (z > flat_level)
       throw Error("Высота перемещения FlatLevel " + IntToStr(flat_level) + " мм ниже портала " + item + " (Z " +
                   FloatToStr(z) + " мм)");
@@ -254,7 +254,7 @@ DemoRun PlayDemoMatrix(FormModel& form, RunControl& run, const DemoProject& proj
     if (played.laid.tiles_per_portal[k] == 0) continue;
     const int row = static_cast<int>(k) + 1;
     played.tiles.push_back({row, form.portals.sgPortals.Cell(PortalTable::kLabelCol, row),
-                            form.portals.PortalColor(row), played.laid.tiles_per_portal[k]});
+                            form.portals.PortalColor(PortalRow(row)), played.laid.tiles_per_portal[k]});
   }
   return played;
 }

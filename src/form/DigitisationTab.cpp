@@ -107,7 +107,8 @@ GenerationInput DigitisationTab::TakeGenerationInput() const {
   }
   const int portal_count = portals_.PortalCount();
   for (int row = 1; row <= portal_count; ++row) {
-    input.portals.push_back({portals_.sgPortals.Cell(PortalTable::kNumberCol, row), portals_.PortalColor(row),
+    input.portals.push_back({portals_.sgPortals.Cell(PortalTable::kNumberCol, row),
+                             portals_.PortalColor(PortalRow(row)),
                              portals_.sgPortals.Cell(PortalTable::kLabelCol, row)});
   }
   return input;

@@ -55,7 +55,7 @@ class FormModel : public Controller {
   PaletteTab palette{colours, portals};
   ReductionTab reduction{colours, portals};
   DigitisationTab digitisation{Settings, colours, palette, portals};
-  ProjectTab project;
+  ProjectTab project{Settings};
   RunControl run{motion, portals, project};
 };
 

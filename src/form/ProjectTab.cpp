@@ -2,6 +2,7 @@
 
 #include "base/Error.h"
 #include "base/NumberText.h"
+#include "project/AxisTravel.h"
 #include "project/MatrixSelection.h"
 
 namespace rzk {
@@ -21,9 +22,9 @@ std::vector<TColor> ProjectTab::ProjectPortalColors() const {
   return project ? project->portal_colors : std::vector<TColor>{};
 }
 
-int ProjectTab::ProjectPortalNumber(int n) const {
+PortalNumber ProjectTab::ProjectPortalNumber(PortalNumber n) const {
   const auto project = Project();
-  return project ? rzk::ProjectPortalNumber(*project, n) : 0;
+  return PortalNumber(project ? rzk::ProjectPortalNumber(*project, n.value) : 0);
 }
 
 bool ProjectTab::PortalNotListed(int n) const {
@@ -81,6 +82,8 @@ void ProjectTab::MatrixListClick() {
     const double ey = StrToFloat(EY.Get());
     const double ed = StrToFloat(ED.Get());
     work = BuildMatrixWork(*project, static_cast<std::size_t>(k), ex, ey, ed);
+    CheckMatrixWithinTravel(work, "Матрица номер: " + project->matrix_numbers[static_cast<std::size_t>(k)], EZ.Get(),
+                            AxisTravelOf(axes_));
   } catch (const Error&) {
     MatrixList.SetItemIndex(chosen);  // the list shows the matrix that is in work
     throw;

@@ -19,6 +19,7 @@
 #include "base/ItemList.h"
 #include "base/Observable.h"
 #include "base/TextLines.h"
+#include "machine/MotionSettings.h"
 #include "project/ProjectLoading.h"
 #include "project/WorkControls.h"
 #include "project/WorkState.h"
@@ -27,7 +28,9 @@ namespace rzk {
 
 class ProjectTab : public WorkControls {
  public:
-  ProjectTab() = default;
+  // `axes` gives the axis sizes (XSize, YSize, ZSize) that a chosen matrix must lie within; it must outlive
+  // the tab.
+  explicit ProjectTab(const MotionSettings& axes) : axes_(axes) {}
   ProjectTab(const ProjectTab&) = delete;
   ProjectTab& operator=(const ProjectTab&) = delete;
 
@@ -51,7 +54,9 @@ class ProjectTab : public WorkControls {
   // Builds the new work state in full, then clears the cycle flags, sets Label78 "Статус: не обработана",
   // fills XMLP and MatrixPortalColors, empties XMLSP, fills the start and stop lists, replaces
   // SelectedElements and sets ElementIndex 0. Refused while a run is active; refused, and MatrixList set back
-  // to the matrix in work, when EX, EY or ED is no number or the matrix cannot be worked.
+  // to the matrix in work, when EX, EY or ED is no number, the matrix cannot be worked, or an element's X or
+  // Y or the element height EZ lies beyond the axis sizes (the message names the element, the attribute and
+  // the value).
   void MatrixListClick();
   void BitBtn35Click();  // ">>+": XMLSP becomes a copy of XMLP
   void BitBtn34Click();  // ">+": appends the selected item of XMLP (duplicates allowed)
@@ -67,7 +72,7 @@ class ProjectTab : public WorkControls {
   std::vector<int> ProjectPortalNumbers() const;
   std::vector<TColor> ProjectPortalColors() const;
   // n when n is one of ProjectPortalNumbers, else 0. Any thread.
-  int ProjectPortalNumber(int n) const override;
+  PortalNumber ProjectPortalNumber(PortalNumber n) const override;
   // True when XMLP has no items or none of them, as an integer, equals n.
   bool PortalNotListed(int n) const;
   // One colour per XMLP item, set by the matrix choice.
@@ -80,6 +85,7 @@ class ProjectTab : public WorkControls {
   std::optional<TColor> XMLSPItemColor(int k) const;
 
  private:
+  const MotionSettings& axes_;
   void RefuseWhileRunning(const char* what) const;
 
   mutable std::mutex mutex_;  // guards the three members below

@@ -24,6 +24,7 @@ RunControl::RunControl(Motion& motion, PortalTable& portals, ProjectTab& tab)
       Cycle(motion, portals, tab, Labels, LimitBox, Progress, *this),
       motion_(motion),
       machine_(motion.GetMachine()),
+      portals_(portals),
       tab_(tab) {
   machine_.THWork.SetOnRun([this](ThreadComponent& thread) { THWorkRun1(thread); });
   machine_.THWork.SetOnTerminate([this](ThreadComponent& thread) { THWorkTerminate(thread); });
@@ -126,6 +127,11 @@ void RunControl::BitBtn38Click() {
   // below only when no pass runs.
   if (phase != Phase::Idle) WaitForPassToReturn();
   phase = CurrentPhase();
+  const bool resume = BitBtn38Caption.Get() != kStartCaption && phase != Phase::Idle;
+  const Kind kind = resume ? kind_.load() : FireWorkSelect.Get() ? Kind::Burning : Kind::Laying;
+  // Before anything moves: every portal of the matrix where its number leads, everything within the travel.
+  CheckRunPortals(portals_, tab_, *tab_.Work.SelectedElements(), AxisTravelOf(machine_.Mechanics),
+                  kind == Kind::Laying);
 
   machine_.BindSignals();
   WorkState& work = tab_.Work;
@@ -134,12 +140,7 @@ void RunControl::BitBtn38Click() {
   if (tab_.workFromPos.Get()) work.ElementIndex.Set(Cycle.StartElementIndex());
   Cycle.GoToFlatLevel();
 
-  const bool resume = BitBtn38Caption.Get() != kStartCaption && phase != Phase::Idle;
-  if (resume) {
-    SetAction(kind_.load());  // a resume goes on with the paused kind of work
-  } else {
-    SetAction(FireWorkSelect.Get() ? Kind::Burning : Kind::Laying);
-  }
+  SetAction(kind);  // a resume goes on with the paused kind of work
   if (phase == Phase::Idle) {
     const auto elements = work.SelectedElements();
     Progress.BeginRun(elements, StillPlanned(*elements));

@@ -37,6 +37,7 @@
 #include "form/ProjectTab.h"
 #include "machine/Motion.h"
 #include "profile/PortalTable.h"
+#include "project/RunPortalCheck.h"
 #include "project/WorkCycle.h"
 #include "project/WorkProgress.h"
 
@@ -78,7 +79,9 @@ class RunControl : private RunThread {
   // "Старт" / "Продолжить". Binds the signals, clears TilePicked and TilePlaced, takes ElementIndex to the
   // start position when workFromPos is chosen, brings Z to FlatLevel on this thread, then starts (or, after a
   // pause, resumes) the work thread. Throws Error, before anything changes, while the run is active and not
-  // paused; throws the conversion error of a start position or KXS before Z moves.
+  // paused, and when a portal of the matrix leads to a row that holds another number, or a portal or the
+  // element height lies beyond the axis sizes (CheckRunPortals); throws the conversion error of a start
+  // position or KXS before Z moves.
   void BitBtn38Click();
   // "Пауза": the worker pauses after its current pass.
   void BitBtn39Click();
@@ -116,6 +119,7 @@ class RunControl : private RunThread {
 
   Motion& motion_;
   Machine& machine_;
+  PortalTable& portals_;
   ProjectTab& tab_;
   std::atomic<Kind> kind_{Kind::Laying};  // the pass this run does
   mutable std::mutex mutex_;              // guards the three below

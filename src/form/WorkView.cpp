@@ -22,7 +22,7 @@ const WorkSnapshot& WorkView::Refresh() {
     if (!TryStrToFloat(portals_.sgPortals.Cell(PortalTable::kXCol, row), spot.x) ||
         !TryStrToFloat(portals_.sgPortals.Cell(PortalTable::kYCol, row), spot.y))
       continue;
-    spot.color = portals_.PortalColor(row);
+    spot.color = portals_.PortalColor(PortalRow(row));
     s.portals.push_back(spot);
   }
   s.head_x = position_.PosX.load(std::memory_order_relaxed);

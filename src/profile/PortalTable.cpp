@@ -88,10 +88,10 @@ void PortalTable::RebuildCurPortal() {
   CurPortal.SetItems(std::move(numbers));
 }
 
-TColor PortalTable::PortalColor(int row) const {
+TColor PortalTable::PortalColor(PortalRow row) const {
   const std::vector<TColor> colors = PortalColors.Get();
-  if (row < 1 || row > static_cast<int>(colors.size())) return clBlack;
-  return colors[static_cast<std::size_t>(row) - 1];
+  if (row.value < 1 || row.value > static_cast<int>(colors.size())) return clBlack;
+  return colors[static_cast<std::size_t>(row.value) - 1];
 }
 
 void PortalTable::SetPortalColor(int row, TColor color) {

@@ -25,6 +25,7 @@
 #include "base/ItemList.h"
 #include "base/Observable.h"
 #include "base/StringGrid.h"
+#include "profile/PortalIds.h"
 
 namespace rzk {
 
@@ -77,7 +78,7 @@ class PortalTable {
   void SetPortalCount(int count);
 
   // The colour of portal row `row` (1-based), or black when there is no such element. Thread-safe.
-  TColor PortalColor(int row) const;
+  TColor PortalColor(PortalRow row) const;
   // Sets the colour of portal row `row` (1-based); ignored outside the table.
   void SetPortalColor(int row, TColor color);
 

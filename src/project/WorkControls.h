@@ -8,6 +8,7 @@
 // ProjectPortalNumber may be called from any thread.
 #include "base/ItemList.h"
 #include "base/Observable.h"
+#include "profile/PortalIds.h"
 #include "project/WorkState.h"
 
 namespace rzk {
@@ -28,8 +29,8 @@ class WorkControls {
 
   WorkState Work;
 
-  // n when n is one of the open project's portal numbers, else 0. Any thread.
-  virtual int ProjectPortalNumber(int n) const = 0;
+  // n when n is one of the open project's portal numbers, else PortalNumber(0). Any thread.
+  virtual PortalNumber ProjectPortalNumber(PortalNumber n) const = 0;
 
  protected:
   WorkControls() = default;

@@ -82,19 +82,18 @@ const WorkElement* WorkCycle::ChooseElement(const WorkState::Elements& elements)
 }
 
 WorkCycle::Portal WorkCycle::PortalOf(int p, int index) const {
-  const int row = tab_.ProjectPortalNumber(p);
-  const std::string element = "Элемент " + IntToStr(index) + ": ";
-  if (row <= 0) throw Error(element + "портала " + IntToStr(p) + " нет среди порталов проекта");
-  // Rows beyond the table keep the texts of deleted portals; a tile must never be fetched from there.
-  if (row > portals_.PortalCount())
-    throw Error(element + "портала " + IntToStr(p) + " нет в таблице порталов (порталов " +
-                IntToStr(portals_.PortalCount()) + ")");
+  const PortalNumber number = tab_.ProjectPortalNumber(PortalNumber(p));
+  if (number.value <= 0)
+    throw Error("Элемент " + IntToStr(index) + ": портала " + IntToStr(p) + " нет среди порталов проекта");
+  // A row beyond the row count is read too: the grid keeps the texts of its hidden rows. That the row holds
+  // this portal was checked when the run started (CheckRunPortals).
+  const PortalRow row = RowOfPortal(number);
   const StringGrid& grid = portals_.sgPortals;
   const std::string name = "Портал " + IntToStr(p);
   Portal portal;
-  portal.x = FloatOf(grid.Cell(PortalTable::kXCol, row), (name + ", X").c_str());
-  portal.y = FloatOf(grid.Cell(PortalTable::kYCol, row), (name + ", Y").c_str());
-  portal.z = FloatOf(grid.Cell(PortalTable::kZCol, row), (name + ", Z").c_str());
+  portal.x = FloatOf(grid.Cell(PortalTable::kXCol, row.value), (name + ", X").c_str());
+  portal.y = FloatOf(grid.Cell(PortalTable::kYCol, row.value), (name + ", Y").c_str());
+  portal.z = FloatOf(grid.Cell(PortalTable::kZCol, row.value), (name + ", Z").c_str());
   portal.color = portals_.PortalColor(row);
   return portal;
 }
@@ -152,7 +151,7 @@ void WorkCycle::PositionPhase(const WorkElement& element, int index, std::option
 }
 
 void WorkCycle::MarkElement(const WorkElement& element, int index) {
-  const int row = tab_.ProjectPortalNumber(element.P);
+  const PortalRow row = RowOfPortal(tab_.ProjectPortalNumber(PortalNumber(element.P)));
   progress_.ElementMarked(
       WorkMark{static_cast<std::size_t>(index), element.X, element.Y, element.P, portals_.PortalColor(row)});
 }

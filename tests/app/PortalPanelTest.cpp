@@ -115,10 +115,10 @@ TEST(PortalPanelTest, DoubleClickOnALabelRunsTheColourDialog) {
 
   f.dialog_answer = QColor(255, 0, 0);
   double_click(1, 4);
-  EXPECT_EQ(f.portals.PortalColor(1), RGBToColor(255, 0, 0));
+  EXPECT_EQ(f.portals.PortalColor(rzk::PortalRow(1)), RGBToColor(255, 0, 0));
   f.dialog_answer = std::nullopt;
   double_click(1, 4);  // cancelled
-  EXPECT_EQ(f.portals.PortalColor(1), RGBToColor(255, 0, 0));
+  EXPECT_EQ(f.portals.PortalColor(rzk::PortalRow(1)), RGBToColor(255, 0, 0));
   double_click(1, 3);  // not the label column: no dialog
   double_click(0, 4);  // header: no dialog
   // The dialog starts with the colour last chosen in it, not with the portal's.

@@ -42,7 +42,8 @@ std::string ProjectText(const std::vector<Rows>& matrices) {
 
 // A tab, its panel shown offscreen, the dialogs replaced, and a folder for project files.
 struct PanelFixture {
-  ProjectTab tab;
+  MotionSettings axes;
+  ProjectTab tab{axes};
   ProjectPanel panel{tab};
   std::optional<QString> dialog_answer;
   int dialogs = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "base/Error.h"
 #include "base/NumberText.h"
@@ -123,8 +124,39 @@ TEST_P(SeparatorTest, GeneralFormat) {
       {1.5e20, D("1,5E20")},
       {0.1 + 0.2, D("0,3")},
       {-1234567.125, D("-1234567,125")},
+      // 15 digits rounded up would overflow here; cut, they read back.
+      {std::numeric_limits<double>::max(), D("1,79769313486231E308")},
+      {-std::numeric_limits<double>::max(), D("-1,79769313486231E308")},
+      {1.7976931348623e308, D("1,7976931348623E308")},
   };
   for (const Case& c : cases) EXPECT_EQ(FloatToStr(c.value), c.text) << c.value;
+}
+
+TEST_P(SeparatorTest, WhateverIsWrittenReadsBack) {
+  const double values[] = {
+      std::numeric_limits<double>::max(),
+      -std::numeric_limits<double>::max(),
+      std::nextafter(std::numeric_limits<double>::max(), 0.0),
+      1.797693134862315e308,
+      1.79769313486231e308,
+      9.999999999999999e307,
+      1e308,
+      std::numeric_limits<double>::min(),
+      std::numeric_limits<double>::denorm_min(),
+      -std::numeric_limits<double>::denorm_min(),
+      9.99999999999999e14,
+      999999999999999.5,
+      0.000009999999999999999,
+      1.0 / 3,
+      -2.5e-300,
+  };
+  for (const double value : values) {
+    const std::string text = FloatToStr(value);
+    double back = 0;
+    ASSERT_TRUE(TryStrToFloat(text, back)) << text;
+    // 15 significant digits: as close as they can be.
+    EXPECT_LE(std::fabs(back - value), std::fabs(value) * 1e-14) << text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSeparators, SeparatorTest, ::testing::Values(',', '.'),
@@ -143,6 +175,44 @@ TEST(Rounding, HalfToEvenAndTruncation) {
     EXPECT_EQ(Round(c.value), c.round) << c.value;
     EXPECT_EQ(Trunc(c.value), c.trunc) << c.value;
   }
+}
+
+TEST(Rounding, ValuesBeyondSixtyFourBitsAreRefusedByName) {
+  constexpr long double kTwo63 = 9223372036854775808.0L;
+  // The edges that still fit.
+  EXPECT_EQ(Round(-kTwo63), std::numeric_limits<long long>::min());
+  EXPECT_EQ(Trunc(-kTwo63 - 0.5L), std::numeric_limits<long long>::min());
+  EXPECT_EQ(Round(kTwo63 - 1), std::numeric_limits<long long>::max());
+  EXPECT_EQ(Trunc(9.2e18), 9200000000000000000LL);
+  struct Case {
+    long double value;
+    std::string named;
+  };
+  const Case refused[] = {
+      {1e19, "1E19"},
+      {-1e19, "-1E19"},
+      {1e300, "1E300"},
+      {kTwo63, "9,22337203685478E18"},
+      {kTwo63 - 0.5L, "9,22337203685478E18"},  // rounds to the even neighbour 2^63
+      {-kTwo63 - 1, "-9,22337203685478E18"},
+      {std::numeric_limits<long double>::infinity(), "INF"},
+      {std::numeric_limits<long double>::quiet_NaN(), "NAN"},
+  };
+  const char saved = DecimalSeparator();
+  SetDecimalSeparator(',');
+  for (const Case& c : refused) {
+    const std::string message = "'" + c.named + "' is out of the integer range";
+    try {
+      Round(c.value);
+      ADD_FAILURE() << c.named;
+    } catch (const ConvertError& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+    if (c.value != kTwo63 - 0.5L) {
+      EXPECT_THROW(Trunc(c.value), ConvertError) << c.named;
+    }
+  }
+  SetDecimalSeparator(saved);
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ class MatrixChoice : public ::testing::Test {
   }
   std::vector<WorkElement> Elements() const { return *tab_.Work.SelectedElements(); }
 
-  ProjectTab tab_;
+  MotionSettings axes_;
+  ProjectTab tab_{axes_};
   std::unique_ptr<testing::TempFile> file_;
 };
 
@@ -183,6 +184,55 @@ TEST_F(MatrixChoice, AMatrixThatCannotBeWorkedIsRefusedWithNothingChanged) {
   expect_unchanged();
 }
 
+TEST_F(MatrixChoice, ElementsBeyondTheAxisSizesAreRefusedByElementAttributeAndValue) {
+  struct Case {
+    const char* what;
+    std::string ex, ey, ed, ez;
+    std::string message;  // empty: the matrix is taken
+  };
+  // Three rows of two elements, in a travel of 1000 x 500 x 200 mm.
+  const Case cases[] = {
+      {"inside", "400", "100", "0", "5", ""},
+      {"last row at the end of X", "500", "100", "0", "5", ""},
+      {"negative within the travel", "-400", "-400", "-50", "-150", ""},
+      {"height not a number yet", "1", "1", "0", "abc", ""},
+      {"third row beyond X", "500", "100", "1", "5",
+       "Матрица номер: 1, ряд 3, элемент 1, X (exsize, dsize): 1002 мм за пределами хода оси X (XSize 1000 мм)"},
+      {"second column beyond Y", "1", "500", "1", "5",
+       "Матрица номер: 1, ряд 1, элемент 2, Y (eysize, dsize): 501 мм за пределами хода оси Y (YSize 500 мм)"},
+      {"negative beyond X", "-600", "1", "0", "5", "ряд 3, элемент 1, X (exsize, dsize): -1200 мм"},
+      {"exsize beyond 64 bits", "1E300", "1", "0", "5", "ряд 2, элемент 1, X (exsize, dsize): 1E300 мм"},
+      {"ezsize beyond 64 bits", "1", "1", "0", "1E19",
+       "Матрица номер: 1, высота элемента EZ (ezsize): 1E19 мм за пределами хода оси Z (ZSize 200 мм)"},
+      {"ezsize below the table", "1", "1", "0", "-201", "высота элемента EZ (ezsize): -201 мм"},
+  };
+  axes_.XSize.Set("1000");
+  axes_.YSize.Set("500");
+  axes_.ZSize.Set("200");
+  Open({{{"1", "2"}, {"1", "2"}, {"1", "2"}}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tab_.EX.Set(c.ex);
+    tab_.EY.Set(c.ey);
+    tab_.ED.Set(c.ed);
+    tab_.EZ.Set(c.ez);
+    tab_.Work.ElementIndex.Set(7);
+    if (c.message.empty()) {
+      Choose(0);
+      EXPECT_EQ(Elements().size(), 6u);
+      EXPECT_EQ(tab_.Work.ElementIndex.Get(), 0);
+      continue;
+    }
+    try {
+      Choose(0);
+      ADD_FAILURE() << "accepted";
+    } catch (const Error& e) {
+      EXPECT_THAT(e.what(), HasSubstr(c.message));
+    }
+    EXPECT_EQ(tab_.Work.ElementIndex.Get(), 7);  // nothing changed
+  }
+}
+
 TEST_F(MatrixChoice, IsRefusedWhileARunIsActive) {
   Open({{{"1", "2"}}, {{"3"}}});
   tab_.EX.Set("1");
@@ -212,7 +262,7 @@ TEST_F(MatrixChoice, LongerRowsCountForPortalsButTheWorkFollowsTheFirstRow) {
 }
 
 TEST_F(MatrixChoice, AMatrixWithoutRowsGivesNoWork) {
-  ProjectTab tab;
+  ProjectTab tab{axes_};
   testing::TempFile file(
       "norows.rzk",
       "<mosaic><fileinfo/><MatrixSize/><ElemSize/><PortalsPallete/><MatrixPole><Matrix number=\"1\"/>"
@@ -303,8 +353,8 @@ TEST_F(MatrixChoice, ColoursOfTheOwnerDrawnLists) {
   EXPECT_EQ(tab_.XMLSPItemColor(0), RGBToColor(0, 255, 0));
   EXPECT_EQ(tab_.XMLSPItemColor(1), kNoPortalColor);
   EXPECT_EQ(tab_.XMLSPItemColor(2), std::nullopt);
-  EXPECT_EQ(tab_.ProjectPortalNumber(3), 3);
-  EXPECT_EQ(tab_.ProjectPortalNumber(9), 0);
+  EXPECT_EQ(tab_.ProjectPortalNumber(PortalNumber(3)), PortalNumber(3));
+  EXPECT_EQ(tab_.ProjectPortalNumber(PortalNumber(9)), PortalNumber(0));
 }
 
 // The work thread reads the work state while the window changes the choice; every snapshot it takes is

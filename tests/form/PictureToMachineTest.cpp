@@ -141,7 +141,7 @@ TEST_P(PictureToMachineTest, EveryTileLaidIsThePicturesColourAtItsPlace) {
       const long long x = Steps(StrToFloat(rig.portals.sgPortals.Cell(PortalTable::kXCol, row)));
       const long long y = Steps(StrToFloat(rig.portals.sgPortals.Cell(PortalTable::kYCol, row)));
       if (within_a_step(put_down.picked_at.x, x) && within_a_step(put_down.picked_at.y, y))
-        tile = rig.portals.PortalColor(row);
+        tile = rig.portals.PortalColor(rzk::PortalRow(row));
     }
     ASSERT_TRUE(tile.has_value()) << "a tile taken off no portal";
     const long long pitch = Steps(11);

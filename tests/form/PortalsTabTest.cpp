@@ -68,7 +68,7 @@ TEST(PortalsTabTest, AddNumbersAboveTheHighest) {
     const int row = static_cast<int>(c.numbers.size()) + 1;
     EXPECT_EQ(table.sgPortals.RowCount(), row + 1) << c.name;
     EXPECT_EQ(RowTexts(table, row), (Row{c.expected, "10", "10", "10", ""})) << c.name;
-    EXPECT_EQ(table.PortalColor(row), clBlack) << c.name;
+    EXPECT_EQ(table.PortalColor(rzk::PortalRow(row)), clBlack) << c.name;
     ExpectInvariant(table);
     std::vector<std::string> items = c.numbers;
     items.push_back(c.expected);
@@ -148,7 +148,7 @@ TEST(PortalsTabTest, AddAfterDeletingTheLastOverwritesTheHiddenRow) {
   table.DelPortalClick();
   table.AddPortalClick();
   EXPECT_EQ(RowTexts(table, 3), (Row{"3", "10", "10", "10", ""}));
-  EXPECT_EQ(table.PortalColor(3), clBlack);
+  EXPECT_EQ(table.PortalColor(rzk::PortalRow(3)), clBlack);
   ExpectInvariant(table);
 }
 
@@ -158,7 +158,7 @@ TEST(PortalsTabTest, SetXYZActsOnPortalRowsOnly) {
   table.sgPortals.Select(4, 2);
   table.BitBtn1Click("12,345", "-0,1", "0");
   EXPECT_EQ(RowTexts(table, 2), (Row{"2", "12,345", "-0,1", "0", "b"}));
-  EXPECT_EQ(table.PortalColor(2), kGreen);
+  EXPECT_EQ(table.PortalColor(rzk::PortalRow(2)), kGreen);
 
   table.sgPortals.Select(1, 0);
   table.BitBtn1Click("7", "7", "7");

@@ -121,7 +121,8 @@ class ProjectTabOpen : public ::testing::Test {
                               spec.matrices = {{{"3"}}, {{"3"}}, {{"3"}}};
                               return spec;
                             }())};
-  ProjectTab tab_;
+  MotionSettings axes;
+  ProjectTab tab_{axes};
 };
 
 TEST_F(ProjectTabOpen, OpenFillsTheTabAndEveryOpenAddsAMemoLine) {

@@ -66,7 +66,8 @@ void ExpectLaidTileByTile(RunRig& rig, std::size_t from, std::size_t first) {
     }
     EXPECT_LE(best, std::sqrt(2.0) * step);
     EXPECT_NEAR(rig.Mm(put_down.picked_at.z), rig.PortalMm(nearest, PortalTable::kZCol), step);
-    EXPECT_EQ(rig.portals.PortalColor(nearest), project_colors.at(static_cast<std::size_t>(element.P) - 1));
+    EXPECT_EQ(rig.portals.PortalColor(rzk::PortalRow(nearest)),
+              project_colors.at(static_cast<std::size_t>(element.P) - 1));
   }
 }
 
@@ -105,6 +106,72 @@ TEST(RunControl, LaysAGeneratedProjectTileByTileAsTheMatrixSays) {
   EXPECT_EQ(figures.seconds_left, 0.0);
   EXPECT_FALSE(figures.gripper_closed);
   EXPECT_FALSE(rig.Sim().GripperClosed());
+}
+
+// Portals 1 to 6, each at its own place; the matrix uses `portal` only.
+BenchSetup SixPortalsFor(const std::string& portal) {
+  BenchSetup setup;
+  setup.portals.clear();
+  for (int n = 1; n <= 6; ++n)
+    setup.portals.push_back({std::to_string(10 * n), std::to_string(5 + n), "2", RGBToColor(40 * n, 0, 0)});
+  setup.matrix = {{portal, portal}};
+  return setup;
+}
+
+TEST(RunControl, APortalNumberLeadsToItsRowHiddenRowsIncluded) {
+  // Deleting row 2 moves portals 3 to 6 up one row; row 6, now beyond the row count, keeps portal 6's texts.
+  RunRig rig(SixPortalsFor("6"));
+  rig.portals.RemovePortal(2);
+  ASSERT_EQ(rig.portals.PortalCount(), 5);
+  rig.run.BitBtn38Click();
+  rig.WaitForEnd();
+  EXPECT_EQ(rig.run.RunError(), "");
+  const std::vector<PutDown> put_downs = rig.Sim().PutDowns();
+  ASSERT_EQ(put_downs.size(), 2u);
+  for (const PutDown& put_down : put_downs) {
+    EXPECT_TRUE(put_down.tile_held);
+    EXPECT_NEAR(rig.Mm(put_down.picked_at.x), 60, rig.StepMm());  // portal 6, not row 6 of a renumbered table
+    EXPECT_NEAR(rig.Mm(put_down.picked_at.y), 11, rig.StepMm());
+  }
+}
+
+TEST(RunControl, AStartIsRefusedBeforeAnyMotionWhenANumberLeadsToAnotherPortalsRow) {
+  struct Case {
+    const char* what;
+    std::string portal;  // the one portal of the matrix
+    std::function<void(PortalTable&)> change;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"row 2 deleted: portal 2 would take from portal 3", "2", [](PortalTable& p) { p.RemovePortal(2); },
+       "Портал 2 ищется в строке 2 таблицы порталов, а в ней номер \"3\""},
+      {"a number edited by hand", "4", [](PortalTable& p) { p.sgPortals.SetCell(PortalTable::kNumberCol, 4, "7"); },
+       "Портал 4 ищется в строке 4 таблицы порталов, а в ней номер \"7\""},
+      {"a number cell that is no number", "5",
+       [](PortalTable& p) { p.sgPortals.SetCell(PortalTable::kNumberCol, 5, ""); },
+       "Портал 5 ищется в строке 5 таблицы порталов, а в ней номер \"\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunRig rig(SixPortalsFor(c.portal));
+    c.change(rig.portals);
+    try {
+      rig.run.BitBtn38Click();
+      ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+      EXPECT_THAT(error.what(), HasSubstr(c.message));
+    }
+    EXPECT_EQ(rig.Sim().Position(), (StepPosition{0, 0, 0}));
+    EXPECT_EQ(rig.run.CurrentPhase(), RunControl::Phase::Idle);
+    EXPECT_FALSE(rig.run.RunActive());
+  }
+  // Blanks around a number do not count: " 3" in row 3 is portal 3.
+  RunRig blanks(SixPortalsFor("3"));
+  blanks.portals.sgPortals.SetCell(PortalTable::kNumberCol, 3, " 3 ");
+  blanks.run.BitBtn38Click();
+  blanks.WaitForEnd();
+  EXPECT_EQ(blanks.run.RunError(), "");
+  EXPECT_EQ(blanks.Sim().PutDowns().size(), 2u);
 }
 
 TEST(RunControl, BurnsEveryElementDownToItsPortalsDepth) {

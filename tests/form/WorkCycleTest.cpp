@@ -201,12 +201,6 @@ TEST_P(LayingPass, PassErrorsCarryTheOperatorsText) {
          r.tab.Work.SetSelectedElements({{0, 0, 3}});
        },
        "Элемент 0: портала 3 нет среди порталов проекта"},
-      {"portal deleted from the table",
-       [](PassRig& r) {
-         r.portals.SetPortalCount(1);
-         r.tab.Work.ElementIndex.Set(1);
-       },
-       "Элемент 1: портала 2 нет в таблице порталов"},
       {"portal X", [](PassRig& r) { r.portals.sgPortals.SetCell(PortalTable::kXCol, 1, "abc"); },
        "Портал 1, X: 'abc' is not a valid floating point value"},
       {"portal Z", [](PassRig& r) { r.portals.sgPortals.SetCell(PortalTable::kZCol, 1, ""); },

@@ -65,7 +65,7 @@ TEST(DemoProfileTest, WiresTheSimulatedMachineWithDistinctPortals) {
                                  : col == PortalTable::kYCol ? motion.YSize.Get()
                                                              : motion.ZSize.Get()));
       }
-      colors.insert(portals.PortalColor(row));
+      colors.insert(portals.PortalColor(rzk::PortalRow(row)));
       labels.insert(portals.sgPortals.Cell(PortalTable::kLabelCol, row));
     }
     EXPECT_EQ(colors.size(), static_cast<std::size_t>(count));

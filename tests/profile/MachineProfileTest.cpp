@@ -261,7 +261,7 @@ TEST(MachineProfileTest, CyrillicLabelSurvivesInWindows1251) {
   Form loaded;
   loaded.profile.LoadRZKProfileClick(path);
   EXPECT_EQ(loaded.portals.sgPortals.Cell(4, 1), "Зелёный «стекло»");
-  EXPECT_EQ(loaded.portals.PortalColor(1), RGBToColor(0, 128, 0));
+  EXPECT_EQ(loaded.portals.PortalColor(rzk::PortalRow(1)), RGBToColor(0, 128, 0));
 }
 
 TEST(MachineProfileTest, FailedLoadChangesNothingAndSaysWhy) {
