@@ -40,6 +40,8 @@ ManualJog::~ManualJog() {
 void ManualJog::Press(JogButton button) {
   motion_.ManualGuard.Check();
   machine_.BindSignals();
+  // A held move still braking stops at its next pass rather than turn to this button at speed.
+  if (motion_.BrakeStepsLeft.load() > 0) motion_.BrakeStepsLeft.store(0);
   motion_.TH1SkipsLimitCheck.store(false);
   const JogButtonInfo& info = JogButtonOf(button);
   motion_.CurrentAction.Set(
@@ -49,10 +51,22 @@ void ManualJog::Press(JogButton button) {
   JogHeld.store(true);
 }
 
-void ManualJog::Release(JogButton) {
+void ManualJog::Release(JogButton button) {
   JogHeld.store(false);
   motion_.KlavT.SwitchOff();
-  if (!machine_.TH1.Stopped()) machine_.TH1.Stop();
+  if (machine_.TH1.Stopped()) return;
+  // With a ramp the held move slows down to its start speed first: TH1 stops itself once braked.
+  long long brake = 0;
+  try {
+    if (motion_.Pacer.Form() == PaceForm::Ramp) brake = motion_.Pacer.BrakingSteps(JogButtonOf(button).axis);
+  } catch (const Error&) {
+    // Speeds that do not read: the move ends at once, and its next pass reports them.
+  }
+  if (brake > 0) {
+    motion_.BrakeStepsLeft.store(brake);
+  } else {
+    machine_.TH1.Stop();
+  }
 }
 
 void ManualJog::RequestFixedStep(const std::string& step_size_text) {
@@ -72,6 +86,7 @@ void ManualJog::KlavTTimer() {
   if (JogHeld.exchange(false)) {
     if (motion_.ManualGuard.Refuses()) return;  // a button held since before the run started moves nothing
     motion_.TH1SkipsLimitCheck.store(false);
+    motion_.BrakeStepsLeft.store(-1);
     machine_.TH1.Start();
   }
 }
@@ -102,9 +117,16 @@ void ManualJog::TH2Run(ThreadComponent& thread) {
   const int count = FixedStepCount();
   machine_.Memo1.Add("Сделать " + IntToStr(count) + " шагов");
   // A stop request does not cut the move short: all steps are made in this run, and the worker ends after.
+  const bool paced = motion_.Pacer.Form() != PaceForm::Cycles;
   for (int i = 0; i < count && !closing_.load(std::memory_order_relaxed); ++i) {
-    PulseWait(wait);
+    if (paced) {
+      motion_.Pacer.Wait();
+    } else {
+      PulseWait(wait);
+    }
+    motion_.StepsLeftHint.store(count - 1 - i);
     motion_.CurrentAction.Call();
+    motion_.StepsLeftHint.store(kStepsUnbounded);
     motion_.KlavT.SwitchOn();
     thread.Stop();
   }

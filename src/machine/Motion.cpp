@@ -1,7 +1,8 @@
 #include "machine/Motion.h"
 
+#include <cmath>
+
 #include "base/NumberText.h"
-#include "machine/PulseWait.h"
 
 namespace rzk {
 
@@ -13,12 +14,22 @@ struct Motion::AxisWiring {
 };
 
 Motion::Motion(Machine& machine)
-    : own_position_(std::make_unique<MachinePosition>()), Position(*own_position_), machine_(machine) {
-  machine_.TH1.SetOnRun([this](ThreadComponent& thread) { TH1Run(thread); });
+    : own_position_(std::make_unique<MachinePosition>()),
+      Position(*own_position_),
+      Pacer(machine.Mechanics),
+      machine_(machine) {
+  Start();
 }
 
-Motion::Motion(Machine& machine, MachinePosition& position) : Position(position), machine_(machine) {
+Motion::Motion(Machine& machine, MachinePosition& position)
+    : Position(position), Pacer(machine.Mechanics), machine_(machine) {
+  Start();
+}
+
+void Motion::Start() {
   machine_.TH1.SetOnRun([this](ThreadComponent& thread) { TH1Run(thread); });
+  // The simulated machine keeps the time of the passes.
+  if (SimulatedMachine* sim = machine_.Simulator()) Pacer.SetClockSink([sim](double us) { sim->AdvanceClock(us); });
 }
 
 Motion::~Motion() { machine_.TH1.TerminateAndWait(); }
@@ -32,7 +43,7 @@ const Motion::AxisWiring& Motion::Wiring(Axis axis) const {
   return table[AxisIndex(axis)];
 }
 
-void Motion::Step(Axis axis, Travel travel) {
+void Motion::Step(Axis axis, Travel travel, long long left) {
   const AxisWiring& wiring = Wiring(axis);
   // Converted before the pins move: a step that cannot be counted is not made.
   const double size = machine_.Mechanics.StepSize(axis).Mm();
@@ -41,6 +52,14 @@ void Motion::Step(Axis axis, Travel travel) {
   (signals.*(travel == Travel::Plus ? wiring.dir_plus : wiring.dir_minus))();
   (signals.*wiring.step)();
   (Position.*wiring.position).fetch_add(travel == Travel::Plus ? size : -size);
+  Pacer.StepMade(axis, left);
+}
+
+long long Motion::StepsLeftAfterNext(double distance, double step) {
+  // The mover steps while |d| > step: ceil(|d| / step) - 1 steps in all. Rounded down at exact multiples,
+  // so that a ramp brakes a step early rather than late.
+  const double steps = std::ceil(std::fabs(distance) / step - 1e-9) - 2;
+  return steps > 0 ? static_cast<long long>(steps) : 0;
 }
 
 void Motion::ToggleStepUncounted(Axis axis) {
@@ -65,13 +84,23 @@ bool Motion::CheckLimits(ThreadComponent& thread) {
 void Motion::SteppingPass(ThreadComponent& thread, const std::function<void()>& action, const LimitCheck& limits) {
   if (limits.enabled && CheckLimits(thread) && limits.on_active) limits.on_active();
   KlavT.SwitchOff();
-  PulseWait(machine_.Mechanics.TimeSleep.Get());
+  Pacer.Wait();
   action();
 }
 
 void Motion::TH1Run(ThreadComponent& thread) {
   SteppingPass(
-      thread, [this] { CurrentAction.Call(); }, LimitCheck{!TH1SkipsLimitCheck.load(), {}});
+      thread,
+      [this, &thread] {
+        const long long brake = BrakeStepsLeft.load();
+        if (brake < 0) return CurrentAction.Call();
+        if (brake == 0) return thread.Stop();  // down at the start speed
+        BrakeStepsLeft.store(brake - 1);
+        StepsLeftHint.store(brake - 1);
+        CurrentAction.Call();
+        StepsLeftHint.store(kStepsUnbounded);
+      },
+      LimitCheck{!TH1SkipsLimitCheck.load(), {}});
 }
 
 }  // namespace rzk

@@ -18,6 +18,14 @@
 // of use: a TimeSleep or step size typed while the machine runs takes effect at the next pass or step.
 // Nothing carries over between passes but the position counters and what the action keeps for itself.
 //
+// A profile may ask for more (PassPacer.h; off unless its keys are set): a pulse in microseconds on the
+// monotonic clock (PulseUs), and acceleration per axis, when each gap between passes is planned from the
+// steps the last pass made and the steps its moves have left (StepRamp.h). The movers then say how many
+// steps remain: the work cycles and the climb from their distances, a counted jog from its count; a held
+// jog has no end until its button is released, and then brakes within the steps its speed needs.
+// Auto-calibration's steps are not counted and report nothing, so it seeks its switches at the pace of a
+// pass without steps, the slowest start speed.
+//
 // A step is one edge of the axis's step pin in the direction its direction pin gives, and adds the step
 // size (Xd, Yd or Zd) to PosX, PosY or PosZ. Two threads may step the same axis at once (a continuous jog
 // while a counted move runs, a jog during work): the direction, the edge and the count of one step are made
@@ -41,6 +49,7 @@
 #include "machine/MachinePosition.h"
 #include "machine/ManualMotionGuard.h"
 #include "machine/MotionSettings.h"
+#include "machine/PassPacer.h"
 #include "machine/ThreadComponent.h"
 
 namespace rzk {
@@ -83,7 +92,13 @@ class Motion {
   void StepYMinus() { Step(Axis::Y, Travel::Minus); }
   void StepZPlus() { Step(Axis::Z, Travel::Plus); }
   void StepZMinus() { Step(Axis::Z, Travel::Minus); }
-  void Step(Axis axis, Travel travel);
+  void Step(Axis axis, Travel travel) { Step(axis, travel, StepsLeftHint.load(std::memory_order_relaxed)); }
+  // The same, with the steps its move has left after this one (kStepsUnbounded: no set end).
+  void Step(Axis axis, Travel travel, long long left);
+  // Steps left after the next one of a mover that steps while more than a step away from its target.
+  static long long StepsLeftAfterNext(double distance, double step);
+  // What a step without its own count reports as its steps left (counted and braking jogs set it).
+  std::atomic<long long> StepsLeftHint{kStepsUnbounded};
 
   // An edge of the axis's step pin that the position does not count (auto-calibration), and a direction
   // change on its own. Both under the axis's lock, like a counted step.
@@ -107,6 +122,12 @@ class Motion {
   // OnRun of TH1: the stepping pass with CurrentAction, with the limit check unless TH1SkipsLimitCheck is set.
   void TH1Run(ThreadComponent& thread);
 
+  // Steps a held jog makes to brake after its release; negative while it is held or not braking. The
+  // pass that finds it at 0 stops TH1.
+  std::atomic<long long> BrakeStepsLeft{-1};
+  // The wait of every pass of this machine.
+  PassPacer Pacer;
+
   // Set by auto-calibration once its run is under way: it steps only the axes whose switch is open and
   // ends the run itself when all three are closed, so a switch reached on the way must not end it. Every
   // starter of TH1 clears it first.
@@ -117,6 +138,7 @@ class Motion {
  private:
   struct AxisWiring;
   const AxisWiring& Wiring(Axis axis) const;
+  void Start();
 
   Machine& machine_;
   std::array<std::mutex, 3> axis_mutex_;

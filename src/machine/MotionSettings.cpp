@@ -70,4 +70,16 @@ const TextField& MotionSettings::AxisSizeText(Axis axis) const {
   return ZSize;
 }
 
+MotionSettings::RampFields MotionSettings::RampText(Axis axis) const {
+  switch (axis) {
+    case Axis::X:
+      return {XStartSpeed, XMaxSpeed, XAcceleration};
+    case Axis::Y:
+      return {YStartSpeed, YMaxSpeed, YAcceleration};
+    case Axis::Z:
+      break;
+  }
+  return {ZStartSpeed, ZMaxSpeed, ZAcceleration};
+}
+
 }  // namespace rzk

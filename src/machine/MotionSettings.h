@@ -51,6 +51,26 @@ struct MotionSettings {
   TextField CalStepDelta{"0"};  // fixed move in mm
   TextField CalStepImp{"0"};    // fixed move in steps
 
+  // Optional, empty when not set (see Motion.h for what they change). The pulse in microseconds instead of
+  // cycles, and per axis the start speed (mm/s), the maximum speed (mm/s) and the acceleration (mm/s²).
+  TextField PulseUs{""};
+  TextField XStartSpeed{""};
+  TextField XMaxSpeed{""};
+  TextField XAcceleration{""};
+  TextField YStartSpeed{""};
+  TextField YMaxSpeed{""};
+  TextField YAcceleration{""};
+  TextField ZStartSpeed{""};
+  TextField ZMaxSpeed{""};
+  TextField ZAcceleration{""};
+
+  struct RampFields {
+    const TextField& start;
+    const TextField& max;
+    const TextField& accel;
+  };
+  RampFields RampText(Axis axis) const;
+
   // Xd, Yd or Zd, and XSize, YSize or ZSize.
   TextField& StepSizeText(Axis axis);
   const TextField& StepSizeText(Axis axis) const;

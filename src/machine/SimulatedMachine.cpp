@@ -1,5 +1,6 @@
 #include "machine/SimulatedMachine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/NumberText.h"
@@ -101,6 +102,7 @@ SignalWiring SimulatedMachine::Wiring() const {
 
 void SimulatedMachine::OnOutputsWritten(std::uint8_t data, std::uint8_t control) {
   MutexLock lock(mutex_);
+  if (logging_) log_.push_back(static_cast<std::uint32_t>(data) << 8 | control);
   data_ = data;
   control_ = control;
   bool switch_changed = false;
@@ -114,7 +116,8 @@ void SimulatedMachine::OnOutputsWritten(std::uint8_t data, std::uint8_t control)
     const SignalWire& dir = wiring_[kDirSignal[axis]];
     // No direction wire: the driver's direction input floats to + travel.
     const bool plus = dir.pin == 0 || OutputLevelLocked(dir.pin) == (dir.level == 1);
-    position_[axis] += plus ? 1 : -1;
+    counted_[axis] += plus ? 1 : -1;
+    if (!motors_ || MotorFollowsLocked(axis, plus)) position_[axis] += plus ? 1 : -1;
     // The status only changes when a switch opens or closes, not with every step.
     switch_changed = switch_changed || AxisLimitClosedLocked(axis) != limit_closed_[axis];
   }
@@ -129,6 +132,7 @@ void SimulatedMachine::OnOutputsWritten(std::uint8_t data, std::uint8_t control)
         picked_at_ = here;
       } else {
         put_downs_.push_back(PutDown{here, tile_held_, tile_held_ ? picked_at_ : StepPosition{}});
+        counted_put_downs_.push_back(StepPosition{counted_[0], counted_[1], counted_[2]});
         tile_held_ = false;
       }
     }
@@ -149,6 +153,7 @@ long long SimulatedMachine::Position(Axis axis) const {
 void SimulatedMachine::SetPosition(StepPosition position) {
   MutexLock lock(mutex_);
   position_ = {position.x, position.y, position.z};
+  counted_ = position_;
   UpdateStatusLocked();
 }
 
@@ -160,7 +165,9 @@ long long SimulatedMachine::StepEdges(Axis axis) const {
 void SimulatedMachine::ClearRecord() {
   MutexLock lock(mutex_);
   put_downs_.clear();
+  counted_put_downs_.clear();
   edges_.fill(0);
+  lost_.fill(0);
 }
 
 SimulatedMachine::LimitPlacement SimulatedMachine::Placement(Axis axis) const {
@@ -189,9 +196,74 @@ std::vector<PutDown> SimulatedMachine::PutDowns() const {
   return put_downs_;
 }
 
+std::vector<StepPosition> SimulatedMachine::CountedPutDowns() const {
+  MutexLock lock(mutex_);
+  return counted_put_downs_;
+}
+
 void SimulatedMachine::SetPickRule(std::function<bool(const StepPosition&)> rule) {
   MutexLock lock(mutex_);
   pick_rule_ = std::move(rule);
+}
+
+bool SimulatedMachine::MotorFollowsLocked(std::size_t axis, bool plus) {
+  const MotorLimits& limits = (*motors_)[axis];
+  MotorState& state = motor_state_[axis];
+  const std::optional<double> step = settings_.StepSize(kAxes[axis]).IfUsable();
+  const double d = step ? *step : 0.1;
+  const double gap = state.last_edge_s < 0 ? -1 : clock_s_ - state.last_edge_s;
+  // Two edges at one instant are an infinite rate.
+  const double rate = gap < 0 ? 0 : gap == 0 ? HUGE_VAL : d / gap;
+  // A turn passes through standstill.
+  const double before = plus == state.plus ? state.rate : 0;
+  state.last_edge_s = clock_s_;
+  state.plus = plus;
+  state.rate = rate;
+  if (rate <= limits.pull_in_mm_s) {
+    state.following = true;
+  } else {
+    const double from = std::max(before, limits.pull_in_mm_s);
+    // The rates come from gaps in microseconds: a motor driven exactly at its limits must not stall on the
+    // rounding.
+    constexpr double kSlack = 1 + 1e-6;
+    state.following = state.following && rate <= limits.max_mm_s * kSlack &&
+                      (rate * rate - from * from) / (2 * d) <= limits.max_accel_mm_s2 * kSlack;
+  }
+  if (!state.following) ++lost_[axis];
+  return state.following;
+}
+
+void SimulatedMachine::SetMotors(std::optional<std::array<MotorLimits, 3>> motors) {
+  MutexLock lock(mutex_);
+  motors_ = motors;
+  motor_state_ = {};
+}
+
+void SimulatedMachine::AdvanceClock(double us) {
+  MutexLock lock(mutex_);
+  clock_s_ += us * 1e-6;
+  if (logging_) log_.push_back(kLogWait);
+}
+
+double SimulatedMachine::ClockSeconds() const {
+  MutexLock lock(mutex_);
+  return clock_s_;
+}
+
+long long SimulatedMachine::LostSteps(Axis axis) const {
+  MutexLock lock(mutex_);
+  return lost_[AxisIndex(axis)];
+}
+
+void SimulatedMachine::StartOutputLog() {
+  MutexLock lock(mutex_);
+  logging_ = true;
+  log_.clear();
+}
+
+std::vector<std::uint32_t> SimulatedMachine::OutputLog() const {
+  MutexLock lock(mutex_);
+  return log_;
 }
 
 }  // namespace rzk

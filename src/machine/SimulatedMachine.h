@@ -17,12 +17,21 @@
 // changes between $55 and $AA) and may close and open the gripper once. Tests that count put-downs or edges from the
 // start call ClearRecord after the start-up.
 //
+// Optionally the machine has stepper motors that can stall (SetMotors; off by default). Its time is then the
+// simulated time of the passes (AdvanceClock, from the pass pacer), so a run is deterministic. A motor
+// follows a step when the step rate is at most its pull-in speed, or when it was following and the rate
+// is within its maximum speed and the change of rate within its maximum acceleration (a rate below pull-in
+// counts as reachable at once). Otherwise it stalls: the step is lost, and so is every further one until
+// the rate falls to pull-in again. Lost steps leave the carriage behind the count: the position, the limit
+// switches and the put-downs follow the carriage, and each put-down also keeps where the count had it.
+//
 // Thread-safe: register callbacks arrive under the connection lock; queries and Rewire may come from any
 // thread.
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "base/Mutex.h"
@@ -41,10 +50,17 @@ struct StepPosition {
 
 // One opening of the gripper.
 struct PutDown {
-  StepPosition at;         // where it opened
+  StepPosition at;         // where it opened: where the carriage really was
   bool tile_held = false;  // a tile taken by a closing of the gripper was in it, so it is laid here
   StepPosition picked_at;  // where that tile was taken (when tile_held)
   bool operator==(const PutDown&) const = default;
+};
+
+// One simulated stepper motor's limits, per axis.
+struct MotorLimits {
+  double pull_in_mm_s = 0;  // starts and stops at once up to this rate
+  double max_mm_s = 0;
+  double max_accel_mm_s2 = 0;
 };
 
 class SimulatedMachine : public PortDevice {
@@ -84,9 +100,25 @@ class SimulatedMachine : public PortDevice {
   bool GripperClosed() const;
   // Every opening of the gripper, in order.
   std::vector<PutDown> PutDowns() const;
+  // For each put-down, where the step count had the carriage; differs from its `at` after lost steps.
+  std::vector<StepPosition> CountedPutDowns() const;
   // Decides whether closing the gripper at a place takes a tile; by default every closing does. The rule runs
   // under the machine's lock and must not call back into it.
   void SetPickRule(std::function<bool(const StepPosition&)> rule);
+
+  // Motors that can stall, or none (nullopt: every step is followed, as before).
+  void SetMotors(std::optional<std::array<MotorLimits, 3>> motors);
+  // The simulated time goes on by `us` microseconds (one pass's wait).
+  void AdvanceClock(double us);
+  double ClockSeconds() const;
+  // Steps a stalled motor did not follow, per axis, since construction or ClearRecord.
+  long long LostSteps(Axis axis) const;
+
+  // Records every output write and every wait (AdvanceClock) from now on, in order: the machine's pins
+  // pass for pass. A write is data << 8 | control, a wait kLogWait.
+  static constexpr std::uint32_t kLogWait = 0x10000;
+  void StartOutputLog();
+  std::vector<std::uint32_t> OutputLog() const;
 
   // PortDevice
   void OnOutputsWritten(std::uint8_t data, std::uint8_t control) override;
@@ -97,6 +129,8 @@ class SimulatedMachine : public PortDevice {
   bool AxisLimitClosedLocked(std::size_t axis) const REQUIRES(mutex_);
   void UpdatePlacementsLocked() REQUIRES(mutex_);
   void UpdateStatusLocked() REQUIRES(mutex_);
+  // Whether the motor of `axis` follows an edge now in direction `plus`; counts a lost step when not.
+  bool MotorFollowsLocked(std::size_t axis, bool plus) REQUIRES(mutex_);
 
   const MotionSettings& settings_;
   mutable Mutex mutex_;
@@ -105,6 +139,19 @@ class SimulatedMachine : public PortDevice {
   std::uint8_t control_ GUARDED_BY(mutex_) = 0;
   std::array<long long, 3> position_ GUARDED_BY(mutex_){};
   std::array<long long, 3> edges_ GUARDED_BY(mutex_){};
+  std::array<long long, 3> counted_ GUARDED_BY(mutex_){};  // the position the edges give, followed or not
+  std::optional<std::array<MotorLimits, 3>> motors_ GUARDED_BY(mutex_);
+  struct MotorState {
+    double last_edge_s = -1;  // no edge yet
+    double rate = 0;          // mm/s of the last edge
+    bool following = true;
+    bool plus = true;
+  };
+  std::array<MotorState, 3> motor_state_ GUARDED_BY(mutex_){};
+  std::array<long long, 3> lost_ GUARDED_BY(mutex_){};
+  double clock_s_ GUARDED_BY(mutex_) = 0;
+  bool logging_ GUARDED_BY(mutex_) = false;
+  std::vector<std::uint32_t> log_ GUARDED_BY(mutex_);
   std::array<LimitPlacement, 3> placement_ GUARDED_BY(mutex_){};
   std::array<bool, 3> step_level_ GUARDED_BY(mutex_){};
   std::array<bool, 3> limit_closed_ GUARDED_BY(mutex_){};  // as the status register shows it now
@@ -112,6 +159,7 @@ class SimulatedMachine : public PortDevice {
   bool tile_held_ GUARDED_BY(mutex_) = false;
   StepPosition picked_at_ GUARDED_BY(mutex_);
   std::vector<PutDown> put_downs_ GUARDED_BY(mutex_);
+  std::vector<StepPosition> counted_put_downs_ GUARDED_BY(mutex_);
   std::function<bool(const StepPosition&)> pick_rule_ GUARDED_BY(mutex_);
   std::atomic<std::uint8_t> status_;
 };

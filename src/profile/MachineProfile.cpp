@@ -25,6 +25,17 @@ void WriteSettingKeys(PrivateProfile& profile, const std::vector<SettingKey>& ke
   for (const SettingKey& key : keys) profile.WriteString(key.section, key.key, (motion.*key.field).Get());
 }
 
+// A key the file lacks reads as this; no text of a control holds it.
+constexpr std::string_view kAbsent = "\x01";
+
+void WriteOptionalKeys(PrivateProfile& profile, const std::vector<SettingKey>& keys, const MotionSettings& motion) {
+  for (const SettingKey& key : keys) {
+    const std::string value = (motion.*key.field).Get();
+    if (!value.empty() || profile.ReadString(key.section, key.key, kAbsent) != kAbsent)
+      profile.WriteString(key.section, key.key, value);
+  }
+}
+
 void ReadSettingKeys(const PrivateProfile& profile, const std::vector<SettingKey>& keys, MotionSettings& motion) {
   for (const SettingKey& key : keys) (motion.*key.field).Set(profile.ReadString(key.section, key.key, key.fallback));
 }
@@ -42,6 +53,7 @@ std::string WithProfileExtension(const std::string& path) {
 void WriteMachineProfile(PrivateProfile& profile, const MotionSettings& motion, PinSettings& pins,
                          const PortalTable& portals) {
   WriteSettingKeys(profile, MechOptionKeys(), motion);
+  WriteOptionalKeys(profile, OptionalMechOptionKeys(), motion);
   for (const auto& [name, box] : LptOptionBoxes(pins)) profile.WriteString(kLptOptionsSection, name, box->Text());
 
   const int count = portals.PortalCount();
@@ -78,6 +90,7 @@ void WriteMachineProfile(PrivateProfile& profile, const MotionSettings& motion, 
 void ReadMachineProfile(const PrivateProfile& profile, MotionSettings& motion, PinSettings& pins,
                         PortalTable& portals) {
   ReadSettingKeys(profile, MechOptionKeys(), motion);
+  ReadSettingKeys(profile, OptionalMechOptionKeys(), motion);
   // A combo box takes any text, also one that is not among its items.
   for (const auto& [name, box] : LptOptionBoxes(pins))
     box->SetText(profile.ReadString(kLptOptionsSection, name, kLptOptionFallback));

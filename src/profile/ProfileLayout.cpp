@@ -31,6 +31,22 @@ const std::vector<SettingKey>& MechOptionKeys() {
   return keys;
 }
 
+const std::vector<SettingKey>& OptionalMechOptionKeys() {
+  static const std::vector<SettingKey> keys = {
+      {kMechOptionsSection, "PulseUs", &MotionSettings::PulseUs, ""},
+      {kMechOptionsSection, "XStartSpeed", &MotionSettings::XStartSpeed, ""},
+      {kMechOptionsSection, "XMaxSpeed", &MotionSettings::XMaxSpeed, ""},
+      {kMechOptionsSection, "XAcceleration", &MotionSettings::XAcceleration, ""},
+      {kMechOptionsSection, "YStartSpeed", &MotionSettings::YStartSpeed, ""},
+      {kMechOptionsSection, "YMaxSpeed", &MotionSettings::YMaxSpeed, ""},
+      {kMechOptionsSection, "YAcceleration", &MotionSettings::YAcceleration, ""},
+      {kMechOptionsSection, "ZStartSpeed", &MotionSettings::ZStartSpeed, ""},
+      {kMechOptionsSection, "ZMaxSpeed", &MotionSettings::ZMaxSpeed, ""},
+      {kMechOptionsSection, "ZAcceleration", &MotionSettings::ZAcceleration, ""},
+  };
+  return keys;
+}
+
 const std::vector<SettingKey>& OtherKeys() {
   static const std::vector<SettingKey> keys = {
       {kOtherSection, "CalStepDelta", &MotionSettings::CalStepDelta, "0"},

@@ -33,6 +33,10 @@ struct SettingKey {
 // SleepTime, Xd, Yd, Zd, XSize, YSize, ZSize of MechOptions, then CalStepDelta of Other.
 const std::vector<SettingKey>& MechOptionKeys();
 const std::vector<SettingKey>& OtherKeys();
+// Keys of MechOptions that a profile has only once they are set: PulseUs and the three speed keys of each
+// axis. Missing, they read as "" (not set); an empty one is written only when the file has it already, so a
+// profile that never set them keeps its bytes.
+const std::vector<SettingKey>& OptionalMechOptionKeys();
 
 // Every pin and level box of the "LPT пины" panel: the boxes come from the pin settings model, keyed by
 // their control names, in the order the file lists them (the pins, then the levels). A box the file order

@@ -2,7 +2,6 @@
 // caller (a pass, or the start on the UI thread) waits for it.
 #include <cmath>
 
-#include "machine/PulseWait.h"
 #include "project/WorkCycle.h"
 #include "project/WorkSettingText.h"
 
@@ -22,9 +21,10 @@ void WorkCycle::GoToFlatLevel() {
       SetStatus(kLimitSwitchMessage);
       return;
     }
-    if (z.load() - flat_level > zd) motion_.StepZMinus();
-    if (z.load() - flat_level < -zd) motion_.StepZPlus();
-    PulseWait(settings.TimeSleep.Get());
+    const long long left = Motion::StepsLeftAfterNext(z.load() - flat_level, zd);
+    if (z.load() - flat_level > zd) motion_.Step(Axis::Z, Travel::Minus, left);
+    if (z.load() - flat_level < -zd) motion_.Step(Axis::Z, Travel::Plus, left);
+    motion_.Pacer.Wait();
   }
 }
 

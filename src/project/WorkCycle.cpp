@@ -99,16 +99,16 @@ WorkCycle::Portal WorkCycle::PortalOf(int p, int index) const {
 }
 
 bool WorkCycle::StepXYToward(double dx, double dy, double xd, double yd) {
-  if (dx > xd) motion_.StepXPlus();
-  if (dx < -xd) motion_.StepXMinus();
-  if (dy > yd) motion_.StepYPlus();
-  if (dy < -yd) motion_.StepYMinus();
+  if (dx > xd) motion_.Step(Axis::X, Travel::Plus, Motion::StepsLeftAfterNext(dx, xd));
+  if (dx < -xd) motion_.Step(Axis::X, Travel::Minus, Motion::StepsLeftAfterNext(dx, xd));
+  if (dy > yd) motion_.Step(Axis::Y, Travel::Plus, Motion::StepsLeftAfterNext(dy, yd));
+  if (dy < -yd) motion_.Step(Axis::Y, Travel::Minus, Motion::StepsLeftAfterNext(dy, yd));
   return std::fabs(dx) <= xd && std::fabs(dy) <= yd;
 }
 
 void WorkCycle::StepZToward(double dz, double zd) {
-  if (dz > zd) motion_.StepZPlus();
-  if (dz < -zd) motion_.StepZMinus();
+  if (dz > zd) motion_.Step(Axis::Z, Travel::Plus, Motion::StepsLeftAfterNext(dz, zd));
+  if (dz < -zd) motion_.Step(Axis::Z, Travel::Minus, Motion::StepsLeftAfterNext(dz, zd));
 }
 
 void WorkCycle::PortalPhase(const WorkElement& element, int index, double xd, double yd, double zd) {

@@ -329,3 +329,43 @@ INSTANTIATE_TEST_SUITE_P(Separators, ManualJogTest, ::testing::Values(',', '.'))
 
 }  // namespace
 }  // namespace rzk
+
+namespace rzk::testing {
+namespace {
+
+// With acceleration a held jog speeds up to its cruise and, released, brakes to its start speed within the
+// distance its acceleration allows, losing no step on motors whose limits are the ramp's.
+TEST(ManualJogRampTest, AReleasedJogStopsWithinTheBrakingDistance) {
+  MotionRig rig;
+  rig.motion.Pacer.SetClockOnly(true);
+  rig.settings.Xd.Set(Decimal("0,05"));
+  rig.settings.XSize.Set("100000");
+  for (TextField* f : {&rig.settings.XStartSpeed, &rig.settings.YStartSpeed, &rig.settings.ZStartSpeed}) f->Set("10");
+  for (TextField* f : {&rig.settings.XMaxSpeed, &rig.settings.YMaxSpeed, &rig.settings.ZMaxSpeed}) f->Set("100");
+  for (TextField* f : {&rig.settings.XAcceleration, &rig.settings.YAcceleration, &rig.settings.ZAcceleration})
+    f->Set("500");
+  rig.Sim().SetMotors(
+      std::array<MotorLimits, 3>{MotorLimits{10, 100, 500}, MotorLimits{10, 100, 500}, MotorLimits{10, 100, 500}});
+  rig.machine.BindSignals();
+  const long long start = 1000000;
+  rig.Sim().SetPosition({start, 0, 0});
+
+  rig.jog.CalLXMouseDown();
+  rig.jog.KlavTTimer();
+  // 9,9 mm of ramp at 0,05 mm a step: 2000 steps are well into the cruise.
+  ASSERT_TRUE(Eventually([&] { return rig.Sim().Position(SimAxis::X) >= start + 2000; }));
+  const long long at_release = rig.Sim().StepEdges(SimAxis::X);
+  rig.jog.CalLXMouseUp();
+  WaitUntilEnded(rig.machine.TH1);
+
+  const long long braking = rig.Sim().StepEdges(SimAxis::X) - at_release;
+  const double braking_steps = (100.0 * 100 - 10 * 10) / (2 * 500 * 0.05);  // 198
+  EXPECT_GE(braking, 100) << "it slowed down rather than stop at once";
+  EXPECT_LE(braking, static_cast<long long>(braking_steps) + 2);
+  EXPECT_EQ(rig.Sim().LostSteps(SimAxis::X), 0);
+  EXPECT_NEAR(rig.motion.Position.PosX.load(), static_cast<double>(rig.Sim().Position(SimAxis::X) - start) * 0.05,
+              1e-6);
+}
+
+}  // namespace
+}  // namespace rzk::testing

@@ -383,3 +383,58 @@ TEST(MachineProfileTest, DialogAddsTheDefaultExtension) {
 
 }  // namespace
 }  // namespace rzk
+
+namespace rzk {
+namespace {
+
+// The pace keys appear in a profile only once set, so a profile that never set them saves the same bytes.
+TEST(MachineProfilePaceKeys, AreWrittenOnlyWhenSetOrAlreadyThere) {
+  struct Case {
+    const char* name;
+    std::string file;      // the profile before the save
+    std::string pulse_us;  // the edit at the save
+    bool expect_key;
+  };
+  const Case cases[] = {
+      {"never set", "", "", false},
+      {"set now", "", "50", true},
+      {"cleared after a save", "[MechOptions]\nPulseUs=50\n", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MotionSettings motion;
+    PinSettings pins;
+    PortalTable portals;
+    motion.PulseUs.Set(c.pulse_us);
+    PrivateProfile profile = PrivateProfile::Parse(c.file);
+    WriteMachineProfile(profile, motion, pins, portals);
+    const std::string bytes = profile.Serialize();
+    EXPECT_EQ(bytes.find("PulseUs=") != std::string::npos, c.expect_key) << bytes;
+    EXPECT_EQ(bytes.find("Speed="), std::string::npos) << "no speed key was set";
+
+    MotionSettings loaded;
+    loaded.PulseUs.Set("stale");
+    ReadMachineProfile(PrivateProfile::Parse(bytes), loaded, pins, portals);
+    EXPECT_EQ(loaded.PulseUs.Get(), c.pulse_us) << "a missing key reads as not set";
+  }
+}
+
+TEST(MachineProfilePaceKeys, SpeedKeysRoundTrip) {
+  MotionSettings motion;
+  PinSettings pins;
+  PortalTable portals;
+  motion.YStartSpeed.Set("10");
+  motion.YMaxSpeed.Set("100");
+  motion.YAcceleration.Set("500");
+  PrivateProfile profile;
+  WriteMachineProfile(profile, motion, pins, portals);
+  MotionSettings loaded;
+  ReadMachineProfile(profile, loaded, pins, portals);
+  EXPECT_EQ(loaded.YStartSpeed.Get(), "10");
+  EXPECT_EQ(loaded.YMaxSpeed.Get(), "100");
+  EXPECT_EQ(loaded.YAcceleration.Get(), "500");
+  EXPECT_EQ(loaded.XStartSpeed.Get(), "");
+}
+
+}  // namespace
+}  // namespace rzk

@@ -1,0 +1,149 @@
+#include "machine/PassPacer.h"
+
+#include <cmath>
+#include <thread>
+
+#include "base/Error.h"
+#include "base/NumberText.h"
+#include "machine/BusyWait.h"
+#include "machine/PulseWait.h"
+
+namespace rzk {
+
+namespace {
+
+constexpr const char* kAxisNames[3] = {"X", "Y", "Z"};
+// Waking from a sleep takes up to this long on a loaded host; the last part is busy-waited instead.
+constexpr auto kSpinPart = std::chrono::microseconds(200);
+
+}  // namespace
+
+PaceSettings ReadPaceSettings(const MotionSettings& settings) {
+  PaceSettings pace;
+  const std::string pulse = settings.PulseUs.Get();
+  if (!pulse.empty()) {
+    double us = 0;
+    if (!TryStrToFloat(pulse, us) || !std::isfinite(us))
+      throw ConvertError("PulseUs: '" + pulse + "' is not a valid floating point value");
+    if (!(us > 0)) throw Error("PulseUs = '" + pulse + "': импульс должен быть больше нуля");
+    pace.pulse_us = us;
+    pace.form = PaceForm::PulseUs;
+  }
+  std::array<std::optional<AxisRamp>, 3> axes;
+  int set = 0;
+  for (const Axis axis : kAxes) {
+    const MotionSettings::RampFields fields = settings.RampText(axis);
+    axes[AxisIndex(axis)] =
+        AxisRampOf(kAxisNames[AxisIndex(axis)], fields.start.Get(), fields.max.Get(), fields.accel.Get());
+    if (axes[AxisIndex(axis)]) ++set;
+  }
+  if (set == 0) return pace;
+  if (set < 3) throw Error("Разгон: задайте начальную скорость, максимальную скорость и ускорение всех трёх осей");
+  pace.ramp = std::array<AxisRamp, 3>{*axes[0], *axes[1], *axes[2]};
+  pace.form = PaceForm::Ramp;
+  return pace;
+}
+
+PassPacer::PassPacer(const MotionSettings& settings) : settings_(settings) {
+  const TextField* watched[] = {&settings.PulseUs,
+                                &settings.Xd,
+                                &settings.Yd,
+                                &settings.Zd,
+                                &settings.XStartSpeed,
+                                &settings.XMaxSpeed,
+                                &settings.XAcceleration,
+                                &settings.YStartSpeed,
+                                &settings.YMaxSpeed,
+                                &settings.YAcceleration,
+                                &settings.ZStartSpeed,
+                                &settings.ZMaxSpeed,
+                                &settings.ZAcceleration};
+  for (const TextField* field : watched)
+    subscriptions_.emplace_back(field, field->Subscribe([this] { dirty_.store(true); }));
+}
+
+PassPacer::~PassPacer() {
+  for (const auto& [field, id] : subscriptions_) field->Unsubscribe(id);
+}
+
+void PassPacer::RefreshLocked() {
+  if (!dirty_.exchange(false)) return;
+  try {
+    pace_ = ReadPaceSettings(settings_);
+    ramp_.reset();
+    if (pace_.ramp) {
+      std::array<double, 3> step_mm{};
+      for (const Axis axis : kAxes) step_mm[AxisIndex(axis)] = settings_.StepSize(axis).ForWork();
+      ramp_.emplace(*pace_.ramp, step_mm);
+    }
+  } catch (...) {
+    dirty_.store(true);  // read again at the next wait: the operator may mend the edit
+    throw;
+  }
+  form_.store(pace_.form, std::memory_order_relaxed);
+}
+
+PaceForm PassPacer::Form() {
+  MutexLock lock(mutex_);
+  RefreshLocked();
+  return pace_.form;
+}
+
+void PassPacer::StepMade(Axis axis, long long left) {
+  if (form_.load(std::memory_order_relaxed) != PaceForm::Ramp) return;
+  MutexLock lock(mutex_);
+  pass_.stepped[AxisIndex(axis)] = true;
+  pass_.left[AxisIndex(axis)] = left;
+}
+
+void PassPacer::Wait() {
+  double us = 0;
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+  std::function<void(double)> sink;
+  {
+    MutexLock lock(mutex_);
+    RefreshLocked();
+    sink = sink_;
+    if (pace_.form == PaceForm::Cycles) {
+      us = cycles_wait_us_;
+    } else {
+      us = pace_.pulse_us;
+      if (ramp_) us = std::max(us, ramp_->NextGap(pass_) * 1e6);
+      pass_ = PassSteps{};
+      if (last_end_)
+        deadline = *last_end_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                    std::chrono::duration<double, std::micro>(us));
+    }
+  }
+  if (form_.load(std::memory_order_relaxed) == PaceForm::Cycles) {
+    PulseWait(settings_.TimeSleep.Get());
+  } else if (deadline && !clock_only_.load()) {
+    WaitUntil(*deadline);
+  }
+  if (sink) sink(us);
+  MutexLock lock(mutex_);
+  last_end_ = std::chrono::steady_clock::now();
+}
+
+long long PassPacer::BrakingSteps(Axis axis) {
+  MutexLock lock(mutex_);
+  return ramp_ ? ramp_->BrakingSteps(axis) : 0;
+}
+
+void PassPacer::SetClockSink(std::function<void(double us)> sink) {
+  MutexLock lock(mutex_);
+  sink_ = std::move(sink);
+}
+
+void PassPacer::SetCyclesWaitUs(double us) {
+  MutexLock lock(mutex_);
+  cycles_wait_us_ = us;
+}
+
+void WaitUntil(std::chrono::steady_clock::time_point deadline) {
+  const auto now = std::chrono::steady_clock::now();
+  if (deadline - now > kSpinPart) std::this_thread::sleep_until(deadline - kSpinPart);
+  while (std::chrono::steady_clock::now() < deadline) BusyWait(16);
+}
+
+}  // namespace rzk

@@ -1,0 +1,89 @@
+#pragma once
+// The wait of a stepping pass (step 3 in Motion.h) in its three forms:
+//   cycles   TimeSleep + 1 iterations of the busy-wait loop; the only form unless a profile asks for more;
+//   PulseUs  each pass waits until its deadline, the end of the previous wait plus PulseUs, on the monotonic
+//            clock: asleep for the most of it and busy-waiting for the last part, so the pace no longer
+//            depends on the processor;
+//   ramp     as PulseUs, with a StepRamp planning each gap from the steps the pass made (never shorter
+//            than PulseUs when that is set too).
+// The step operations report each step and the steps left after it; the wait closes the pass.
+//
+// A simulated machine may follow the time of the passes instead of the clock: then every wait hands its
+// length to the clock sink, and with ClockOnly the paced forms do not wait at all, so a simulated run is
+// deterministic and takes no longer than its arithmetic.
+//
+// Thread-safe: any thread may report steps and wait; the state is under one lock, the waiting outside it.
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include "base/Mutex.h"
+#include "machine/Axis.h"
+#include "machine/MotionSettings.h"
+#include "machine/StepRamp.h"
+
+namespace rzk {
+
+enum class PaceForm { Cycles, PulseUs, Ramp };
+
+// The pace the settings ask for now. Throws Error (ConvertError for a text) when PulseUs or a speed edit
+// does not convert, is not above 0, or the speeds are set for some axes only.
+struct PaceSettings {
+  PaceForm form = PaceForm::Cycles;
+  double pulse_us = 0;  // 0: not set
+  std::optional<std::array<AxisRamp, 3>> ramp;
+};
+PaceSettings ReadPaceSettings(const MotionSettings& settings);
+
+class PassPacer {
+ public:
+  // `settings` must outlive the pacer.
+  explicit PassPacer(const MotionSettings& settings);
+  ~PassPacer();
+  PassPacer(const PassPacer&) = delete;
+  PassPacer& operator=(const PassPacer&) = delete;
+
+  // The form the settings ask for now. Throws as ReadPaceSettings.
+  PaceForm Form();
+
+  // A step of `axis` was made, with `left` steps of its move after it (kStepsUnbounded: no set end).
+  void StepMade(Axis axis, long long left);
+  // The wait of one pass. Throws as ReadPaceSettings, and ConvertError for a TimeSleep that is not an
+  // integer in the cycles form; nothing is waited then.
+  void Wait();
+
+  // The steps `axis` needs to brake from its present speed to its start speed; 0 without a ramp.
+  long long BrakingSteps(Axis axis);
+
+  // Every wait's length in microseconds goes to `sink` (nullptr: none).
+  void SetClockSink(std::function<void(double us)> sink);
+  // How long a wait of the cycles form counts for the sink (0 until set: the loop's time is not known).
+  void SetCyclesWaitUs(double us);
+  // True: the paced forms only hand their length to the sink and do not wait.
+  void SetClockOnly(bool clock_only) { clock_only_.store(clock_only); }
+
+ private:
+  // Under mutex_: rebuilds the ramp when a setting changed since.
+  void RefreshLocked() REQUIRES(mutex_);
+
+  const MotionSettings& settings_;
+  std::vector<std::pair<const TextField*, int>> subscriptions_;
+  std::atomic<bool> dirty_{true};
+  std::atomic<PaceForm> form_{PaceForm::Cycles};
+  std::atomic<bool> clock_only_{false};
+
+  Mutex mutex_;
+  PaceSettings pace_ GUARDED_BY(mutex_);
+  std::optional<StepRamp> ramp_ GUARDED_BY(mutex_);
+  PassSteps pass_ GUARDED_BY(mutex_);
+  std::optional<std::chrono::steady_clock::time_point> last_end_ GUARDED_BY(mutex_);
+  std::function<void(double)> sink_ GUARDED_BY(mutex_);
+  double cycles_wait_us_ GUARDED_BY(mutex_) = 0;
+};
+
+// Sleeps until shortly before `deadline` and busy-waits the rest on the monotonic clock.
+void WaitUntil(std::chrono::steady_clock::time_point deadline);
+
+}  // namespace rzk

@@ -1,0 +1,70 @@
+#pragma once
+// Acceleration of the stepping passes. With a ramp the speed of an axis is set by the gap between its
+// passes: a step of d mm followed by a gap of t s moves at d / t mm/s. The ramp keeps the rule of one step
+// per pass per unfinished axis; all it plans is how long each gap lasts.
+//
+// After every pass it looks at the axes that stepped in it and, for each, the speed it may have after that
+// step:
+//   v' = min(max speed, sqrt(v^2 + 2 a d), sqrt(v0^2 + 2 a d n))
+// where v is the axis's speed so far (its start speed v0 when it did not step in the pass before), a its
+// acceleration and n the steps it has left after this one. The first term caps the speed, the second is the
+// acceleration from where the axis is, the third the braking curve: the steps that remain are always enough
+// to slow down to the start speed, for any move length, so a move too short to reach its cruise simply
+// turns from speeding up to slowing down (a triangle). The next gap is the longest d / v' of the axes that
+// stepped, so none of them goes faster than it may; each takes the speed that gap gives it. A pass without
+// steps lasts as long as the slowest start-speed step, so whatever steps next starts from its start speed.
+//
+// Pure arithmetic: no clock, no port. Not thread-safe: its owner locks.
+#include <array>
+#include <optional>
+#include <string>
+
+#include "machine/Axis.h"
+
+namespace rzk {
+
+struct AxisRamp {
+  double start_mm_s = 0;  // a move may begin and end here without a ramp
+  double max_mm_s = 0;
+  double accel_mm_s2 = 0;
+};
+
+// Steps left after this one when a move has no set end (a held jog button).
+inline constexpr long long kStepsUnbounded = -1;
+
+struct PassSteps {
+  std::array<bool, 3> stepped{};
+  std::array<long long, 3> left{kStepsUnbounded, kStepsUnbounded, kStepsUnbounded};
+};
+
+class StepRamp {
+ public:
+  // REQUIRES: every step_mm > 0, 0 < start <= max, accel > 0 (see CheckAxisRamp).
+  StepRamp(const std::array<AxisRamp, 3>& axes, const std::array<double, 3>& step_mm);
+
+  // The gap in seconds from the pass that made `steps` to the next pass; the speeds move on to it.
+  double NextGap(const PassSteps& steps);
+  // The speed of the axis after its last step; its start speed when it did not step in the last pass.
+  double Speed(Axis axis) const { return speed_[AxisIndex(axis)]; }
+  // The steps the axis needs from its speed now to come down to its start speed.
+  long long BrakingSteps(Axis axis) const;
+  // The gap after a pass without steps.
+  double IdleGap() const { return idle_gap_; }
+
+  const std::array<AxisRamp, 3>& Axes() const { return axes_; }
+  const std::array<double, 3>& StepMm() const { return step_mm_; }
+
+ private:
+  std::array<AxisRamp, 3> axes_;
+  std::array<double, 3> step_mm_;
+  std::array<double, 3> speed_;
+  double idle_gap_ = 0;
+};
+
+// The speed limit of one axis as its three edits give it: nullopt when all three are empty (no ramp);
+// an Error naming the axis when only some are set, one does not convert, or they are not
+// 0 < start <= maximum, acceleration > 0.
+std::optional<AxisRamp> AxisRampOf(const char* axis_name, const std::string& start, const std::string& max,
+                                   const std::string& accel);
+
+}  // namespace rzk

@@ -1,0 +1,125 @@
+// Runs of the laying cycle with the optional pace keys: in microseconds, with acceleration, and on a simulated
+// machine whose motors stall. The simulated machine keeps the time of the passes, so every run here is
+// deterministic.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "WorkRig.h"
+#include "form/RunControl.h"
+
+namespace rzk::testing {
+namespace {
+
+class PacedRig : public WorkBench {
+ public:
+  explicit PacedRig(const BenchSetup& setup) : WorkBench(setup) { motion.Pacer.SetClockOnly(true); }
+
+  void SetRamp(const std::string& start, const std::string& max, const std::string& accel) {
+    for (TextField* f : {&settings.XStartSpeed, &settings.YStartSpeed, &settings.ZStartSpeed}) f->Set(start);
+    for (TextField* f : {&settings.XMaxSpeed, &settings.YMaxSpeed, &settings.ZMaxSpeed}) f->Set(max);
+    for (TextField* f : {&settings.XAcceleration, &settings.YAcceleration, &settings.ZAcceleration}) f->Set(accel);
+  }
+  void LayAndWait() {
+    Sim().ClearRecord();
+    run.BitBtn38Click();
+    ASSERT_TRUE(Eventually([&] {
+      return LogCount(tab.Memo3, kWorkEndedLine) >= 1 && run.CurrentPhase() == RunControl::Phase::Idle;
+    })) << "the run never ended";
+    ASSERT_EQ(run.RunError(), "");
+  }
+  long long Lost() const {
+    const SimulatedMachine& sim = *machine.Simulator();
+    return sim.LostSteps(Axis::X) + sim.LostSteps(Axis::Y) + sim.LostSteps(Axis::Z);
+  }
+  // Put-downs whose carriage was not where the count had it.
+  int Misplaced() const {
+    const std::vector<PutDown> real = machine.Simulator()->PutDowns();
+    const std::vector<StepPosition> counted = machine.Simulator()->CountedPutDowns();
+    int misplaced = 0;
+    for (std::size_t i = 0; i < real.size(); ++i) misplaced += !(real[i].at == counted[i]);
+    return misplaced;
+  }
+
+  RunControl run{motion, portals, tab};
+};
+
+BenchSetup Job() {
+  BenchSetup setup;
+  setup.step = "0,05";
+  setup.matrix = {{"1", "2", "1", "1"}, {"2", "2", "1", "2"}, {"1", "1", "2", "1"}};
+  return setup;
+}
+
+TEST(PacedRunTest, ThePaceKeysChangeWhenPassesComeNeverWhatThePinsDo) {
+  struct Pace {
+    const char* name;
+    std::string pulse_us;
+    bool ramp;
+  };
+  std::vector<std::uint32_t> reference;
+  double reference_waits = 0;
+  for (const Pace& pace : {Pace{"cycles", "", false}, Pace{"PulseUs", "7", false}, Pace{"ramp", "", true},
+                           Pace{"ramp and PulseUs", "40", true}}) {
+    SCOPED_TRACE(pace.name);
+    PacedRig rig(Job());
+    rig.settings.PulseUs.Set(pace.pulse_us);
+    if (pace.ramp) rig.SetRamp("10", "100", Typed("500"));
+    rig.Sim().StartOutputLog();
+    rig.LayAndWait();
+    const std::vector<std::uint32_t> log = rig.Sim().OutputLog();
+    const double waits = static_cast<double>(std::count(log.begin(), log.end(), SimulatedMachine::kLogWait));
+    if (reference.empty()) {
+      reference = log;
+      reference_waits = waits;
+      EXPECT_EQ(rig.Sim().ClockSeconds(), 0.0) << "the loop's time is not known";
+      continue;
+    }
+    // Pass for pass: the same writes between the same waits.
+    ASSERT_EQ(log.size(), reference.size());
+    EXPECT_TRUE(log == reference);
+    if (pace.ramp) {
+      EXPECT_GE(rig.Sim().ClockSeconds(), waits * 40e-6 - 1e-9) << "a ramp's gap is never shorter than PulseUs";
+    } else {
+      EXPECT_NEAR(rig.Sim().ClockSeconds(), waits * 7e-6, 1e-9);
+    }
+    EXPECT_EQ(waits, reference_waits);
+  }
+}
+
+TEST(PacedRunTest, AStallingMotorLosesStepsAtConstantSpeedAndNoneWithTheRamp) {
+  const std::array<MotorLimits, 3> motors{MotorLimits{20, 150, 800}, MotorLimits{20, 150, 800},
+                                          MotorLimits{20, 150, 800}};
+  // 0,05 mm a step: a pass of 1 ms is 50 mm/s, above pull-in; of 5 ms, 10 mm/s.
+  struct Case {
+    const char* name;
+    double cycles_wait_us;
+    bool ramp;
+    bool loses;
+  };
+  for (const Case& c : {Case{"constant 50 mm/s", 1000, false, true}, Case{"constant 10 mm/s", 5000, false, false},
+                        Case{"ramp 10 to 100 mm/s", 0, true, false}}) {
+    SCOPED_TRACE(c.name);
+    PacedRig rig(Job());
+    rig.motion.Pacer.SetCyclesWaitUs(c.cycles_wait_us);
+    if (c.ramp) rig.SetRamp("10", "100", Typed("500"));
+    rig.Sim().SetMotors(motors);
+    rig.LayAndWait();
+    const std::size_t tiles = rig.tab.Work.SelectedElements()->size();
+    ASSERT_EQ(rig.Sim().PutDowns().size(), tiles);
+    if (c.loses) {
+      EXPECT_GT(rig.Lost(), 0);
+      EXPECT_GT(rig.Misplaced(), 0);
+    } else {
+      EXPECT_EQ(rig.Lost(), 0);
+      EXPECT_EQ(rig.Misplaced(), 0);
+      EXPECT_EQ(rig.Sim().Position(),
+                (StepPosition{rig.Steps(rig.motion.Position.PosX.load()), rig.Steps(rig.motion.Position.PosY.load()),
+                              rig.Steps(rig.motion.Position.PosZ.load())}));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rzk::testing
