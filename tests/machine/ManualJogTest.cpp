@@ -339,7 +339,7 @@ TEST(ManualJogRampTest, AReleasedJogStopsWithinTheBrakingDistance) {
   MotionRig rig;
   rig.motion.Pacer.SetClockOnly(true);
   rig.settings.Xd.Set(Decimal("0,05"));
-  rig.settings.XSize.Set("100000");
+  rig.settings.XSize.Set("100000000");  // a busy host may look late: the switch is far beyond any jog here
   for (TextField* f : {&rig.settings.XStartSpeed, &rig.settings.YStartSpeed, &rig.settings.ZStartSpeed}) f->Set("10");
   for (TextField* f : {&rig.settings.XMaxSpeed, &rig.settings.YMaxSpeed, &rig.settings.ZMaxSpeed}) f->Set("100");
   for (TextField* f : {&rig.settings.XAcceleration, &rig.settings.YAcceleration, &rig.settings.ZAcceleration})
@@ -354,14 +354,17 @@ TEST(ManualJogRampTest, AReleasedJogStopsWithinTheBrakingDistance) {
   rig.jog.KlavTTimer();
   // 9,9 mm of ramp at 0,05 mm a step: 2000 steps are well into the cruise.
   ASSERT_TRUE(Eventually([&] { return rig.Sim().Position(SimAxis::X) >= start + 2000; }));
-  const long long at_release = rig.Sim().StepEdges(SimAxis::X);
+  // The jog goes on stepping while the test looks: the release takes its speed somewhere between the two
+  // readings around it.
+  const long long before_release = rig.Sim().StepEdges(SimAxis::X);
   rig.jog.CalLXMouseUp();
+  const long long after_release = rig.Sim().StepEdges(SimAxis::X);
   WaitUntilEnded(rig.machine.TH1);
 
-  const long long braking = rig.Sim().StepEdges(SimAxis::X) - at_release;
+  const long long end = rig.Sim().StepEdges(SimAxis::X);
   const double braking_steps = (100.0 * 100 - 10 * 10) / (2 * 500 * 0.05);  // 198
-  EXPECT_GE(braking, 100) << "it slowed down rather than stop at once";
-  EXPECT_LE(braking, static_cast<long long>(braking_steps) + 2);
+  EXPECT_GE(end - before_release, 100) << "it slowed down rather than stop at once";
+  EXPECT_LE(end - after_release, static_cast<long long>(braking_steps) + 2);
   EXPECT_EQ(rig.Sim().LostSteps(SimAxis::X), 0);
   EXPECT_NEAR(rig.motion.Position.PosX.load(), static_cast<double>(rig.Sim().Position(SimAxis::X) - start) * 0.05,
               1e-6);
