@@ -14,6 +14,7 @@
 #include "base/NumberText.h"
 #include "form/ProjectTab.h"
 #include "project/ProjectDocument.h"
+#include "project/ProjectFileReader.h"
 #include "project/ProjectFileWriter.h"
 #include "project/ProjectLoading.h"
 
@@ -185,6 +186,21 @@ void BM_LoadProject(benchmark::State& state) {
 BENCHMARK(BM_LoadProject)->Arg(kSide)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // "Открыть файл проекта" then the choice of a 100 x 100 matrix, the way the tab does it.
+// One element with N distinct attributes (about 10 bytes each): the load must stay linear in N.
+void BM_LoadElementWithManyAttributes(benchmark::State& state) {
+  std::string bytes = "<mosaic><colx";
+  for (std::int64_t i = 0; i < state.range(0); ++i) bytes += " a" + std::to_string(i) + "=\"1\"";
+  bytes += "/></mosaic>";
+  for (auto _ : state) benchmark::DoNotOptimize(ParseProjectText(bytes, "wide.rzk"));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LoadElementWithManyAttributes)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
 void BM_ChooseMatrix100x100(benchmark::State& state) {
   MotionSettings axes;
   ProjectTab tab{axes};

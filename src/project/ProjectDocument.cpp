@@ -83,12 +83,23 @@ void ProjectDocument::SetAttribute(NodeId node, std::string_view name, std::stri
   CheckedNode(node);
   const std::uint32_t name_id = Intern(name);
   std::uint32_t last = kNone;
-  for (std::uint32_t a = NodeAt(node).first_attribute; a != kNone; a = AttributeAt(a).next) {
+  std::size_t seen = 0;
+  std::uint32_t a = NodeAt(node).first_attribute;
+  for (; a != kNone && seen < kScannedAttributes; a = AttributeAt(a).next, ++seen) {
     if (AttributeAt(a).name == name_id) {
       StoreText(value, AttributeAt(a));
       return;
     }
     last = a;
+  }
+  WideNode* wide = nullptr;
+  if (a != kNone) {
+    wide = &wide_nodes_.at(node);
+    if (const auto found = wide->by_name.find(name_id); found != wide->by_name.end()) {
+      StoreText(value, AttributeAt(found->second));
+      return;
+    }
+    last = wide->last_attribute;
   }
   if (attribute_count_ >= kNone) throw Error("Документ проекта слишком велик");
   if ((attribute_count_ & (kBlockSize - 1)) == 0)
@@ -102,6 +113,16 @@ void ProjectDocument::SetAttribute(NodeId node, std::string_view name, std::stri
     NodeAt(node).first_attribute = id;
   else
     AttributeAt(last).next = id;
+  if (wide) {
+    wide->by_name.emplace(name_id, id);
+    wide->last_attribute = id;
+  } else if (seen == kScannedAttributes) {
+    // The node has just grown past the scanned few: index all of them once.
+    WideNode& added = wide_nodes_[node];
+    for (std::uint32_t b = NodeAt(node).first_attribute; b != kNone; b = AttributeAt(b).next)
+      added.by_name.emplace(AttributeAt(b).name, b);
+    added.last_attribute = id;
+  }
 }
 
 void ProjectDocument::SetIntAttribute(NodeId node, std::string_view name, long long value) {
@@ -137,9 +158,15 @@ std::optional<std::string_view> ProjectDocument::FindAttribute(NodeId node, std:
   const NodeRecord& record = CheckedNode(node);
   const auto name_id = FindName(name);
   if (!name_id) return std::nullopt;
-  for (std::uint32_t a = record.first_attribute; a != kNone; a = AttributeAt(a).next)
+  std::size_t seen = 0;
+  std::uint32_t a = record.first_attribute;
+  for (; a != kNone && seen < kScannedAttributes; a = AttributeAt(a).next, ++seen)
     if (AttributeAt(a).name == *name_id) return ValueOf(AttributeAt(a));
-  return std::nullopt;
+  if (a == kNone) return std::nullopt;
+  const WideNode& wide = wide_nodes_.at(node);
+  const auto found = wide.by_name.find(*name_id);
+  if (found == wide.by_name.end()) return std::nullopt;
+  return ValueOf(AttributeAt(found->second));
 }
 
 std::string_view ProjectDocument::Attribute(NodeId node, std::string_view name) const {

@@ -93,6 +93,14 @@ class ProjectDocument {
   static constexpr std::uint32_t kBlockSize = 1u << kBlockShift;
   static constexpr std::size_t kTextChunkSize = 1u << 20;
   static constexpr std::size_t kScannedNames = 32;
+  // Elements of a project carry a handful of attributes, which a scan of the list finds fastest; an element
+  // with more is indexed by name, so that a file with a hundred thousand attributes on one element still
+  // loads in linear time.
+  static constexpr std::size_t kScannedAttributes = 8;
+  struct WideNode {
+    std::uint32_t last_attribute = 0;
+    std::unordered_map<std::uint32_t, std::uint32_t> by_name;  // name id -> attribute id
+  };
 
   struct TransparentHash {
     using is_transparent = void;
@@ -122,7 +130,8 @@ class ProjectDocument {
   std::size_t attribute_count_ = 0;
   std::vector<std::unique_ptr<char[]>> text_chunks_;
   std::vector<std::size_t> text_chunk_sizes_;
-  std::size_t text_used_ = 0;  // bytes used in the last chunk
+  std::size_t text_used_ = 0;                        // bytes used in the last chunk
+  std::unordered_map<NodeId, WideNode> wide_nodes_;  // the nodes with more than kScannedAttributes attributes
 };
 
 }  // namespace rzk

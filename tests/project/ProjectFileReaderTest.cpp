@@ -79,6 +79,50 @@ TEST(ProjectFileReader, AcceptsAnyWellFormedSpellingOfTheTree) {
   }
 }
 
+TEST(ProjectFileReader, ElementsWithManyAttributesKeepEveryOneInOrder) {
+  // Few attributes are scanned, many are indexed by name: both must give the same answers.
+  for (const int count : {2, 8, 9, 100, 20000}) {
+    SCOPED_TRACE(count);
+    std::string bytes = "<p>";
+    for (const int element : {0, 1}) {
+      bytes += "<x";
+      for (int i = 0; i < count; ++i)
+        bytes += " a" + std::to_string(i) + "=\"" + std::to_string(i * 2 + element) + "\"";
+      bytes += "/>";
+    }
+    bytes += "</p>";
+    ProjectDocument doc = ParseProjectText(bytes, "t.rzk");
+    for (const int element : {0, 1}) {
+      const ProjectDocument::NodeId x = doc.Child(doc.Root(), static_cast<std::size_t>(element));
+      for (const int i : {0, count / 2, count - 1})
+        EXPECT_EQ(doc.Attribute(x, "a" + std::to_string(i)), std::to_string(i * 2 + element)) << i;
+      EXPECT_FALSE(doc.FindAttribute(x, "a" + std::to_string(count)));
+      EXPECT_FALSE(doc.FindAttribute(x, "b"));
+      int seen = 0;
+      bool in_order = true;
+      doc.ForEachAttribute(x, [&](std::string_view name, std::string_view) {
+        in_order = in_order && name == "a" + std::to_string(seen);
+        ++seen;
+      });
+      EXPECT_EQ(seen, count);
+      EXPECT_TRUE(in_order);
+    }
+    // Setting an attribute again replaces its value where it stands; a new one goes to the end.
+    const ProjectDocument::NodeId x = doc.Child(doc.Root(), 0);
+    doc.SetAttribute(x, "a" + std::to_string(count - 1), "new");
+    doc.SetAttribute(x, "a0", "first");
+    doc.SetAttribute(x, "z", "last");
+    EXPECT_EQ(doc.Attribute(x, "a" + std::to_string(count - 1)), "new");
+    EXPECT_EQ(doc.Attribute(x, "a0"), "first");
+    EXPECT_EQ(doc.Attribute(x, "z"), "last");
+    std::vector<std::string> names;
+    doc.ForEachAttribute(x, [&](std::string_view name, std::string_view) { names.emplace_back(name); });
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(count) + 1);
+    EXPECT_EQ(names.front(), "a0");
+    EXPECT_EQ(names.back(), "z");
+  }
+}
+
 TEST(ProjectFileReader, ReadsUtf16WithByteOrderMark) {
   const std::string utf8 = "<p a=\"Ёлка\"><x/></p>";
   std::string utf16 = "\xFF\xFE";
