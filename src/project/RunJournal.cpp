@@ -1,0 +1,456 @@
+#include "project/RunJournal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+
+#include "base/Error.h"
+#include "base/FileIO.h"
+#include "base/NumberText.h"
+
+namespace rzk {
+
+namespace {
+
+constexpr std::string_view kMagic = "RZKJ";
+constexpr std::string_view kVersion = "RZKJ1";
+
+std::uint32_t Crc32(std::string_view bytes) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char ch : bytes) crc = table[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
+std::uint64_t Fnv1a(std::string_view bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (const char ch : bytes) {
+    hash ^= static_cast<unsigned char>(ch);
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
+}
+
+std::string Hex(std::uint64_t value, int digits) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%0*llx", digits, static_cast<unsigned long long>(value));
+  return text;
+}
+
+bool ParseHex(std::string_view text, std::uint64_t& value) {
+  if (text.empty() || text.size() > 16) return false;
+  value = 0;
+  for (const char ch : text) {
+    int digit = 0;
+    if (ch >= '0' && ch <= '9')
+      digit = ch - '0';
+    else if (ch >= 'a' && ch <= 'f')
+      digit = ch - 'a' + 10;
+    else
+      return false;
+    value = value << 4 | static_cast<std::uint64_t>(digit);
+  }
+  return true;
+}
+
+std::string TimeNow() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
+  return text;
+}
+
+// The record of `line` (without its '\n') when its checksum holds.
+std::optional<std::string_view> Unsealed(std::string_view line) {
+  const std::size_t star = line.rfind(" *");
+  if (star == std::string_view::npos || line.size() - star != 10) return std::nullopt;
+  std::uint64_t crc = 0;
+  if (!ParseHex(line.substr(star + 2), crc)) return std::nullopt;
+  const std::string_view record = line.substr(0, star);
+  if (Crc32(record) != crc) return std::nullopt;
+  return record;
+}
+
+std::string PlaceText(const std::optional<MatrixPlace>& place) {
+  return place ? IntToStr(place->row) + "," + IntToStr(place->column) : "-";
+}
+
+std::string PortalsText(const RunSettings& settings) {
+  if (!settings.only_selected) return "all";
+  if (settings.portals.empty()) return "none";
+  std::string text;
+  for (const int p : settings.portals) text += (text.empty() ? "" : ",") + IntToStr(p);
+  return text;
+}
+
+// The fields of one record: its type and key=value pairs.
+struct Record {
+  std::string type;
+  std::map<std::string, std::string, std::less<>> fields;
+};
+
+class LineError {
+ public:
+  explicit LineError(std::string what) : what(std::move(what)) {}
+  std::string what;
+};
+
+const std::string& Field(const Record& record, const char* key) {
+  const auto it = record.fields.find(key);
+  if (it == record.fields.end()) throw LineError(std::string("нет поля ") + key);
+  return it->second;
+}
+
+int IntField(const Record& record, const char* key) {
+  int value = 0;
+  if (!TryStrToInt(Field(record, key), value)) throw LineError(std::string("поле ") + key + " не число");
+  return value;
+}
+
+std::optional<MatrixPlace> PlaceField(const Record& record, const char* key) {
+  const std::string& text = Field(record, key);
+  if (text == "-") return std::nullopt;
+  const std::size_t comma = text.find(',');
+  MatrixPlace place;
+  if (comma == std::string::npos || !TryStrToInt(text.substr(0, comma), place.row) ||
+      !TryStrToInt(text.substr(comma + 1), place.column))
+    throw LineError(std::string("поле ") + key + " не позиция");
+  return place;
+}
+
+RunSettings SettingsOf(const Record& record) {
+  RunSettings settings;
+  settings.matrix = IntField(record, "matrix");
+  const std::string& kind = Field(record, "kind");
+  if (kind != "lay" && kind != "burn") throw LineError("вид работы '" + kind + "' неизвестен");
+  settings.kind = kind == "lay" ? RunKind::Laying : RunKind::Burning;
+  const std::string& portals = Field(record, "portals");
+  settings.only_selected = portals != "all";
+  if (settings.only_selected && portals != "none") {
+    std::size_t begin = 0;
+    for (;;) {
+      const std::size_t comma = portals.find(',', begin);
+      int p = 0;
+      if (!TryStrToInt(portals.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin), p))
+        throw LineError("поле portals не список порталов");
+      settings.portals.push_back(p);
+      if (comma == std::string::npos) break;
+      begin = comma + 1;
+    }
+  }
+  settings.from = PlaceField(record, "from");
+  settings.to = PlaceField(record, "to");
+  settings.elements = IntField(record, "elements");
+  settings.row_length = IntField(record, "row");
+  return settings;
+}
+
+Record Split(std::string_view record) {
+  Record out;
+  std::size_t begin = 0;
+  int n = 0;
+  while (begin <= record.size()) {
+    std::size_t end = record.find(' ', begin);
+    if (end == std::string_view::npos) end = record.size();
+    const std::string_view token = record.substr(begin, end - begin);
+    if (n == 0) {
+      if (token != kVersion) {
+        if (token.substr(0, kMagic.size()) == kMagic)
+          throw LineError("журнал другой версии программы (" + std::string(token) + ")");
+        throw LineError("это не строка журнала");
+      }
+    } else if (n == 1) {
+      out.type = token;
+    } else {
+      const std::size_t eq = token.find('=');
+      if (eq == std::string_view::npos) throw LineError("поле без значения");
+      out.fields.emplace(std::string(token.substr(0, eq)), std::string(token.substr(eq + 1)));
+    }
+    ++n;
+    begin = end + 1;
+  }
+  if (n < 2) throw LineError("нет вида записи");
+  return out;
+}
+
+ElementStand StandOf(const Record& record) {
+  const std::string& taken = Field(record, "taken");
+  const std::string& down = Field(record, "down");
+  if (down == "1") return ElementStand::Down;
+  if (down == "?") return ElementStand::Unknown;
+  if (down != "0") throw LineError("поле down не 0, 1 или ?");
+  if (taken == "1") return ElementStand::Taken;
+  if (taken == "0") return ElementStand::PutBack;
+  throw LineError("поле taken не 0 или 1");
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void MakeFolders(const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+      throw Error("Не удалось создать папку \"" + part + "\": " + std::strerror(errno));
+    if (slash == std::string::npos) return;
+  }
+}
+
+}  // namespace
+
+std::string SealedJournalLine(std::string_view record) {
+  return std::string(record) + " *" + Hex(Crc32(record), 8) + "\n";
+}
+
+ProjectBinding BindingOfBytes(std::string_view bytes) { return {bytes.size(), Fnv1a(bytes)}; }
+
+ProjectBinding BindingOfFile(const std::string& path) { return BindingOfBytes(ReadWholeFile(path)); }
+
+int ElementAt(const MatrixPlace& place, int row_length) { return (place.row - 1) * row_length + place.column - 1; }
+
+MatrixPlace PlaceOf(int index, int row_length) {
+  if (row_length <= 0) return {};
+  return {index / row_length + 1, index % row_length + 1};
+}
+
+JournalReading ReadJournalText(std::string_view text) {
+  JournalReading reading;
+  std::map<int, JournalReading::Element> elements;
+  int line_number = 0;
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    ++line_number;
+    const std::size_t newline = text.find('\n', begin);
+    const bool last = newline == std::string_view::npos || newline + 1 == text.size();
+    const std::string_view line =
+        text.substr(begin, newline == std::string_view::npos ? std::string_view::npos : newline - begin);
+    begin = newline == std::string_view::npos ? text.size() : newline + 1;
+    const std::optional<std::string_view> record = Unsealed(line);
+    // A line cut short by a power cut (no end of line, or blocks that never reached the disk) is only
+    // possible at the end.
+    if (!record || newline == std::string_view::npos) {
+      if (last) {
+        reading.torn_line = line_number;
+        break;
+      }
+      throw Error("Журнал повреждён: строка " + IntToStr(line_number) + " не сходится с контрольной суммой");
+    }
+    try {
+      const Record r = Split(*record);
+      if (r.type == "run") {
+        reading.has_run = true;
+        reading.finished = false;
+        std::uint64_t hash = 0;
+        if (!ParseHex(Field(r, "hash"), hash)) throw LineError("поле hash не число");
+        int size = IntField(r, "size");
+        if (size < 0) throw LineError("поле size меньше нуля");
+        reading.binding = {static_cast<std::uint64_t>(size), hash};
+        reading.settings = SettingsOf(r);
+        elements.clear();
+      } else if (!reading.has_run) {
+        throw LineError("запись до начала работы");
+      } else if (r.type == "element") {
+        JournalReading::Element element{IntField(r, "index"), IntField(r, "portal"), StandOf(r)};
+        elements[element.index] = element;
+      } else if (r.type == "end") {
+        reading.finished = true;
+      } else if (r.type != "resume" && r.type != "stop") {
+        throw LineError("вид записи '" + r.type + "' неизвестен");
+      }
+    } catch (const LineError& e) {
+      throw Error("Журнал не читается: строка " + IntToStr(line_number) + ": " + e.what);
+    }
+  }
+  for (const auto& [index, element] : elements) reading.elements.push_back(element);
+  return reading;
+}
+
+JournalReading ReadJournalFile(const std::string& path) {
+  if (!FileExists(path)) return {};
+  try {
+    return ReadJournalText(ReadWholeFile(path));
+  } catch (const Error& e) {
+    throw Error(std::string(e.what()) + " (" + path + ")");
+  }
+}
+
+std::optional<ResumePoint> UnfinishedRun(const JournalReading& reading, const ProjectBinding& project,
+                                         const std::vector<int>& element_portals) {
+  if (!reading.has_run || reading.finished) return std::nullopt;
+  if (!(reading.binding == project))
+    throw Error(
+        "Журнал работы относится к другой версии проекта: файл проекта изменён после начала работы, продолжить "
+        "по этому журналу нельзя");
+  const RunSettings& settings = reading.settings;
+  if (static_cast<int>(element_portals.size()) != settings.elements)
+    throw Error("Журнал работы говорит о " + IntToStr(settings.elements) + " элементах матрицы " +
+                IntToStr(settings.matrix) + ", а в проекте их " +
+                IntToStr(static_cast<long long>(element_portals.size())));
+  ResumePoint point;
+  point.settings = settings;
+  int last = -1;
+  for (const JournalReading::Element& element : reading.elements) {
+    if (element.index < 0 || element.index >= settings.elements)
+      throw Error("Журнал работы называет элемент " + IntToStr(element.index) + ", которого нет в матрице");
+    if (element.stand == ElementStand::Down) point.down.push_back(element.index);
+    if (element.stand == ElementStand::Taken || element.stand == ElementStand::Unknown) {
+      // Only one tile is ever in hand; two in doubt would mean a journal written by something else.
+      if (point.unconfirmed)
+        throw Error("Журнал работы не читается: под вопросом два элемента, " + IntToStr(*point.unconfirmed) + " и " +
+                    IntToStr(element.index));
+      point.unconfirmed = element.index;
+    }
+    if (element.stand != ElementStand::PutBack) last = std::max(last, element.index);
+  }
+  const int start = settings.from ? ElementAt(*settings.from, settings.row_length) : 0;
+  const int stop =
+      settings.to ? std::min(ElementAt(*settings.to, settings.row_length), settings.elements) : settings.elements;
+  point.next = settings.elements;
+  if (last < 0) {
+    // Nothing is down yet: the run begins again where it began, which it works whatever its portal.
+    point.next = std::max(start, 0);
+  } else {
+    for (int k = last + 1; k < stop; ++k) {
+      const int p = element_portals[static_cast<std::size_t>(k)];
+      if (!settings.only_selected ||
+          std::find(settings.portals.begin(), settings.portals.end(), p) != settings.portals.end()) {
+        point.next = k;
+        break;
+      }
+    }
+  }
+  if (point.next >= settings.elements && !point.unconfirmed) return std::nullopt;
+  return point;
+}
+
+std::string ResumeCaption(int index, int row_length) {
+  const MatrixPlace place = PlaceOf(index, row_length);
+  return "Продолжить с элемента " + IntToStr(index + 1) + " (ряд " + IntToStr(place.row) + ", колонка " +
+         IntToStr(place.column) + ")";
+}
+
+JournalLocation JournalLocationFor(const std::string& project_path) {
+  const std::string folder = FolderOf(project_path);
+  if (::access(folder.c_str(), W_OK | X_OK) == 0) return {project_path + ".journal", true};
+  std::string state;
+  if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg == '/') {
+    state = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    state = std::string(home) + "/.local/state";
+  } else {
+    state = "/tmp";
+  }
+  state += "/rzk";
+  MakeFolders(state);
+  char* absolute = ::realpath(folder.c_str(), nullptr);
+  const std::string where = absolute ? absolute : folder;
+  std::free(absolute);
+  const std::size_t slash = project_path.rfind('/');
+  const std::string name = slash == std::string::npos ? project_path : project_path.substr(slash + 1);
+  // Two projects of one name in different folders keep journals of their own.
+  return {state + "/" + name + "." + Hex(Fnv1a(where), 16).substr(0, 8) + ".journal", false};
+}
+
+JournalWriter::JournalWriter(const std::string& path) : path_(path) {
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd_ < 0) throw Error("Не удалось открыть журнал работы \"" + path + "\": " + std::strerror(errno));
+  // A torn last line is cut off, or the next record would be glued to it.
+  const std::string text = ReadWholeFile(path);
+  std::size_t keep = text.size();
+  if (!text.empty()) {
+    const std::size_t before = text.size() >= 2 ? text.rfind('\n', text.size() - 2) : std::string::npos;
+    const std::size_t start = before == std::string::npos ? 0 : before + 1;
+    const bool closed = text.back() == '\n';
+    const std::string_view line = std::string_view(text).substr(start, text.size() - start - (closed ? 1 : 0));
+    if (!closed || !Unsealed(line)) keep = start;
+  }
+  if (keep != text.size() && ::ftruncate(fd_, static_cast<off_t>(keep)) != 0) {
+    const int saved = errno;
+    ::close(fd_);
+    throw Error("Не удалось обрезать оборванную строку журнала \"" + path + "\": " + std::strerror(saved));
+  }
+}
+
+JournalWriter::~JournalWriter() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void JournalWriter::Append(std::string record, bool flush) {
+  const std::string line = SealedJournalLine(std::string(kVersion) + " " + record + " time=" + TimeNow());
+  std::size_t written = 0;
+  while (written < line.size()) {
+    const ssize_t n = ::write(fd_, line.data() + written, line.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw Error("Не удалось записать журнал работы \"" + path_ + "\": " + std::strerror(errno));
+    written += static_cast<std::size_t>(n);
+  }
+  if (flush && ::fdatasync(fd_) != 0)
+    throw Error("Не удалось записать журнал работы на диск \"" + path_ + "\": " + std::strerror(errno));
+}
+
+void JournalWriter::BeginRun(const ProjectBinding& binding, const RunSettings& settings) {
+  std::lock_guard lock(mutex_);
+  matrix_ = settings.matrix;
+  Append("run size=" + IntToStr(static_cast<long long>(binding.size)) + " hash=" + Hex(binding.hash, 16) +
+             " matrix=" + IntToStr(settings.matrix) + " kind=" + (settings.kind == RunKind::Laying ? "lay" : "burn") +
+             " portals=" + PortalsText(settings) + " from=" + PlaceText(settings.from) +
+             " to=" + PlaceText(settings.to) + " elements=" + IntToStr(settings.elements) +
+             " row=" + IntToStr(settings.row_length),
+         true);
+}
+
+void JournalWriter::Resume(int matrix, int from) {
+  std::lock_guard lock(mutex_);
+  matrix_ = matrix;
+  Append("resume from=" + IntToStr(from), false);
+}
+
+void JournalWriter::ElementRecord(int index, int portal, const char* taken, const char* down, bool flush) {
+  std::lock_guard lock(mutex_);
+  Append("element matrix=" + IntToStr(matrix_) + " index=" + IntToStr(index) + " portal=" + IntToStr(portal) +
+             " taken=" + taken + " down=" + down,
+         flush);
+}
+
+void JournalWriter::Taken(int index, int portal) { ElementRecord(index, portal, "1", "0", true); }
+void JournalWriter::PutDown(int index, int portal) { ElementRecord(index, portal, "1", "1", true); }
+void JournalWriter::PutBack(int index, int portal) { ElementRecord(index, portal, "0", "0", true); }
+void JournalWriter::InHandUnknown(int index, int portal) { ElementRecord(index, portal, "1", "?", true); }
+
+void JournalWriter::Stopped(int at, const std::string& reason) {
+  std::lock_guard lock(mutex_);
+  Append("stop at=" + IntToStr(at) + " reason=" + reason, true);
+}
+
+void JournalWriter::Finished() {
+  std::lock_guard lock(mutex_);
+  Append("end", true);
+}
+
+}  // namespace rzk

@@ -1,0 +1,167 @@
+#pragma once
+// The run journal: an append-only account, kept beside the project, of which tiles a run has taken and put
+// down, so that a run cut short by a crash, a power cut or a killed program can go on from the first element
+// that is not down, and not lay a tile twice.
+//
+// The file is text, one record per line, each line closed by a CRC-32 of its own bytes:
+//   RZKJ1 run size=10240 hash=8f3a...e1 matrix=1 kind=lay portals=all from=- to=- elements=400 row=20 time=...
+//   *1a2b3c4d RZKJ1 element matrix=1 index=17 portal=3 taken=1 down=0 time=... *... RZKJ1 element matrix=1 index=17
+//   portal=3 taken=1 down=1 time=... *... RZKJ1 resume from=18 time=... *...      RZKJ1 stop at=18 reason=signal
+//   time=... *...      RZKJ1 end time=... *...
+// A `run` line opens a run and binds it to the project file by its size and a 64-bit FNV-1a hash of its
+// bytes; the records after it, up to the next `run`, belong to that run, and the latest record of an element
+// says where it stands: taken (the gripper closed at its portal), down (released at its place), put back
+// (taken=0), or unknown (down=?, the program was stopped at once with the tile in hand). A run is finished
+// by its `end` line; one without it is unfinished and may be resumed.
+//
+// Durability: each record is one write(2) of a whole line to a file opened for appending, so a killed program
+// leaves every record it wrote; each `taken` and `down` record is also flushed to the disk (fdatasync) before
+// the work goes on, so after a power cut at most the element in hand is in doubt, and never silently. A power
+// cut may leave a torn last line: reading ignores it and says so; the next writer cuts it off before it
+// appends. A damaged line before the last one makes the journal unreadable: nothing is guessed.
+//
+// Thread-safety: JournalWriter may be called from any thread (the work thread writes elements, the thread
+// that owns the run writes the rest); the free functions are pure or touch only the files they name.
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rzk {
+
+enum class RunKind { Laying, Burning };
+
+// The project file a run belongs to.
+struct ProjectBinding {
+  std::uint64_t size = 0;
+  std::uint64_t hash = 0;
+  bool operator==(const ProjectBinding&) const = default;
+};
+ProjectBinding BindingOfBytes(std::string_view bytes);
+// Throws Error when the file cannot be read.
+ProjectBinding BindingOfFile(const std::string& path);
+
+// A row and a column of a matrix, both counted from 1.
+struct MatrixPlace {
+  int row = 0;
+  int column = 0;
+  bool operator==(const MatrixPlace&) const = default;
+};
+
+// How a run was started: what a resume sets again.
+struct RunSettings {
+  int matrix = 0;  // from 1, the MatrixList item + 1
+  RunKind kind = RunKind::Laying;
+  bool only_selected = false;       // WorkOnlySelected
+  std::vector<int> portals;         // XMLSP at the start, when only_selected
+  std::optional<MatrixPlace> from;  // workFromPos: the start and stop positions
+  std::optional<MatrixPlace> to;
+  int elements = 0;    // work elements of the matrix
+  int row_length = 0;  // KXS
+  bool operator==(const RunSettings&) const = default;
+};
+
+// Element index of a place with rows of `row_length`: (row - 1) * row_length + column - 1.
+int ElementAt(const MatrixPlace& place, int row_length);
+// The place of element `index`: row index / row_length + 1, column index % row_length + 1.
+MatrixPlace PlaceOf(int index, int row_length);
+
+enum class ElementStand { Taken, Down, PutBack, Unknown };
+
+// What a journal says about its last run.
+struct JournalReading {
+  bool has_run = false;
+  ProjectBinding binding;  // of the last run
+  RunSettings settings;
+  bool finished = false;  // the last run has its `end` line
+  // The latest stand of every element the run touched, by element index (index, portal, stand).
+  struct Element {
+    int index = 0;
+    int portal = 0;
+    ElementStand stand = ElementStand::Taken;
+    bool operator==(const Element&) const = default;
+  };
+  std::vector<Element> elements;  // in ascending index order
+  // Line number (from 1) of a torn last line that was ignored, 0 when the file ends cleanly.
+  int torn_line = 0;
+};
+
+// `record` closed by its checksum and an end of line, as the journal stores it.
+std::string SealedJournalLine(std::string_view record);
+
+// Reads journal text. Throws Error naming the line when a line before the last one is damaged or the journal
+// is of a version this program does not write.
+JournalReading ReadJournalText(std::string_view text);
+// The same for a file; a missing file reads as a journal without a run. Throws Error when it cannot be read.
+JournalReading ReadJournalFile(const std::string& path);
+
+// Where an unfinished run stands, worked out against the element portals of its matrix.
+struct ResumePoint {
+  RunSettings settings;
+  std::vector<int> down;           // elements already down, ascending
+  std::optional<int> unconfirmed;  // taken (or in hand when the program was stopped) and not confirmed down
+  // The element to go on with when the unconfirmed one, if any, counts as down: the first one after every
+  // element the run has touched that the run would work (its portal is selected, when only selected portals
+  // are worked) and that lies before the stop position. `settings.elements` when nothing is left.
+  int next = 0;
+  // The element to go on with when the unconfirmed one is laid again: `unconfirmed`, or `next` without one.
+  int NextLayingAgain() const { return unconfirmed ? *unconfirmed : next; }
+};
+
+// The unfinished last run of `reading`, or nullopt when there is none or it is finished. Throws Error when the
+// run belongs to another version of the project (`project` differs), or when `element_portals` (the portal
+// of each work element of the chosen matrix) does not match the run's matrix.
+std::optional<ResumePoint> UnfinishedRun(const JournalReading& reading, const ProjectBinding& project,
+                                         const std::vector<int>& element_portals);
+
+// "Продолжить с элемента N (ряд R, колонка C)", N counted from 1.
+std::string ResumeCaption(int index, int row_length);
+
+// Where the journal of `project_path` lives: "<project>.journal" beside it when its folder is writable,
+// otherwise "<state>/rzk/<name>.<hash of the folder>.journal" with <state> $XDG_STATE_HOME or
+// ~/.local/state (the folder is made when needed). `beside` tells which one was chosen.
+struct JournalLocation {
+  std::string path;
+  bool beside = true;
+};
+JournalLocation JournalLocationFor(const std::string& project_path);
+
+// Appends records to one journal file.
+class JournalWriter {
+ public:
+  // Opens (creating) `path` for appending; a torn last line is cut off first. Throws Error naming the path.
+  explicit JournalWriter(const std::string& path);
+  ~JournalWriter();
+  JournalWriter(const JournalWriter&) = delete;
+  JournalWriter& operator=(const JournalWriter&) = delete;
+
+  const std::string& Path() const { return path_; }
+
+  // Each throws Error when the record cannot be written (the disk is full, the file went away).
+  void BeginRun(const ProjectBinding& binding, const RunSettings& settings);
+  // A resumed run of matrix `matrix` goes on from element `from`.
+  void Resume(int matrix, int from);
+  // The gripper closed at element `index`'s portal; flushed to the disk before it returns.
+  void Taken(int index, int portal);
+  // The tile of element `index` is down (or its hole burnt); flushed to the disk before it returns.
+  void PutDown(int index, int portal);
+  // The tile was taken back to its portal before it reached its place.
+  void PutBack(int index, int portal);
+  // The program stopped at once with element `index` in hand: nobody knows whether its tile is down.
+  void InHandUnknown(int index, int portal);
+  void Stopped(int at, const std::string& reason);
+  void Finished();
+
+ private:
+  void Append(std::string record, bool flush);
+  void ElementRecord(int index, int portal, const char* taken, const char* down, bool flush);
+
+  std::string path_;
+  int fd_ = -1;
+  std::mutex mutex_;  // guards matrix_ and the order of appends
+  int matrix_ = 0;    // of the run being written
+};
+
+}  // namespace rzk

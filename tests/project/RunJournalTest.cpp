@@ -1,0 +1,356 @@
+// The run journal: what it writes reads back as the same run, torn and damaged lines, binding to the project,
+// where a resume goes on, and where the file lives.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/Error.h"
+#include "base/FileIO.h"
+#include "project/RunJournal.h"
+
+namespace rzk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class JournalFolder {
+ public:
+  JournalFolder() : path_(fs::temp_directory_path() / ("rzk_journal_" + std::to_string(::getpid()) + "_" + Next())) {
+    fs::create_directories(path_);
+  }
+  ~JournalFolder() { fs::remove_all(path_); }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  static std::string Next() {
+    static int n = 0;
+    return std::to_string(++n);
+  }
+  fs::path path_;
+};
+
+const ProjectBinding kProject = BindingOfBytes("<mosaic>version one</mosaic>");
+
+RunSettings Laying(int elements, int row_length) {
+  RunSettings settings;
+  settings.matrix = 2;
+  settings.elements = elements;
+  settings.row_length = row_length;
+  return settings;
+}
+
+TEST(RunJournal, WhatIsWrittenReadsBackAsTheSameRun) {
+  JournalFolder folder;
+  const std::string path = folder.File("p.rzk.journal");
+  RunSettings settings = Laying(12, 4);
+  settings.kind = RunKind::Burning;
+  settings.only_selected = true;
+  settings.portals = {3, 1};
+  settings.from = MatrixPlace{1, 2};
+  settings.to = MatrixPlace{3, 4};
+  {
+    JournalWriter journal(path);
+    journal.BeginRun(kProject, settings);
+    journal.Taken(1, 3);
+    journal.PutDown(1, 3);
+    journal.Taken(2, 1);
+    journal.PutBack(2, 1);
+    journal.Taken(3, 3);
+    journal.Stopped(3, "signal");
+  }
+  const JournalReading reading = ReadJournalFile(path);
+  ASSERT_TRUE(reading.has_run);
+  EXPECT_EQ(reading.settings, settings);
+  EXPECT_EQ(reading.binding, kProject);
+  EXPECT_FALSE(reading.finished);
+  EXPECT_EQ(reading.torn_line, 0);
+  const std::vector<JournalReading::Element> expected = {
+      {1, 3, ElementStand::Down}, {2, 1, ElementStand::PutBack}, {3, 3, ElementStand::Taken}};
+  EXPECT_EQ(reading.elements, expected);
+  // Every line is closed by its checksum and names the matrix of its run.
+  const std::string text = ReadWholeFile(path);
+  EXPECT_NE(text.find("element matrix=2 index=1 portal=3 taken=1 down=1 time="), std::string::npos) << text;
+
+  JournalWriter(path).Finished();
+  EXPECT_TRUE(ReadJournalFile(path).finished);
+}
+
+TEST(RunJournal, ANewRunReplacesTheElementsOfTheOneBefore) {
+  JournalFolder folder;
+  const std::string path = folder.File("p.rzk.journal");
+  JournalWriter journal(path);
+  journal.BeginRun(kProject, Laying(8, 4));
+  journal.PutDown(0, 1);
+  journal.Finished();
+  RunSettings second = Laying(8, 4);
+  second.matrix = 1;
+  journal.BeginRun(kProject, second);
+  journal.PutDown(5, 2);
+  const JournalReading reading = ReadJournalFile(path);
+  EXPECT_EQ(reading.settings.matrix, 1);
+  EXPECT_FALSE(reading.finished);
+  EXPECT_EQ(reading.elements, (std::vector<JournalReading::Element>{{5, 2, ElementStand::Down}}));
+}
+
+TEST(RunJournal, AMissingJournalHasNoRun) {
+  JournalFolder folder;
+  EXPECT_FALSE(ReadJournalFile(folder.File("none.journal")).has_run);
+}
+
+TEST(RunJournal, ATornLastLineIsIgnoredAndCutOffByTheNextWriter) {
+  JournalFolder folder;
+  const std::string path = folder.File("p.rzk.journal");
+  {
+    JournalWriter journal(path);
+    journal.BeginRun(kProject, Laying(8, 4));
+    journal.PutDown(0, 1);
+    journal.PutDown(1, 1);
+  }
+  const std::string whole = ReadWholeFile(path);
+  const std::size_t last_line = whole.rfind('\n', whole.size() - 2) + 1;
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"cut in the middle", whole.substr(0, last_line + 20)},
+      {"cut before its end of line", whole.substr(0, whole.size() - 1)},
+      {"blocks that never reached the disk", whole.substr(0, last_line) + std::string(40, '\0') + "\n"},
+      {"a flipped byte", whole.substr(0, last_line + 30) + "X" + whole.substr(last_line + 31)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const JournalReading reading = ReadJournalText(c.text);
+    EXPECT_EQ(reading.torn_line, 3);
+    EXPECT_EQ(reading.elements, (std::vector<JournalReading::Element>{{0, 1, ElementStand::Down}}));
+
+    WriteFileAtomically(path, c.text);
+    JournalWriter(path).PutDown(2, 1);
+    const JournalReading after = ReadJournalFile(path);
+    EXPECT_EQ(after.torn_line, 0);
+    EXPECT_EQ(after.elements,
+              (std::vector<JournalReading::Element>{{0, 1, ElementStand::Down}, {2, 1, ElementStand::Down}}));
+  }
+}
+
+TEST(RunJournal, ADamagedLineBeforeTheLastOrAnotherVersionIsRefused) {
+  JournalFolder folder;
+  const std::string path = folder.File("p.rzk.journal");
+  {
+    JournalWriter journal(path);
+    journal.BeginRun(kProject, Laying(8, 4));
+    journal.PutDown(0, 1);
+    journal.PutDown(1, 1);
+  }
+  const std::string whole = ReadWholeFile(path);
+  const std::size_t second = whole.find('\n') + 1;
+  std::string damaged = whole;
+  damaged[second + 25] = damaged[second + 25] == '7' ? '8' : '7';
+  try {
+    ReadJournalText(damaged);
+    ADD_FAILURE() << "a damaged second line was read";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("строка 2"), std::string::npos) << e.what();
+  }
+
+  // A well-sealed line of a later journal version: this program cannot know what it means.
+  try {
+    ReadJournalText(SealedJournalLine("RZKJ2 run size=1") + whole);
+    ADD_FAILURE() << "a journal of a later version was read";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("другой версии программы"), std::string::npos) << e.what();
+  }
+  // Records before any run belong to nothing.
+  EXPECT_THROW(ReadJournalText(SealedJournalLine("RZKJ1 element index=0 portal=1 taken=1 down=1") + whole), Error);
+}
+
+// Where a resume goes on, from the elements' stands. Matrix of 12 elements in rows of 4, portals 1 2 1 2 ...
+const std::vector<int> kPortals = {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2};
+
+TEST(RunJournal, ResumeGoesOnFromTheFirstElementNotDown) {
+  struct Case {
+    const char* name;
+    std::function<void(RunSettings&)> settings;
+    std::function<void(JournalWriter&)> records;
+    bool unfinished;
+    std::vector<int> down;
+    std::optional<int> unconfirmed;
+    int next;
+  } cases[] = {
+      {"nothing down yet", [](RunSettings&) {}, [](JournalWriter&) {}, true, {}, std::nullopt, 0},
+      {"nothing down, from row 2 column 3",
+       [](RunSettings& s) {
+         s.from = MatrixPlace{2, 3};
+       },
+       [](JournalWriter&) {},
+       true,
+       {},
+       std::nullopt,
+       6},
+      {"taken but never down: in doubt",
+       [](RunSettings&) {},
+       [](JournalWriter& j) {
+         for (int k = 0; k < 5; ++k) j.PutDown(k, kPortals[k]);
+         j.Taken(5, 2);
+       },
+       true,
+       {0, 1, 2, 3, 4},
+       5,
+       6},
+      {"stopped at once with a tile in hand",
+       [](RunSettings&) {},
+       [](JournalWriter& j) {
+         j.PutDown(0, 1);
+         j.InHandUnknown(1, 2);
+       },
+       true,
+       {0},
+       1,
+       2},
+      {"put back before its place: laid again, nobody asked",
+       [](RunSettings&) {},
+       [](JournalWriter& j) {
+         j.PutDown(0, 1);
+         j.Taken(1, 2);
+         j.PutBack(1, 2);
+       },
+       true,
+       {0},
+       std::nullopt,
+       1},
+      {"only portal 2: the next element of portal 2",
+       [](RunSettings& s) {
+         s.only_selected = true;
+         s.portals = {2};
+       },
+       [](JournalWriter& j) {
+         j.PutDown(0, 1);
+         j.PutDown(1, 2);
+       },
+       true,
+       {0, 1},
+       std::nullopt,
+       3},
+      {"everything down",
+       [](RunSettings&) {},
+       [](JournalWriter& j) {
+         for (int k = 0; k < 12; ++k) j.PutDown(k, kPortals[k]);
+       },
+       false,
+       {},
+       std::nullopt,
+       0},
+      {"down up to the stop position (row 2, column 1)",
+       [](RunSettings& s) {
+         s.from = MatrixPlace{1, 1};
+         s.to = MatrixPlace{2, 1};
+       },
+       [](JournalWriter& j) {
+         for (int k = 0; k < 4; ++k) j.PutDown(k, kPortals[k]);
+       },
+       false,
+       {},
+       std::nullopt,
+       0},
+      {"the last element in doubt",
+       [](RunSettings&) {},
+       [](JournalWriter& j) {
+         for (int k = 0; k < 11; ++k) j.PutDown(k, kPortals[k]);
+         j.Taken(11, 2);
+       },
+       true,
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+       11,
+       12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JournalFolder folder;
+    const std::string path = folder.File("p.rzk.journal");
+    RunSettings settings = Laying(12, 4);
+    c.settings(settings);
+    {
+      JournalWriter journal(path);
+      journal.BeginRun(kProject, settings);
+      c.records(journal);
+    }
+    const std::optional<ResumePoint> point = UnfinishedRun(ReadJournalFile(path), kProject, kPortals);
+    ASSERT_EQ(point.has_value(), c.unfinished);
+    if (!point) continue;
+    EXPECT_EQ(point->settings, settings);
+    EXPECT_EQ(point->down, c.down);
+    EXPECT_EQ(point->unconfirmed, c.unconfirmed);
+    EXPECT_EQ(point->next, c.next);
+    EXPECT_EQ(point->NextLayingAgain(), c.unconfirmed ? *c.unconfirmed : c.next);
+  }
+}
+
+TEST(RunJournal, ARunOfAnotherProjectVersionOrMatrixIsRefused) {
+  JournalFolder folder;
+  const std::string path = folder.File("p.rzk.journal");
+  {
+    JournalWriter journal(path);
+    journal.BeginRun(kProject, Laying(4, 2));
+    journal.PutDown(0, 1);
+  }
+  const JournalReading reading = ReadJournalFile(path);
+  const std::vector<int> four = {1, 1, 1, 1};
+  EXPECT_TRUE(UnfinishedRun(reading, kProject, four).has_value());
+  // One byte more, or the same size with other bytes: another version of the project.
+  for (const ProjectBinding& other :
+       {BindingOfBytes("<mosaic>version one</mosaic>\n"), BindingOfBytes("<mosaic>version two</mosaic>")}) {
+    try {
+      UnfinishedRun(reading, other, four);
+      ADD_FAILURE() << "a journal of another project version was taken";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find("другой версии проекта"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(UnfinishedRun(reading, kProject, {1, 1, 1}), Error);
+}
+
+TEST(RunJournal, CaptionNamesTheElementFromOneWithItsRowAndColumn) {
+  struct Case {
+    int index, row_length;
+    const char* caption;
+  } cases[] = {
+      {0, 20, "Продолжить с элемента 1 (ряд 1, колонка 1)"},
+      {57, 20, "Продолжить с элемента 58 (ряд 3, колонка 18)"},
+      {19, 20, "Продолжить с элемента 20 (ряд 1, колонка 20)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResumeCaption(c.index, c.row_length), c.caption);
+  for (const MatrixPlace place : {MatrixPlace{1, 1}, MatrixPlace{3, 18}, MatrixPlace{20, 20}})
+    EXPECT_EQ(PlaceOf(ElementAt(place, 20), 20), place);
+}
+
+TEST(RunJournal, LivesBesideTheProjectOrInTheStateFolder) {
+  JournalFolder folder;
+  EXPECT_EQ(JournalLocationFor(folder.File("p.rzk")).path, folder.File("p.rzk.journal"));
+  EXPECT_TRUE(JournalLocationFor(folder.File("p.rzk")).beside);
+
+  const char* saved = std::getenv("XDG_STATE_HOME");
+  const std::string saved_text = saved ? saved : "";
+  ::setenv("XDG_STATE_HOME", folder.File("state").c_str(), 1);
+  // /proc/self refuses new files even to root.
+  const JournalLocation away = JournalLocationFor("/proc/self/p.rzk");
+  const JournalLocation elsewhere = JournalLocationFor("/proc/1/p.rzk");
+  if (saved)
+    ::setenv("XDG_STATE_HOME", saved_text.c_str(), 1);
+  else
+    ::unsetenv("XDG_STATE_HOME");
+  EXPECT_FALSE(away.beside);
+  EXPECT_EQ(away.path.rfind(folder.File("state/rzk/p.rzk."), 0), 0u) << away.path;
+  EXPECT_TRUE(fs::is_directory(folder.File("state/rzk")));
+  // Projects of one name in two folders keep two journals.
+  EXPECT_NE(away.path, elsewhere.path);
+  // The state folder is writable: the journal can be made there.
+  JournalWriter(away.path).BeginRun(kProject, Laying(1, 1));
+  EXPECT_TRUE(ReadJournalFile(away.path).has_run);
+}
+
+}  // namespace
+}  // namespace rzk
