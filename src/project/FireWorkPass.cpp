@@ -12,6 +12,7 @@ void WorkCycle::FireWorkPass() {
     machine_.Memo1.Add(kLimitSwitchMessage);
     SetStatus(kLimitSwitchMessage);
   }
+  if (finish_requested_.load() && WindDown(CurrentElement(*work_.SelectedElements()), /*laying=*/false)) return;
   // Set at every pass: only an advance, which clears it below, sends the head toward an element's portal,
   // and then for that one pass.
   work_.TilePicked.Set(true);

@@ -14,6 +14,7 @@ void WorkCycle::MatrixWorkPass() {
   }
   // A matrix is laid to its last element: there is no cap on the element index.
   const std::shared_ptr<const WorkState::Elements> elements = work_.SelectedElements();
+  if (finish_requested_.load() && WindDown(CurrentElement(*elements), /*laying=*/true)) return;
   const WorkElement* element = ChooseElement(*elements);
   if (!element) return;
   const int index = work_.ElementIndex.Get();
@@ -29,7 +30,11 @@ void WorkCycle::MatrixWorkPass() {
   const double yd = settings.StepSize(Axis::Y).ForWork();
   const double zd = settings.StepSize(Axis::Z).ForWork();
 
-  if (!work_.TilePicked.Get()) PortalPhase(*element, index, xd, yd, zd);
+  if (!work_.TilePicked.Get()) {
+    PortalPhase(*element, index, xd, yd, zd);
+    if (work_.TilePicked.Get())
+      if (JournalWriter* journal = journal_.load()) journal->Taken(index, element->P);
+  }
 
   if (work_.TilePicked.Get() && !work_.TilePlaced.Get()) PositionPhase(*element, index, release_height, xd, yd, zd);
 

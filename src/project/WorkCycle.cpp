@@ -151,9 +151,71 @@ void WorkCycle::PositionPhase(const WorkElement& element, int index, std::option
 }
 
 void WorkCycle::MarkElement(const WorkElement& element, int index) {
+  if (JournalWriter* journal = journal_.load()) journal->PutDown(index, element.P);
   const PortalRow row = RowOfPortal(tab_.ProjectPortalNumber(PortalNumber(element.P)));
   progress_.ElementMarked(
       WorkMark{static_cast<std::size_t>(index), element.X, element.Y, element.P, portals_.PortalColor(row)});
+}
+
+}  // namespace rzk
+
+namespace rzk {
+
+const WorkElement* WorkCycle::CurrentElement(const WorkState::Elements& elements) const {
+  const int index = work_.ElementIndex.Get();
+  return index >= 0 && static_cast<std::size_t>(index) < elements.size() ? &elements[static_cast<std::size_t>(index)]
+                                                                        : nullptr;
+}
+
+void WorkCycle::EndByRequest() {
+  finish_requested_.store(false);
+  GoToFlatLevel();
+  thread_.EndRun();
+}
+
+bool WorkCycle::WindDown(const WorkElement* element, bool laying) {
+  if (!element || work_.ElementDone.Get()) {
+    EndByRequest();
+    return true;
+  }
+  // A hole is burnt to its depth; there is nothing to take back.
+  if (!laying) return false;
+  if (!work_.TilePicked.Get()) {
+    EndByRequest();
+    return true;
+  }
+  const MachinePosition& position = motion_.Position;
+  const MotionSettings& settings = machine_.Mechanics;
+  const double xd = settings.StepSize(Axis::X).ForWork();
+  const double yd = settings.StepSize(Axis::Y).ForWork();
+  // Over its place the tile is put down as usual; on its way it goes back.
+  if (std::fabs(element->X - position.PosX.load()) <= xd && std::fabs(element->Y - position.PosY.load()) <= yd)
+    return false;
+  PutBackPass(*element, work_.ElementIndex.Get());
+  return true;
+}
+
+void WorkCycle::PutBackPass(const WorkElement& element, int index) {
+  const MotionSettings& settings = machine_.Mechanics;
+  const double xd = settings.StepSize(Axis::X).ForWork();
+  const double yd = settings.StepSize(Axis::Y).ForWork();
+  const double zd = settings.StepSize(Axis::Z).ForWork();
+  const Portal portal = PortalOf(element.P, index);
+  const MachinePosition& position = motion_.Position;
+  const double dx = portal.x - position.PosX.load();
+  const double dy = portal.y - position.PosY.load();
+  SetStatus(kStatusPutBack);
+  if (!StepXYToward(dx, dy, xd, yd)) return;
+  const double dz = portal.z - position.PosZ.load();
+  if (std::fabs(dz) <= zd) {
+    machine_.Signals.Control1Off();
+    progress_.SetGripper(false);
+    work_.TilePicked.Set(false);
+    if (JournalWriter* journal = journal_.load()) journal->PutBack(index, element.P);
+    EndByRequest();
+    return;
+  }
+  StepZToward(dz, zd);
 }
 
 }  // namespace rzk

@@ -22,6 +22,7 @@
 //
 // Thread-safety: the passes belong to the work thread; GoToFlatLevel may also run on the UI thread at a start,
 // while no pass runs (run control sees to that). Reading the fields while the window shows them is safe.
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -32,6 +33,7 @@
 #include "machine/Motion.h"
 #include "profile/PortalTable.h"
 #include "project/OperatorBox.h"
+#include "project/RunJournal.h"
 #include "project/WorkControls.h"
 #include "project/WorkProgress.h"
 #include "project/WorkState.h"
@@ -83,6 +85,17 @@ class WorkCycle {
   // is not above 0 (the move would never arrive); steps made before stay made.
   void GoToFlatLevel();
 
+  // The run journal that the laying pass tells of each tile taken and put down (or put back), and the burning
+  // pass of each element burnt to depth; nullptr for none. Set while no pass runs; it must outlive the run. A
+  // record that cannot be written throws from the pass, which ends the run with that text: nothing is laid
+  // that the journal does not know of.
+  void SetJournal(JournalWriter* journal) { journal_.store(journal); }
+  // Asks the cycle to end the run once the element in hand is dealt with: a tile already over its place is
+  // put down, a tile still on its way is taken back and put down in its portal, Z goes to the travel height,
+  // and the run ends (laying); a hole being burnt is burnt to its depth first (burning). With no tile in hand
+  // the run ends at the next pass. Any thread; the request is spent when the run ends by it.
+  void FinishElementAndEnd() { finish_requested_.store(true); }
+
   // (integer(MRowStop) - 1) * integer(KXS) + integer(MColStop) - 1, from the texts now. Throws ConvertError.
   int StopElementIndex() const;
   // The same from MRowStart and MColStart.
@@ -107,8 +120,16 @@ class WorkCycle {
   // depth of the element's portal (burning); there the gripper opens and the element is marked placed.
   void PositionPhase(const WorkElement& element, int index, std::optional<double> release_height, double xd, double yd,
                      double zd);
-  // Records the tile put down (or the hole burnt) at element `index` for the live view.
+  // Records the tile put down (or the hole burnt) at element `index` for the live view and the journal.
   void MarkElement(const WorkElement& element, int index);
+  // A pass after FinishElementAndEnd. Returns true when it took the pass over (the run ends, or the tile goes
+  // back to its portal); false when the pass goes on as usual to finish the element.
+  bool WindDown(const WorkElement* element, bool laying);
+  // The element at ElementIndex, or nullptr when the index lies outside the list.
+  const WorkElement* CurrentElement(const WorkState::Elements& elements) const;
+  // One pass of taking the tile of `element` back to its portal; the run ends once it is down there.
+  void PutBackPass(const WorkElement& element, int index);
+  void EndByRequest();
   bool LimitActive() const;
   void SetStatus(const std::string& text) { tab_.Label78.Set(text); }
 
@@ -121,6 +142,11 @@ class WorkCycle {
   OperatorBox& notice_;
   WorkProgress& progress_;
   RunThread& thread_;
+  std::atomic<JournalWriter*> journal_{nullptr};
+  std::atomic<bool> finish_requested_{false};
 };
+
+// What Label78 shows while a tile goes back to its portal.
+inline constexpr const char kStatusPutBack[] = "Возвращаем плитку в портал";
 
 }  // namespace rzk
