@@ -138,6 +138,15 @@ void RunControl::BitBtn38Click() {
   work.TilePicked.Set(false);
   work.TilePlaced.Set(false);
   if (tab_.workFromPos.Get()) work.ElementIndex.Set(Cycle.StartElementIndex());
+  if (phase == Phase::Idle && journal_) {
+    // Before any motion: a tile laid by a run that the journal does not know of could be laid twice.
+    if (continue_journal_run_) {
+      journal_->Resume(tab_.MatrixList.ItemIndex() + 1, work.ElementIndex.Get());
+    } else {
+      journal_->BeginRun(binding_, CurrentRunSettings());
+    }
+    continue_journal_run_ = false;
+  }
   Cycle.GoToFlatLevel();
 
   SetAction(kind);  // a resume goes on with the paused kind of work
@@ -225,7 +234,57 @@ void RunControl::THWorkRun1(ThreadComponent& thread) {
   }
 }
 
+void RunControl::SetJournal(std::shared_ptr<JournalWriter> journal, const ProjectBinding& binding) {
+  if (RunActive()) throw Error("Журнал работы меняется только между работами");
+  journal_ = std::move(journal);
+  binding_ = binding;
+  continue_journal_run_ = false;
+  Cycle.SetJournal(journal_.get());
+}
+
+RunSettings RunControl::CurrentRunSettings() const {
+  RunSettings settings;
+  settings.matrix = tab_.MatrixList.ItemIndex() + 1;
+  settings.kind = FireWorkSelect.Get() ? RunKind::Burning : RunKind::Laying;
+  settings.only_selected = tab_.WorkOnlySelected.Get();
+  if (settings.only_selected)
+    for (const std::string& item : tab_.XMLSP.Items()) {
+      int p = 0;
+      if (TryStrToInt(item, p)) settings.portals.push_back(p);
+    }
+  if (tab_.workFromPos.Get()) {
+    MatrixPlace from, to;
+    if (TryStrToInt(tab_.MRowStart.Text(), from.row) && TryStrToInt(tab_.MColStart.Text(), from.column))
+      settings.from = from;
+    if (TryStrToInt(tab_.MRowStop.Text(), to.row) && TryStrToInt(tab_.MColStop.Text(), to.column)) settings.to = to;
+  }
+  settings.first = tab_.Work.ElementIndex.Get();
+  settings.elements = static_cast<int>(tab_.Work.ElementCount());
+  TryStrToInt(tab_.KXS.Get(), settings.row_length);
+  return settings;
+}
+
 void RunControl::THWorkTerminate(ThreadComponent&) {
+  if (journal_) {
+    const int index = tab_.Work.ElementIndex.Get();
+    bool finished = RunError().empty() && index >= static_cast<int>(tab_.Work.ElementCount());
+    if (!finished && RunError().empty() && tab_.workFromPos.Get()) {
+      try {
+        finished = index == Cycle.StopElementIndex();
+      } catch (const Error&) {
+        // A stop position that does not convert ended nothing: the run stopped short of it.
+      }
+    }
+    try {
+      if (finished) {
+        journal_->Finished();
+      } else {
+        journal_->Stopped(index, RunError().empty() ? "stop" : "error");
+      }
+    } catch (const Error& error) {
+      tab_.Memo3.Add(error.what());
+    }
+  }
   tab_.Memo3.Add(kWorkEndedLine);
   {
     std::lock_guard lock(mutex_);

@@ -37,6 +37,7 @@
 #include "form/ProjectTab.h"
 #include "machine/Motion.h"
 #include "profile/PortalTable.h"
+#include "project/RunJournal.h"
 #include "project/RunPortalCheck.h"
 #include "project/WorkCycle.h"
 #include "project/WorkProgress.h"
@@ -98,6 +99,18 @@ class RunControl : private RunThread {
   void THWorkRun1(ThreadComponent& thread);
   void THWorkTerminate(ThreadComponent& thread);
 
+  // The run journal for the runs started from now on, bound to the project file `binding`; nullptr for none.
+  // A start that begins a run opens it in the journal before anything moves (its write error stops the start
+  // then); the cycle records every tile; the end of the work thread closes the run when the list is done or
+  // the stop position reached, and marks it stopped otherwise. Throws Error while a run is active.
+  void SetJournal(std::shared_ptr<JournalWriter> journal, const ProjectBinding& binding);
+  JournalWriter* Journal() const { return journal_.get(); }
+  // The next start that begins a run goes on with the journal's unfinished run (from ElementIndex, or from
+  // the start position) instead of opening a new one.
+  void ContinueJournalRun() { continue_journal_run_ = true; }
+  // What a run started now would be: the chosen matrix, the work kind, the portals and positions.
+  RunSettings CurrentRunSettings() const;
+
   Phase CurrentPhase() const;
   // The text of the error that ended the last run, or "" when it ended without one. Reset by a start that is
   // not a resume.
@@ -126,6 +139,10 @@ class RunControl : private RunThread {
   Phase phase_ = Phase::Idle;
   bool ending_ = false;  // the worker was told to end and has not ended yet
   std::string run_error_;
+  // Set on the UI thread while no run is active; the work thread's end reads them.
+  std::shared_ptr<JournalWriter> journal_;
+  ProjectBinding binding_;
+  bool continue_journal_run_ = false;
 };
 
 }  // namespace rzk

@@ -133,6 +133,7 @@ void SimulatedMachine::OnOutputsWritten(std::uint8_t data, std::uint8_t control)
       } else {
         put_downs_.push_back(PutDown{here, tile_held_, tile_held_ ? picked_at_ : StepPosition{}});
         counted_put_downs_.push_back(StepPosition{counted_[0], counted_[1], counted_[2]});
+        if (put_down_listener_) put_down_listener_(put_downs_.back());
         tile_held_ = false;
       }
     }
@@ -199,6 +200,11 @@ std::vector<PutDown> SimulatedMachine::PutDowns() const {
 std::vector<StepPosition> SimulatedMachine::CountedPutDowns() const {
   MutexLock lock(mutex_);
   return counted_put_downs_;
+}
+
+void SimulatedMachine::SetPutDownListener(std::function<void(const PutDown&)> listener) {
+  MutexLock lock(mutex_);
+  put_down_listener_ = std::move(listener);
 }
 
 void SimulatedMachine::SetPickRule(std::function<bool(const StepPosition&)> rule) {

@@ -105,6 +105,9 @@ class SimulatedMachine : public PortDevice {
   // Decides whether closing the gripper at a place takes a tile; by default every closing does. The rule runs
   // under the machine's lock and must not call back into it.
   void SetPickRule(std::function<bool(const StepPosition&)> rule);
+  // Called with every put-down as it is recorded (a table kept in a file); like the pick rule it runs under
+  // the machine's lock and must not call back into it.
+  void SetPutDownListener(std::function<void(const PutDown&)> listener);
 
   // Motors that can stall, or none (nullopt: every step is followed, as before).
   void SetMotors(std::optional<std::array<MotorLimits, 3>> motors);
@@ -161,6 +164,7 @@ class SimulatedMachine : public PortDevice {
   std::vector<PutDown> put_downs_ GUARDED_BY(mutex_);
   std::vector<StepPosition> counted_put_downs_ GUARDED_BY(mutex_);
   std::function<bool(const StepPosition&)> pick_rule_ GUARDED_BY(mutex_);
+  std::function<void(const PutDown&)> put_down_listener_ GUARDED_BY(mutex_);
   std::atomic<std::uint8_t> status_;
 };
 

@@ -69,6 +69,11 @@ LaidMatrix ReadLaidMatrix(const std::vector<PutDown>& put_downs, const PortalTab
       ++laid.unknown_source;
       continue;
     }
+    // Put down again where it was taken: back in its portal, as a run that is stopped does with a tile on its way.
+    if (std::llabs(put.at.x - put.picked_at.x) <= 1 && std::llabs(put.at.y - put.picked_at.y) <= 1) {
+      ++laid.returned;
+      continue;
+    }
     const std::optional<long long> i = GridIndex(static_cast<double>(put.at.x) * g.xd, g.pitch_x, g.xd);
     const std::optional<long long> j = GridIndex(static_cast<double>(put.at.y) * g.yd, g.pitch_y, g.yd);
     if (!i || !j || *i < 0 || *j < 0 || *i >= g.width || *j >= g.height) {

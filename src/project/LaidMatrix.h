@@ -37,6 +37,7 @@ struct LaidMatrix {
   long long unknown_source = 0;   // the tile was taken somewhere other than over a portal
   long long off_place = 0;        // put down away from every element of the matrix
   long long doubled = 0;          // put down on an element that already had its tile
+  long long returned = 0;         // put back in the portal it was taken from (no fault)
   long long EmptyCells() const;
   // True when every element has exactly one tile, taken from a portal, and nothing else happened.
   bool Clean() const;

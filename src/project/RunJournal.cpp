@@ -163,6 +163,7 @@ RunSettings SettingsOf(const Record& record) {
   }
   settings.from = PlaceField(record, "from");
   settings.to = PlaceField(record, "to");
+  settings.first = IntField(record, "first");
   settings.elements = IntField(record, "elements");
   settings.row_length = IntField(record, "row");
   return settings;
@@ -328,13 +329,12 @@ std::optional<ResumePoint> UnfinishedRun(const JournalReading& reading, const Pr
     }
     if (element.stand != ElementStand::PutBack) last = std::max(last, element.index);
   }
-  const int start = settings.from ? ElementAt(*settings.from, settings.row_length) : 0;
   const int stop =
       settings.to ? std::min(ElementAt(*settings.to, settings.row_length), settings.elements) : settings.elements;
   point.next = settings.elements;
   if (last < 0) {
     // Nothing is down yet: the run begins again where it began, which it works whatever its portal.
-    point.next = std::max(start, 0);
+    point.next = std::max(settings.first, 0);
   } else {
     for (int k = last + 1; k < stop; ++k) {
       const int p = element_portals[static_cast<std::size_t>(k)];
@@ -420,8 +420,8 @@ void JournalWriter::BeginRun(const ProjectBinding& binding, const RunSettings& s
   Append("run size=" + IntToStr(static_cast<long long>(binding.size)) + " hash=" + Hex(binding.hash, 16) +
              " matrix=" + IntToStr(settings.matrix) + " kind=" + (settings.kind == RunKind::Laying ? "lay" : "burn") +
              " portals=" + PortalsText(settings) + " from=" + PlaceText(settings.from) +
-             " to=" + PlaceText(settings.to) + " elements=" + IntToStr(settings.elements) +
-             " row=" + IntToStr(settings.row_length),
+             " to=" + PlaceText(settings.to) + " first=" + IntToStr(settings.first) +
+             " elements=" + IntToStr(settings.elements) + " row=" + IntToStr(settings.row_length),
          true);
 }
 

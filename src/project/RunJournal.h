@@ -58,6 +58,7 @@ struct RunSettings {
   std::vector<int> portals;         // XMLSP at the start, when only_selected
   std::optional<MatrixPlace> from;  // workFromPos: the start and stop positions
   std::optional<MatrixPlace> to;
+  int first = 0;       // ElementIndex when the run began: where it goes on while nothing is down
   int elements = 0;    // work elements of the matrix
   int row_length = 0;  // KXS
   bool operator==(const RunSettings&) const = default;

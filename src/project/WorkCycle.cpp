@@ -164,7 +164,7 @@ namespace rzk {
 const WorkElement* WorkCycle::CurrentElement(const WorkState::Elements& elements) const {
   const int index = work_.ElementIndex.Get();
   return index >= 0 && static_cast<std::size_t>(index) < elements.size() ? &elements[static_cast<std::size_t>(index)]
-                                                                        : nullptr;
+                                                                         : nullptr;
 }
 
 void WorkCycle::EndByRequest() {

@@ -90,6 +90,17 @@ TEST_F(LaidMatrixTest, CountsEveryKindOfPutDown) {
   }
 }
 
+TEST_F(LaidMatrixTest, ATilePutBackInItsPortalIsNeitherLaidNorAFault) {
+  // Put back where it was taken, or a step beside: back in stock. Two steps away is off every place.
+  const LaidMatrix laid = ReadLaidMatrix(
+      {Laid(kPortal1, kPortal1), Laid({81, 19, 0}, kPortal2), Laid({82, 4, 0}, kPortal1), Laid(Cell(0, 0), kPortal2)},
+      portals, geometry);
+  EXPECT_EQ(laid.returned, 2);
+  EXPECT_EQ(laid.off_place, 1);
+  EXPECT_EQ(laid.tiles_per_portal, (std::vector<long long>{0, 1}));
+  EXPECT_EQ(laid.EmptyCells(), 3);
+}
+
 TEST_F(LaidMatrixTest, PixelsTakeTheColourOfTheTilesPortalAtTheElementsPlace) {
   // Row i runs along X and becomes picture column i: a mix-up of the axes shows in (1, 0) and (0, 1).
   const LaidMatrix laid = ReadLaidMatrix(

@@ -53,6 +53,7 @@ TEST(RunJournal, WhatIsWrittenReadsBackAsTheSameRun) {
   settings.portals = {3, 1};
   settings.from = MatrixPlace{1, 2};
   settings.to = MatrixPlace{3, 4};
+  settings.first = 1;
   {
     JournalWriter journal(path);
     journal.BeginRun(kProject, settings);

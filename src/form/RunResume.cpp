@@ -1,0 +1,123 @@
+#include "form/RunResume.h"
+
+#include "base/Error.h"
+#include "base/NumberText.h"
+#include "project/MatrixSelection.h"
+
+namespace rzk {
+
+namespace {
+
+std::vector<int> ElementPortals(const LoadedProject& project, int matrix) {
+  if (matrix < 1 || static_cast<std::size_t>(matrix) > project.matrices.size())
+    throw Error("Журнал работы называет матрицу " + IntToStr(matrix) + ", а в проекте матриц " +
+                IntToStr(static_cast<long long>(project.matrices.size())));
+  // Only the portals matter here: the element places do not.
+  const MatrixWork work = BuildMatrixWork(project, static_cast<std::size_t>(matrix - 1), 0, 0, 0);
+  std::vector<int> portals;
+  for (const WorkElement& element : work.elements) portals.push_back(element.P);
+  return portals;
+}
+
+std::string MatrixName(const LoadedProject& project, int matrix) {
+  const std::size_t k = static_cast<std::size_t>(matrix - 1);
+  return "Матрица номер: " + (k < project.matrix_numbers.size() ? project.matrix_numbers[k] : IntToStr(matrix));
+}
+
+std::string PlaceText(int index, int row_length) {
+  const MatrixPlace place = PlaceOf(index, row_length);
+  return "ряд " + IntToStr(place.row) + ", колонка " + IntToStr(place.column);
+}
+
+}  // namespace
+
+std::optional<ResumePoint> UnfinishedRunOf(const LoadedProject& project, const ProjectBinding& binding,
+                                           const JournalReading& reading) {
+  if (!reading.has_run || reading.finished) return std::nullopt;
+  return UnfinishedRun(reading, binding, ElementPortals(project, reading.settings.matrix));
+}
+
+int PortalOfElement(const LoadedProject& project, const ResumePoint& point, int index) {
+  const std::vector<int> portals = ElementPortals(project, point.settings.matrix);
+  return index >= 0 && static_cast<std::size_t>(index) < portals.size() ? portals[static_cast<std::size_t>(index)] : 0;
+}
+
+std::vector<std::string> DescribeResume(const LoadedProject& project, const ResumePoint& point) {
+  const RunSettings& s = point.settings;
+  std::string portals = "все порталы матрицы";
+  if (s.only_selected) {
+    portals = "выбранные порталы:";
+    for (const int p : s.portals) portals += " " + IntToStr(p);
+    if (s.portals.empty()) portals += " нет";
+  }
+  std::vector<std::string> lines = {
+      MatrixName(project, s.matrix) + ", " + (s.kind == RunKind::Laying ? "раскладка мозаики" : "выжигание"),
+      "Порталы: " + portals,
+      (s.kind == RunKind::Laying ? "Уже положено плиток: " : "Уже выжжено элементов: ") +
+          IntToStr(static_cast<long long>(point.down.size())) + " из " + IntToStr(s.elements),
+  };
+  if (s.to) lines.push_back("До позиции Стоп: " + PlaceText(ElementAt(*s.to, s.row_length), s.row_length));
+  if (point.unconfirmed) lines.push_back(UnconfirmedText(project, point));
+  return lines;
+}
+
+std::string UnconfirmedText(const LoadedProject& project, const ResumePoint& point) {
+  if (!point.unconfirmed) return "";
+  const int k = *point.unconfirmed;
+  return "Элемент " + IntToStr(k + 1) + " (" + PlaceText(k, point.settings.row_length) + "), портал " +
+         IntToStr(PortalOfElement(project, point, k)) + ": плитка взята, но не подтверждено, что она положена";
+}
+
+int ResumeStart(const ResumePoint& point, UnconfirmedAnswer answer) {
+  if (!point.unconfirmed) return point.next;
+  switch (answer) {
+    case UnconfirmedAnswer::LayAgain:
+      return *point.unconfirmed;
+    case UnconfirmedAnswer::CountAsDown:
+      return point.next;
+    case UnconfirmedAnswer::None:
+      break;
+  }
+  throw Error("Элемент " + IntToStr(*point.unconfirmed + 1) +
+              " под вопросом: посмотрите на стол и скажите, положить его снова или считать положенным");
+}
+
+void ApplyResume(ProjectTab& tab, RunControl& run, const ResumePoint& point, UnconfirmedAnswer answer) {
+  const int start = ResumeStart(point, answer);
+  const RunSettings& s = point.settings;
+  if (!run.Journal()) throw Error("Продолжить работу можно только с журналом работы");
+  tab.MatrixList.SetItemIndex(s.matrix - 1);
+  tab.MatrixListClick();
+  if (s.kind == RunKind::Burning) {
+    run.FireWorkSelectClick();
+  } else {
+    run.MatrixWorkSelectClick();
+  }
+  if (s.only_selected) {
+    tab.WorkOnlySelectedClick();
+    std::vector<std::string> items;
+    for (const int p : s.portals) items.push_back(IntToStr(p));
+    tab.XMLSP.SetItems(items);
+  } else {
+    tab.WorkAllClick();
+  }
+  const auto elements = tab.Work.SelectedElements();
+  if (point.unconfirmed && answer == UnconfirmedAnswer::CountAsDown)
+    run.Journal()->PutDown(*point.unconfirmed, (*elements)[static_cast<std::size_t>(*point.unconfirmed)].P);
+  if (s.to) {
+    // The start position is where the run goes on; the stop position stays the run's.
+    tab.workFromPosClick();
+    const MatrixPlace from = PlaceOf(start, s.row_length);
+    tab.MRowStart.SetText(IntToStr(from.row));
+    tab.MColStart.SetText(IntToStr(from.column));
+    tab.MRowStop.SetText(IntToStr(s.to->row));
+    tab.MColStop.SetText(IntToStr(s.to->column));
+  } else {
+    // Without a stop position the run goes to the end of the list: the start is the element index itself.
+    tab.WorkAllPosClick();
+    tab.Work.ElementIndex.Set(start);
+  }
+  run.ContinueJournalRun();
+}
+
+}  // namespace rzk
