@@ -23,7 +23,8 @@ struct TemporaryFile {
 struct InterruptionBooks {
   Mutex mutex;
   std::string program GUARDED_BY(mutex) = "rzk";
-  std::vector<std::string> safe_point_work GUARDED_BY(mutex);  // innermost last
+  std::vector<std::string> safe_point_work GUARDED_BY(mutex);               // innermost last
+  std::vector<std::function<void()>> safe_point_at_once GUARDED_BY(mutex);  // one per entry of safe_point_work
   std::map<int, TemporaryFile> in_flight GUARDED_BY(mutex);
   int next_slot GUARDED_BY(mutex) = 0;
   std::vector<std::string> kept GUARDED_BY(mutex);  // targets written whole, in order, each once
@@ -88,6 +89,7 @@ void WaitForSignals(sigset_t signals) {
       continue;
     }
     books.stop_signal.store(signal);
+    if (!books.safe_point_at_once.empty() && books.safe_point_at_once.back()) books.safe_point_at_once.back()();
     const std::string line = StopNow(books, signal, true) + "\n";
     // Nothing after this may wait for another thread: the books stay locked until the process is gone.
     for (std::size_t done = 0; done < line.size();) {
@@ -126,16 +128,18 @@ void SetInterruptedProgram(const std::string& program) {
 bool StopRequested() { return Books().stop_signal.load() != 0; }
 int StopSignal() { return Books().stop_signal.load(); }
 
-StopAtSafePoint::StopAtSafePoint(const std::string& what) {
+StopAtSafePoint::StopAtSafePoint(const std::string& what, std::function<void()> at_once) {
   InterruptionBooks& books = Books();
   MutexLock lock(books.mutex);
   books.safe_point_work.push_back(what);
+  books.safe_point_at_once.push_back(std::move(at_once));
 }
 
 StopAtSafePoint::~StopAtSafePoint() {
   InterruptionBooks& books = Books();
   MutexLock lock(books.mutex);
   books.safe_point_work.pop_back();
+  books.safe_point_at_once.pop_back();
 }
 
 TemporaryFileGuard::TemporaryFileGuard(std::string temp, std::string target) {

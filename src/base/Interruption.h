@@ -13,6 +13,7 @@
 //
 // Without InstallInterruption() (the window, the tests) nothing here changes how signals act; the registry
 // still keeps its books.
+#include <functional>
 #include <string>
 
 namespace rzk {
@@ -28,10 +29,12 @@ bool StopRequested();
 int StopSignal();
 
 // While one of these lives, the first signal only raises StopRequested(). `what` names the work for the
-// line said on a second signal ("раскладка матрицы 1").
+// line said on a second signal ("раскладка матрицы 1"). `at_once`, when given, is the work's last word on a
+// second signal, said on the signal thread just before the program ends (a run journal noting that the
+// element in hand is unknown); it must be quick and must not wait for the work.
 class StopAtSafePoint {
  public:
-  explicit StopAtSafePoint(const std::string& what);
+  explicit StopAtSafePoint(const std::string& what, std::function<void()> at_once = {});
   ~StopAtSafePoint();
   StopAtSafePoint(const StopAtSafePoint&) = delete;
   StopAtSafePoint& operator=(const StopAtSafePoint&) = delete;

@@ -5,20 +5,25 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/Error.h"
+#include "base/Interruption.h"
 #include "base/NumberText.h"
 #include "base/TextLines.h"
 #include "cli/Command.h"
 #include "form/FormModel.h"
+#include "form/RunResume.h"
 #include "imaging/Bitmap.h"
 #include "imaging/BmpCodec.h"
 #include "machine/PositionDisplay.h"
+#include "machine/SimulatedTable.h"
 #include "project/LaidMatrix.h"
+#include "project/RunJournal.h"
 
 namespace rzk::cli {
 namespace {
@@ -97,6 +102,13 @@ struct RunRequest {
   std::optional<std::string> time_sleep;
   bool burn = false;
   std::string project_path;
+  // The journal: on by default when it can lie beside the project, forced on (in the state folder if need be)
+  // by --journal, off with --no-journal.
+  bool journal_asked = false;
+  bool no_journal = false;
+  bool resume = false;
+  UnconfirmedAnswer unconfirmed = UnconfirmedAnswer::None;
+  std::optional<std::string> sim_state;
 };
 
 RunRequest ParseRunRequest(std::vector<std::string>& args) {
@@ -109,11 +121,36 @@ RunRequest ParseRunRequest(std::vector<std::string>& args) {
   request.picture = TakeOption(args, "--picture");
   request.time_sleep = TakeOption(args, "--time-sleep");
   request.burn = TakeFlag(args, "--burn");
+  request.journal_asked = TakeFlag(args, "--journal");
+  request.no_journal = TakeFlag(args, "--no-journal");
+  request.resume = TakeFlag(args, "--resume");
+  const std::optional<std::string> unconfirmed = TakeOption(args, "--unconfirmed");
+  request.sim_state = TakeOption(args, "--sim-state");
   request.project_path = TakePositional(args, "FILE.rzk");
   ExpectNoMore(args);
   if (!profile) throw UsageError("--profile FILE.ini is missing");
-  if (!matrix) throw UsageError("--matrix K is missing");
   request.profile = *profile;
+  if (request.journal_asked && request.no_journal) throw UsageError("--journal and --no-journal exclude each other");
+  if (unconfirmed) {
+    if (!request.resume) throw UsageError("--unconfirmed goes with --resume");
+    if (*unconfirmed == "lay") {
+      request.unconfirmed = UnconfirmedAnswer::LayAgain;
+    } else if (*unconfirmed == "down") {
+      request.unconfirmed = UnconfirmedAnswer::CountAsDown;
+    } else {
+      throw UsageError("--unconfirmed wants lay or down, not '" + *unconfirmed + "'");
+    }
+  }
+  int pace = 0;
+  if (request.time_sleep && !TryStrToInt(*request.time_sleep, pace)) throw UsageError("--time-sleep wants an integer");
+  if (request.resume) {
+    // The run goes on as it was started: everything else comes from the journal.
+    if (matrix || from || to || only || request.burn)
+      throw UsageError("--resume takes the matrix, the work kind, the portals and the positions from the journal");
+    if (request.no_journal) throw UsageError("--resume needs the journal");
+    return request;
+  }
+  if (!matrix) throw UsageError("--matrix K is missing");
   request.matrix = *matrix;
   if (!TryStrToInt(*matrix, request.matrix_number) || request.matrix_number < 1)
     throw UsageError("--matrix wants a matrix number from 1, not '" + *matrix + "'");
@@ -121,21 +158,75 @@ RunRequest ParseRunRequest(std::vector<std::string>& args) {
   if (from) request.start = ParsePosition(*from, "--from");
   if (to) request.stop = ParsePosition(*to, "--to");
   if (only) request.only = ParsePortals(*only);
-  int pace = 0;
-  if (request.time_sleep && !TryStrToInt(*request.time_sleep, pace)) throw UsageError("--time-sleep wants an integer");
   return request;
 }
 
+// What a run keeps besides the form: destroyed before it, so the table file writes where the head is while the
+// machine is still there.
+struct KeptState {
+  std::unique_ptr<SimulatedTableFile> table;
+  std::shared_ptr<JournalWriter> journal;
+};
+
+// The exit code of a resume that cannot go on without the operator's word on the element in doubt.
+constexpr int kExitUnconfirmed = 3;
+
+// Keeps the simulated table in `path`: the head stands where the file last saw it, and the program takes
+// that as its position (as after homing).
+void KeepSimulatedTable(FormModel& job, KeptState& kept, const std::string& path) {
+  kept.table = std::make_unique<SimulatedTableFile>(path, *job.machine.Simulator());
+  const StepPosition head = kept.table->Before().head;
+  MachinePosition& position = job.motion.Position;
+  position.PosX.store(static_cast<double>(head.x) * job.Settings.StepSize(Axis::X).ForWork());
+  position.PosY.store(static_cast<double>(head.y) * job.Settings.StepSize(Axis::Y).ForWork());
+  position.PosZ.store(static_cast<double>(head.z) * job.Settings.StepSize(Axis::Z).ForWork());
+}
+
+void OpenJournal(FormModel& job, KeptState& kept, const RunRequest& request) {
+  if (request.no_journal) return;
+  const JournalLocation where = JournalLocationFor(request.project_path);
+  if (!where.beside && !request.journal_asked && !request.resume) return;
+  if (!where.beside) std::cerr << "Папка проекта закрыта для записи: журнал работы ведётся в " << where.path << "\n";
+  kept.journal = std::make_shared<JournalWriter>(where.path);
+  job.run.SetJournal(kept.journal, BindingOfFile(request.project_path));
+}
+
+// Sets the tab for the journal's unfinished run. Returns an exit code when the run does not start.
+std::optional<int> PrepareResume(FormModel& job, KeptState& kept, const RunRequest& request) {
+  const JournalReading reading = ReadJournalFile(kept.journal->Path());
+  if (reading.torn_line) std::cerr << "Последняя строка журнала (" << reading.torn_line << ") оборвана и не учтена\n";
+  if (!reading.has_run) throw Error("В журнале работы \"" + kept.journal->Path() + "\" нет ни одной работы");
+  const std::shared_ptr<const LoadedProject> project = job.project.Project();
+  const std::optional<ResumePoint> point = UnfinishedRunOf(*project, BindingOfFile(request.project_path), reading);
+  if (!point) {
+    std::cout << "Незаконченной работы в журнале нет: продолжать нечего\n";
+    return 0;
+  }
+  if (point->unconfirmed && request.unconfirmed == UnconfirmedAnswer::None) {
+    std::cerr << UnconfirmedText(*project, *point)
+              << ".\nПосмотрите на стол и запустите снова с --unconfirmed lay (положить снова) или --unconfirmed "
+                 "down (считать положенной)\n";
+    return kExitUnconfirmed;
+  }
+  ApplyResume(job.project, job.run, *point, request.unconfirmed);
+  std::cout << ResumeCaption(ResumeStart(*point, request.unconfirmed), point->settings.row_length) << "\n";
+  for (const std::string& line : DescribeResume(*project, *point)) std::cout << "  " << line << "\n";
+  return std::nullopt;
+}
+
 // Starts the simulated machine, loads the profile, opens the project and chooses the matrix, the stretch and the
-// portals asked for.
-void PrepareRun(FormModel& job, const RunRequest& request) {
+// portals asked for, or those of the journal's unfinished run. Returns an exit code when the run does not start.
+std::optional<int> PrepareRun(FormModel& job, KeptState& kept, const RunRequest& request) {
   job.Start();
   job.LoadProfile(request.profile);
   // The simulated machine plays as fast as it can unless a pace is asked for.
   job.Settings.TimeSleep.Set(request.time_sleep ? *request.time_sleep : "-1");
+  if (request.sim_state) KeepSimulatedTable(job, kept, *request.sim_state);
 
   ProjectTab& tab = job.project;
   tab.BitBtn33Click(request.project_path);
+  OpenJournal(job, kept, request);
+  if (request.resume) return PrepareResume(job, kept, request);
   if (request.matrix_number > tab.MatrixList.Count())
     throw Error("В проекте матриц " + IntToStr(tab.MatrixList.Count()) + ", матрицы " + request.matrix + " нет");
   tab.MatrixList.SetItemIndex(request.matrix_number - 1);
@@ -150,10 +241,35 @@ void PrepareRun(FormModel& job, const RunRequest& request) {
     tab.XMLSP.SetItems(*request.only);
   }
   if (request.burn) job.run.FireWorkSelectClick();
+  return std::nullopt;
 }
 
-// Plays the chosen matrix to its end, drawing the progress on a terminal. True when a limit switch stopped it.
-bool PlayRun(FormModel& job, const RunRequest& request) {
+struct PlayOutcome {
+  bool paused_by_limit = false;
+  int signal = 0;  // the signal that stopped the run at a safe point, 0 for none
+};
+
+// The element a run stopped at: the one in hand, or the next one once the last is finished.
+int StoppedAt(const WorkState& work) { return work.ElementIndex.Get() + (work.ElementDone.Get() ? 1 : 0); }
+
+// A second signal ends the program at once: the journal is told that nobody knows where the tile in hand is.
+void NoteElementInHandUnknown(FormModel& job, const KeptState& kept) {
+  const WorkState& work = job.project.Work;
+  const auto elements = work.SelectedElements();
+  const int index = work.ElementIndex.Get();
+  if (!kept.journal || job.run.FireWorkSelect.Get() || index < 0 || index >= static_cast<int>(elements->size()) ||
+      !work.TilePicked.Get() || work.ElementDone.Get())
+    return;
+  try {
+    kept.journal->InHandUnknown(index, (*elements)[static_cast<std::size_t>(index)].P);
+  } catch (const Error&) {
+    // The program ends now either way; the journal then shows the tile as taken, which asks the same question.
+  }
+}
+
+// Plays the chosen matrix to its end, drawing the progress on a terminal. The first SIGINT or SIGTERM lets the
+// element in hand be finished (put down, or put back in its portal) and ends the run with Z at the travel height.
+PlayOutcome PlayRun(FormModel& job, const KeptState& kept, const RunRequest& request) {
   RunControl& run = job.run;
   // No box on a terminal: the message is shown, and the run, which the limit paused, ends below.
   run.LimitBox.Subscribe([&] {
@@ -165,21 +281,50 @@ bool PlayRun(FormModel& job, const RunRequest& request) {
 
   std::cout << job.project.MatrixList.Item(request.matrix_number - 1) << ", элементов "
             << job.project.Work.ElementCount() << ", " << (request.burn ? "выжигание" : "раскладка") << "\n";
+  PlayOutcome outcome;
+  const StopAtSafePoint safe_point(
+      std::string(request.burn ? "выжигание" : "раскладка") + " матрицы " + IntToStr(request.matrix_number),
+      [&job, &kept] { NoteElementInHandUnknown(job, kept); });
   run.BitBtn38Click();
   const bool draw = isatty(STDERR_FILENO) != 0;
-  bool paused_by_limit = false;
+  auto shown = std::chrono::steady_clock::now();
   while (run.CurrentPhase() != RunControl::Phase::Idle) {
+    if (StopRequested() && !outcome.signal) {
+      outcome.signal = StopSignal();
+      run.Cycle.FinishElementAndEnd();
+      std::cerr << "\nЗаканчиваем элемент в работе; повторный сигнал остановит работу сразу\n";
+    }
     if (job.machine.THWork.Suspended()) {  // only a limit switch pauses a run that nobody pauses
-      paused_by_limit = true;
+      outcome.paused_by_limit = true;
       run.BitBtn40Click();
       break;
     }
-    if (draw) DrawProgress(run.Progress.Read(), false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (draw && std::chrono::steady_clock::now() - shown >= std::chrono::milliseconds(100)) {
+      DrawProgress(run.Progress.Read(), false);
+      shown = std::chrono::steady_clock::now();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   job.machine.THWork.WaitFor();
   DrawProgress(run.Progress.Read(), true);
-  return paused_by_limit;
+  return outcome;
+}
+
+// "Остановлено на элементе N из M (ряд R, колонка C); продолжить: rzk-cli run ... --resume".
+void ReportStop(const FormModel& job, const KeptState& kept, const RunRequest& request) {
+  const WorkState& work = job.project.Work;
+  const int index = StoppedAt(work);
+  int row_length = 0;
+  TryStrToInt(job.project.KXS.Get(), row_length);
+  const MatrixPlace place = PlaceOf(index, row_length);
+  std::cout << "Остановлено на элементе " << index + 1 << " из " << work.ElementCount() << " (ряд " << place.row
+            << ", колонка " << place.column << ")";
+  if (kept.journal) {
+    std::cout << "; продолжить: rzk-cli run " << request.project_path << " --profile " << request.profile;
+    if (request.sim_state) std::cout << " --sim-state " << *request.sim_state;
+    std::cout << " --resume";
+  }
+  std::cout << "\n";
 }
 
 // The figures of the run, each element with where the machine put it, and the laid picture when asked for.
@@ -249,27 +394,38 @@ void ReportRun(const FormModel& job, const RunRequest& request) {
 }
 
 int RunRun(std::vector<std::string>& args) {
-  const RunRequest request = ParseRunRequest(args);
+  RunRequest request = ParseRunRequest(args);
   FormModel job;
-  PrepareRun(job, request);
-  const bool paused_by_limit = PlayRun(job, request);
+  KeptState kept;
+  if (const std::optional<int> code = PrepareRun(job, kept, request)) return *code;
+  // A resume takes its matrix and work kind from the journal.
+  request.matrix_number = job.project.MatrixList.ItemIndex() + 1;
+  request.burn = job.run.FireWorkSelect.Get();
+  const PlayOutcome outcome = PlayRun(job, kept, request);
   ReportRun(job, request);
   if (const std::string error = job.run.RunError(); !error.empty()) {
     std::cerr << "Работа прервана: " << error << "\n";
     return 1;
   }
-  if (paused_by_limit) {
+  if (outcome.signal) {
+    ReportStop(job, kept, request);
+    return 128 + outcome.signal;
+  }
+  if (outcome.paused_by_limit) {
     std::cerr << "Работа остановлена концевым выключателем\n";
     return 1;
   }
   return 0;
 }
 
-const CommandRegistration kRun{{"run",
-                                "run FILE.rzk --profile FILE.ini --matrix K [--burn] [--from ROW,COL --to ROW,COL] "
-                                "[--only P,...] [--picture OUT.bmp] [--time-sleep N]",
-                                "lay (or burn) matrix K on the simulated machine and report where each tile went",
-                                &RunRun}};
+const CommandRegistration kRun{
+    {"run",
+     "run FILE.rzk --profile FILE.ini --matrix K [--burn] [--from ROW,COL --to ROW,COL] "
+     "[--only P,...] [--picture OUT.bmp] [--time-sleep N] [--journal | --no-journal] [--sim-state FILE]\n"
+     "  run FILE.rzk --profile FILE.ini --resume [--unconfirmed lay|down] [--sim-state FILE]",
+     "lay (or burn) matrix K on the simulated machine and report where each tile went; the "
+     "run journal beside the project lets a run cut short go on with --resume",
+     &RunRun}};
 
 }  // namespace
 }  // namespace rzk::cli

@@ -1,0 +1,264 @@
+// rzk-cli run cut short and resumed, as an operator would after a crash: the program killed at random
+// moments, stopped by Ctrl-C once or twice, and every time started again with --resume on the same simulated
+// table. In the end the table must hold every element exactly once, in its colour, at its place.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CliFixtures.h"
+#include "CliRunner.h"
+#include "base/FileIO.h"
+#include "imaging/BmpCodec.h"
+#include "machine/Machine.h"
+#include "machine/SimulatedTable.h"
+#include "profile/MachineProfile.h"
+#include "profile/PortalTable.h"
+#include "project/LaidMatrix.h"
+#include "project/MatrixSelection.h"
+#include "project/ProjectLoading.h"
+#include "project/RunJournal.h"
+
+namespace rzk::testing {
+namespace {
+
+// rzk-cli started with `args`; once `ready` says so (polled every millisecond, for a minute at most), `signal`
+// is sent `times` times a millisecond apart. A program that has ended by then is not yet reaped, so the signal
+// reaches nobody else.
+CliResult RunCliSignalled(const std::vector<std::string>& args, const std::function<bool()>& ready, int signal,
+                          int times = 1) {
+  CliProcess process(args);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!ready() && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int k = 0; k < times; ++k) {
+    ::kill(process.pid(), signal);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return process.Wait();
+}
+
+// The demo profile's tile colours, so that generation maps each pixel onto its own portal.
+const std::vector<TColor> kDemoTiles = {RGBToColor(200, 30, 30), RGBToColor(240, 200, 40),  RGBToColor(40, 150, 60),
+                                        RGBToColor(30, 80, 200), RGBToColor(245, 245, 245), RGBToColor(20, 20, 20)};
+
+// A project of one matrix of side x side tiles of 10 mm, made by rzk-cli generate from a patterned picture.
+class ResumeBench {
+ public:
+  explicit ResumeBench(int side) : side_(side), project_(dir_.File("p.rzk")), state_(dir_.File("table.state")) {
+    std::vector<TColor> pixels;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) pixels.push_back(kDemoTiles[static_cast<std::size_t>(x * 7 + y * 3) % 6]);
+    WriteBmpFile(dir_.File("p.bmp"), Picture(side, side, pixels));
+    const std::string matrix = std::to_string(side) + "," + std::to_string(side);
+    const CliResult made = RunCli({"generate", dir_.File("p.bmp"), "--profile", DemoProfile(), "-o", project_,
+                                   "--element", "10,10,5", "--matrix", matrix});
+    EXPECT_EQ(made.exit_code, 0) << made.err;
+    MotionSettings settings;
+    PinSettings pins;
+    ReadMachineProfile(ReadMachineProfileFile(DemoProfile()), settings, pins, portals_);
+  }
+
+  std::vector<std::string> Run(std::vector<std::string> extra) const {
+    std::vector<std::string> args = {"run", project_, "--profile", DemoProfile(), "--sim-state", state_};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  }
+  const std::string& Project() const { return project_; }
+  std::string Journal() const { return project_ + ".journal"; }
+  const std::string& State() const { return state_; }
+
+  // What the simulated table holds now, over every process that used it.
+  LaidMatrix Table() const {
+    LaidMatrixGeometry geometry;
+    geometry.xd = geometry.yd = 0.05;  // the demo profile's steps
+    geometry.pitch_x = geometry.pitch_y = 10;
+    geometry.width = geometry.height = side_;
+    return ReadLaidMatrix(ReadSimulatedTable(state_).put_downs, portals_, geometry);
+  }
+
+  // The matrix as the project means it: element (row i, column j) in the colour of its portal's tiles.
+  Bitmap Expected() const {
+    const auto project = LoadProject(project_);
+    const MatrixWork work = BuildMatrixWork(*project, 0, 10, 10, 0);
+    Bitmap expected(side_, side_);
+    for (std::size_t k = 0; k < work.elements.size(); ++k)
+      expected.SetPixel(static_cast<int>(k) / side_, static_cast<int>(k) % side_,
+                        portals_.PortalColor(work.elements[k].P));
+    return expected;
+  }
+
+  // The element of a "--unconfirmed" question ("Элемент N (ряд ...", N from 1), as an index; -1 for none.
+  static int AskedElement(const std::string& err) {
+    int n = 0;
+    return std::sscanf(err.c_str(), "Элемент %d (", &n) == 1 ? n - 1 : -1;
+  }
+
+  // The answer an operator gives after a look at the table.
+  std::string Answer(int element) const {
+    return Table().covered[static_cast<std::size_t>(element % side_) * static_cast<std::size_t>(side_) +
+                           static_cast<std::size_t>(element / side_)]
+               ? "down"
+               : "lay";
+  }
+
+  // The journal's last line, "" before there is one.
+  std::string LastJournalLine() const {
+    if (!FileExists(Journal())) return "";
+    const std::string text = ReadWholeFile(Journal());
+    if (text.size() < 2) return "";
+    return text.substr(text.rfind('\n', text.size() - 2) + 1);
+  }
+
+  void ExpectEveryElementOnceInItsColour() const {
+    const LaidMatrix laid = Table();
+    EXPECT_EQ(laid.EmptyCells(), 0);
+    EXPECT_EQ(laid.doubled, 0);
+    EXPECT_EQ(laid.off_place, 0);
+    EXPECT_EQ(laid.unknown_source, 0);
+    EXPECT_EQ(DifferingPixels(laid, Expected()), 0);
+  }
+
+ private:
+  TempDir dir_;
+  int side_;
+  std::string project_, state_;
+  PortalTable portals_;
+};
+
+TEST(RunResume, KilledAtTwentyRandomMomentsAndResumedEachTimeLaysEveryTileOnce) {
+  ResumeBench bench(20);
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  // A whole run takes some seconds; twenty kills spread over it, each after a random part of a second.
+  std::uniform_int_distribution<int> delay_ms(20, 450);
+
+  std::vector<std::string> next = bench.Run({"--matrix", "1"});
+  int kills = 0, questions = 0, runs = 0;
+  for (;;) {
+    ASSERT_LT(++runs, 200) << "the run never came to its end";
+    CliResult result;
+    if (kills < 20) {
+      const auto kill_at = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay_ms(random));
+      result = RunCliSignalled(
+          next, [&] { return std::chrono::steady_clock::now() >= kill_at; }, SIGKILL);
+    } else {
+      result = RunCli(next);
+    }
+    if (result.exit_code == 128 + SIGKILL) {
+      ++kills;
+      next = bench.Run({"--resume"});
+    } else if (result.exit_code == 3) {
+      const int asked = ResumeBench::AskedElement(result.err);
+      ASSERT_GE(asked, 0) << result.err;
+      ++questions;
+      next = bench.Run({"--resume", "--unconfirmed", bench.Answer(asked)});
+    } else if (result.exit_code == 1 && result.err.find("нет ни одной работы") != std::string::npos) {
+      // Killed before the run was opened in the journal: nothing moved, the run starts again.
+      next = bench.Run({"--matrix", "1"});
+    } else {
+      ASSERT_EQ(result.exit_code, 0) << result.err;
+      break;
+    }
+  }
+  EXPECT_EQ(kills, 20);
+  std::printf("20 x 20: %d kills, %d questions about an element in doubt, %d processes\n", kills, questions, runs);
+  bench.ExpectEveryElementOnceInItsColour();
+  EXPECT_EQ(bench.Table().returned, 0);
+  // Once done, a resume finds nothing to go on with.
+  const CliResult again = RunCli(bench.Run({"--resume"}));
+  EXPECT_EQ(again.exit_code, 0);
+  EXPECT_NE(again.out.find("Незаконченной работы в журнале нет"), std::string::npos) << again.out;
+}
+
+// A tile on its way (the journal's last line says it was taken) when the signals come; the pace is slow
+// enough that the head is far from its place for tens of milliseconds.
+bool TileOnItsWay(const ResumeBench& bench) {
+  const std::string line = bench.LastJournalLine();
+  return line.find(" taken=1 down=0 ") != std::string::npos;
+}
+
+TEST(RunResume, ACtrlCPutsTheTileInHandBackAndTellsHowToGoOn) {
+  ResumeBench bench(4);
+  const CliResult stopped = RunCliSignalled(
+      bench.Run({"--matrix", "1", "--time-sleep", "50000"}), [&] { return TileOnItsWay(bench); }, SIGINT);
+  ASSERT_EQ(stopped.exit_code, 130) << stopped.err;
+  const JournalReading reading = ReadJournalFile(bench.Journal());
+  ASSERT_FALSE(reading.elements.empty());
+  const JournalReading::Element last = reading.elements.back();
+  EXPECT_EQ(last.stand, ElementStand::PutBack);
+  EXPECT_EQ(bench.Table().returned, 1);
+  const MatrixPlace place = PlaceOf(last.index, 4);
+  const std::string told = "Остановлено на элементе " + std::to_string(last.index + 1) + " из 16 (ряд " +
+                           std::to_string(place.row) + ", колонка " + std::to_string(place.column) +
+                           "); продолжить: rzk-cli run " + bench.Project();
+  EXPECT_NE(stopped.out.find(told), std::string::npos) << stopped.out;
+  EXPECT_NE(stopped.out.find(" --resume\n"), std::string::npos) << stopped.out;
+  // The head is back at the travel height (15 mm, 750 steps of 0,05 mm) when the machine is let go.
+  EXPECT_NEAR(static_cast<double>(ReadSimulatedTable(bench.State()).head.z), 750, 1);
+
+  const CliResult resumed = RunCli(bench.Run({"--resume"}));
+  ASSERT_EQ(resumed.exit_code, 0) << resumed.err;
+  EXPECT_NE(resumed.out.find(ResumeCaption(last.index, 4)), std::string::npos) << resumed.out;
+  bench.ExpectEveryElementOnceInItsColour();
+}
+
+TEST(RunResume, ASecondCtrlCStopsAtOnceAndTheElementInHandIsAskedAbout) {
+  ResumeBench bench(4);
+  const CliResult stopped = RunCliSignalled(
+      bench.Run({"--matrix", "1", "--time-sleep", "50000"}), [&] { return TileOnItsWay(bench); }, SIGTERM, 2);
+  ASSERT_EQ(stopped.exit_code, 143) << stopped.err;
+  const JournalReading reading = ReadJournalFile(bench.Journal());
+  ASSERT_FALSE(reading.elements.empty());
+  const JournalReading::Element last = reading.elements.back();
+  EXPECT_EQ(last.stand, ElementStand::Unknown);
+
+  // Without the operator's word nothing moves: exit 3, the element named, the table as it was.
+  const std::size_t before = ReadSimulatedTable(bench.State()).put_downs.size();
+  const CliResult asked = RunCli(bench.Run({"--resume"}));
+  EXPECT_EQ(asked.exit_code, 3);
+  EXPECT_EQ(ResumeBench::AskedElement(asked.err), last.index) << asked.err;
+  EXPECT_EQ(ReadSimulatedTable(bench.State()).put_downs.size(), before);
+
+  // The tile never reached its place: an operator who looks lays it again.
+  EXPECT_EQ(bench.Answer(last.index), "lay");
+  const CliResult resumed = RunCli(bench.Run({"--resume", "--unconfirmed", "lay"}));
+  ASSERT_EQ(resumed.exit_code, 0) << resumed.err;
+  bench.ExpectEveryElementOnceInItsColour();
+}
+
+TEST(RunResume, AJournalOfAnotherProjectVersionIsRefused) {
+  ResumeBench bench(4);
+  const CliResult stopped = RunCliSignalled(
+      bench.Run({"--matrix", "1", "--time-sleep", "50000"}), [&] { return TileOnItsWay(bench); }, SIGINT);
+  ASSERT_EQ(stopped.exit_code, 130) << stopped.err;
+  const std::size_t before = ReadSimulatedTable(bench.State()).put_downs.size();
+  // Saved again with one more byte: the same matrices, but another file.
+  WriteFileAtomically(bench.Project(), ReadWholeFile(bench.Project()) + "\n");
+  const CliResult refused = RunCli(bench.Run({"--resume"}));
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_NE(refused.err.find("другой версии проекта"), std::string::npos) << refused.err;
+  EXPECT_EQ(ReadSimulatedTable(bench.State()).put_downs.size(), before);
+}
+
+TEST(RunResume, ResumeRefusesWhatItTakesFromTheJournal) {
+  ResumeBench bench(2);
+  for (const std::vector<std::string>& extra : {std::vector<std::string>{"--resume", "--matrix", "1"},
+                                                {"--resume", "--burn"},
+                                                {"--unconfirmed", "lay"},
+                                                {"--resume", "--unconfirmed", "maybe"},
+                                                {"--resume", "--no-journal"}}) {
+    const CliResult result = RunCli(bench.Run(extra));
+    EXPECT_EQ(result.exit_code, 2) << extra.back() << ": " << result.err;
+  }
+}
+
+}  // namespace
+}  // namespace rzk::testing
