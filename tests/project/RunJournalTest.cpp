@@ -183,9 +183,10 @@ TEST(RunJournal, ResumeGoesOnFromTheFirstElementNotDown) {
     int next;
   } cases[] = {
       {"nothing down yet", [](RunSettings&) {}, [](JournalWriter&) {}, true, {}, std::nullopt, 0},
-      {"nothing down, from row 2 column 3",
+      {"nothing down, begun at row 2 column 3",
        [](RunSettings& s) {
          s.from = MatrixPlace{2, 3};
+         s.first = 6;
        },
        [](JournalWriter&) {},
        true,
