@@ -90,7 +90,7 @@ class ResumeBench {
     Bitmap expected(side_, side_);
     for (std::size_t k = 0; k < work.elements.size(); ++k)
       expected.SetPixel(static_cast<int>(k) / side_, static_cast<int>(k) % side_,
-                        portals_.PortalColor(work.elements[k].P));
+                        portals_.PortalColor(PortalRow(work.elements[k].P)));  // portal n is row n here
     return expected;
   }
 
