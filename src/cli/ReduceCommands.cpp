@@ -24,7 +24,7 @@ int RunReduce(std::vector<std::string>& args) {
   if (!profile_path) throw UsageError("the machine profile (--profile) is missing");
   if (!out) throw UsageError("the output picture (-o) is missing");
   ColourMetric chosen_metric = ColourMetric::kCIEDE2000;
-  Dithering chosen_dither = Dithering::kNone;
+  Dithering chosen_dither = kBestDithering;
   try {
     if (metric) chosen_metric = ParseColourMetric(*metric);
     if (dither) chosen_dither = ParseDithering(*dither);
@@ -49,7 +49,8 @@ int RunReduce(std::vector<std::string>& args) {
 
 const CommandRegistration kReduce{
     {"image reduce",
-     "image reduce IN.bmp --profile FILE.ini [--metric de2000|de76|rgb] [--dither none|fs|ordered] [--stock] -o "
+     "image reduce IN.bmp --profile FILE.ini [--metric de2000|de76|rgb] [--dither "
+     "none|fs|ordered|fs-linear] [--stock] -o "
      "OUT.bmp",
      "reduces a picture to the tile colours of the profile's portals and prints the tiles each portal needs",
      &RunReduce}};

@@ -24,10 +24,18 @@ std::vector<std::string> DitherCaptions() {
   return captions;
 }
 
+int BestDitheringIndex() {
+  const std::vector<Dithering>& all = AllDitherings();
+  return static_cast<int>(std::find(all.begin(), all.end(), kBestDithering) - all.begin());
+}
+
 }  // namespace
 
 ReductionTab::ReductionTab(ColoursTab& colours, const PortalTable& portals)
-    : ReduceMetric(MetricCaptions(), 0), ReduceDither(DitherCaptions(), 0), colours_(colours), portals_(portals) {}
+    : ReduceMetric(MetricCaptions(), 0),
+      ReduceDither(DitherCaptions(), BestDitheringIndex()),
+      colours_(colours),
+      portals_(portals) {}
 
 TileReductionOptions ReductionTab::Options() const {
   TileReductionOptions options;

@@ -28,7 +28,7 @@ class ReductionTab {
 
   // "Сравнение цветов": the metric captions (ColourScience.h), CIEDE2000 chosen.
   ItemList ReduceMetric;
-  // "Смешение": the dithering captions (TileReduction.h), none chosen.
+  // "Смешение": the dithering captions (TileReduction.h), kBestDithering chosen.
   ItemList ReduceDither;
   // "Учитывать запас плиток".
   BoolField ReduceStock{false};

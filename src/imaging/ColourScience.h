@@ -5,8 +5,8 @@
 // The weighted RGB distance of the colours tab (ColourDistance.h) is offered beside them, as the operator
 // knows it from "Оптимизировать цвета".
 //
-// Thread-safe: every function here may be called from any thread at once; the one lcms2 transform of the
-// process is made on first use and never changes afterwards.
+// Thread-safe: every function here may be called from any thread at once; the conversion tables of the
+// process are made on first use and never change afterwards.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -24,7 +24,7 @@ struct Lab {
 
 // The CIELAB (D50) of an sRGB colour; only the low 24 bits of `colour` count.
 Lab SrgbToLab(TColor colour);
-// The same for `count` colours at once, which is much cheaper per colour. REQUIRES: `out` holds `count`.
+// The same for `count` colours at once. REQUIRES: `out` holds `count`.
 void SrgbToLab(const TColor* colours, Lab* out, std::size_t count);
 
 // CIEDE2000 colour difference (kL = kC = kH = 1).

@@ -1,109 +1,21 @@
 #include "imaging/TileReduction.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <exception>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "base/Error.h"
 #include "base/NumberText.h"
+#include "imaging/NearestTileTable.h"
+#include "imaging/RowPasses.h"
 
 namespace rzk {
 namespace {
-
-// The nearest tile of every 24-bit colour looked up so far: tile index + 1, 0 while unknown. The table has a
-// slot for every colour (32 MB of address space); the system hands out zero pages, so only the parts that
-// colours of the picture touch cost memory. Slots are read and written atomically: two threads that miss
-// the same colour both work it out and store the same answer.
-class NearestTileCache {
- public:
-  explicit NearestTileCache(const TileColourMatcher& matcher)
-      : matcher_(matcher),
-        table_(static_cast<std::uint16_t*>(std::calloc(std::size_t{1} << 24, sizeof(std::uint16_t)))) {
-    if (!table_) throw Error("Не хватает памяти для таблицы цветов");
-  }
-
-  int Nearest(TColor colour) const {
-    std::atomic_ref<std::uint16_t> slot(table_.get()[colour & 0xFFFFFFu]);
-    const std::uint16_t known = slot.load(std::memory_order_relaxed);
-    if (known != 0) return known - 1;
-    const int nearest = matcher_.Nearest(colour);
-    slot.store(static_cast<std::uint16_t>(nearest + 1), std::memory_order_relaxed);
-    return nearest;
-  }
-
- private:
-  struct Free {
-    void operator()(std::uint16_t* p) const { std::free(p); }
-  };
-  const TileColourMatcher& matcher_;
-  std::unique_ptr<std::uint16_t, Free> table_;
-};
-
-// Runs `row` for every row 0..rows-1 on `threads` threads, handing rows out in increasing order. The calling
-// thread works too and reports to `meter`; when the meter cancels, `stop` is set and every thread ends after
-// its current row (a row function that waits must watch `stop`). The first exception of any thread is
-// rethrown here once all have ended. Returns false when cancelled.
-class RowRunner {
- public:
-  RowRunner(int rows, int threads) : rows_(rows), threads_(std::max(1, std::min(threads, rows))) {}
-
-  const std::atomic<bool>& Stop() const { return stop_; }
-
-  bool Run(const std::function<void(int)>& row, ProgressMeter* meter) {
-    std::vector<std::thread> pool;
-    pool.reserve(static_cast<std::size_t>(threads_ - 1));
-    for (int t = 1; t < threads_; ++t) pool.emplace_back([&] { Work(row, nullptr); });
-    Work(row, meter);
-    for (std::thread& thread : pool) thread.join();
-    if (failure_) std::rethrow_exception(failure_);
-    if (meter != nullptr && !cancelled_) cancelled_ = !meter->Advance(rows_ - reported_);
-    return !cancelled_;
-  }
-
- private:
-  void Work(const std::function<void(int)>& row, ProgressMeter* meter) {
-    try {
-      for (;;) {
-        if (stop_.load(std::memory_order_relaxed)) return;
-        const int y = next_.fetch_add(1, std::memory_order_relaxed);
-        if (y >= rows_) return;
-        row(y);
-        const int done = done_.fetch_add(1, std::memory_order_relaxed) + 1;
-        if (meter != nullptr) {
-          if (!meter->Advance(done - reported_)) {
-            cancelled_ = true;
-            stop_.store(true);
-          }
-          reported_ = done;
-        }
-      }
-    } catch (...) {
-      std::lock_guard lock(failure_mutex_);
-      if (!failure_) failure_ = std::current_exception();
-      stop_.store(true);
-    }
-  }
-
-  const int rows_;
-  const int threads_;
-  std::atomic<int> next_{0};
-  std::atomic<int> done_{0};
-  std::atomic<bool> stop_{false};
-  // Only the calling thread touches these two.
-  int reported_ = 0;
-  bool cancelled_ = false;
-  std::mutex failure_mutex_;
-  std::exception_ptr failure_;
-};
-
-float Clamp255(float v) { return v < 0.0f ? 0.0f : (v > 255.0f ? 255.0f : v); }
 
 TColor PixelOf(const std::uint8_t* bgr) { return RGBToColor(bgr[2], bgr[1], bgr[0]); }
 
@@ -152,11 +64,11 @@ OrderedMix PlanMix(TColor colour, int first, const std::vector<TColor>& tiles) {
 }
 
 // The mix of every 24-bit colour planned so far, packed: bit 31 set once known, the first tile in bits 18-29,
-// the second in bits 6-17, the share in bits 0-4. As NearestTileCache, a zero-page table read and written
-// atomically.
+// the second in bits 6-17, the share in bits 0-4. A zero-page table read and written atomically, as
+// NearestTileTable is.
 class OrderedMixCache {
  public:
-  OrderedMixCache(const NearestTileCache& nearest, const std::vector<TColor>& tiles)
+  OrderedMixCache(const NearestTileTable& nearest, const std::vector<TColor>& tiles)
       : nearest_(nearest),
         tiles_(tiles),
         table_(static_cast<std::uint32_t*>(std::calloc(std::size_t{1} << 24, sizeof(std::uint32_t)))) {
@@ -180,22 +92,16 @@ class OrderedMixCache {
   struct Free {
     void operator()(std::uint32_t* p) const { std::free(p); }
   };
-  const NearestTileCache& nearest_;
+  const NearestTileTable& nearest_;
   const std::vector<TColor>& tiles_;
   std::unique_ptr<std::uint32_t, Free> table_;
 };
 
-void WaitUntil(const std::atomic<int>& progress, int at_least, const std::atomic<bool>& stop) {
-  while (progress.load(std::memory_order_acquire) < at_least) {
-    if (stop.load(std::memory_order_relaxed)) return;
-    std::this_thread::yield();
-  }
-}
-
 }  // namespace
 
 const std::vector<Dithering>& AllDitherings() {
-  static const std::vector<Dithering> all = {Dithering::kNone, Dithering::kFloydSteinberg, Dithering::kOrdered4x4};
+  static const std::vector<Dithering> all = {Dithering::kNone, Dithering::kFloydSteinberg, Dithering::kOrdered4x4,
+                                             Dithering::kFloydSteinbergLinear};
   return all;
 }
 
@@ -207,6 +113,8 @@ std::string_view DitheringName(Dithering dithering) {
       return "fs";
     case Dithering::kOrdered4x4:
       return "ordered";
+    case Dithering::kFloydSteinbergLinear:
+      return "fs-linear";
   }
   return "";
 }
@@ -219,6 +127,8 @@ std::string_view DitheringCaption(Dithering dithering) {
       return "Флойд — Стейнберг";
     case Dithering::kOrdered4x4:
       return "Упорядоченное 4 × 4";
+    case Dithering::kFloydSteinbergLinear:
+      return "Флойд — Стейнберг в линейном свете";
   }
   return "";
 }
@@ -226,7 +136,10 @@ std::string_view DitheringCaption(Dithering dithering) {
 Dithering ParseDithering(std::string_view name) {
   for (Dithering dithering : AllDitherings())
     if (DitheringName(dithering) == name) return dithering;
-  throw Error("Неизвестный способ смешения '" + std::string(name) + "': возможны none, fs, ordered");
+  std::string known;
+  for (Dithering dithering : AllDitherings())
+    known += (known.empty() ? "" : ", ") + std::string(DitheringName(dithering));
+  throw Error("Неизвестный способ смешения '" + std::string(name) + "': возможны " + known);
 }
 
 namespace {
@@ -238,110 +151,177 @@ struct ReductionPass {
   int width;
   int height;
   const std::vector<TColor>& tiles;
-  const NearestTileCache& cache;
-  RowRunner& runner;
-  ProgressMeter& meter;
+  const NearestTileTable& cache;
+  int threads;
+  const ProgressCallback& progress;
   std::vector<std::uint16_t>& assignment;
   std::vector<TColor>& colours;
 
   std::size_t RowStart(int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
+  // Runs `part` for parts 0..parts-1 on the threads, the progress counted in parts. False when cancelled.
+  bool ForEach(int parts, const std::function<void(int)>& part) const {
+    ProgressMeter meter(progress, parts);
+    RowRunner runner(parts, threads);
+    return runner.Run(part, &meter);
+  }
 };
 
 bool AssignNearest(ReductionPass& pass) {
-  return pass.runner.Run(
-      [&](int y) {
-        const std::uint8_t* p = pass.source.ScanLine24(y);
-        const std::size_t base = pass.RowStart(y);
-        TColor last = kInvalidColor;
-        int last_tile = 0;
-        for (int x = 0; x < pass.width; ++x, p += 3) {
-          const TColor colour = PixelOf(p);
-          // Neighbours often share a colour; skip the table then.
-          if (colour != last) {
-            last = colour;
-            last_tile = pass.cache.Nearest(colour);
-          }
-          pass.colours[base + static_cast<std::size_t>(x)] = colour;
-          pass.assignment[base + static_cast<std::size_t>(x)] = static_cast<std::uint16_t>(last_tile);
-        }
-      },
-      &pass.meter);
+  return pass.ForEach(pass.height, [&](int y) {
+    const std::uint8_t* p = pass.source.ScanLine24(y);
+    const std::size_t base = pass.RowStart(y);
+    TColor last = kInvalidColor;
+    int last_tile = 0;
+    for (int x = 0; x < pass.width; ++x, p += 3) {
+      const TColor colour = PixelOf(p);
+      // Neighbours often share a colour; skip the table then.
+      if (colour != last) {
+        last = colour;
+        last_tile = pass.cache.Nearest(colour);
+      }
+      pass.colours[base + static_cast<std::size_t>(x)] = colour;
+      pass.assignment[base + static_cast<std::size_t>(x)] = static_cast<std::uint16_t>(last_tile);
+    }
+  });
 }
 
 bool AssignOrdered(ReductionPass& pass) {
   const OrderedMixCache mixes(pass.cache, pass.tiles);
-  return pass.runner.Run(
-      [&](int y) {
-        const std::uint8_t* p = pass.source.ScanLine24(y);
-        const std::size_t base = pass.RowStart(y);
-        for (int x = 0; x < pass.width; ++x, p += 3) {
-          const TColor colour = PixelOf(p);
-          const OrderedMix mix = mixes.Mix(colour);
-          pass.colours[base + static_cast<std::size_t>(x)] = colour;
-          pass.assignment[base + static_cast<std::size_t>(x)] =
-              static_cast<std::uint16_t>(kBayer4[y & 3][x & 3] < mix.share ? mix.second : mix.first);
-        }
-      },
-      &pass.meter);
+  return pass.ForEach(pass.height, [&](int y) {
+    const std::uint8_t* p = pass.source.ScanLine24(y);
+    const std::size_t base = pass.RowStart(y);
+    for (int x = 0; x < pass.width; ++x, p += 3) {
+      const TColor colour = PixelOf(p);
+      const OrderedMix mix = mixes.Mix(colour);
+      pass.colours[base + static_cast<std::size_t>(x)] = colour;
+      pass.assignment[base + static_cast<std::size_t>(x)] =
+          static_cast<std::uint16_t>(kBayer4[y & 3][x & 3] < mix.share ? mix.second : mix.first);
+    }
+  });
 }
 
-// What the row above passes on waits in a ring of error rows: row y reads slot y % ring, which row y - 1
-// fills; a row clears the slot it fills once the row that last read it is done. Row y takes pixel x only
-// after row y - 1 has finished pixel x + 1, the last one that passes something to (x, y).
-bool AssignFloydSteinberg(ReductionPass& pass, int threads) {
+// Error diffusion works on channel values of one of two scales. sRGB: the bytes as they are, 0 to 255, a
+// target clipped to that range. Linear light: the light each byte stands for, 0 to 1, so that what a tile
+// misses is made up by as much light next to it, which is how the eye mixes neighbouring tiles from the
+// viewing distance. A target may there overshoot the range by a quarter: the tile chosen for a grey lies
+// where it looks halfway, far below half the light, and clipping at the range itself would throw away the
+// dark side of what a light tile misses and lay too many light tiles. Any further, and a colour that no
+// tile mix reaches piles up a miss that smears over the picture.
+struct SrgbValues {
+  float Of(int byte) const { return static_cast<float>(byte); }
+  float Low() const { return 0.0f; }
+  float High() const { return 255.0f; }
+  int Byte(float v) const { return static_cast<int>(std::lround(v)); }
+};
+
+class LinearLight {
+ public:
+  LinearLight() {
+    for (int v = 0; v < 256; ++v) linear_[v] = static_cast<float>(Decode(v / 255.0));
+    // Byte v + 1 begins where the light lies halfway between bytes v and v + 1 on the sRGB scale.
+    for (int v = 0; v < 255; ++v) above_[v] = static_cast<float>(Decode((v + 0.5) / 255.0));
+    above_[255] = std::numeric_limits<float>::infinity();
+    for (int i = 0; i <= kSteps; ++i) {
+      const float v = static_cast<float>(i) / kSteps;
+      int byte = 0;
+      while (above_[byte] <= v) ++byte;
+      start_[i] = static_cast<std::uint8_t>(byte);
+    }
+  }
+  float Of(int byte) const { return linear_[byte]; }
+  float Low() const { return -0.25f; }
+  float High() const { return 1.25f; }
+  // The byte whose sRGB value is nearest to light `v`, clipped to 0 to 1: a table gives the byte at the
+  // start of v's step, and a step holds at most a few bytes.
+  int Byte(float v) const {
+    v = std::clamp(v, 0.0f, 1.0f);
+    int byte = start_[static_cast<int>(v * kSteps)];
+    while (above_[byte] <= v) ++byte;
+    return byte;
+  }
+
+ private:
+  static double Decode(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+
+  static constexpr int kSteps = 4096;
+  float linear_[256];
+  float above_[256];
+  std::uint8_t start_[kSteps + 1];
+};
+
+const LinearLight& Linear() {
+  static const LinearLight linear;
+  return linear;
+}
+
+// Error diffusion runs in bands of rows, each band on one thread, so that no thread waits for another. A
+// band starts a few rows above its first row, with nothing passed on, and keeps only the choices of its own
+// rows: by then the shares coming down look as they would had the band followed on from the one above. The
+// bands depend on the picture's height alone, so any number of threads gives the same picture.
+constexpr int kWarmUpRows = 4;
+
+int BandHeight(int height) { return std::clamp(height / 16, 32, 128); }
+
+// Floyd–Steinberg: a pixel's target is its own value plus the shares that reached it, clipped to the
+// scale's range; its nearest tile is looked up by the target's bytes, and the miss (target minus tile)
+// goes on, 7/16 to the next pixel, 3/16, 5/16 and 1/16 to the pixels behind, below and ahead in the next
+// row. With `serpentine`, odd rows run right to left (and the shares mirror), so that the misses do not all
+// drift one way and draw diagonal worms.
+template <typename Scale>
+bool AssignByDiffusion(ReductionPass& pass, const Scale& scale, bool serpentine) {
   const int width = pass.width;
   const int height = pass.height;
-  const int ring = std::min(height, 2 * threads + 2);
-  const std::size_t slot_size = (static_cast<std::size_t>(width) + 2) * 3;
-  std::vector<float> errors(static_cast<std::size_t>(ring) * slot_size, 0.0f);
-  std::unique_ptr<std::atomic<int>[]> row_done(new std::atomic<int>[static_cast<std::size_t>(height)]);
-  for (int y = 0; y < height; ++y) row_done[static_cast<std::size_t>(y)].store(0, std::memory_order_relaxed);
-  const std::atomic<bool>& stop = pass.runner.Stop();
-  return pass.runner.Run(
-      [&](int y) {
-        float* here = errors.data() + static_cast<std::size_t>(y % ring) * slot_size;
-        float* below = nullptr;
-        if (y + 1 < height) {
-          if (y + 1 - ring >= 0) WaitUntil(row_done[static_cast<std::size_t>(y + 1 - ring)], width, stop);
-          if (stop.load(std::memory_order_relaxed)) return;
-          below = errors.data() + static_cast<std::size_t>((y + 1) % ring) * slot_size;
-          std::fill(below, below + slot_size, 0.0f);
+  const int band_height = BandHeight(height);
+  const int bands = (height + band_height - 1) / band_height;
+  std::vector<std::array<float, 3>> tile_values(pass.tiles.size());
+  for (std::size_t k = 0; k < pass.tiles.size(); ++k)
+    for (int c = 0; c < 3; ++c)
+      tile_values[k][static_cast<std::size_t>(c)] = scale.Of(static_cast<int>((pass.tiles[k] >> (8 * c)) & 0xFFu));
+  // Shares waiting for this row and the next, a pixel of margin on either side.
+  const std::size_t row_size = (static_cast<std::size_t>(width) + 2) * 3;
+
+  return pass.ForEach(bands, [&](int band) {
+    const int first = band * band_height;
+    const int end = std::min(height, first + band_height);
+    std::vector<float> waiting(2 * row_size, 0.0f);
+    for (int y = std::max(0, first - kWarmUpRows); y < end; ++y) {
+      float* here = waiting.data() + static_cast<std::size_t>(y % 2) * row_size;
+      float* next = waiting.data() + static_cast<std::size_t>((y + 1) % 2) * row_size;
+      const bool keep = y >= first;
+      const bool backwards = serpentine && (y & 1) != 0;
+      const int step = backwards ? -1 : 1;
+      const std::ptrdiff_t ahead_offset = 3 * step;
+      const std::uint8_t* row = pass.source.ScanLine24(y);
+      const std::size_t base = pass.RowStart(y);
+      float carry[3] = {0, 0, 0};  // from the pixel before
+      for (int i = 0; i < width; ++i) {
+        const int x = backwards ? width - 1 - i : i;
+        const std::uint8_t* p = row + 3 * static_cast<std::size_t>(x);
+        const std::size_t at = (static_cast<std::size_t>(x) + 1) * 3;
+        const int own[3] = {p[2], p[1], p[0]};
+        float target[3];
+        for (int c = 0; c < 3; ++c)
+          target[c] = std::clamp(scale.Of(own[c]) + here[at + static_cast<std::size_t>(c)] + carry[c], scale.Low(),
+                                 scale.High());
+        const int tile =
+            pass.cache.Nearest(RGBToColor(scale.Byte(target[0]), scale.Byte(target[1]), scale.Byte(target[2])));
+        const std::array<float, 3>& chosen = tile_values[static_cast<std::size_t>(tile)];
+        float* below = next + at;
+        for (int c = 0; c < 3; ++c) {
+          const float e = target[c] - chosen[static_cast<std::size_t>(c)];
+          carry[c] = e * (7.0f / 16.0f);
+          below[c - ahead_offset] += e * (3.0f / 16.0f);
+          below[c] += e * (5.0f / 16.0f);
+          below[c + ahead_offset] += e * (1.0f / 16.0f);
         }
-        const std::uint8_t* p = pass.source.ScanLine24(y);
-        const std::size_t base = pass.RowStart(y);
-        std::atomic<int>& done = row_done[static_cast<std::size_t>(y)];
-        float carry[3] = {0, 0, 0};  // red, green, blue from the pixel to the left
-        for (int x = 0; x < width; ++x, p += 3) {
-          if (y > 0) {
-            WaitUntil(row_done[static_cast<std::size_t>(y - 1)], std::min(x + 2, width), stop);
-            if (stop.load(std::memory_order_relaxed)) return;
-          }
-          const std::size_t at = (static_cast<std::size_t>(x) + 1) * 3;
-          float target[3];
-          const std::uint8_t own[3] = {p[2], p[1], p[0]};
-          for (int c = 0; c < 3; ++c) target[c] = Clamp255(static_cast<float>(own[c]) + here[at + c] + carry[c]);
-          const TColor key =
-              RGBToColor(static_cast<int>(std::lround(target[0])), static_cast<int>(std::lround(target[1])),
-                         static_cast<int>(std::lround(target[2])));
-          const int tile = pass.cache.Nearest(key);
-          const TColor chosen = pass.tiles[static_cast<std::size_t>(tile)];
-          const float chosen_rgb[3] = {static_cast<float>(GetRValue(chosen)), static_cast<float>(GetGValue(chosen)),
-                                       static_cast<float>(GetBValue(chosen))};
-          for (int c = 0; c < 3; ++c) {
-            const float e = target[c] - chosen_rgb[c];
-            carry[c] = e * (7.0f / 16.0f);
-            if (below != nullptr) {
-              below[at - 3 + c] += e * (3.0f / 16.0f);
-              below[at + c] += e * (5.0f / 16.0f);
-              below[at + 3 + c] += e * (1.0f / 16.0f);
-            }
-          }
+        if (keep) {
           pass.colours[base + static_cast<std::size_t>(x)] = PixelOf(p);
           pass.assignment[base + static_cast<std::size_t>(x)] = static_cast<std::uint16_t>(tile);
-          done.store(x + 1, std::memory_order_release);
         }
-      },
-      &pass.meter);
+      }
+      std::fill(here, here + row_size, 0.0f);
+    }
+  });
 }
 
 void CheckTilesAndStock(const std::vector<TColor>& tiles, const TileStock& stock) {
@@ -393,7 +373,7 @@ std::optional<TileReduction> ReduceToTiles(const Bitmap& picture, const std::vec
   const int width = source->Width();
   const int height = source->Height();
   const std::size_t pixel_count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  int threads = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
+  int threads = options.threads > 0 ? options.threads : UsableProcessors();
   threads = std::clamp(threads, 1, 64);
 
   TileReduction result;
@@ -404,12 +384,10 @@ std::optional<TileReduction> ReduceToTiles(const Bitmap& picture, const std::vec
     return result;
   }
 
-  const NearestTileCache cache(matcher);
+  const NearestTileTable cache(matcher);
   std::vector<std::uint16_t> assignment(pixel_count);
   std::vector<TColor> colours(pixel_count);
-  ProgressMeter meter(progress, height);
-  RowRunner runner(height, threads);
-  ReductionPass pass{*source, width, height, tile_colours, cache, runner, meter, assignment, colours};
+  ReductionPass pass{*source, width, height, tile_colours, cache, threads, progress, assignment, colours};
   bool finished = false;
   switch (options.dithering) {
     case Dithering::kNone:
@@ -419,7 +397,10 @@ std::optional<TileReduction> ReduceToTiles(const Bitmap& picture, const std::vec
       finished = AssignOrdered(pass);
       break;
     case Dithering::kFloydSteinberg:
-      finished = AssignFloydSteinberg(pass, threads);
+      finished = AssignByDiffusion(pass, SrgbValues{}, false);
+      break;
+    case Dithering::kFloydSteinbergLinear:
+      finished = AssignByDiffusion(pass, Linear(), true);
       break;
   }
   if (!finished) return std::nullopt;

@@ -63,7 +63,8 @@ TEST(ReductionPanelWidgetTest, ShowsTheChoicesInOneNarrowColumn) {
   ReductionFixture f;
   EXPECT_EQ(ItemsOf(f.Child<QComboBox>("ReduceMetric")), QStringList({"CIEDE2000", "CIE76", "RGB (взвешенное)"}));
   EXPECT_EQ(ItemsOf(f.Child<QComboBox>("ReduceDither")),
-            QStringList({"Нет", "Флойд — Стейнберг", "Упорядоченное 4 × 4"}));
+            QStringList({"Нет", "Флойд — Стейнберг", "Упорядоченное 4 × 4", "Флойд — Стейнберг в линейном свете"}));
+  EXPECT_EQ(f.Child<QComboBox>("ReduceDither")->currentText(), "Флойд — Стейнберг в линейном свете");
   EXPECT_EQ(f.Child<QComboBox>("ReduceMetric")->currentText(), "CIEDE2000");
   EXPECT_EQ(f.Child<QCheckBox>("ReduceStock")->text(), "Учитывать запас плиток");
   EXPECT_FALSE(f.Child<QCheckBox>("ReduceStock")->isChecked());

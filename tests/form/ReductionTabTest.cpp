@@ -39,12 +39,14 @@ struct Rig {
   ReductionTab panel{colours, portals};
 };
 
-TEST(ReductionTabTest, StartsWithCIEDE2000NoDitheringAndNoStock) {
+TEST(ReductionTabTest, StartsWithCIEDE2000FloydSteinbergInLinearLightAndNoStock) {
   Rig rig;
   EXPECT_THAT(rig.panel.ReduceMetric.Items(), ElementsAre("CIEDE2000", "CIE76", "RGB (взвешенное)"));
-  EXPECT_THAT(rig.panel.ReduceDither.Items(), ElementsAre("Нет", "Флойд — Стейнберг", "Упорядоченное 4 × 4"));
+  EXPECT_THAT(rig.panel.ReduceDither.Items(),
+              ElementsAre("Нет", "Флойд — Стейнберг", "Упорядоченное 4 × 4", "Флойд — Стейнберг в линейном свете"));
   EXPECT_EQ(rig.panel.ReduceMetric.Text(), "CIEDE2000");
-  EXPECT_EQ(rig.panel.ReduceDither.Text(), "Нет");
+  EXPECT_EQ(rig.panel.ReduceDither.Text(), "Флойд — Стейнберг в линейном свете");
+  EXPECT_EQ(rig.panel.Options().dithering, Dithering::kFloydSteinbergLinear);
   EXPECT_FALSE(rig.panel.ReduceStock.Get());
   rig.panel.ReduceMetric.SetItemIndex(2);
   rig.panel.ReduceDither.SetItemIndex(1);
@@ -61,6 +63,7 @@ TEST(ReductionTabTest, TheResultGoesOnTheTabAndThroughGetPalette) {
   const Bitmap picture =
       Picture(6, 4, [](int x, int) { return x < 3 ? RGBToColor(190, 40, 40) : RGBToColor(0, 0, 60); });
   rig.colours.BitBtn18Click(picture, 9, 7, "фото.bmp");
+  rig.panel.ReduceDither.SetText("Нет");  // each pixel on its own, so that it shows where its colour goes
   const std::uint64_t revision = rig.colours.ImageFireRevision.Get();
   ASSERT_TRUE(rig.panel.ReduceToTilesClick());
   EXPECT_GT(rig.colours.ImageFireRevision.Get(), revision);
@@ -83,6 +86,7 @@ TEST(ReductionTabTest, APictureWithAColourTableKeepsItsViewAndFileName) {
   Bitmap editor_picture =
       Picture(4, 2, [](int x, int) { return x < 2 ? RGBToColor(190, 40, 40) : RGBToColor(0, 0, 60); });
   rig.colours.BitBtn18Click(editor_picture, 9, 7, "фото.bmp");
+  rig.panel.ReduceDither.SetText("Нет");
   ASSERT_EQ(rig.colours.ImageFire()->BitsPerPixel(), 8);
   ASSERT_TRUE(rig.panel.ReduceToTilesClick());
   const Bitmap& reduced = *rig.colours.ImageFire();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -103,14 +104,14 @@ TEST(TileReductionTest, WithoutDitheringEachPixelTakesItsNearestTile) {
   }
 }
 
-// The threads split the rows; Floyd–Steinberg rows wait on the row above, so any number of threads gives
-// the one-thread result.
+// The threads split the rows, or for error diffusion bands of rows that depend on the picture alone, so any
+// number of threads gives the one-thread result. The picture is tall enough for many bands.
 TEST(TileReductionTest, TheResultDoesNotDependOnTheNumberOfThreads) {
-  const Bitmap photo = Gradients(97, 41);
+  const Bitmap photo = Gradients(97, 700);
   for (Dithering dithering : AllDitherings()) {
     const auto one = ReduceToTiles(photo, kTiles, {ColourMetric::kCIEDE2000, dithering, {}, 1});
     ASSERT_TRUE(one);
-    for (int threads : {2, 5, 16}) {
+    for (int threads : {2, 15, 16}) {
       const auto many = ReduceToTiles(photo, kTiles, {ColourMetric::kCIEDE2000, dithering, {}, threads});
       ASSERT_TRUE(many);
       EXPECT_EQ(many->picture, one->picture) << DitheringName(dithering) << " on " << threads << " threads";
@@ -134,6 +135,53 @@ TEST(TileReductionTest, DitheringMixesTilesToTheColourBetweenThem) {
     const double white = static_cast<double>(reduced->used[1]) / (64.0 * 64.0);
     EXPECT_GE(white, c.white_low) << DitheringName(c.dithering);
     EXPECT_LE(white, c.white_high) << DitheringName(c.dithering);
+  }
+}
+
+double SrgbLight(int byte) {
+  const double c = byte / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// In linear light a flat colour between two tiles is laid as the share of the brighter tile that gives the
+// same light: sRGB grey 128 is 21.6 % of white's light, not half of it. Each portal's count right after
+// dithering (`needed`) says so, and stock limits then take it from there.
+TEST(TileReductionTest, LinearLightGivesEachPortalItsShareOfTheLight) {
+  const TColor black = RGBToColor(0, 0, 0);
+  struct Case {
+    const char* name;
+    TColor light;  // the brighter tile
+    TColor flat;   // the picture's one colour
+    double share;  // of the brighter tile
+  };
+  const Case cases[] = {
+      {"grey 160 on white", RGBToColor(255, 255, 255), RGBToColor(160, 160, 160), SrgbLight(160)},
+      {"grey 128 on white", RGBToColor(255, 255, 255), RGBToColor(128, 128, 128), SrgbLight(128)},
+      {"grey 64 on white", RGBToColor(255, 255, 255), RGBToColor(64, 64, 64), SrgbLight(64)},
+      {"dark red on red", RGBToColor(255, 0, 0), RGBToColor(188, 0, 0), SrgbLight(188)},
+  };
+  constexpr int kSide = 96;
+  constexpr double kPixels = kSide * kSide;
+  for (Dithering dithering : {Dithering::kFloydSteinbergLinear}) {
+    for (const Case& c : cases) {
+      const std::string name = std::string(DitheringName(dithering)) + " " + c.name;
+      const std::vector<TColor> tiles = {black, c.light};
+      const Bitmap flat = Picture(kSide, kSide, [&](int, int) { return c.flat; });
+      const auto free = ReduceToTiles(flat, tiles, {ColourMetric::kCIEDE2000, dithering, {}, 4});
+      ASSERT_TRUE(free) << name;
+      EXPECT_NEAR(static_cast<double>(free->needed[1]) / kPixels, c.share, 0.01) << name;
+      EXPECT_EQ(free->used, free->needed) << name;
+
+      // The brighter portal holds only half of what the picture needs: it lays all it has, the rest goes dark.
+      const std::int64_t held = free->needed[1] / 2;
+      const auto limited = ReduceToTiles(flat, tiles, {ColourMetric::kCIEDE2000, dithering, {std::nullopt, held}, 4});
+      ASSERT_TRUE(limited) << name;
+      EXPECT_EQ(limited->needed, free->needed) << name;
+      EXPECT_EQ(limited->used[1], held) << name;
+      EXPECT_EQ(limited->used[0], kSide * kSide - held) << name;
+      EXPECT_EQ(limited->moved, free->needed[1] - held) << name;
+      EXPECT_EQ(CountColours(limited->picture, tiles), limited->used) << name;
+    }
   }
 }
 

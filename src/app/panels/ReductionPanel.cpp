@@ -25,6 +25,9 @@ ReductionPanel::ReductionPanel(rzk::ReductionTab& reduction, QWidget* parent) : 
   BindComboBox(metric, reduction_.ReduceMetric);
   auto* dither = new QComboBox(box);
   dither->setObjectName("ReduceDither");
+  // The longest caption would widen the column past its limit; the list that opens shows it whole.
+  dither->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  dither->setMinimumContentsLength(20);
   BindComboBox(dither, reduction_.ReduceDither);
   auto* stock = new QCheckBox("Учитывать запас плиток", box);
   stock->setObjectName("ReduceStock");

@@ -1,0 +1,53 @@
+#pragma once
+// The nearest tile of every 24-bit colour, worked out the first time a colour is looked up and kept. The
+// answer is the matcher's own (TileColourMatcher::Nearest) for exactly that colour: the table has one slot
+// per colour, so nothing is rounded or shared between colours.
+//
+// Colours that dithering looks up one after another lie close together, so the slots are laid out in
+// blocks of 4 x 4 x 4 colours (one cache line holds a block's neighbours), and the table asks the system
+// for large pages: a million lookups then touch a few dozen pages instead of thousands.
+//
+// Thread-safe: Nearest may run on many threads at once. Slots are read and written atomically; two threads
+// that miss the same colour both work it out and store the same answer.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "base/Color.h"
+#include "imaging/ColourScience.h"
+
+namespace rzk {
+
+class NearestTileTable {
+ public:
+  // `matcher` must outlive the table. Throws Error when the table's memory cannot be had.
+  explicit NearestTileTable(const TileColourMatcher& matcher);
+
+  // The index of the tile nearest to `colour` (its low 24 bits), as matcher.Nearest gives it.
+  int Nearest(TColor colour) const {
+    std::atomic_ref<std::uint16_t> slot(table_.get()[Slot(colour)]);
+    const std::uint16_t known = slot.load(std::memory_order_relaxed);
+    if (known != 0) return known - 1;
+    const int nearest = matcher_.Nearest(colour);
+    slot.store(static_cast<std::uint16_t>(nearest + 1), std::memory_order_relaxed);
+    return nearest;
+  }
+
+  // The slot of a colour: the block of its top six bits per channel, then its low two bits per channel.
+  static std::size_t Slot(TColor colour) {
+    const std::uint32_t r = colour & 0xFFu, g = (colour >> 8) & 0xFFu, b = (colour >> 16) & 0xFFu;
+    const std::uint32_t block = (r >> 2) | ((g >> 2) << 6) | ((b >> 2) << 12);
+    return (static_cast<std::size_t>(block) << 6) | (r & 3u) | ((g & 3u) << 2) | ((b & 3u) << 4);
+  }
+
+ private:
+  struct Free {
+    void operator()(std::uint16_t* p) const;
+  };
+  const TileColourMatcher& matcher_;
+  // Tile index + 1 per slot, 0 while unknown.
+  std::unique_ptr<std::uint16_t, Free> table_;
+};
+
+}  // namespace rzk
