@@ -63,7 +63,15 @@ void EmitValue(Sink& sink, std::string_view value) {
   for (std::size_t i = 0; i < value.size();) {
     const char c = value[i];
     if (static_cast<unsigned char>(c) < 0x80) {
-      const char* escape = c == '"' ? "&quot;" : c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : nullptr;
+      // A tab or line break written as it is would come back as a blank: XML readers fold them in values.
+      const char* escape = c == '"'    ? "&quot;"
+                           : c == '&'  ? "&amp;"
+                           : c == '<'  ? "&lt;"
+                           : c == '>'  ? "&gt;"
+                           : c == '\t' ? "&#9;"
+                           : c == '\n' ? "&#10;"
+                           : c == '\r' ? "&#13;"
+                                       : nullptr;
       if (escape) {
         flush(i);
         sink.Append(std::string_view(escape));

@@ -9,8 +9,9 @@
 //   </mosaic>                                      (no line break after the last tag)
 //
 // Every element starts on a new line (CR LF, then one TAB per nesting level); attributes follow in the order
-// they were set, as ` name="value"`; an element without children closes with "/>". In values only `"`, `&`,
-// `<` and `>` are escaped; everything else, apostrophes and Cyrillic included, is written as it is, in
+// they were set, as ` name="value"`; an element without children closes with "/>". In values `"`, `&`, `<`
+// and `>` are escaped, and so are tab, line feed and carriage return (&#9; &#10; &#13;), which a reader would
+// otherwise turn into blanks; everything else, apostrophes and Cyrillic included, is written as it is, in
 // Windows-1251. A character that the code page lacks is written as a character reference (&#8364; style) so
 // that nothing of the text is lost; bytes that are not UTF-8 become U+FFFD.
 //

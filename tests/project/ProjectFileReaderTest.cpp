@@ -24,7 +24,7 @@ std::vector<std::string> ChildNames(const ProjectDocument& doc, ProjectDocument:
 
 TEST(ProjectFileReader, ReadsBackWhatTheWriterWrote) {
   testing::MosaicSpec spec;
-  spec.filename = "C:\\Мои & \"рисунки\"\\<pic>.bmp";
+  spec.filename = "C:\\Мои & \"рисунки\"\\<pic>\t\r\n.bmp";  // tab and line breaks: a Linux file name may hold them
   spec.portals.push_back({" 3", "1", "2", "3", "Жёлтый 中"});
   const ProjectDocument written = testing::MakeMosaic(spec);
   const ProjectDocument read = ParseProjectText(ProjectFileText(written), "t.rzk");

@@ -126,7 +126,7 @@ TEST(ProjectFileWriter, MatrixOfTwoRowsOfThreeTakesTwelveLines) {
   EXPECT_EQ(std::count(block.begin(), block.end(), '\n') + 1, 12);
 }
 
-TEST(ProjectFileWriter, EscapesOnlyTheFourMarkupCharacters) {
+TEST(ProjectFileWriter, EscapesTheMarkupCharactersAndTheBlanksThatReadingFolds) {
   struct Case {
     std::string value;
     std::string written;  // bytes between the quotes
@@ -135,6 +135,7 @@ TEST(ProjectFileWriter, EscapesOnlyTheFourMarkupCharacters) {
       {"a\"b", "a&quot;b"},
       {"a&b", "a&amp;b"},
       {"<x>", "&lt;x&gt;"},
+      {"a\tb\r\nc", "a&#9;b&#13;&#10;c"},  // a reader turns these into blanks when they are written plain
       {"it's", "it's"},
       {"Жёлтый", "\xC6\xB8\xEB\xF2\xFB\xE9"},
       {"€ №", "\x88 \xB9"},
