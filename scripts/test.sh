@@ -1,20 +1,36 @@
 #!/usr/bin/env bash
 # Runs every test: a normal build, then the same suite under AddressSanitizer + UBSan, and the core suite
-# under ThreadSanitizer built by clang with its thread-safety analysis. Warnings are errors in all of them.
-# The configurations are the presets of CMakePresets.json. Sets up what is missing first.
+# under ThreadSanitizer built by clang with its thread-safety analysis; then each fuzz target of fuzz/ for 20 s.
+# Warnings are errors in every build. The configurations are the presets of CMakePresets.json. Sets up what is
+# missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --packages-only
 jobs=$(nproc)
 
-run_suite() {  # preset
-  echo "== $1"
-  cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1" -- -j"$jobs" | { grep -v -E '^\[[0-9]+/[0-9]+\]' || true; }
-  ctest --preset "$1" -j"$jobs"
+run_suite() {  # preset, extra configure arguments...
+  local preset=$1
+  shift
+  echo "== $preset"
+  cmake --preset "$preset" "$@" >/dev/null
+  cmake --build --preset "$preset" -- -j"$jobs" | { grep -v -E '^\[[0-9]+/[0-9]+\]' || true; }
+  ctest --preset "$preset" -j"$jobs"
 }
 
+have_clang=$(command -v clang++ || true)
 run_suite normal
 run_suite asan
 # The Qt libraries are not instrumented for threads, so the window tests stay out of this one.
-run_suite tsan
+if [ -n "$have_clang" ]; then
+  run_suite tsan
+else
+  echo "== tsan with g++: clang++ is not installed, so no thread-safety analysis and no fuzzing"
+  run_suite tsan -DCMAKE_CXX_COMPILER=g++
+fi
+# A short run on the seeds still catches a reader that crashes on a file like its own.
+if [ -n "$have_clang" ]; then
+  echo "== fuzz"
+  bash scripts/fuzz.sh 20
+else
+  echo "== fuzz: skipped, clang++ is not installed (bash scripts/setup.sh installs it)"
+fi
