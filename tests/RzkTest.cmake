@@ -1,3 +1,10 @@
+# Helpers every test program may use (tests/support, included as "support/File.h"), and where the tests find
+# the source tree and the conformance files, whatever folder they run in.
+add_library(rzk_test_support INTERFACE)
+target_include_directories(rzk_test_support INTERFACE ${CMAKE_SOURCE_DIR}/tests)
+target_compile_definitions(rzk_test_support INTERFACE RZK_TESTDATA_DIR="${RZK_TESTDATA_DIR}"
+                                                      RZK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
 # rzk_add_test(NAME sources... LIBS libs...): one GoogleTest program, its cases registered with CTest.
 function(rzk_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -5,9 +12,7 @@ function(rzk_add_test name)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE RZK_TESTDATA_DIR="${RZK_TESTDATA_DIR}"
-                                             RZK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} rzk_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 900)
 endfunction()
 

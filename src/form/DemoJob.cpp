@@ -328,6 +328,11 @@ std::string FindDemoProfile() {
       if (std::filesystem::exists(candidate)) return candidate.string();
       if (folder == folder.root_path()) break;
     }
+#ifdef RZK_BUILT_FROM
+  // A build folder outside the checkout knows its sources only by the path the build was configured with.
+  const std::filesystem::path built_from = std::filesystem::path(RZK_BUILT_FROM) / kShippedDemoProfile;
+  if (std::filesystem::exists(built_from)) return built_from.string();
+#endif
   throw Error(std::string("Профиль демонстрации ") + kShippedDemoProfile +
               " не найден ни в текущей папке, ни выше программы: укажите его с --profile FILE.ini");
 }

@@ -51,8 +51,8 @@ inline constexpr const char kDemoSummaryFile[] = "summary.txt";
 inline constexpr const char kShippedDemoProfile[] = "data/profiles/demo.ini";
 
 // The shipped demo profile, found from the current folder (scripts/start.sh runs in the checkout), else from
-// the folders above the running program (a build folder inside the checkout). Throws Error saying where it
-// looked when there is none.
+// the folders above the running program (a build folder inside the checkout), else in the checkout the
+// program was built from (a build folder elsewhere). Throws Error saying where it looked when there is none.
 std::string FindDemoProfile();
 
 struct DemoOptions {

@@ -11,6 +11,8 @@
 #include "app/panels/ColoursPanel.h"
 #include "base/TextLines.h"
 #include "imaging/BmpCodec.h"
+#include "support/QtWaitFor.h"
+#include "support/TempDir.h"
 
 namespace rzk::app {
 namespace {
@@ -19,7 +21,7 @@ constexpr TColor R = RGBToColor(255, 0, 0);
 constexpr TColor G = RGBToColor(0, 255, 0);
 constexpr TColor B = RGBToColor(0, 0, 255);
 
-bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+using ::rzk::testing::WaitFor;
 
 struct ColoursFixture {
   TextLines memo1;
@@ -27,12 +29,10 @@ struct ColoursFixture {
   ColoursTab colours;
   ColoursPanel panel{colours, editor};
   std::vector<QString> errors;
-  std::string path;
+  const testing::TempDir folder{"colours-panel"};
+  std::string path = folder.File("rgb.bmp");
 
   ColoursFixture() {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / ("colours_panel_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    path = (dir / "rgb.bmp").string();
     Bitmap picture(2, 2);  // left column red over green, right column blue over red
     picture.SetPixel(0, 0, R);
     picture.SetPixel(0, 1, G);

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -14,18 +13,21 @@
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "form/FormModel.h"
+#include "support/QtWaitFor.h"
+#include "support/SourceTree.h"
+#include "support/TempDir.h"
 
 namespace rzk::app {
 namespace {
 
 TEST(DemoWindow, OnePressOfStartLaysTheFirstMatrix) {
-  char pattern[] = "/tmp/rzk-demo-window-XXXXXX";
-  const std::string dir = ::mkdtemp(pattern);
+  const testing::TempDir folder("demo-window");
+  const std::string& dir = folder.path();
   {
     FormModel form;
     TForm1 window(form);
     StartRequest request;
-    request.profile_path = QString(RZK_SOURCE_DIR) + "/data/profiles/demo.ini";
+    request.profile_path = QString::fromStdString(testing::DemoProfile());
     request.demo_dir = QString::fromStdString(dir);
     ASSERT_TRUE(FormCreate(form, &window, request));
 
@@ -43,10 +45,10 @@ TEST(DemoWindow, OnePressOfStartLaysTheFirstMatrix) {
     ASSERT_NE(start, nullptr);
     ASSERT_TRUE(start->isEnabled());
     QTest::mouseClick(start, Qt::LeftButton);
-    QElapsedTimer waited;
-    waited.start();
-    while (form.run.CurrentPhase() != RunControl::Phase::Idle && waited.elapsed() < 240000) QTest::qWait(50);
-    ASSERT_EQ(form.run.CurrentPhase(), RunControl::Phase::Idle) << "the run did not end";
+    // The whole matrix: minutes under the sanitizers.
+    ASSERT_TRUE(testing::WaitFor([&] { return form.run.CurrentPhase() == RunControl::Phase::Idle; },
+                                 std::chrono::minutes(4)))
+        << "the run did not end";
     QApplication::processEvents();
 
     const auto put_downs = form.machine.Simulator()->PutDowns();
@@ -60,7 +62,7 @@ TEST(DemoWindow, OnePressOfStartLaysTheFirstMatrix) {
     FormModel form;
     TForm1 window(form);
     StartRequest request;
-    request.profile_path = QString(RZK_SOURCE_DIR) + "/data/profiles/demo.ini";
+    request.profile_path = QString::fromStdString(testing::DemoProfile());
     request.project_path = QString::fromStdString(dir + "/demo.rzk");
     request.matrix = 1;
     ASSERT_TRUE(FormCreate(form, &window, request));
@@ -86,7 +88,6 @@ TEST(DemoWindow, OnePressOfStartLaysTheFirstMatrix) {
     EXPECT_EQ(form.project.MatrixList.Count(), 1);
     EXPECT_EQ(form.project.MatrixList.ItemIndex(), -1);
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

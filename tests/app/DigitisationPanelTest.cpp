@@ -14,6 +14,8 @@
 #include "form/PaletteTab.h"
 #include "machine/MotionSettings.h"
 #include "profile/PortalTable.h"
+#include "support/QtWaitFor.h"
+#include "support/TempDir.h"
 
 namespace rzk::app {
 namespace {
@@ -21,7 +23,7 @@ namespace {
 constexpr TColor R = RGBToColor(255, 0, 0);
 constexpr TColor G = RGBToColor(0, 255, 0);
 
-bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
+using ::rzk::testing::WaitFor;
 
 struct DigitisationFixture {
   MotionSettings settings;
@@ -32,14 +34,11 @@ struct DigitisationFixture {
   DigitisationPanel panel{tab};
   std::vector<QString> errors;
   std::vector<QString> infos;
-  std::string path;
+  const testing::TempDir folder{"digitisation-panel"};
+  std::string path = folder.File("two.rzk");
 
   // A picture two wide and one high, red then green, on portals " 1" and "2".
   DigitisationFixture() {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / ("digitisation_panel_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    path = (dir / "two.rzk").string();
-    std::filesystem::remove(path);
     portals.AddPortal();
     portals.SetPortalColor(1, R);
     portals.SetPortalColor(2, G);

@@ -11,11 +11,13 @@
 #include "app/panels/ImageEditorPanel.h"
 #include "base/TextLines.h"
 #include "imaging/BmpCodec.h"
+#include "support/QtWaitFor.h"
+#include "support/TempDir.h"
 
 namespace rzk::app {
 namespace {
 
-bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+using ::rzk::testing::WaitFor;
 
 struct EditorFixture {
   TextLines memo1;
@@ -38,9 +40,8 @@ struct EditorFixture {
 
 TEST(ImageEditorPanelTest, OpenZoomAndInformationList) {
   EditorFixture f;
-  const auto dir = std::filesystem::path(::testing::TempDir()) / ("editor_panel_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string path = (dir / "a.bmp").string();
+  const testing::TempDir folder("editor-panel");
+  const std::string path = folder.File("a.bmp");
   WriteBmpFile(path, Bitmap(100, 50));
   f.panel.SetFileDialog([&](QWidget*, ImageEditorPanel::FileKind kind) -> std::optional<QString> {
     EXPECT_EQ(kind, ImageEditorPanel::FileKind::kOpenBmp);

@@ -11,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "form/FormModel.h"
+#include "support/SourceTree.h"
 
 namespace rzk::app {
 namespace {
@@ -76,7 +77,7 @@ TEST(MainWindow, ProfileNamedAtStartIsLoaded) {
   FormModel form;
   TForm1 window(form);
   StartRequest request;
-  request.profile_path = QString(RZK_SOURCE_DIR) + "/data/profiles/demo.ini";
+  request.profile_path = QString::fromStdString(testing::DemoProfile());
   ASSERT_TRUE(FormCreate(form, &window, request));
   EXPECT_GT(form.portals.PortalCount(), 1);
   EXPECT_GT(form.portals.CurPortal.Count(), 1);

@@ -9,13 +9,14 @@
 
 #include "app/panels/ManualControlPanel.h"
 #include "form/Controller.h"
+#include "support/QtWaitFor.h"
 
 namespace rzk::app {
 namespace {
 
 using SimAxis = Axis;
 
-bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
+using ::rzk::testing::WaitFor;
 
 struct JogFixture {
   Controller controller;

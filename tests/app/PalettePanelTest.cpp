@@ -7,11 +7,12 @@
 #include <QTest>
 
 #include "app/panels/PalettePanel.h"
+#include "support/QtWaitFor.h"
 
 namespace rzk::app {
 namespace {
 
-bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+using ::rzk::testing::WaitFor;
 
 struct PaletteFixture {
   ColoursTab colours;

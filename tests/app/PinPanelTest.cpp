@@ -10,11 +10,12 @@
 #include "lptio/LptPortConnection.h"
 #include "lptio/SimulatedPortBackend.h"
 #include "machine/PinSettings.h"
+#include "support/QtWaitFor.h"
 
 namespace rzk::app {
 namespace {
 
-bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 2000); }
+using ::rzk::testing::WaitFor;
 
 QStringList ItemsOf(const QComboBox* box) {
   QStringList items;

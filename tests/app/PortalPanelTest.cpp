@@ -17,12 +17,14 @@
 #include "machine/MotionSettings.h"
 #include "machine/PinSettings.h"
 #include "machine/PositionDisplay.h"
+#include "support/QtWaitFor.h"
+#include "support/TempDir.h"
 
 namespace rzk::app {
 namespace {
 
 // The bindings refresh the widgets through the event loop.
-bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 2000); }
+using ::rzk::testing::WaitFor;
 
 struct PortalFixture {
   PortalsTab portals;
@@ -165,10 +167,8 @@ TEST(PortalPanelTest, LabelTextReadsOnItsPortalColour) {
 }
 
 TEST(ProfilePanelTest, SavesAndLoadsThroughTheDialog) {
-  const std::string dir =
-      (std::filesystem::temp_directory_path() / ("rzk-profile-panel-test-" + std::to_string(::getpid()))).string();
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const testing::TempDir folder("profile-panel");
+  const std::string& dir = folder.path();
   MotionSettings motion;
   PinSettings pins;
   PortalsTab portals;
@@ -205,7 +205,6 @@ TEST(ProfilePanelTest, SavesAndLoadsThroughTheDialog) {
   EXPECT_TRUE(errors[0].contains("не найден")) << errors[0].toStdString();
   EXPECT_EQ(motion.Xd.Get(), "0,2");
   EXPECT_EQ(binds, 1);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

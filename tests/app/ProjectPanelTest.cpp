@@ -16,16 +16,18 @@
 #include <string>
 #include <vector>
 
-#include "../project/ProjectTestFiles.h"
 #include "app/panels/ProjectPanel.h"
 #include "base/FileIO.h"
 #include "project/MatrixSelection.h"
 #include "project/ProjectFileWriter.h"
+#include "support/Mosaic.h"
+#include "support/QtWaitFor.h"
+#include "support/TempDir.h"
 
 namespace rzk::app {
 namespace {
 
-bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 2000); }
+using ::rzk::testing::WaitFor;
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -48,11 +50,9 @@ struct PanelFixture {
   std::optional<QString> dialog_answer;
   int dialogs = 0;
   std::vector<QString> errors;
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("rzk-project-panel-" + std::to_string(::getpid()));
+  const testing::TempDir folder{"project-panel"};
 
   PanelFixture() {
-    std::filesystem::create_directories(dir);
     panel.SetFileDialog([this](QWidget*) {
       ++dialogs;
       return dialog_answer;
@@ -61,16 +61,8 @@ struct PanelFixture {
     panel.resize(ProjectPanel::kPanelWidth, 560);
     panel.show();
   }
-  ~PanelFixture() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }
 
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::string path = (dir / name).string();
-    WriteFileAtomically(path, bytes);
-    return path;
-  }
+  std::string Write(const std::string& name, const std::string& bytes) { return folder.Write(name, bytes); }
   // "Открыть файл проекта" with the dialog answering `path`.
   void Open(const std::string& path) {
     dialog_answer = QString::fromStdString(path);
@@ -208,7 +200,7 @@ TEST(ProjectPanelTest, BadFilesAreReportedAndTheOpenProjectStays) {
                         Case{"nopole.rzk", no_pole, "MatrixPole"}, Case{"portal.rzk", bad_portal, "PR"}}) {
     SCOPED_TRACE(c.name);
     f.errors.clear();
-    const std::string path = c.bytes.empty() ? (f.dir / c.name).string() : f.Write(c.name, c.bytes);
+    const std::string path = c.bytes.empty() ? f.folder.File(c.name) : f.Write(c.name, c.bytes);
     f.Open(path);
     ASSERT_EQ(f.errors.size(), 1u);
     EXPECT_TRUE(f.errors[0].contains(c.said)) << f.errors[0].toStdString();

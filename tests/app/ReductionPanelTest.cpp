@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include "app/panels/ReductionPanel.h"
+#include "support/Pictures.h"
+#include "support/QtWaitFor.h"
 
 namespace rzk::app {
 namespace {
@@ -17,14 +19,9 @@ const TColor kRed = RGBToColor(200, 20, 30);
 const TColor kBlack = RGBToColor(0, 0, 0);
 const TColor kNavy = RGBToColor(0, 0, 128);
 
-bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 20000); }
+using ::rzk::testing::WaitFor;
 
-Bitmap Picture(int width, int height, const std::function<TColor(int, int)>& colour) {
-  Bitmap picture(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) picture.SetPixel(x, y, colour(x, y));
-  return picture;
-}
+using ::rzk::testing::Picture;
 
 // Red, black and navy portals, the colours tab and the panel between them.
 struct ReductionFixture {

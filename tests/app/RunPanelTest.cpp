@@ -14,6 +14,7 @@
 #include "app/panels/MachineView.h"
 #include "app/panels/RunPanel.h"
 #include "form/RunControl.h"
+#include "support/QtWaitFor.h"
 
 namespace rzk::app {
 namespace {
@@ -21,7 +22,7 @@ namespace {
 using rzk::testing::BenchSetup;
 using rzk::testing::WorkBench;
 
-bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 20000); }
+using ::rzk::testing::WaitFor;
 
 struct PanelRig : WorkBench {
   explicit PanelRig(const BenchSetup& setup = {}) : WorkBench(setup) {

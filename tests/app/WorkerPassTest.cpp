@@ -15,11 +15,12 @@
 
 #include "app/WorkerPass.h"
 #include "base/Error.h"
+#include "support/QtWaitFor.h"
 
 namespace rzk::app {
 namespace {
 
-bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+using ::rzk::testing::WaitFor;
 
 bool OnUiThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
 

@@ -7,6 +7,7 @@
 
 #include "base/Error.h"
 #include "base/FileIO.h"
+#include "support/TempDir.h"
 
 namespace rzk {
 namespace {
@@ -15,12 +16,8 @@ namespace fs = std::filesystem;
 
 class FileIOTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/rzk-fileio-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  const testing::TempDir folder_{"fileio"};
+  const fs::path dir_ = folder_.path();
 };
 
 TEST_F(FileIOTest, WritesReplaceTheTargetWhole) {

@@ -72,15 +72,4 @@ CliResult CliProcess::Wait() {
 
 CliResult RunCli(const std::vector<std::string>& args) { return CliProcess(args).Wait(); }
 
-TempDir::TempDir() {
-  char pattern[] = "/tmp/rzk-cli-test-XXXXXX";
-  if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 }  // namespace rzk::testing

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace rzk::testing {
 
 struct CliResult {
@@ -33,20 +35,6 @@ class CliProcess {
   bool waited_ = false;
   CliResult result_;
   std::thread out_reader_, err_reader_;
-};
-
-// A fresh folder under /tmp, removed with the object.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
 };
 
 }  // namespace rzk::testing

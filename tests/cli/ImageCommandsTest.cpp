@@ -52,7 +52,7 @@ std::string BmpHeader(std::uint32_t claimed_size, std::int32_t width, std::int32
 TEST(CliImageInfo, HeaderLinesAsStoredAndWhatDecodes) {
   TempDir dir;
   // Written by our own writer: 3 x 2 at 24 bits is 54 header bytes and two rows of 12.
-  WriteBmpFile(dir.File("written.bmp"), Picture(3, 2, {kRed, kGreen, kBlue, kWhite, kBlack, kRed}));
+  WriteBmpFile(dir.File("written.bmp"), PictureOf(3, 2, {kRed, kGreen, kBlue, kWhite, kBlack, kRed}));
   // Top-down 2 x 2 whose header claims a smaller file than it is (70 bytes).
   std::string top_down = BmpHeader(60, 2, -2, 24, 0, 54) + std::string(16, '\x40');
   WriteFileAtomically(dir.File("topdown.bmp"), top_down);
@@ -222,7 +222,7 @@ TEST(CliImageFilters, EachVerbGivesTheExpectedPixels) {
     SCOPED_TRACE(Join(c.verb));
     const std::string in = dir.File("in.bmp"), out = dir.File("out.bmp");
     std::filesystem::remove(out);
-    WriteBmpFile(in, Picture(c.width, c.height, c.in));
+    WriteBmpFile(in, PictureOf(c.width, c.height, c.in));
     std::vector<std::string> args = {"image"};
     args.insert(args.end(), c.verb.begin(), c.verb.end());
     args.insert(args.end(), {in, "-o", out});
@@ -253,7 +253,7 @@ TEST(CliImageFilters, RowFiltersWrite24BitsOthersKeepTheLayout) {
   // A 4 x 4 chessboard in two table colours; every verb here maps black and white onto themselves.
   std::vector<TColor> board;
   for (int i = 0; i < 16; ++i) board.push_back((i / 4 + i % 4) % 2 ? kWhite : kBlack);
-  WriteBmpFile(in, Picture(4, 4, board, 8, table));
+  WriteBmpFile(in, PictureOf(4, 4, board, 8, table));
   for (const Case& c : cases) {
     SCOPED_TRACE(Join(c.verb));
     const std::string out = dir.File("out.bmp");
@@ -274,8 +274,8 @@ TEST(CliImageFilters, RowFiltersWrite24BitsOthersKeepTheLayout) {
 TEST(CliImageFilters, RefusedInputWritesNothing) {
   TempDir dir;
   const std::string small = dir.File("small.bmp"), square = dir.File("square.bmp"), text = dir.File("text.bmp");
-  WriteBmpFile(small, Picture(2, 3, std::vector<TColor>(6, kRed)));
-  WriteBmpFile(square, Picture(3, 3, std::vector<TColor>(9, kRed)));
+  WriteBmpFile(small, PictureOf(2, 3, std::vector<TColor>(6, kRed)));
+  WriteBmpFile(square, PictureOf(3, 3, std::vector<TColor>(9, kRed)));
   WriteFileAtomically(text, "no picture in here, only some words that are long enough for a header");
   struct Case {
     std::vector<std::string> args;  // after "image"; OUT is appended with -o

@@ -40,7 +40,7 @@ TEST(CliPalette, OrderOfFirstAppearanceColumnByColumnWithCounts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string in = dir.File("in.bmp");
-    WriteBmpFile(in, Picture(c.width, c.height, c.pixels));
+    WriteBmpFile(in, PictureOf(c.width, c.height, c.pixels));
     const CliResult result = RunCli({"palette", in});
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(Lines(result.out), c.lines);
@@ -102,7 +102,7 @@ TEST(CliImageOptimise, DistanceLogAndPixelsAsThePassesGo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string in = dir.File("in.bmp"), out = dir.File("out.bmp");
-    WriteBmpFile(in, Picture(c.width, c.height, c.in));
+    WriteBmpFile(in, PictureOf(c.width, c.height, c.in));
     const std::string summary =
         "Цветов было " + std::to_string(c.before) + ", стало " + std::to_string(c.after) + "; записано в " + out;
 
@@ -136,7 +136,7 @@ TEST(CliImageMerge, EveryPixelOfOneColourIntoAnother) {
   };
   TempDir dir;
   const std::string in = dir.File("in.bmp");
-  WriteBmpFile(in, Picture(2, 2, kRgb));
+  WriteBmpFile(in, PictureOf(2, 2, kRgb));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from + " -> " + c.into);
     const std::string out = dir.File("out.bmp");
@@ -152,7 +152,7 @@ TEST(CliImageMerge, EveryPixelOfOneColourIntoAnother) {
 TEST(CliPaletteVerbs, BadColoursSpreadsAndFilesWriteNothing) {
   TempDir dir;
   const std::string in = dir.File("in.bmp"), text = dir.File("text.bmp");
-  WriteBmpFile(in, Picture(2, 2, kRgb));
+  WriteBmpFile(in, PictureOf(2, 2, kRgb));
   WriteFileAtomically(text, "not a picture, only text that is long enough to fill a header");
   struct Case {
     std::vector<std::string> args;  // -o OUT is appended

@@ -7,77 +7,31 @@
 
 #include "CliRunner.h"
 #include "base/FileIO.h"
-#include "project/ProjectDocument.h"
 #include "project/ProjectFileWriter.h"
+#include "support/Mosaic.h"
 
 namespace rzk::testing {
 namespace {
 
-struct PortalSpec {
-  std::string pn, pr, pg, pb;
-};
-struct MatrixSpec {
-  std::string number;
-  std::vector<std::vector<std::string>> np;  // the NP text of each element, row by row
-};
-struct ProjectSpec {
-  std::string filename = "C:\\Мозаика\\кот & пёс.bmp";
-  std::vector<PortalSpec> portals = {{"1", "200", "30", "30"}, {"2", "40", "150", "60"}, {"3", "30", "80", "200"}};
-  // Portals 2, 1, 2, 3 in row order; " 1" with its blank reads as 1.
-  std::vector<MatrixSpec> matrices = {{"1", {{"2", "1", "2"}, {"3", " 1", "2"}}},
-                                      {"2", std::vector<std::vector<std::string>>(3, {"3", "3", "3", "3"})}};
-  bool matrix_pole = true;
-};
-
-// A project file as generation writes it. The colx X and Y are nonsense on purpose: the work elements are
-// placed by row and column, never by them.
-void WriteProject(const ProjectSpec& spec, const std::string& path) {
-  ProjectDocument doc("mosaic");
-  const auto root = doc.Root();
-  doc.SetAttribute(doc.AppendChild(root, "fileinfo"), "filename", spec.filename);
-  const auto size = doc.AppendChild(root, "MatrixSize");
-  doc.SetAttribute(size, "xsize", "3");
-  doc.SetAttribute(size, "ysize", "2");
-  const auto elem = doc.AppendChild(root, "ElemSize");
-  doc.SetAttribute(elem, "exsize", "10");
-  doc.SetAttribute(elem, "eysize", "10");
-  doc.SetAttribute(elem, "ezsize", "2");
-  doc.SetAttribute(elem, "dsize", "1");
-  const auto num = doc.AppendChild(root, "MatrixNum");
-  doc.SetAttribute(num, "Allcol", std::to_string(spec.matrices.size()));
-  doc.SetAttribute(num, "Xcol", "3");
-  doc.SetAttribute(num, "Ycol", "2");
-  const auto portals = doc.AppendChild(root, "PortalsPallete");
-  for (const PortalSpec& p : spec.portals) {
-    const auto portal = doc.AppendChild(portals, "portal");
-    doc.SetAttribute(portal, "PN", p.pn);
-    doc.SetAttribute(portal, "PR", p.pr);
-    doc.SetAttribute(portal, "PG", p.pg);
-    doc.SetAttribute(portal, "PB", p.pb);
-    doc.SetAttribute(portal, "PI", "Красный");
-  }
-  const auto map = doc.AppendChild(doc.AppendChild(root, "MapPallete"), "map");
-  doc.SetAttribute(map, "PN", "1");
-  if (!spec.matrix_pole) {
-    WriteProjectFile(doc, path);
-    return;
-  }
-  const auto pole = doc.AppendChild(root, "MatrixPole");
-  for (const MatrixSpec& m : spec.matrices) {
-    const auto matrix = doc.AppendChild(pole, "Matrix");
-    doc.SetAttribute(matrix, "number", m.number);
-    for (const auto& row_np : m.np) {
-      const auto row = doc.AppendChild(matrix, "rowx");
-      for (const std::string& np : row_np) {
-        const auto element = doc.AppendChild(row, "colx");
-        doc.SetAttribute(element, "Y", "999");
-        doc.SetAttribute(element, "X", "-999");
-        doc.SetAttribute(element, "NP", np);
-      }
-    }
-  }
-  WriteProjectFile(doc, path);
+// Portals 2, 1, 2, 3 in row order; " 1" with its blank reads as 1. The colx X and Y are nonsense on purpose:
+// the work elements are placed by row and column, never by them.
+MosaicSpec ProjectSpec() {
+  MosaicSpec spec;
+  spec.filename = "C:\\Мозаика\\кот & пёс.bmp";
+  spec.xsize = "3";
+  spec.ysize = "2";
+  spec.ezsize = "2";
+  spec.allcol = "2";
+  spec.portals = {{"1", "200", "30", "30", "Красный"}, {"2", "40", "150", "60", "Красный"},
+                  {"3", "30", "80", "200", "Красный"}};
+  spec.maps = {{"1"}};
+  spec.matrices = {{{"2", "1", "2"}, {"3", " 1", "2"}}, MatrixRows(3, {"3", "3", "3", "3"})};
+  spec.element_x = "-999";
+  spec.element_y = "999";
+  return spec;
 }
+
+void WriteProject(const MosaicSpec& spec, const std::string& path) { WriteProjectFile(MakeMosaic(spec), path); }
 
 std::string Header(const std::string& path) {
   return "Проект " + path +
@@ -103,7 +57,7 @@ std::string Header(const std::string& path) {
 TEST(CliProjectShow, HeaderPortalsAndMatrices) {
   TempDir dir;
   const std::string path = dir.File("job.rzk");
-  WriteProject(ProjectSpec{}, path);
+  WriteProject(ProjectSpec(), path);
   const CliResult shown = RunCli({"project", "show", path});
   EXPECT_EQ(shown.exit_code, 0) << shown.err;
   EXPECT_EQ(shown.out, Header(path));
@@ -112,7 +66,7 @@ TEST(CliProjectShow, HeaderPortalsAndMatrices) {
 TEST(CliProjectShow, WorkElementsOfTheChosenMatrixInOrder) {
   TempDir dir;
   const std::string path = dir.File("job.rzk");
-  WriteProject(ProjectSpec{}, path);
+  WriteProject(ProjectSpec(), path);
 
   // Element (i, j) at X = (EX + ED) i, Y = (EY + ED) j; portals listed once each in first-use order.
   const CliResult first = RunCli({"project", "show", path, "--matrix", "1"});
@@ -145,18 +99,18 @@ TEST(CliProjectShow, WorkElementsOfTheChosenMatrixInOrder) {
 TEST(CliProjectShow, RefusedFilesAndChoices) {
   TempDir dir;
   const std::string good = dir.File("good.rzk");
-  WriteProject(ProjectSpec{}, good);
-  ProjectSpec no_pole;
+  WriteProject(ProjectSpec(), good);
+  MosaicSpec no_pole = ProjectSpec();
   no_pole.matrix_pole = false;
   WriteProject(no_pole, dir.File("nopole.rzk"));
-  ProjectSpec bad_colour;
-  bad_colour.portals[1].pr = "x";
+  MosaicSpec bad_colour = ProjectSpec();
+  bad_colour.portals[1].PR = "x";
   WriteProject(bad_colour, dir.File("badcolour.rzk"));
-  ProjectSpec bad_np;
-  bad_np.matrices[0].np[1][2] = "x";
+  MosaicSpec bad_np = ProjectSpec();
+  bad_np.matrices[0][1][2] = "x";
   WriteProject(bad_np, dir.File("badnp.rzk"));
-  ProjectSpec short_row;
-  short_row.matrices[0].np[1].pop_back();
+  MosaicSpec short_row = ProjectSpec();
+  short_row.matrices[0][1].pop_back();
   WriteProject(short_row, dir.File("short.rzk"));
   WriteFileAtomically(dir.File("notxml.rzk"), "<mosaic><fileinfo filename=\"a.bmp\">");
 

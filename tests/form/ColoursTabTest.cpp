@@ -14,6 +14,8 @@
 #include "form/ColoursTab.h"
 #include "form/ImageEditorTab.h"
 #include "imaging/BmpCodec.h"
+#include "support/SeparatorScope.h"
+#include "support/TempDir.h"
 
 namespace rzk {
 namespace {
@@ -287,11 +289,9 @@ TEST(ColoursTabTest, OpeningAPictureKeepsTheOldPalette) {
 }
 
 TEST(ColoursTabTest, OpensABmpFileAndRefusesABadOneLeavingEverythingAsItWas) {
-  const std::filesystem::path dir =
-      std::filesystem::path(::testing::TempDir()) / ("colours_tab_open_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string good = (dir / "rgb.bmp").string();
-  const std::string bad = (dir / "bad.bmp").string();
+  const testing::TempDir dir("colours-tab-open");
+  const std::string good = dir.File("rgb.bmp");
+  const std::string bad = dir.File("bad.bmp");
   WriteBmpFile(good, RedGreenBlue());
   WriteFileAtomically(bad, "BM this is no picture");
 
@@ -301,11 +301,10 @@ TEST(ColoursTabTest, OpensABmpFileAndRefusesABadOneLeavingEverythingAsItWas) {
   EXPECT_THAT(Pixels(tab), ElementsAre(R, B, G, R));
   const auto picture = tab.ImageFire();
   EXPECT_THROW(tab.BitBtn17Click(bad), Error);
-  EXPECT_THROW(tab.BitBtn17Click((dir / "missing.bmp").string()), Error);
+  EXPECT_THROW(tab.BitBtn17Click(dir.File("missing.bmp")), Error);
   EXPECT_EQ(tab.ImageFire(), picture);
   EXPECT_EQ(tab.OpenFireDialogFileName.Get(), good);
   EXPECT_EQ(tab.ImageFireWidth(), 2);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ColoursTabTest, OptimisationWithSpreadOneLogsEveryPairAndChangesNothing) {
@@ -323,10 +322,9 @@ TEST(ColoursTabTest, OptimisationWithSpreadOneLogsEveryPairAndChangesNothing) {
 
 TEST(ColoursTabTest, OptimisationWithSpreadTwelveUnderBothSeparators) {
   const TColor a = RGBToColor(10, 10, 10), b = RGBToColor(10, 10, 11);
-  const char previous = DecimalSeparator();
   for (const auto& [separator, spread] : {std::pair{',', "11,5"}, std::pair{'.', "11.5"}, std::pair{'.', "12"}}) {
     SCOPED_TRACE(spread);
-    SetDecimalSeparator(separator);
+    const testing::SeparatorScope scope(separator);
     ColoursTab tab;
     tab.OpenPicture(PictureOf(2, 2, {a, a, b, a}), "near.bmp");  // columns: a, b then a, a
     ASSERT_TRUE(tab.BitBtn22Click());
@@ -340,7 +338,6 @@ TEST(ColoursTabTest, OptimisationWithSpreadTwelveUnderBothSeparators) {
     EXPECT_EQ(tab.PalGridDrawCell(0, 1), b);
     EXPECT_EQ(tab.Label46.Get(), "В палитре 2 цветов") << "no new extraction";
   }
-  SetDecimalSeparator(previous);
 }
 
 TEST(ColoursTabTest, OptimisationReadsTheSpreadOnlyWithAPalette) {

@@ -21,20 +21,21 @@
 #include "machine/Motion.h"
 #include "profile/MachineProfile.h"
 #include "project/DemoPicture.h"
+#include "support/SourceTree.h"
 
 namespace rzk {
 namespace {
 
 using ::rzk::testing::PictureFromRows;
-using ::rzk::testing::ScopedDecimalSeparator;
-using ::rzk::testing::ScratchFolder;
+using ::rzk::testing::SeparatorScope;
+using ::rzk::testing::TempDir;
 using ::testing::AllOf;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 constexpr const char kProfileNotLoaded[] = "Настройки не изменены.";
 
-const std::string kDemoProfile = std::string(RZK_SOURCE_DIR) + "/data/profiles/demo.ini";
+const std::string kDemoProfile = testing::DemoProfile();
 
 Bitmap Reduced(const Bitmap& picture, const std::vector<TColor>& tiles) {
   return ReduceToTiles(picture, tiles, {}).value().picture;
@@ -71,7 +72,7 @@ std::map<TColor, long long> ColourCounts(const Bitmap& picture) {
   return counts;
 }
 
-DemoOptions Options(const ScratchFolder& folder) {
+DemoOptions Options(const TempDir& folder) {
   DemoOptions options;
   options.profile_path = kDemoProfile;
   options.out_dir = folder.File("out");
@@ -99,8 +100,8 @@ TEST(DemoJobTest, LaysTheDemoPictureTileForTile) {
   // play the same code on the same threads.
   GTEST_SKIP() << "the whole demonstration is played in the builds without the thread sanitizer";
 #endif
-  const ScopedDecimalSeparator comma(',');
-  const ScratchFolder folder("demo_whole");
+  const SeparatorScope comma(',');
+  const TempDir folder("demo_whole");
   const DemoOptions options = Options(folder);
   const DemoResult result = RunDemoJob(options);
   const DemoProject& project = result.project;
@@ -152,8 +153,8 @@ class DemoJobOnFormTest : public ::testing::TestWithParam<char> {
  protected:
   DemoJobOnFormTest() { EXPECT_TRUE(form.FormCreate()); }
 
-  ScopedDecimalSeparator separator_{GetParam()};
-  ScratchFolder folder{"demo_form"};
+  SeparatorScope separator_{GetParam()};
+  TempDir folder{"demo_form"};
   FormModel form;
   DigitisationTab& digitisation = form.digitisation;
   RunControl& run = form.run;

@@ -17,7 +17,7 @@ namespace {
 
 using ::rzk::testing::DigitisationRig;
 using ::rzk::testing::PictureFromRows;
-using ::rzk::testing::ScratchFolder;
+using ::rzk::testing::TempDir;
 
 constexpr TColor R = RGBToColor(255, 0, 0);
 constexpr TColor G = RGBToColor(0, 255, 0);
@@ -34,7 +34,7 @@ struct TwoTileJob : DigitisationRig {
 };
 
 TEST(DigitisationGenerationTest, WritesTheWholeProjectByteForByte) {
-  ScratchFolder folder("bytes");
+  TempDir folder("bytes");
   TwoTileJob job;
   job.tab.BitBtn31Click(folder.File("two.rzk"));
   job.tab.BitBtn32Click();
@@ -79,7 +79,7 @@ TEST(DigitisationGenerationTest, WritesTheWholeProjectByteForByte) {
 }
 
 TEST(DigitisationGenerationTest, SavesWhereTheDialogSaidNotWhereMatPathSays) {
-  ScratchFolder folder("matpath");
+  TempDir folder("matpath");
   TwoTileJob job;
   job.tab.BitBtn31Click(folder.File("chosen.rzk"));
   EXPECT_EQ(job.tab.MatPath.Get(), folder.File("chosen.rzk"));
@@ -103,7 +103,7 @@ TEST(DigitisationGenerationTest, AFailedGenerationLeavesTheOldFileAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchFolder folder("failed");
+    TempDir folder("failed");
     const std::string path = folder.File("old.rzk");
     WriteFileAtomically(path, "old project");
     TwoTileJob job;
@@ -126,7 +126,7 @@ TEST(DigitisationGenerationTest, RefusesWithoutAFileAnEmptyPaletteOrAFolderThatI
     }
   }
   {
-    ScratchFolder folder("nopalette");
+    TempDir folder("nopalette");
     DigitisationRig rig;  // Pall has its one empty row, MosaicPalette nothing
     rig.colours.OpenPicture(PictureFromRows({{R, G}}), "a.bmp");
     rig.SetLayout("2", "1");
@@ -137,7 +137,7 @@ TEST(DigitisationGenerationTest, RefusesWithoutAFileAnEmptyPaletteOrAFolderThatI
     EXPECT_FALSE(FileExists(folder.File("p.rzk")));
   }
   {
-    ScratchFolder folder("nofolder");
+    TempDir folder("nofolder");
     TwoTileJob job;
     job.tab.BitBtn31Click(folder.File("missing/p.rzk"));
     EXPECT_THROW(job.tab.BitBtn32Click(), Error);
@@ -146,7 +146,7 @@ TEST(DigitisationGenerationTest, RefusesWithoutAFileAnEmptyPaletteOrAFolderThatI
 }
 
 TEST(DigitisationGenerationTest, ProgressBarsKeepTheirLastPositions) {
-  ScratchFolder folder("progress");
+  TempDir folder("progress");
   TwoTileJob job;  // 2 wide at 2: NX = 2, ProgressBar1 up to round(2 / 2) + 1 = 2, rows 0 to 3
   job.tab.BitBtn31Click(folder.File("p.rzk"));
   job.tab.BitBtn32Click();
@@ -165,7 +165,7 @@ TEST(DigitisationGenerationTest, ProgressBarsKeepTheirLastPositions) {
 }
 
 TEST(DigitisationGenerationTest, OnAWorkerTheInputIsTakenBeforeAndOneGenerationRunsAtATime) {
-  ScratchFolder folder("worker");
+  TempDir folder("worker");
   TwoTileJob job;
   job.tab.BitBtn31Click(folder.File("w.rzk"));
   const GenerationInput input = job.tab.TakeGenerationInput();

@@ -12,7 +12,7 @@ namespace {
 using ::rzk::testing::Decimal;
 using ::rzk::testing::DigitisationRig;
 using ::rzk::testing::PictureFromRows;
-using ::rzk::testing::ScopedDecimalSeparator;
+using ::rzk::testing::SeparatorScope;
 using ::testing::ElementsAre;
 
 constexpr TColor R = RGBToColor(255, 0, 0);
@@ -22,7 +22,7 @@ constexpr TColor B = RGBToColor(0, 0, 255);
 // Every case runs under both separators: the texts are written with commas and converted.
 class DigitisationTabTest : public ::testing::TestWithParam<char> {
  protected:
-  ScopedDecimalSeparator separator_{GetParam()};
+  SeparatorScope separator_{GetParam()};
   DigitisationRig rig_;
 };
 

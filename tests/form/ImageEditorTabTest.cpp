@@ -15,40 +15,30 @@
 #include "imaging/BmpCodec.h"
 #include "imaging/Filters.h"
 #include "imaging/ImageInfo.h"
+#include "support/Pictures.h"
+#include "support/TempDir.h"
 
 namespace rzk {
 namespace {
 
 namespace fs = std::filesystem;
 
-Bitmap Make(int width, int height, const std::function<TColor(int, int)>& color, int bits = 24,
-            std::vector<TColor> table = {}) {
-  Bitmap b(width, height, bits, std::move(table));
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) b.SetPixel(x, y, color(x, y));
-  }
-  return b;
-}
+using ::rzk::testing::Picture;
 
 TColor Unique(int x, int y) { return RGBToColor(x & 0xFF, y & 0xFF, (x + y) & 0xFF); }
 
 class ImageEditorTabTest : public ::testing::Test {
  protected:
-  ImageEditorTabTest() : dir_(fs::temp_directory_path() / ("rzk-editor-" + std::to_string(::getpid()))) {
-    fs::create_directories(dir_);
-  }
-  ~ImageEditorTabTest() override {
-    fs::remove_all(dir_);
-    SetDecimalSeparator(saved_separator_);
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  // Cases that set the separator get the old one back with the fixture.
+  ~ImageEditorTabTest() override { SetDecimalSeparator(saved_separator_); }
+  std::string Path(const std::string& name) const { return dir_.File(name); }
   std::string WriteBmp(const std::string& name, const Bitmap& picture) const {
     WriteBmpFile(Path(name), picture);
     return Path(name);
   }
 
   const char saved_separator_ = DecimalSeparator();
-  fs::path dir_;
+  const testing::TempDir dir_{"editor"};
   TextLines memo1_;
   ImageEditorTab editor_{memo1_};
 };
@@ -67,7 +57,7 @@ TEST_F(ImageEditorTabTest, StartsEmptyWithTheFormDefaults) {
 }
 
 TEST_F(ImageEditorTabTest, OpenSizesTheViewAndFillsTheInformationList) {
-  const Bitmap picture = Make(100, 50, Unique, 8, {clBlack, clWhite});
+  const Bitmap picture = Picture(100, 50, Unique, 8, {clBlack, clWhite});
   const std::string path = WriteBmp("a.bmp", picture);
   editor_.BitBtn11Click();
   editor_.BitBtn11Click();
@@ -84,7 +74,7 @@ TEST_F(ImageEditorTabTest, OpenSizesTheViewAndFillsTheInformationList) {
 }
 
 TEST_F(ImageEditorTabTest, FailedOpenChangesNothing) {
-  const std::string good = WriteBmp("good.bmp", Make(10, 10, Unique));
+  const std::string good = WriteBmp("good.bmp", Picture(10, 10, Unique));
   editor_.BitBtn2Click(good);
   editor_.BitBtn12Click();
   const auto items = editor_.ListBox1.Items();
@@ -110,7 +100,7 @@ TEST_F(ImageEditorTabTest, ReloadReadsTheFileAgainAndKeepsTheView) {
         }
       },
       Error);
-  const Bitmap picture = Make(8, 6, Unique);
+  const Bitmap picture = Picture(8, 6, Unique);
   editor_.BitBtn2Click(WriteBmp("a.bmp", picture));
   editor_.BitBtn3Click();
   editor_.BitBtn11Click();
@@ -146,7 +136,7 @@ TEST_F(ImageEditorTabTest, ImportWritesTheBmpBesideTheJpegAndOpensIt) {
 }
 
 TEST_F(ImageEditorTabTest, SaveWritesTheCurrentLayout) {
-  const Bitmap picture = Make(5, 4, Unique, 4, {clBlack, clWhite, RGBToColor(255, 0, 0)});
+  const Bitmap picture = Picture(5, 4, Unique, 4, {clBlack, clWhite, RGBToColor(255, 0, 0)});
   editor_.BitBtn2Click(WriteBmp("a.bmp", picture));
   editor_.BitBtn21Click(Path("b.bmp"));
   EXPECT_TRUE(ReadBmpFile(Path("b.bmp")) == picture);
@@ -161,7 +151,7 @@ TEST_F(ImageEditorTabTest, SaveWritesTheCurrentLayout) {
 }
 
 TEST_F(ImageEditorTabTest, ResizeConvertsTheTextsFirst) {
-  editor_.SetPicture(Make(100, 100, Unique));
+  editor_.SetPicture(Picture(100, 100, Unique));
   struct Case {
     const char* xb;
     const char* yb;
@@ -193,7 +183,7 @@ TEST_F(ImageEditorTabTest, ResizeConvertsTheTextsFirst) {
 }
 
 TEST_F(ImageEditorTabTest, ReduceKeepsTheViewAndCanBeCancelled) {
-  editor_.SetPicture(Make(10, 7, Unique));
+  editor_.SetPicture(Picture(10, 7, Unique));
   const Bitmap before = editor_.PictureCopy();
   EXPECT_FALSE(editor_.BitBtn15Click([](int) { return false; }));
   EXPECT_TRUE(editor_.PictureCopy() == before);
@@ -213,10 +203,10 @@ TEST_F(ImageEditorTabTest, ReduceKeepsTheViewAndCanBeCancelled) {
 
 TEST_F(ImageEditorTabTest, TakeFromColoursKeepsTheEditorLayout) {
   const std::vector<TColor> table = {clBlack, clWhite};
-  editor_.BitBtn2Click(WriteBmp("a.bmp", Make(4, 4, Unique, 1, table)));
+  editor_.BitBtn2Click(WriteBmp("a.bmp", Picture(4, 4, Unique, 1, table)));
   editor_.BitBtn11Click();
   const Bitmap colours =
-      Make(3, 2, [](int x, int) { return x == 1 ? RGBToColor(250, 240, 230) : RGBToColor(9, 9, 9); });
+      Picture(3, 2, [](int x, int) { return x == 1 ? RGBToColor(250, 240, 230) : RGBToColor(9, 9, 9); });
   editor_.BitBtn26Click(colours);
   const Bitmap taken = editor_.PictureCopy();
   EXPECT_EQ(taken.BitsPerPixel(), 1);
@@ -233,7 +223,7 @@ TEST_F(ImageEditorTabTest, TakeFromColoursKeepsTheEditorLayout) {
 
 TEST_F(ImageEditorTabTest, GreyScaleFollowsTheViewRectangle) {
   const TColor red = RGBToColor(255, 0, 0);
-  editor_.SetPicture(Make(100, 100, [&](int, int) { return red; }));
+  editor_.SetPicture(Picture(100, 100, [&](int, int) { return red; }));
   editor_.BitBtn12Click();  // view 91 x 91
   editor_.BitBtn7Click();
   Bitmap b = editor_.PictureCopy();
@@ -248,10 +238,10 @@ TEST_F(ImageEditorTabTest, GreyScaleFollowsTheViewRectangle) {
 
 TEST_F(ImageEditorTabTest, TintUsesTheDialogColourLastConfirmed) {
   const TColor grey = RGBToColor(100, 100, 100);
-  editor_.SetPicture(Make(2, 2, [&](int, int) { return grey; }));
+  editor_.SetPicture(Picture(2, 2, [&](int, int) { return grey; }));
   editor_.Button2Click();  // nothing confirmed yet: black
   EXPECT_EQ(editor_.PictureCopy().Pixel(1, 1), clBlack);
-  editor_.SetPicture(Make(2, 2, [&](int, int) { return grey; }));
+  editor_.SetPicture(Picture(2, 2, [&](int, int) { return grey; }));
   editor_.Button1Click(RGBToColor(100, 0, 0));
   editor_.BitBtn8Click(RGBToColor(0, 100, 0));  // "Выбор Ц1" changes the dialog's colour too
   EXPECT_EQ(editor_.ColIt.Get(), RGBToColor(100, 0, 0));
@@ -260,7 +250,7 @@ TEST_F(ImageEditorTabTest, TintUsesTheDialogColourLastConfirmed) {
 }
 
 TEST_F(ImageEditorTabTest, FilterParametersComeFromTheirControls) {
-  const Bitmap flat = Make(10, 2, [](int x, int) { return RGBToColor(x * 20, 0, 0); });
+  const Bitmap flat = Picture(10, 2, [](int x, int) { return RGBToColor(x * 20, 0, 0); });
   // Pixelation: width from MosH, height from MosW; a text that is no integer counts as 1, others are held to
   // the spin box limits.
   struct Mosaic {
@@ -281,7 +271,7 @@ TEST_F(ImageEditorTabTest, FilterParametersComeFromTheirControls) {
   }
 
   // Sharpen and clean-up refuse a text that does not convert before anything changes.
-  editor_.SetPicture(Make(4, 4, Unique, 8, {clBlack, clWhite}));
+  editor_.SetPicture(Picture(4, 4, Unique, 8, {clBlack, clWhite}));
   const Bitmap before = editor_.PictureCopy();
   editor_.SharpT.Set("abc");
   EXPECT_THROW(editor_.BitBtn14Click(), ConvertError);
@@ -297,7 +287,7 @@ TEST_F(ImageEditorTabTest, SharpenReadsAlphaWithTheLocaleSeparator) {
     SetDecimalSeparator(separator);
     TextLines memo;
     ImageEditorTab editor(memo);
-    editor.SetPicture(Make(5, 5, [](int, int) { return RGBToColor(90, 90, 90); }));
+    editor.SetPicture(Picture(5, 5, [](int, int) { return RGBToColor(90, 90, 90); }));
     editor.BitBtn14Click();  // the default "1,1" (or "1.1") leaves a flat picture as it is
     EXPECT_EQ(editor.PictureCopy().Pixel(2, 2), RGBToColor(90, 90, 90));
     editor.SharpT.Set(std::string("5") + separator + "9");
@@ -307,7 +297,7 @@ TEST_F(ImageEditorTabTest, SharpenReadsAlphaWithTheLocaleSeparator) {
 
 TEST_F(ImageEditorTabTest, ReplaceUsesTheSlotsAsShown) {
   const TColor a = RGBToColor(1, 2, 3), b = RGBToColor(4, 5, 6);
-  editor_.SetPicture(Make(3, 1, [&](int x, int) { return x == 2 ? clWhite : a; }));
+  editor_.SetPicture(Picture(3, 1, [&](int x, int) { return x == 2 ? clWhite : a; }));
   editor_.BitBtn8Click(a);
   editor_.BitBtn9Click(b);
   editor_.BitBtn10Click();
@@ -317,7 +307,7 @@ TEST_F(ImageEditorTabTest, ReplaceUsesTheSlotsAsShown) {
   // A slot never chosen shows the edit box's white: that is what is matched or written.
   TextLines memo;
   ImageEditorTab fresh(memo);
-  fresh.SetPicture(Make(3, 1, [&](int x, int) { return x == 2 ? clWhite : a; }));
+  fresh.SetPicture(Picture(3, 1, [&](int x, int) { return x == 2 ? clWhite : a; }));
   fresh.BitBtn9Click(b);
   fresh.BitBtn10Click();
   EXPECT_EQ(fresh.PictureCopy().Pixel(2, 0), b);
@@ -375,7 +365,7 @@ TEST_F(ImageEditorTabTest, BrushPaintsASquareFromTheMappedPixel) {
     TextLines memo;
     ImageEditorTab editor(memo);
     editor.SetPicture(
-        Make(c.picture.width, c.picture.height, [](int, int) { return clBlack; }, 8, {clBlack, brush, clWhite}));
+        Picture(c.picture.width, c.picture.height, [](int, int) { return clBlack; }, 8, {clBlack, brush, clWhite}));
     for (int i = 0; i < c.zooms; ++i) editor.BitBtn11Click();
     editor.Button3Click(brush);
     editor.BrushS.Set(c.size);
@@ -397,7 +387,7 @@ TEST_F(ImageEditorTabTest, BrushPaintsASquareFromTheMappedPixel) {
 }
 
 TEST_F(ImageEditorTabTest, PaintingFollowsTheMouseOnlyWhileAButtonIsDown) {
-  editor_.SetPicture(Make(20, 20, [](int, int) { return clBlack; }));
+  editor_.SetPicture(Picture(20, 20, [](int, int) { return clBlack; }));
   editor_.Button3Click(clWhite);
   editor_.ImagePoleMouseDown(1, 1);  // viewing mode: nothing
   editor_.ImagePoleMouseMove(2, 2, clBlack);
@@ -419,7 +409,7 @@ TEST_F(ImageEditorTabTest, PicksTakeThePictureColourAndLogTheScale) {
     SetDecimalSeparator(separator);
     TextLines memo;
     ImageEditorTab editor(memo);
-    editor.SetPicture(Make(250, 200, Unique));
+    editor.SetPicture(Picture(250, 200, Unique));
     editor.BitBtn11Click();  // 275 x 220
     editor.SpeedButton1Click();
     editor.SpeedButton1Click();  // arming twice is arming once
@@ -436,7 +426,7 @@ TEST_F(ImageEditorTabTest, PicksTakeThePictureColourAndLogTheScale) {
 }
 
 TEST_F(ImageEditorTabTest, BothPicksArmedTheMoveDisarmsColourOne) {
-  editor_.SetPicture(Make(30, 30, Unique));
+  editor_.SetPicture(Picture(30, 30, Unique));
   editor_.SpeedButton1Click();
   editor_.SpeedButton2Click();
   editor_.ImagePoleMouseMove(4, 6, RGBToColor(7, 7, 7));
@@ -450,7 +440,7 @@ TEST_F(ImageEditorTabTest, BothPicksArmedTheMoveDisarmsColourOne) {
 }
 
 TEST_F(ImageEditorTabTest, PipetteTakesTheColourAfterThePaint) {
-  editor_.SetPicture(Make(30, 30, Unique));
+  editor_.SetPicture(Picture(30, 30, Unique));
   editor_.EditM.Set(true);
   editor_.EditMClick();
   editor_.BitBtn20Click();
@@ -481,7 +471,7 @@ TEST_F(ImageEditorTabTest, ClicksOnAnEmptyPictureDoNothing) {
 }
 
 TEST_F(ImageEditorTabTest, ViewReadsWhileAReductionRunsOnAWorker) {
-  editor_.SetPicture(Make(64, 64, Unique));
+  editor_.SetPicture(Picture(64, 64, Unique));
   std::thread worker([&] { editor_.BitBtn15Click([](int) { return true; }); });
   for (int i = 0; i < 100; ++i) {
     editor_.WithPicture([](const Bitmap& b) { EXPECT_TRUE(b.Width() == 64 || b.Width() == 16); });

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "../project/ProjectTestFiles.h"
+#include "support/Mosaic.h"
 #include "base/Error.h"
 #include "base/NumberText.h"
 #include "form/ProjectTab.h"

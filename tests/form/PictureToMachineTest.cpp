@@ -25,8 +25,8 @@ namespace {
 
 using ::rzk::testing::Decimal;
 using ::rzk::testing::PictureFromRows;
-using ::rzk::testing::ScopedDecimalSeparator;
-using ::rzk::testing::ScratchFolder;
+using ::rzk::testing::SeparatorScope;
+using ::rzk::testing::TempDir;
 using ::rzk::testing::WireEachSignalOnItsOwnPin;
 using ::testing::ElementsAre;
 
@@ -67,8 +67,8 @@ class PictureToMachineTest : public ::testing::TestWithParam<char> {
 
   long long Steps(double mm) const { return std::llround(mm / 0.5); }
 
-  ScopedDecimalSeparator separator_{GetParam()};
-  ScratchFolder folder{"picture_to_machine"};
+  SeparatorScope separator_{GetParam()};
+  TempDir folder{"picture_to_machine"};
   testing::DigitisationRig rig;
   MotionSettings& settings = rig.settings;
   Machine& machine = rig.form.machine;

@@ -14,7 +14,7 @@ namespace {
 
 using ::rzk::testing::Decimal;
 using ::rzk::testing::PictureFromRows;
-using ::rzk::testing::ScopedDecimalSeparator;
+using ::rzk::testing::SeparatorScope;
 using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::SizeIs;
@@ -86,7 +86,7 @@ GenerationInput InputFor(Bitmap picture, const std::vector<TColor>& palette, con
 }
 
 TEST(ProjectGenerationTest, HeaderSectionsCopyTheEditTextsAndTheTwoPalettes) {
-  ScopedDecimalSeparator comma(',');
+  SeparatorScope comma(',');
   GenerationInput input = InputFor(PictureFromRows({{R, G}}), {R, G}, " 2", "1");
   input.Mdx = " 2,5";
   input.MDy = "3";
@@ -206,7 +206,7 @@ TEST(ProjectGenerationTest, CoordinatesArePitchTimesIndexInTheLocaleNotation) {
                         Case{',', "0,5", "2", "0,25", {"11,25", "2,25", "P0"}},
                         Case{'.', "0.5", "2", "0.25", {"11.25", "2.25", "P0"}}}) {
     SCOPED_TRACE(::testing::Message() << c.separator << " " << c.mdx);
-    ScopedDecimalSeparator separator(c.separator);
+    SeparatorScope separator(c.separator);
     GenerationInput input = InputFor(Bitmap(8, 8), {clBlack}, "8", "8");
     input.Mdx = c.mdx;
     input.MDy = c.mdy;

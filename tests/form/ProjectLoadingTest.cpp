@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../project/ProjectTestFiles.h"
+#include "support/Mosaic.h"
 #include "base/Error.h"
 #include "form/ProjectTab.h"
 #include "project/ProjectFileReader.h"

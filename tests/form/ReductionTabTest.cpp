@@ -8,6 +8,7 @@
 #include "form/PaletteTab.h"
 #include "form/PortalsByOwnColour.h"
 #include "form/ReductionTab.h"
+#include "support/Pictures.h"
 
 namespace rzk {
 namespace {
@@ -18,12 +19,7 @@ const TColor kRed = RGBToColor(200, 20, 30);
 const TColor kNavy = RGBToColor(0, 0, 128);
 const TColor kBlack = RGBToColor(0, 0, 0);
 
-Bitmap Picture(int width, int height, const std::function<TColor(int, int)>& colour) {
-  Bitmap picture(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) picture.SetPixel(x, y, colour(x, y));
-  return picture;
-}
+using ::rzk::testing::Picture;
 
 // The colours tab, the portal table with red, black and navy portals, and the panel between them.
 struct Rig {

@@ -30,7 +30,7 @@ std::vector<std::size_t> Iota(std::size_t count) {
 
 class Separated : public ::testing::TestWithParam<char> {
  protected:
-  DecimalSeparatorScope separator_{GetParam()};
+  SeparatorScope separator_{GetParam()};
 };
 
 class LayingPass : public Separated {};
@@ -78,6 +78,35 @@ TEST_P(LayingPass, PortalStatusShowsOnlyWhileBothAxesAreFarAndTheHeadStepsOnlyWh
     EXPECT_NEAR(rig.motion.Position.PosY.load(), c.after_y, 1e-9);
     EXPECT_NEAR(rig.motion.Position.PosZ.load(), 15, 0.5 + 1e-9);
     EXPECT_FALSE(rig.tab.Work.TilePicked.Get());
+  }
+}
+
+// A head exactly one step (0.5 mm) from the portal on an axis has arrived there: stepping again would only
+// overshoot by the same step, and a head that counted itself not arrived would never step nearer.
+TEST_P(LayingPass, ExactlyOneStepFromThePortalIsArrivedAndTwoStepsAreNot) {
+  struct Case {
+    double x, y;  // the head; portal 1 is at (30, 5)
+    bool arrived;
+    double after_x, after_y;
+  };
+  const Case cases[] = {
+      {30.5, 5, true, 30.5, 5},     {29.5, 5, true, 29.5, 5},     {30, 5.5, true, 30, 5.5}, {30, 4.5, true, 30, 4.5},
+      {30.5, 4.5, true, 30.5, 4.5}, {29.5, 5.5, true, 29.5, 5.5}, {31, 5, false, 30.5, 5},  {29, 5, false, 29.5, 5},
+      {30, 6, false, 30, 5.5},      {30, 4, false, 30, 4.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+    PassRig rig;
+    rig.MoveHeadTo(c.x, c.y, 15);
+    ASSERT_NEAR(rig.motion.Position.PosX.load(), c.x, 1e-12);
+    ASSERT_NEAR(rig.motion.Position.PosY.load(), c.y, 1e-12);
+    rig.tab.Label78.Set("прежний");
+    rig.cycle.MatrixWorkPass();
+    EXPECT_EQ(rig.tab.Label78.Get(), c.arrived ? kStatusLowerZ : "прежний");
+    EXPECT_NEAR(rig.motion.Position.PosX.load(), c.after_x, 1e-9);
+    EXPECT_NEAR(rig.motion.Position.PosY.load(), c.after_y, 1e-9);
+    // Arrived, the head starts down toward the portal's Z of 2 in the same pass.
+    EXPECT_NEAR(rig.motion.Position.PosZ.load(), c.arrived ? 14.5 : 15, 1e-9);
   }
 }
 
@@ -256,7 +285,7 @@ TEST_P(BurningPass, BurnsDownToThePortalsDepthWhateverEZHolds) {
     ReleaseRecorder releases(rig);
     rig.RunToEnd(true);
     ASSERT_EQ(releases.At().size(), 1u);
-    EXPECT_NEAR(rig.Mm(releases.At()[0].z), StrToFloat(Typed(depth)), 0.1 + 1e-9);
+    EXPECT_NEAR(rig.Mm(releases.At()[0].z), StrToFloat(Decimal(depth)), 0.1 + 1e-9);
     EXPECT_NEAR(rig.motion.Position.PosZ.load(), 15, 0.1 + 1e-9);
   }
 }
@@ -344,7 +373,7 @@ TEST_P(FlatLevelMove, RefusesTextsThatWouldNeverArrive) {
     SCOPED_TRACE(c.text);
     PassRig rig;
     rig.tab.FlatLevel.Set(c.flat_level);
-    rig.settings.Zd.Set(Typed(c.zd));
+    rig.settings.Zd.Set(Decimal(c.zd));
     try {
       rig.cycle.GoToFlatLevel();
       ADD_FAILURE() << "no error";

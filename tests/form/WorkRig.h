@@ -4,16 +4,12 @@
 // on it and compare the simulated machine's record with the matrix.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "../machine/PinWiring.h"
-#include "../project/ProjectTestFiles.h"
 #include "base/NumberText.h"
 #include "base/TextLines.h"
 #include "form/FormModel.h"
@@ -22,27 +18,11 @@
 #include "machine/SimulatedMachine.h"
 #include "profile/PortalTable.h"
 #include "project/ProjectFileWriter.h"
+#include "support/Eventually.h"
+#include "support/Mosaic.h"
+#include "support/SeparatorScope.h"
 
 namespace rzk::testing {
-
-// Sets the decimal separator for one test and puts the old one back.
-class DecimalSeparatorScope {
- public:
-  explicit DecimalSeparatorScope(char separator) : saved_(DecimalSeparator()) { SetDecimalSeparator(separator); }
-  ~DecimalSeparatorScope() { SetDecimalSeparator(saved_); }
-  DecimalSeparatorScope(const DecimalSeparatorScope&) = delete;
-  DecimalSeparatorScope& operator=(const DecimalSeparatorScope&) = delete;
-
- private:
-  char saved_;
-};
-
-// "0,5" typed under the separator in force.
-inline std::string Typed(std::string text_with_comma) {
-  for (char& c : text_with_comma)
-    if (c == ',') c = DecimalSeparator();
-  return text_with_comma;
-}
 
 struct PortalPlace {
   std::string x, y, z;  // texts as typed into sgPortals (with ',' for the separator)
@@ -58,24 +38,14 @@ struct BenchSetup {
   std::string flat_level = "15";
 };
 
-// Polls until `done` holds; false after a bound far beyond any job here (a hang fails instead of blocking).
-inline bool Eventually(const std::function<bool()>& done) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > give_up) return false;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  return true;
-}
-
 class WorkBench {
  public:
   explicit WorkBench(const BenchSetup& setup = {}) : setup_(setup), file_("work_" + std::to_string(Serial()) + ".rzk") {
     form.Start();
     settings.TimeSleep.Set("-1");
-    settings.Xd.Set(Typed(setup.step));
-    settings.Yd.Set(Typed(setup.step));
-    settings.Zd.Set(Typed(setup.step));
+    settings.Xd.Set(Decimal(setup.step));
+    settings.Yd.Set(Decimal(setup.step));
+    settings.Zd.Set(Decimal(setup.step));
     WireEachSignalOnItsOwnPin(machine.SignalPins, /*gripper_closes_high=*/true);
     machine.BindSignals();
 
@@ -86,9 +56,9 @@ class WorkBench {
       const PortalPlace& place = setup.portals[i];
       const int row = static_cast<int>(i) + 1;
       portals.sgPortals.SetCell(PortalTable::kNumberCol, row, std::to_string(row));
-      portals.sgPortals.SetCell(PortalTable::kXCol, row, Typed(place.x));
-      portals.sgPortals.SetCell(PortalTable::kYCol, row, Typed(place.y));
-      portals.sgPortals.SetCell(PortalTable::kZCol, row, Typed(place.z));
+      portals.sgPortals.SetCell(PortalTable::kXCol, row, Decimal(place.x));
+      portals.sgPortals.SetCell(PortalTable::kYCol, row, Decimal(place.y));
+      portals.sgPortals.SetCell(PortalTable::kZCol, row, Decimal(place.z));
       portals.SetPortalColor(row, place.color);
       spec.portals.push_back({std::to_string(row), std::to_string(GetRValue(place.color)),
                               std::to_string(GetGValue(place.color)), std::to_string(GetBValue(place.color)), ""});
@@ -101,12 +71,12 @@ class WorkBench {
     tab.BitBtn33Click(file_.path());
     tab.MatrixList.SetItemIndex(0);
     tab.MatrixListClick();
-    tab.EZ.Set(Typed(setup.ez));
+    tab.EZ.Set(Decimal(setup.ez));
     tab.FlatLevel.Set(setup.flat_level);
   }
 
   SimulatedMachine& Sim() { return *machine.Simulator(); }
-  double StepMm() const { return StrToFloat(Typed(setup_.step)); }
+  double StepMm() const { return StrToFloat(Decimal(setup_.step)); }
   // Whole steps of the simulated machine for a length in mm.
   long long Steps(double mm) const { return std::llround(mm / StepMm()); }
   double Mm(long long steps) const { return static_cast<double>(steps) * StepMm(); }

@@ -9,6 +9,7 @@
 #include "base/Error.h"
 #include "base/FileIO.h"
 #include "imaging/BmpCodec.h"
+#include "support/TempDir.h"
 
 namespace rzk {
 namespace {
@@ -193,15 +194,13 @@ TEST(BmpCodecTest, RefusesMalformedFiles) {
 }
 
 TEST(BmpCodecTest, FailedWriteKeepsTheOldFile) {
-  const fs::path dir = fs::temp_directory_path() / ("rzk-bmp-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const std::string path = (dir / "a.bmp").string();
+  const testing::TempDir dir("bmp");
+  const std::string path = dir.File("a.bmp");
   WriteBmpFile(path, Pattern(2, 2, 24));
   const std::string before = ReadWholeFile(path);
   EXPECT_THROW(WriteBmpFile(path, Bitmap()), Error);
   EXPECT_EQ(ReadWholeFile(path), before);
-  EXPECT_THROW(ReadBmpFile((dir / "missing.bmp").string()), Error);
-  fs::remove_all(dir);
+  EXPECT_THROW(ReadBmpFile(dir.File("missing.bmp")), Error);
 }
 
 // The conformance suite: every good file reads as its reference rendering, every bad one is refused and every

@@ -9,26 +9,20 @@
 
 #include "base/Error.h"
 #include "imaging/Filters.h"
+#include "support/Pictures.h"
 
 namespace rzk {
 namespace {
 
 TColor Grey(int v) { return RGBToColor(v, v, v); }
 
-Bitmap Make(int width, int height, const std::function<TColor(int, int)>& color, int bits = 24,
-            std::vector<TColor> table = {}) {
-  Bitmap b(width, height, bits, std::move(table));
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) b.SetPixel(x, y, color(x, y));
-  }
-  return b;
-}
+using ::rzk::testing::Picture;
 
 // Every pixel its own colour, so a moved pixel is recognised.
 TColor Unique(int x, int y) { return RGBToColor(x * 10 + 5, y * 10 + 5, 7 * x + 3 * y); }
 
 TEST(MirrorImageTest, ReversesRowsOrColumns) {
-  const Bitmap original = Make(5, 3, Unique);
+  const Bitmap original = Picture(5, 3, Unique);
   for (bool each_row : {true, false}) {
     SCOPED_TRACE(each_row);
     Bitmap b = original;
@@ -44,12 +38,12 @@ TEST(MirrorImageTest, ReversesRowsOrColumns) {
 }
 
 TEST(MirrorImageTest, SinglePixelLinesStayAndLayoutBecomes24Bits) {
-  const Bitmap column = Make(1, 4, Unique, 8, {Unique(0, 0), Unique(0, 1), Unique(0, 2), Unique(0, 3)});
+  const Bitmap column = Picture(1, 4, Unique, 8, {Unique(0, 0), Unique(0, 1), Unique(0, 2), Unique(0, 3)});
   Bitmap b = column;
   MirrorImage(b, true);
   EXPECT_EQ(b.BitsPerPixel(), 24);
   for (int y = 0; y < 4; ++y) EXPECT_EQ(b.Pixel(0, y), column.Pixel(0, y));
-  const Bitmap row = Make(4, 1, Unique);
+  const Bitmap row = Picture(4, 1, Unique);
   b = row;
   MirrorImage(b, false);
   EXPECT_TRUE(b == row);
@@ -99,13 +93,13 @@ TEST(GrayOfTest, AgreesWithTheExtendedPrecisionSumEverywhere) {
 
 TEST(GrayScaleRectTest, ConvertsOnlyTheRectangleAndKeepsTheLayout) {
   const TColor red = RGBToColor(255, 0, 0);
-  Bitmap b = Make(4, 3, [&](int, int) { return red; });
+  Bitmap b = Picture(4, 3, [&](int, int) { return red; });
   GrayScaleRect(b, 2, 5);  // taller than the picture: clipped
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 4; ++x) EXPECT_EQ(b.Pixel(x, y), x < 2 ? Grey(76) : red) << x << "," << y;
   }
   // A picture with a colour table keeps it; the grey becomes the nearest table colour.
-  Bitmap table = Make(2, 1, [&](int x, int) { return x ? red : clWhite; }, 4, {clWhite, red, Grey(70)});
+  Bitmap table = Picture(2, 1, [&](int x, int) { return x ? red : clWhite; }, 4, {clWhite, red, Grey(70)});
   GrayScaleRect(table, 2, 1);
   EXPECT_EQ(table.BitsPerPixel(), 4);
   EXPECT_EQ(table.Pixel(0, 0), clWhite);
@@ -123,8 +117,8 @@ TEST(TintTest, BrightnessScalesTheTintColour) {
   const TColor input[] = {Grey(100), Grey(150), clBlack, RGBToColor(30, 60, 60), Grey(50)};
   const TColor expected[] = {RGBToColor(255, 0, 0), RGBToColor(255, 0, 0), clBlack, RGBToColor(128, 0, 0),
                              RGBToColor(128, 0, 0)};
-  Bitmap b = Make(5, 1, [&](int x, int) { return input[x]; }, 8,
-                  {Grey(100), Grey(150), clBlack, RGBToColor(30, 60, 60), Grey(50)});
+  Bitmap b = Picture(5, 1, [&](int x, int) { return input[x]; }, 8,
+                     {Grey(100), Grey(150), clBlack, RGBToColor(30, 60, 60), Grey(50)});
   TintImage(b, RGBToColor(100, 0, 0));
   EXPECT_EQ(b.BitsPerPixel(), 24);
   for (int x = 0; x < 5; ++x) EXPECT_EQ(b.Pixel(x, 0), expected[x]) << x;
@@ -148,7 +142,7 @@ TEST(TintTest, RoundsTheExactProductOfFactorAndBrightness) {
       {RGBToColor(0, 2, 1), RGBToColor(200, 200, 150), RGBToColor(0, 9, 5)},  // 5 x 1.8333... = 9.17, then 5.49...
   };
   for (const Case& c : cases) {
-    Bitmap b = Make(1, 1, [&](int, int) { return c.pixel; });
+    Bitmap b = Picture(1, 1, [&](int, int) { return c.pixel; });
     TintImage(b, c.tint);
     EXPECT_EQ(b.Pixel(0, 0), c.expected) << std::hex << c.tint << " " << c.pixel;
   }
@@ -156,7 +150,7 @@ TEST(TintTest, RoundsTheExactProductOfFactorAndBrightness) {
 
 TEST(PixelateTest, BlocksAreCutAtTheEdgesAndAveragedDown) {
   // 10 x 2 with blocks 4 wide and 1 high: x 0-3, 4-7, 8-9 in each row.
-  Bitmap b = Make(10, 2, [](int x, int y) { return RGBToColor(x * 10 + y, 3 * x, 0); });
+  Bitmap b = Picture(10, 2, [](int x, int y) { return RGBToColor(x * 10 + y, 3 * x, 0); });
   PixelateImage(b, 4, 1);
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 10; ++x) {
@@ -167,14 +161,14 @@ TEST(PixelateTest, BlocksAreCutAtTheEdgesAndAveragedDown) {
     }
   }
   // Integer mean, remainder dropped: (0 + 1) / 2 = 0.
-  Bitmap pair = Make(2, 1, [](int x, int) { return Grey(x); });
+  Bitmap pair = Picture(2, 1, [](int x, int) { return Grey(x); });
   PixelateImage(pair, 2, 1);
   EXPECT_EQ(pair.Pixel(1, 0), Grey(0));
 }
 
 TEST(PixelateTest, OneByOneChangesOnlyTheLayout) {
   const std::vector<TColor> table = {clBlack, clWhite, RGBToColor(1, 2, 3)};
-  const Bitmap original = Make(
+  const Bitmap original = Picture(
       5, 3, [&](int x, int y) { return table[(x + y) % 3]; }, 4, table);
   Bitmap b = original;
   PixelateImage(b, 1, 1);
@@ -196,7 +190,7 @@ TEST(SharpenTest, RefusesBeforeChangingAnything) {
       {3, 3, 6.0f, "Alpha must be >1 and <6"},       {3, 3, -2.0f, "Alpha must be >1 and <6"},
   };
   for (const Case& c : cases) {
-    const Bitmap original = Make(c.width, c.height, Unique, 8, {clBlack});
+    const Bitmap original = Picture(c.width, c.height, Unique, 8, {clBlack});
     Bitmap b = original;
     try {
       SharpenImage(b, c.alpha);
@@ -210,7 +204,7 @@ TEST(SharpenTest, RefusesBeforeChangingAnything) {
 
 TEST(SharpenTest, FlatPictureStaysWithTheDefaultAlpha) {
   for (int v : {0, 1, 77, 128, 200, 254, 255}) {
-    Bitmap b = Make(5, 4, [&](int, int) { return RGBToColor(v, 255 - v, v / 2); });
+    Bitmap b = Picture(5, 4, [&](int, int) { return RGBToColor(v, 255 - v, v / 2); });
     SharpenImage(b, 1.1f);
     for (int y = 0; y < 4; ++y) {
       for (int x = 0; x < 5; ++x) ASSERT_EQ(b.Pixel(x, y), RGBToColor(v, 255 - v, v / 2)) << v;
@@ -225,7 +219,7 @@ TEST(SharpenTest, WorksInPlaceFromTheTopLeft) {
   //   (2, 1): its left neighbour is already 186: s = 30 + 186 + 70 + 80 + 110 = 476 -> 105 - 48 = 57
   //           (a pass from a copy would read 150 and give 61).
   const int grey[3][4] = {{10, 20, 30, 40}, {50, 150, 70, 80}, {90, 100, 110, 120}};
-  Bitmap b = Make(4, 3, [&](int x, int y) { return Grey(grey[y][x]); });
+  Bitmap b = Picture(4, 3, [&](int x, int y) { return Grey(grey[y][x]); });
   SharpenImage(b, 1.5f);
   const int expected[3][4] = {{10, 20, 30, 40}, {50, 186, 57, 80}, {90, 100, 110, 120}};
   for (int y = 0; y < 3; ++y) {
@@ -235,7 +229,7 @@ TEST(SharpenTest, WorksInPlaceFromTheTopLeft) {
 
 TEST(ReplaceColorTest, ExactMatchesWithinTheRectangle) {
   const TColor from = RGBToColor(10, 20, 30), to = RGBToColor(200, 0, 0), near = RGBToColor(10, 20, 31);
-  Bitmap b = Make(4, 2, [&](int x, int) { return x == 1 ? near : from; });
+  Bitmap b = Picture(4, 2, [&](int x, int) { return x == 1 ? near : from; });
   ReplaceColorRect(b, 3, 10, from, to);
   const TColor expected[] = {to, near, to, from};  // column 3 lies outside the rectangle
   for (int y = 0; y < 2; ++y) {
@@ -260,7 +254,7 @@ TEST(CleanUpTest, ThresholdsDecideWhoIsReplaced) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Bitmap b = Make(5, 5, [&](int x, int y) { return x == c.spot_x && y == c.spot_y ? spot : field; });
+    Bitmap b = Picture(5, 5, [&](int x, int y) { return x == c.spot_x && y == c.spot_y ? spot : field; });
     CleanUpImage(b, c.threshold);
     EXPECT_EQ(b.Pixel(c.spot_x, c.spot_y), c.replaced ? field : spot);
   }
@@ -270,19 +264,19 @@ TEST(CleanUpTest, ReadsNeighboursAsTheyAreAtThatMoment) {
   // Two spots side by side: when (1, 1) is examined its right neighbour (2, 1) also differs, so only 7
   // positions differ and it stays at 7. Then (2, 1) sees (1, 1) still white: 7 again, it stays too.
   const TColor field = clBlack, spot = clWhite;
-  Bitmap b = Make(4, 3, [&](int x, int y) { return y == 1 && (x == 1 || x == 2) ? spot : field; });
+  Bitmap b = Picture(4, 3, [&](int x, int y) { return y == 1 && (x == 1 || x == 2) ? spot : field; });
   CleanUpImage(b, 6);
   // At 6 both qualify: (1, 1) takes (2, 2), black; (2, 1) then sees eight black positions and takes (3, 2).
   EXPECT_EQ(b.Pixel(1, 1), field);
   EXPECT_EQ(b.Pixel(2, 1), field);
-  Bitmap seven = Make(4, 3, [&](int x, int y) { return y == 1 && (x == 1 || x == 2) ? spot : field; });
+  Bitmap seven = Picture(4, 3, [&](int x, int y) { return y == 1 && (x == 1 || x == 2) ? spot : field; });
   CleanUpImage(seven, 7);
   EXPECT_EQ(seven.Pixel(1, 1), spot);
   EXPECT_EQ(seven.Pixel(2, 1), spot);
 }
 
 TEST(CleanUpTest, NegativeThresholdMovesThePictureUpAndLeft) {
-  const Bitmap original = Make(4, 3, Unique);
+  const Bitmap original = Picture(4, 3, Unique);
   Bitmap b = original;
   CleanUpImage(b, -1);
   for (int y = 0; y < 3; ++y) {

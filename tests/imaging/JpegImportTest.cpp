@@ -16,6 +16,7 @@
 #include "base/FileIO.h"
 #include "imaging/BmpCodec.h"
 #include "imaging/JpegImport.h"
+#include "support/TempDir.h"
 
 namespace rzk {
 namespace {
@@ -29,20 +30,7 @@ std::string EncodeGradientJpeg(int width, int height) {
   });
 }
 
-class TempDir {
- public:
-  TempDir() : path_(fs::temp_directory_path() / ("rzk-jpeg-" + std::to_string(::getpid()))) {
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(File(name), std::ios::binary) << bytes;
-  }
-
- private:
-  fs::path path_;
-};
+using testing::TempDir;
 
 TEST(JpegImportTest, BmpNameDropsTheExtension) {
   const std::pair<const char*, const char*> cases[] = {

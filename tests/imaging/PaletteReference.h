@@ -7,6 +7,7 @@
 
 #include "base/Color.h"
 #include "imaging/Bitmap.h"
+#include "support/Pictures.h"
 
 namespace rzk::testing {
 
@@ -72,23 +73,6 @@ inline ReferenceOptimisation ReferenceOptimise(Bitmap& picture, std::vector<TCol
   }
   out.palette = palette;
   return out;
-}
-
-// A 24-bit picture from its pixels, row by row from the top.
-inline Bitmap PictureOf(int width, int height, const std::vector<TColor>& row_major) {
-  Bitmap picture(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) picture.SetPixel(x, y, row_major[static_cast<std::size_t>(y * width + x)]);
-  }
-  return picture;
-}
-
-inline std::vector<TColor> PixelsOf(const Bitmap& picture) {
-  std::vector<TColor> pixels;
-  for (int y = 0; y < picture.Height(); ++y) {
-    for (int x = 0; x < picture.Width(); ++x) pixels.push_back(picture.Pixel(x, y));
-  }
-  return pixels;
 }
 
 }  // namespace rzk::testing

@@ -4,17 +4,12 @@
 
 #include "base/Error.h"
 #include "imaging/Resampling.h"
+#include "support/Pictures.h"
 
 namespace rzk {
 namespace {
 
-Bitmap Make(int width, int height, const std::function<TColor(int, int)>& color) {
-  Bitmap b(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) b.SetPixel(x, y, color(x, y));
-  }
-  return b;
-}
+using ::rzk::testing::Picture;
 
 TColor Grey(int v) { return RGBToColor(v, v, v); }
 
@@ -25,7 +20,7 @@ TEST(QuarterSideTest, RoundsHalvesToEven) {
 
 TEST(ReduceByFourTest, TenBySevenAveragesBlocksWithWhiteOutside) {
   // Black with white columns 3, 8 and 9: the right-hand output column must average columns 4 to 7 only.
-  const Bitmap source = Make(10, 7, [](int x, int) { return x == 3 || x >= 8 ? clWhite : clBlack; });
+  const Bitmap source = Picture(10, 7, [](int x, int) { return x == 3 || x >= 8 ? clWhite : clBlack; });
   Bitmap result;
   ASSERT_TRUE(ReduceByFour(source, result));
   ASSERT_EQ(result.Width(), 2);
@@ -37,7 +32,7 @@ TEST(ReduceByFourTest, TenBySevenAveragesBlocksWithWhiteOutside) {
 }
 
 TEST(ReduceByFourTest, ThreeByThreeTakesSevenWhitePixels) {
-  const Bitmap source = Make(3, 3, [](int, int) { return RGBToColor(16, 0, 160); });
+  const Bitmap source = Picture(3, 3, [](int, int) { return RGBToColor(16, 0, 160); });
   Bitmap result;
   ASSERT_TRUE(ReduceByFour(source, result));
   ASSERT_EQ(result.Width(), 1);
@@ -48,7 +43,7 @@ TEST(ReduceByFourTest, ThreeByThreeTakesSevenWhitePixels) {
 
 TEST(ReduceByFourTest, MeansRoundHalvesToEven) {
   // Sums of 8 x 1 + 8 x 0 = 8 give 0.5 (to 0); 8 x 3 + 8 x 2 = 40 give 2.5 (to 2); 8 x 4 + 8 x 3 give 3.5 (to 4).
-  const Bitmap source = Make(12, 4, [](int x, int y) {
+  const Bitmap source = Picture(12, 4, [](int x, int y) {
     const int block = x / 4, low = block == 0 ? 0 : block == 1 ? 2 : 3;
     return Grey(y < 2 ? low + 1 : low);
   });
@@ -74,7 +69,7 @@ TEST(ReduceByFourTest, KeepsTheLayoutAndStopsWhenCancelled) {
 
   Bitmap untouched(1, 1);
   int calls = 0;
-  EXPECT_FALSE(ReduceByFour(Make(400, 400, [](int, int) { return clWhite; }), untouched, [&](int) {
+  EXPECT_FALSE(ReduceByFour(Picture(400, 400, [](int, int) { return clWhite; }), untouched, [&](int) {
     ++calls;
     return false;
   }));
@@ -83,7 +78,7 @@ TEST(ReduceByFourTest, KeepsTheLayoutAndStopsWhenCancelled) {
 }
 
 TEST(StretchPictureTest, StretchesTheWholePicture) {
-  const Bitmap source = Make(100, 100, [](int x, int y) { return RGBToColor(x, y, 0); });
+  const Bitmap source = Picture(100, 100, [](int x, int y) { return RGBToColor(x, y, 0); });
   Bitmap result;
   ASSERT_TRUE(StretchPicture(source, 200, 50, result));
   ASSERT_EQ(result.Width(), 200);

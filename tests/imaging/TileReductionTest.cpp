@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "base/Error.h"
 #include "imaging/TileReduction.h"
+#include "support/Pictures.h"
 
 namespace rzk {
 namespace {
@@ -18,12 +21,7 @@ const TColor kWhite = RGBToColor(250, 250, 245);
 const TColor kBlack = RGBToColor(15, 15, 20);
 const std::vector<TColor> kTiles = {kRed, kGreen, kBlue, kWhite, kBlack};
 
-Bitmap Picture(int width, int height, const std::function<TColor(int, int)>& colour) {
-  Bitmap picture(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) picture.SetPixel(x, y, colour(x, y));
-  return picture;
-}
+using ::rzk::testing::Picture;
 
 // A photo-like picture: smooth gradients over every hue, with a little noise.
 Bitmap Gradients(int width, int height) {
@@ -282,6 +280,70 @@ TEST(TileReductionStockTest, NoPortalExceedsItsStockAndTheTotalStays) {
             ASSERT_EQ(limited->picture.Pixel(x, y), before) << name << " at " << x << "," << y;
           }
         }
+    }
+  }
+}
+
+// Floyd–Steinberg written plainly, one pixel after the other: what a pixel (plus what reached it) misses of its
+// tile goes 7/16 right, 3/16 down left, 5/16 down, 1/16 down right, in sRGB values kept as floats; what would
+// fall off the picture is dropped. The nearest tile is the matcher's.
+Bitmap PlainFloydSteinberg(const Bitmap& picture, const std::vector<TColor>& tiles, ColourMetric metric) {
+  const TileColourMatcher matcher(tiles, metric);
+  const int width = picture.Width(), height = picture.Height();
+  std::vector<float> error(static_cast<std::size_t>(width * height) * 3, 0.0f);
+  const auto spread = [&](int x, int y, int c, float amount) {
+    if (x < 0 || x >= width || y >= height) return;
+    error[static_cast<std::size_t>(y * width + x) * 3 + static_cast<std::size_t>(c)] += amount;
+  };
+  Bitmap out(width, height);
+  for (int y = 0; y < height; ++y) {
+    float carry[3] = {0, 0, 0};
+    for (int x = 0; x < width; ++x) {
+      const TColor own = picture.Pixel(x, y);
+      const float own_rgb[3] = {static_cast<float>(GetRValue(own)), static_cast<float>(GetGValue(own)),
+                                static_cast<float>(GetBValue(own))};
+      float target[3];
+      for (int c = 0; c < 3; ++c) {
+        const float sum =
+            own_rgb[c] + error[static_cast<std::size_t>(y * width + x) * 3 + static_cast<std::size_t>(c)] + carry[c];
+        target[c] = std::min(255.0f, std::max(0.0f, sum));
+      }
+      const int tile =
+          matcher.Nearest(RGBToColor(static_cast<int>(std::lround(target[0])), static_cast<int>(std::lround(target[1])),
+                                     static_cast<int>(std::lround(target[2]))));
+      const TColor chosen = matcher.Tile(tile);
+      const float chosen_rgb[3] = {static_cast<float>(GetRValue(chosen)), static_cast<float>(GetGValue(chosen)),
+                                   static_cast<float>(GetBValue(chosen))};
+      for (int c = 0; c < 3; ++c) {
+        const float e = target[c] - chosen_rgb[c];
+        carry[c] = e * (7.0f / 16.0f);
+        spread(x - 1, y + 1, c, e * (3.0f / 16.0f));
+        spread(x, y + 1, c, e * (5.0f / 16.0f));
+        spread(x + 1, y + 1, c, e * (1.0f / 16.0f));
+      }
+      out.SetPixel(x, y, chosen);
+    }
+  }
+  return out;
+}
+
+// Random pixels make every pixel pass a different error on, so a wrong weight, direction or order shows at
+// once, whatever the number of threads.
+TEST(TileReductionTest, FloydSteinbergMatchesThePlainPassPixelForPixel) {
+  std::mt19937 random(20261224);
+  std::uniform_int_distribution<int> channel(0, 255);
+  const Bitmap photo =
+      Picture(29, 19, [&](int, int) { return RGBToColor(channel(random), channel(random), channel(random)); });
+  for (ColourMetric metric : AllColourMetrics()) {
+    const Bitmap expected = PlainFloydSteinberg(photo, kTiles, metric);
+    for (int threads : {1, 3}) {
+      SCOPED_TRACE(std::string(ColourMetricName(metric)) + " on " + std::to_string(threads) + " threads");
+      const auto reduced = ReduceToTiles(photo, kTiles, {metric, Dithering::kFloydSteinberg, {}, threads});
+      ASSERT_TRUE(reduced);
+      int differing = 0;
+      for (int y = 0; y < photo.Height(); ++y)
+        for (int x = 0; x < photo.Width(); ++x) differing += reduced->picture.Pixel(x, y) != expected.Pixel(x, y);
+      EXPECT_EQ(differing, 0) << "of " << photo.Width() * photo.Height() << " pixels";
     }
   }
 }

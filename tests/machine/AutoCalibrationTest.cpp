@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MotionRig.h"
-#include "SeparatorScope.h"
+#include "support/SeparatorScope.h"
 #include "base/Error.h"
 #include "machine/AutoCalibration.h"
 

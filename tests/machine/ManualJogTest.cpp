@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "MotionRig.h"
-#include "SeparatorScope.h"
+#include "support/SeparatorScope.h"
 #include "base/Error.h"
 #include "machine/ManualJog.h"
 

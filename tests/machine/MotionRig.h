@@ -4,10 +4,7 @@
 // machine's true position with PosX, PosY, PosZ.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include "PinWiring.h"
 #include "base/TextLines.h"
@@ -18,6 +15,7 @@
 #include "machine/MotionSettings.h"
 #include "machine/PositionDisplay.h"
 #include "machine/SimulatedMachine.h"
+#include "support/Eventually.h"
 
 namespace rzk::testing {
 
@@ -49,17 +47,6 @@ struct MotionRig {
     return count;
   }
 };
-
-// Polls `done` until it holds; fails the test (instead of hanging) when it never does. Not a timing check:
-// the bound is far beyond what any of these moves needs.
-inline bool Eventually(const std::function<bool()>& done) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > give_up) return false;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  return true;
-}
 
 // Waits for a stepping thread whose run ends by itself (a counted move, a run that stops at a limit).
 inline void WaitUntilEnded(ThreadComponent& thread) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "MotionRig.h"
-#include "SeparatorScope.h"
+#include "support/SeparatorScope.h"
 #include "base/Error.h"
 #include "machine/Motion.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SeparatorScope.h"
+#include "support/SeparatorScope.h"
 #include "machine/PositionDisplay.h"
 
 namespace rzk {

@@ -4,6 +4,7 @@
 #include "base/NumberText.h"
 #include "machine/Machine.h"
 #include "machine/SimulatedMachine.h"
+#include "support/SeparatorScope.h"
 
 namespace rzk {
 namespace {
@@ -13,10 +14,9 @@ using Axis = Axis;
 // A machine on the simulated port with every signal on a pin of its own. The decimal separator is set
 // before the settings are made, so their defaults ("0,1" or "0.1") are written with it.
 struct SimRig {
-  explicit SimRig(char separator) : separator_before(DecimalSeparator()) { SetDecimalSeparator(separator); }
-  ~SimRig() { SetDecimalSeparator(separator_before); }
+  explicit SimRig(char separator) : separator_scope(separator) {}
 
-  char separator_before;
+  testing::SeparatorScope separator_scope;
   MotionSettings settings;
   TextLines Memo1{{"События системы..."}};
   Machine machine{"sim", settings, Memo1};

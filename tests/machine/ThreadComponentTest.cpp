@@ -7,6 +7,7 @@
 
 #include "base/Error.h"
 #include "machine/ThreadComponent.h"
+#include "support/Eventually.h"
 
 #ifdef __linux__
 #include <pthread.h>
@@ -16,14 +17,7 @@
 namespace rzk {
 namespace {
 
-// Waits for a condition that another thread brings about; fails the test if it never comes.
-bool Eventually(const std::function<bool()>& condition) {
-  for (int i = 0; i < 20000; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return condition();
-}
+using testing::Eventually;
 
 struct ThreadRig {
   TextLines Memo1{{"События системы..."}};

@@ -8,15 +8,16 @@
 #include "base/TextLines.h"
 #include "machine/Machine.h"
 #include "profile/MachineProfile.h"
+#include "support/SeparatorScope.h"
+#include "support/SourceTree.h"
 
 namespace rzk {
 namespace {
 
-const std::string kDemoProfile = std::string(RZK_SOURCE_DIR) + "/data/profiles/demo.ini";
+const std::string kDemoProfile = testing::DemoProfile();
 
 TEST(DemoProfileTest, WiresTheSimulatedMachineWithDistinctPortals) {
-  const char saved_separator = DecimalSeparator();
-  SetDecimalSeparator('.');  // the demo writes its decimals with a point
+  const testing::SeparatorScope point('.');  // the demo writes its decimals with a point
   {
     MotionSettings motion;
     TextLines memo;
@@ -72,7 +73,6 @@ TEST(DemoProfileTest, WiresTheSimulatedMachineWithDistinctPortals) {
     EXPECT_EQ(labels.size(), static_cast<std::size_t>(count));
     EXPECT_EQ(portals.sgPortals.Cell(PortalTable::kLabelCol, 1), "Красный");
   }
-  SetDecimalSeparator(saved_separator);
 }
 
 }  // namespace

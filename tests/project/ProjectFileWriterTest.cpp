@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ProjectTestFiles.h"
+#include "support/Mosaic.h"
 #include "base/CodePage1251.h"
 #include "base/Error.h"
 #include "base/FileIO.h"

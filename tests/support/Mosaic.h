@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,11 @@ struct MosaicSpec {
   std::string exsize = "10", eysize = "10", ezsize = "5", dsize = "1";
   std::string allcol = "1";
   std::vector<PortalRow> portals = {{"1", "255", "0", "0", "red"}, {"2", "0", "255", "0", "green"}};
-  std::vector<std::vector<std::string>> maps = {{"1", "255", "0", "0"}};  // PN, RR, RG, RB
-  std::vector<MatrixRows> matrices = {{{"1", "2", "1"}, {"2", "2", "1"}}};
+  std::vector<std::vector<std::string>> maps = {{"1", "255", "0", "0"}};  // PN, RR, RG, RB; fewer leave the rest out
+  std::vector<MatrixRows> matrices = {{{"1", "2", "1"}, {"2", "2", "1"}}};  // numbered from 1
+  bool matrix_pole = true;  // false: no MatrixPole section at all
+  // The colx X and Y of every element; when empty, row i and column j stand at 11 i and 11 j.
+  std::string element_x, element_y;
 };
 
 inline ProjectDocument MakeMosaic(const MosaicSpec& spec) {
@@ -57,11 +61,10 @@ inline ProjectDocument MakeMosaic(const MosaicSpec& spec) {
   const auto maps = doc.AppendChild(root, "MapPallete");
   for (const auto& entry : spec.maps) {
     const auto map = doc.AppendChild(maps, "map");
-    doc.SetAttribute(map, "PN", entry.at(0));
-    doc.SetAttribute(map, "RR", entry.at(1));
-    doc.SetAttribute(map, "RG", entry.at(2));
-    doc.SetAttribute(map, "RB", entry.at(3));
+    const char* const names[] = {"PN", "RR", "RG", "RB"};
+    for (std::size_t i = 0; i < entry.size() && i < std::size(names); ++i) doc.SetAttribute(map, names[i], entry[i]);
   }
+  if (!spec.matrix_pole) return doc;
   const auto pole = doc.AppendChild(root, "MatrixPole");
   int number = 0;
   for (const MatrixRows& rows : spec.matrices) {
@@ -71,8 +74,16 @@ inline ProjectDocument MakeMosaic(const MosaicSpec& spec) {
       const auto rowx = doc.AppendChild(matrix, "rowx");
       for (std::size_t j = 0; j < rows[i].size(); ++j) {
         const auto colx = doc.AppendChild(rowx, "colx");
-        doc.SetIntAttribute(colx, "Y", static_cast<long long>(11 * i));
-        doc.SetIntAttribute(colx, "X", static_cast<long long>(11 * j));
+        if (spec.element_y.empty()) {
+          doc.SetIntAttribute(colx, "Y", static_cast<long long>(11 * i));
+        } else {
+          doc.SetAttribute(colx, "Y", spec.element_y);
+        }
+        if (spec.element_x.empty()) {
+          doc.SetIntAttribute(colx, "X", static_cast<long long>(11 * j));
+        } else {
+          doc.SetAttribute(colx, "X", spec.element_x);
+        }
         doc.SetAttribute(colx, "NP", rows[i][j]);
       }
     }
