@@ -25,7 +25,7 @@ Bitmap Lopsided(int width, int height) {
   std::vector<TColor> pixels;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) pixels.push_back((x < 5 && y < 3) || (x + 2 * y) % 7 == 0 ? kTileRed : kTileYellow);
-  return Picture(width, height, pixels);
+  return PictureOf(width, height, pixels);
 }
 
 // Makes a one-matrix project of `picture` with 10 mm elements; its path.

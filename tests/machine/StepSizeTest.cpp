@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "SeparatorScope.h"
+#include "support/SeparatorScope.h"
 #include "base/Error.h"
 #include "machine/MotionSettings.h"
 
