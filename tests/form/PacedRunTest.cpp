@@ -65,7 +65,7 @@ TEST(PacedRunTest, ThePaceKeysChangeWhenPassesComeNeverWhatThePinsDo) {
     SCOPED_TRACE(pace.name);
     PacedRig rig(Job());
     rig.settings.PulseUs.Set(pace.pulse_us);
-    if (pace.ramp) rig.SetRamp("10", "100", Typed("500"));
+    if (pace.ramp) rig.SetRamp("10", "100", Decimal("500"));
     rig.Sim().StartOutputLog();
     rig.LayAndWait();
     const std::vector<std::uint32_t> log = rig.Sim().OutputLog();
@@ -103,7 +103,7 @@ TEST(PacedRunTest, AStallingMotorLosesStepsAtConstantSpeedAndNoneWithTheRamp) {
     SCOPED_TRACE(c.name);
     PacedRig rig(Job());
     rig.motion.Pacer.SetCyclesWaitUs(c.cycles_wait_us);
-    if (c.ramp) rig.SetRamp("10", "100", Typed("500"));
+    if (c.ramp) rig.SetRamp("10", "100", Decimal("500"));
     rig.Sim().SetMotors(motors);
     rig.LayAndWait();
     const std::size_t tiles = rig.tab.Work.SelectedElements()->size();
