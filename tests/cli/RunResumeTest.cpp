@@ -55,7 +55,7 @@ class ResumeBench {
     std::vector<TColor> pixels;
     for (int y = 0; y < side; ++y)
       for (int x = 0; x < side; ++x) pixels.push_back(kDemoTiles[static_cast<std::size_t>(x * 7 + y * 3) % 6]);
-    WriteBmpFile(dir_.File("p.bmp"), Picture(side, side, pixels));
+    WriteBmpFile(dir_.File("p.bmp"), PictureOf(side, side, pixels));
     const std::string matrix = std::to_string(side) + "," + std::to_string(side);
     const CliResult made = RunCli({"generate", dir_.File("p.bmp"), "--profile", DemoProfile(), "-o", project_,
                                    "--element", "10,10,5", "--matrix", matrix});
