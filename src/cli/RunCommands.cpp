@@ -2,6 +2,7 @@
 // progress bar on the terminal, and reports what the machine did.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -16,8 +17,10 @@
 #include "base/NumberText.h"
 #include "base/TextLines.h"
 #include "cli/Command.h"
+#include "form/BusyWaitRate.h"
 #include "form/FormModel.h"
 #include "form/RunResume.h"
+#include "form/SimulatedPlay.h"
 #include "imaging/Bitmap.h"
 #include "imaging/BmpCodec.h"
 #include "machine/PositionDisplay.h"
@@ -166,6 +169,7 @@ RunRequest ParseRunRequest(std::vector<std::string>& args) {
 struct KeptState {
   std::unique_ptr<SimulatedTableFile> table;
   std::shared_ptr<JournalWriter> journal;
+  SimulatedPlay play;
 };
 
 // The exit code of a resume that cannot go on without the operator's word on the element in doubt.
@@ -219,8 +223,15 @@ std::optional<int> PrepareResume(FormModel& job, KeptState& kept, const RunReque
 std::optional<int> PrepareRun(FormModel& job, KeptState& kept, const RunRequest& request) {
   job.Start();
   job.LoadProfile(request.profile);
+  // Simulated motors count each wait as the profile's TimeSleep at this processor's loop rate.
+  const std::string profile_time_sleep = job.Settings.TimeSleep.Get();
+  kept.play = PlayOnSimulatedTime(job, request.profile, [&] {
+    return static_cast<double>(std::max(StrToInt(profile_time_sleep), -1) + 1LL) /
+           MeasureBusyWaitIterationsPerMicrosecond();
+  });
   // The simulated machine plays as fast as it can unless a pace is asked for.
   job.Settings.TimeSleep.Set(request.time_sleep ? *request.time_sleep : "-1");
+  if (request.time_sleep) job.motion.Pacer.SetClockOnly(false);
   if (request.sim_state) KeepSimulatedTable(job, kept, *request.sim_state);
 
   ProjectTab& tab = job.project;
@@ -352,7 +363,7 @@ Bitmap LaidPicture(const FormModel& job, const RunRequest& request) {
   return bitmap;
 }
 
-void ReportRun(const FormModel& job, const RunRequest& request) {
+void ReportRun(const FormModel& job, const RunRequest& request, const SimulatedPlay& play) {
   // The file before the report: a reader that stops early (| head) must not cost the picture.
   Bitmap picture;
   if (request.picture) {
@@ -389,6 +400,11 @@ void ReportRun(const FormModel& job, const RunRequest& request) {
     std::cout << "\n";
   }
 
+  if (play.OnSimulatedTime()) {
+    const SimulatedOutcome outcome = ReadSimulatedOutcome(sim);
+    std::cout << "Время на станке по имитации: " << DurationText(outcome.seconds) << "\n";
+    if (play.motors) std::cout << LostStepsLine(outcome) << "\n";
+  }
   if (request.picture)
     std::cout << "Картинка: " << *request.picture << " (" << picture.Width() << " x " << picture.Height() << ")\n";
 }
@@ -402,7 +418,7 @@ int RunRun(std::vector<std::string>& args) {
   request.matrix_number = job.project.MatrixList.ItemIndex() + 1;
   request.burn = job.run.FireWorkSelect.Get();
   const PlayOutcome outcome = PlayRun(job, kept, request);
-  ReportRun(job, request);
+  ReportRun(job, request, kept.play);
   if (const std::string error = job.run.RunError(); !error.empty()) {
     std::cerr << "Работа прервана: " << error << "\n";
     return 1;

@@ -208,6 +208,9 @@ DemoRun PlayDemoMatrix(FormModel& form, RunControl& run, const DemoProject& proj
       options.iterations_per_us > 0 ? options.iterations_per_us : MeasureBusyWaitIterationsPerMicrosecond();
 
   const ProjectTab& tab = form.project;
+  const long long iterations_per_wait = std::max(played.profile_time_sleep, -1) + 1LL;
+  played.play = PlayOnSimulatedTime(
+      form, options.profile_path, [&] { return static_cast<double>(iterations_per_wait) / played.iterations_per_us; });
   StepPosition start, end;
   RunOutcome outcome;
   {
@@ -236,9 +239,10 @@ DemoRun PlayDemoMatrix(FormModel& form, RunControl& run, const DemoProject& proj
   played.steps_y = sim->StepEdges(Axis::Y);
   played.steps_z = sim->StepEdges(Axis::Z);
   played.climb_steps = (played.steps_z + (end.z - start.z)) / 2;
-  const long long iterations_per_wait = std::max(played.profile_time_sleep, -1) + 1LL;
   played.simulated_seconds = static_cast<double>(played.PulseWaits()) * static_cast<double>(iterations_per_wait) /
                              played.iterations_per_us / 1e6;
+  played.outcome = ReadSimulatedOutcome(*sim);
+  if (played.play.paced) played.simulated_seconds = played.outcome.seconds;
 
   LaidMatrixGeometry geometry;
   geometry.xd = form.Settings.StepSize(Axis::X).Mm();
@@ -279,10 +283,17 @@ std::string DemoSummaryText(const DemoProject& project, const DemoRun& run) {
   text += "Проходов рабочего цикла " + IntToStr(static_cast<long long>(run.passes)) +
           ", шагов Z подъёма к высоте перемещения " + IntToStr(run.climb_steps) + ", ожиданий импульса " +
           IntToStr(run.PulseWaits()) + "\n";
-  text += "Время на станке при TimeSleep " + IntToStr(run.profile_time_sleep) +
-          " профиля: " + DurationText(run.simulated_seconds) + " (" + Rounded(run.simulated_seconds, 1) +
-          " с = " + IntToStr(run.PulseWaits()) + " ожиданий x " + IntToStr(std::max(run.profile_time_sleep, -1) + 1LL) +
-          " итераций / " + Rounded(run.iterations_per_us, 1) + " итераций в мкс, измерено на этом процессоре)\n";
+  if (run.play.paced) {
+    text += "Время на станке по плану проходов (PulseUs, разгон): " + DurationText(run.simulated_seconds) + " (" +
+            Rounded(run.simulated_seconds, 1) + " с)\n";
+  } else {
+    text += "Время на станке при TimeSleep " + IntToStr(run.profile_time_sleep) +
+            " профиля: " + DurationText(run.simulated_seconds) + " (" + Rounded(run.simulated_seconds, 1) +
+            " с = " + IntToStr(run.PulseWaits()) + " ожиданий x " +
+            IntToStr(std::max(run.profile_time_sleep, -1) + 1LL) + " итераций / " + Rounded(run.iterations_per_us, 1) +
+            " итераций в мкс, измерено на этом процессоре)\n";
+  }
+  if (run.play.motors) text += LostStepsLine(run.outcome) + "\n";
   text += "Имитация шла с TimeSleep " + run.run_time_sleep + " (без ожидания импульса) и заняла " +
           Rounded(run.wall_seconds, 2) + " с\n";
   const LaidMatrix& l = run.laid;

@@ -169,6 +169,8 @@ void SimulatedMachine::ClearRecord() {
   counted_put_downs_.clear();
   edges_.fill(0);
   lost_.fill(0);
+  clock_s_ = 0;
+  motor_state_ = {};
 }
 
 SimulatedMachine::LimitPlacement SimulatedMachine::Placement(Axis axis) const {

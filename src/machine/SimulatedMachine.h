@@ -89,7 +89,8 @@ class SimulatedMachine : public PortDevice {
   void SetPosition(StepPosition position);
   // Step edges counted per axis since construction or ClearRecord, whatever their direction.
   long long StepEdges(Axis axis) const;
-  // Forgets the put-downs and the edge counts; position, gripper and wiring stay.
+  // Forgets the put-downs, the edge and lost-step counts and the simulated time; position, gripper and
+  // wiring stay.
   void ClearRecord();
 
   LimitPlacement Placement(Axis axis) const;

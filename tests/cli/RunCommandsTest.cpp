@@ -11,6 +11,7 @@
 
 #include "CliFixtures.h"
 #include "CliRunner.h"
+#include "base/FileIO.h"
 #include "imaging/BmpCodec.h"
 
 namespace rzk::testing {
@@ -66,6 +67,55 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RunPictureTest,
                          ::testing::Values(PictureCase{"Wide", 12, 8, false}, PictureCase{"Tall", 6, 10, false},
                                            PictureCase{"WideBurnt", 12, 8, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The demo profile with simulated motors that stall when started above 20 mm/s, and `pace` added to its
+// mechanics; its path.
+std::string StallingProfile(const TempDir& dir, const std::string& pace) {
+  std::string profile = ReadWholeFile(DemoProfile());
+  const std::string section = "[MechOptions]";
+  const std::size_t at = profile.find(section);
+  EXPECT_NE(at, std::string::npos);
+  const std::size_t line_end = profile.find('\n', at);
+  profile.insert(line_end + 1, pace);
+  profile += "\n[SimulatedMotor]\n";
+  for (const char* axis : {"X", "Y", "Z"})
+    profile += std::string(axis) + "PullIn=20\n" + axis + "MaxSpeed=150\n" + axis + "MaxAcceleration=800\n";
+  WriteFileAtomically(dir.File("stalling.ini"), profile);
+  return dir.File("stalling.ini");
+}
+
+TEST(RunStallTest, ReportsTheStepsTheMotorsLostAndTheTilesOffTheirPlace) {
+  const std::string ramp =
+      "XStartSpeed=10\nXMaxSpeed=100\nXAcceleration=500\nYStartSpeed=10\nYMaxSpeed=100\nYAcceleration=500\n"
+      "ZStartSpeed=10\nZMaxSpeed=100\nZAcceleration=500\n";
+  struct Case {
+    const char* name;
+    std::string pace;
+    bool loses;
+  };
+  // 0,05 mm a step: 1000 us a pass is 50 mm/s, 2500 us is 20 mm/s.
+  for (const Case& c :
+       {Case{"50 mm/s", "PulseUs=1000\n", true}, Case{"20 mm/s", "PulseUs=2500\n", false}, Case{"ramp", ramp, false}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string project = ProjectOf(dir, Lopsided(6, 4));
+    const CliResult run = RunCli({"run", project, "--profile", StallingProfile(dir, c.pace), "--matrix", "1"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const bool lost_none =
+        run.out.find("Потеряно шагов: X 0, Y 0, Z 0; плиток не на месте: 0 из 24\n") != std::string::npos;
+    EXPECT_NE(run.out.find("Потеряно шагов: "), std::string::npos) << run.out;
+    EXPECT_EQ(lost_none, !c.loses) << run.out;
+    EXPECT_NE(run.out.find("Время на станке по имитации: "), std::string::npos) << run.out;
+  }
+}
+
+TEST(RunStallTest, AProfileWithoutMotorsReportsAsBefore) {
+  TempDir dir;
+  const CliResult run = RunCli({"run", ProjectOf(dir, Lopsided(6, 4)), "--profile", DemoProfile(), "--matrix", "1"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out.find("Потеряно шагов"), std::string::npos);
+  EXPECT_EQ(run.out.find("по имитации"), std::string::npos);
+}
 
 // rzk-cli with its standard output on `out_fd` (closed here once the program has it); what it said on
 // stderr and its exit code (128 + N when signal N ended it).

@@ -1,0 +1,43 @@
+#include "form/SimulatedPlay.h"
+
+#include "base/Error.h"
+#include "base/NumberText.h"
+#include "machine/PassPacer.h"
+#include "profile/MachineProfile.h"
+#include "profile/SimulatedMotorSection.h"
+
+namespace rzk {
+
+SimulatedPlay PlayOnSimulatedTime(Controller& controller, const std::string& profile_path,
+                                  const std::function<double()>& cycles_wait_us) {
+  SimulatedMachine* sim = controller.machine.Simulator();
+  if (!sim) throw Error("Время имитации есть только у имитатора станка (порт sim)");
+  SimulatedPlay play;
+  const auto motors = ReadSimulatedMotors(ReadMachineProfileFile(profile_path));
+  play.motors = motors.has_value();
+  play.paced = ReadPaceSettings(controller.Settings).form != PaceForm::Cycles;
+  if (!play.OnSimulatedTime()) return play;
+  sim->SetMotors(motors);
+  controller.motion.Pacer.SetCyclesWaitUs(cycles_wait_us());
+  controller.motion.Pacer.SetClockOnly(true);
+  return play;
+}
+
+SimulatedOutcome ReadSimulatedOutcome(const SimulatedMachine& sim) {
+  SimulatedOutcome outcome;
+  for (const Axis axis : kAxes) outcome.lost_steps[AxisIndex(axis)] = sim.LostSteps(axis);
+  const std::vector<PutDown> real = sim.PutDowns();
+  const std::vector<StepPosition> counted = sim.CountedPutDowns();
+  outcome.put_downs = static_cast<long long>(real.size());
+  for (std::size_t i = 0; i < real.size() && i < counted.size(); ++i) outcome.misplaced += !(real[i].at == counted[i]);
+  outcome.seconds = sim.ClockSeconds();
+  return outcome;
+}
+
+std::string LostStepsLine(const SimulatedOutcome& outcome) {
+  return "Потеряно шагов: X " + IntToStr(outcome.lost_steps[0]) + ", Y " + IntToStr(outcome.lost_steps[1]) + ", Z " +
+         IntToStr(outcome.lost_steps[2]) + "; плиток не на месте: " + IntToStr(outcome.misplaced) + " из " +
+         IntToStr(outcome.put_downs);
+}
+
+}  // namespace rzk
