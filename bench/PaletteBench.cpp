@@ -76,7 +76,7 @@ void BM_ColoursTabExtraction_Photo4000x3000(benchmark::State& state) {
     auto tab = std::make_unique<ColoursTab>();
     tab->OpenPicture(PhotoOf12Megapixels(), "photo.bmp");
     state.ResumeTiming();
-    benchmark::DoNotOptimize(tab->BitBtn22Click());
+    benchmark::DoNotOptimize(tab->ExtractPalette());
     state.PauseTiming();
     colours = tab->ImagePalette().size();
     tab.reset();
@@ -138,10 +138,10 @@ void BM_ColoursTabOptimisation_1000x1000_1000Colours(benchmark::State& state) {
     state.PauseTiming();
     ColoursTab tab;
     tab.OpenPicture(mosaic, "mosaic.bmp");
-    tab.BitBtn22Click();
+    tab.ExtractPalette();
     tab.ColEx.Set("2000");
     state.ResumeTiming();
-    benchmark::DoNotOptimize(tab.BitBtn25Click());
+    benchmark::DoNotOptimize(tab.OptimiseColours());
   }
 }
 BENCHMARK(BM_ColoursTabOptimisation_1000x1000_1000Colours)->Unit(benchmark::kMillisecond);

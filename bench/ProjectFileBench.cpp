@@ -204,13 +204,13 @@ BENCHMARK(BM_LoadElementWithManyAttributes)
 void BM_ChooseMatrix100x100(benchmark::State& state) {
   MotionSettings axes;
   ProjectTab tab{axes};
-  tab.BitBtn33Click(ProjectFile(100));
+  tab.OpenProject(ProjectFile(100));
   tab.MatrixList.SetItemIndex(57);
   PeakMemory memory;
   double peak = 0;
   for (auto _ : state) {
     memory.Start();
-    tab.MatrixListClick();
+    tab.ChooseMatrix();
     peak = std::max(peak, memory.PeakMb());
   }
   state.counters["elements"] = static_cast<double>(tab.Work.ElementCount());

@@ -79,9 +79,9 @@ struct Job {
       portal_table.sgPortals.SetCell(PortalTable::kYCol, n, IntToStr(40 * n));
       portal_table.sgPortals.SetCell(PortalTable::kZCol, n, "3");
     }
-    tab.BitBtn33Click(path);
+    tab.OpenProject(path);
     tab.MatrixList.SetItemIndex(0);
-    tab.MatrixListClick();
+    tab.ChooseMatrix();
   }
   ~Job() {
     std::error_code ignored;
@@ -118,7 +118,7 @@ void BM_MatrixWorkPass(benchmark::State& state) {
     cycle.MatrixWorkPass();
     if (thread.ended) {  // the matrix is laid: begin it again
       thread.ended = false;
-      job.tab.MatrixListClick();
+      job.tab.ChooseMatrix();
     }
   }
   state.SetItemsProcessed(state.iterations());
@@ -135,7 +135,7 @@ void BM_Lay20x20(benchmark::State& state) {
     auto job = std::make_unique<Job>(20, 20);
     RunControl& run = job->form.run;
     state.ResumeTiming();
-    run.BitBtn38Click();
+    run.StartRun();
     while (run.CurrentPhase() != RunControl::Phase::Idle) std::this_thread::sleep_for(std::chrono::microseconds(100));
     state.PauseTiming();
     if (run.Progress.Read().done != 400) state.SkipWithError("the matrix was not laid to its end");

@@ -44,14 +44,14 @@ bool FormCreate(FormModel& form, QWidget* window, const StartRequest& request) {
   if (!request.profile_path.isEmpty() && !Try(window, [&] { form.LoadProfile(request.profile_path.toStdString()); }))
     return true;
   if (!request.project_path.isEmpty() &&
-      !Try(window, [&] { form.project.BitBtn33Click(request.project_path.toStdString()); }))
+      !Try(window, [&] { form.project.OpenProject(request.project_path.toStdString()); }))
     return true;
   if (!request.project_path.isEmpty() && request.matrix > 0) {
     Try(window, [&] {
       if (request.matrix > form.project.MatrixList.Count())
         throw Error("В проекте нет матрицы " + std::to_string(request.matrix));
       form.project.MatrixList.SetItemIndex(request.matrix - 1);
-      form.project.MatrixListClick();
+      form.project.ChooseMatrix();
     });
   }
   return true;

@@ -134,10 +134,10 @@ int RunGenerate(std::vector<std::string>& args) {
 
   ColoursTab& colours = form.colours;
   // The open dialog of the colours tab gives a full path, and the project keeps it as the picture's name.
-  colours.BitBtn17Click(std::filesystem::absolute(picture_path).lexically_normal().string());
-  colours.BitBtn22Click();
+  colours.OpenPicture(std::filesystem::absolute(picture_path).lexically_normal().string());
+  colours.ExtractPalette();
   PaletteTab& mapping = form.palette;
-  mapping.BitBtn27Click();
+  mapping.TakePaletteFromColours();
   const std::vector<TColor> palette = mapping.MosaicPalette();
   if (palette.empty()) throw Error("В палитре изображения меньше двух цветов: мозаику из него не составить");
 
@@ -156,7 +156,7 @@ int RunGenerate(std::vector<std::string>& args) {
               << (row.label.empty() ? "" : ", " + row.label) << ")\n";
 
   DigitisationTab& tab = form.digitisation;
-  tab.BitBtn28Click();
+  tab.TakeFieldAndPictureSize();
   if (field_size) {
     tab.MPX.Set((*field_size)[0]);
     tab.MPY.Set((*field_size)[1]);
@@ -169,14 +169,14 @@ int RunGenerate(std::vector<std::string>& args) {
     tab.MXc.Set((*matrix_size)[0]);
     tab.MYc.Set((*matrix_size)[1]);
   } else {
-    tab.BitBtn29Click();
+    tab.CalculateMatrixSize();
   }
-  tab.BitBtn30Click();
+  tab.CountMatrices();
   std::cout << "Элементов матрицы: " << tab.MXc.Get() << " x " << tab.MYc.Get() << ", матриц: " << tab.MatrCol.Get()
             << ", размер матрицы " << tab.MMx.Get() << " x " << tab.MMy.Get() << " мм\n";
   for (const std::string& line : tab.Memo2.Lines()) std::cout << line << "\n";
 
-  tab.BitBtn31Click(*out);
+  tab.ChooseProjectFile(*out);
   const bool terminal = isatty(STDERR_FILENO);
   int last_shown = -1;
   const int id = tab.ProgressBar1.Position.Subscribe([&] {
@@ -187,7 +187,7 @@ int RunGenerate(std::vector<std::string>& args) {
     last_shown = percent;
   });
   try {
-    tab.BitBtn32Click();
+    tab.GenerateProjectFile();
   } catch (...) {
     tab.ProgressBar1.Position.Unsubscribe(id);
     if (terminal) std::fprintf(stderr, "\r      \r");

@@ -76,10 +76,10 @@ int RunFilter(std::vector<std::string>& args, Filter filter) {
   ExpectNoMore(args);
   TextLines memo1;
   ImageEditorTab editor(memo1);
-  editor.BitBtn2Click(in);
+  editor.OpenPicture(in);
   // Nothing is written before the filter has run, so a failure leaves OUT.bmp as it was.
   action(editor);
-  editor.BitBtn21Click(*out);
+  editor.SavePictureAs(*out);
   const Size size = editor.PictureSize();
   std::cout << *out << ": " << size.width << " x " << size.height << ", " << editor.PictureCopy().BitsPerPixel()
             << " bits per pixel\n";
@@ -87,19 +87,19 @@ int RunFilter(std::vector<std::string>& args, Filter filter) {
 }
 
 Action MirrorV(std::vector<std::string>&) {
-  return [](ImageEditorTab& e) { e.BitBtn3Click(); };
+  return [](ImageEditorTab& e) { e.MirrorLeftRight(); };
 }
 Action MirrorH(std::vector<std::string>&) {
-  return [](ImageEditorTab& e) { e.BitBtn4Click(); };
+  return [](ImageEditorTab& e) { e.MirrorTopBottom(); };
 }
 Action Gray(std::vector<std::string>&) {
-  return [](ImageEditorTab& e) { e.BitBtn7Click(); };
+  return [](ImageEditorTab& e) { e.GreyScale(); };
 }
 Action Tint(std::vector<std::string>& a) {
   const TColor color = DecimalColor(TakePositional(a, "R,G,B"));
   return [color](ImageEditorTab& e) {
-    e.Button1Click(color);
-    e.Button2Click();
+    e.ChooseTintColour(color);
+    e.ApplyTint();
   };
 }
 Action Pixelate(std::vector<std::string>& a) {
@@ -112,34 +112,30 @@ Action Pixelate(std::vector<std::string>& a) {
   return [width, height](ImageEditorTab& e) {
     e.MosH.Set(std::to_string(width));
     e.MosW.Set(std::to_string(height));
-    e.BitBtn5Click();
+    e.Pixelate();
   };
 }
 Action Sharpen(std::vector<std::string>& a) {
   const std::string alpha = LocaleDecimal(TakePositional(a, "ALPHA"));
   return [alpha](ImageEditorTab& e) {
     e.SharpT.Set(alpha);
-    e.BitBtn14Click();
+    e.Sharpen();
   };
 }
 Action Replace(std::vector<std::string>& a) {
   const TColor from = HexColor(TakePositional(a, "FROM"));
   const TColor to = HexColor(TakePositional(a, "TO"));
-  return [from, to](ImageEditorTab& e) {
-    e.BitBtn8Click(from);
-    e.BitBtn9Click(to);
-    e.BitBtn10Click();
-  };
+  return [from, to](ImageEditorTab& e) { e.ReplaceColour(from, to); };
 }
 Action Clean(std::vector<std::string>& a) {
   const std::string threshold = TakePositional(a, "T");
   return [threshold](ImageEditorTab& e) {
     e.CleanG.Set(threshold);
-    e.BitBtn19Click();
+    e.CleanUp();
   };
 }
 Action Reduce4(std::vector<std::string>&) {
-  return [](ImageEditorTab& e) { e.BitBtn15Click(); };
+  return [](ImageEditorTab& e) { e.ReduceToQuarter(); };
 }
 Action Resize(std::vector<std::string>& a) {
   const std::string width = TakePositional(a, "W");
@@ -147,7 +143,7 @@ Action Resize(std::vector<std::string>& a) {
   return [width, height](ImageEditorTab& e) {
     e.Xb.Set(width);
     e.Yb.Set(height);
-    e.BitBtn16Click();
+    e.ResizePicture();
   };
 }
 

@@ -67,8 +67,8 @@ int RunPalette(std::vector<std::string>& args) {
   const std::string path = TakePositional(args, "IN.bmp");
   ExpectNoMore(args);
   ColoursTab tab;
-  tab.BitBtn17Click(path);
-  tab.BitBtn22Click(TerminalProgress());
+  tab.OpenPicture(path);
+  tab.ExtractPalette(TerminalProgress());
   const std::vector<TColor> palette = tab.ImagePalette();
   const std::vector<std::int64_t> counts = CountPaletteColours(*tab.ImageFire(), palette);
   std::cout << tab.Label46.Get() << "\n";
@@ -86,11 +86,11 @@ int RunImageOptimise(std::vector<std::string>& args) {
   ExpectNoMore(args);
 
   ColoursTab tab;
-  tab.BitBtn17Click(path);
-  tab.BitBtn22Click(TerminalProgress());
+  tab.OpenPicture(path);
+  tab.ExtractPalette(TerminalProgress());
   const std::size_t before = tab.ImagePalette().size();
   tab.ColEx.Set(spread);
-  tab.BitBtn25Click(TerminalProgress());
+  tab.OptimiseColours(TerminalProgress());
   if (log) {
     for (const std::string& line : tab.Memo4.Lines()) std::cout << line << "\n";
   }

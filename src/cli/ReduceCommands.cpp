@@ -36,12 +36,12 @@ int RunReduce(std::vector<std::string>& args) {
   form.Start();
   form.ReadProfile(*profile_path);
   ColoursTab& colours = form.colours;
-  colours.BitBtn17Click(in);
+  colours.OpenPicture(in);
   ReductionTab& panel = form.reduction;
   panel.ReduceMetric.SetText(std::string(ColourMetricCaption(chosen_metric)));
   panel.ReduceDither.SetText(std::string(DitheringCaption(chosen_dither)));
   panel.ReduceStock.Set(stock);
-  panel.ReduceToTilesClick();
+  panel.ReducePictureToTiles();
   WriteBmpFile(*out, *colours.ImageFire());
   for (const std::string& line : panel.ReduceReport.Lines()) std::cout << line << "\n";
   return 0;

@@ -235,23 +235,23 @@ std::optional<int> PrepareRun(FormModel& job, KeptState& kept, const RunRequest&
   if (request.sim_state) KeepSimulatedTable(job, kept, *request.sim_state);
 
   ProjectTab& tab = job.project;
-  tab.BitBtn33Click(request.project_path);
+  tab.OpenProject(request.project_path);
   OpenJournal(job, kept, request);
   if (request.resume) return PrepareResume(job, kept, request);
   if (request.matrix_number > tab.MatrixList.Count())
     throw Error("В проекте матриц " + IntToStr(tab.MatrixList.Count()) + ", матрицы " + request.matrix + " нет");
   tab.MatrixList.SetItemIndex(request.matrix_number - 1);
-  tab.MatrixListClick();
+  tab.ChooseMatrix();
   if (request.start) {
-    tab.workFromPosClick();
+    tab.WorkFromStartToStop();
     ChoosePosition(tab.MRowStart, tab.MColStart, *request.start, "--from");
     ChoosePosition(tab.MRowStop, tab.MColStop, *request.stop, "--to");
   }
   if (request.only) {
-    tab.WorkOnlySelectedClick();
+    tab.WorkOnlySelectedPortals();
     tab.XMLSP.SetItems(*request.only);
   }
-  if (request.burn) job.run.FireWorkSelectClick();
+  if (request.burn) job.run.ChooseBurning();
   return std::nullopt;
 }
 
@@ -296,7 +296,7 @@ PlayOutcome PlayRun(FormModel& job, const KeptState& kept, const RunRequest& req
   const StopAtSafePoint safe_point(
       std::string(request.burn ? "выжигание" : "раскладка") + " матрицы " + IntToStr(request.matrix_number),
       [&job, &kept] { NoteElementInHandUnknown(job, kept); });
-  run.BitBtn38Click();
+  run.StartRun();
   const bool draw = isatty(STDERR_FILENO) != 0;
   auto shown = std::chrono::steady_clock::now();
   while (run.CurrentPhase() != RunControl::Phase::Idle) {
@@ -307,7 +307,7 @@ PlayOutcome PlayRun(FormModel& job, const KeptState& kept, const RunRequest& req
     }
     if (job.machine.THWork.Suspended()) {  // only a limit switch pauses a run that nobody pauses
       outcome.paused_by_limit = true;
-      run.BitBtn40Click();
+      run.StopRun();
       break;
     }
     if (draw && std::chrono::steady_clock::now() - shown >= std::chrono::milliseconds(100)) {

@@ -76,7 +76,7 @@ void ColoursTab::PublishPalette(std::vector<TColor> palette) {
   ImagePaletteRevision.Update([](std::uint64_t& revision) { ++revision; });
 }
 
-void ColoursTab::BitBtn17Click(const std::string& path) {
+void ColoursTab::OpenPicture(const std::string& path) {
   // Read first: a file that is not a valid BMP leaves the tab as it was.
   OpenPicture(ReadBmpFile(path), path);
 }
@@ -89,8 +89,8 @@ void ColoursTab::OpenPicture(Bitmap picture, const std::string& file_name) {
   OpenFireDialogFileName.Set(file_name);
 }
 
-void ColoursTab::BitBtn18Click(const Bitmap& editor_picture, int editor_view_width, int editor_view_height,
-                               const std::string& editor_file_name) {
+void ColoursTab::TakeFromEditor(const Bitmap& editor_picture, int editor_view_width, int editor_view_height,
+                                const std::string& editor_file_name) {
   std::lock_guard operation(operation_mutex_);
   const std::shared_ptr<const Bitmap> old = ImageFire();
   std::shared_ptr<Bitmap> picture;
@@ -110,10 +110,10 @@ void ColoursTab::BitBtn18Click(const Bitmap& editor_picture, int editor_view_wid
   OpenFireDialogFileName.Set(editor_file_name);
 }
 
-void ColoursTab::BitBtn18Click(const ImageEditorTab& editor) {
+void ColoursTab::TakeFromEditor(const ImageEditorTab& editor) {
   const Bitmap picture = editor.PictureCopy();
   const Size view = editor.ImagePoleSize();
-  BitBtn18Click(picture, view.width, view.height, editor.OpenPictureDialog1FileName.Get());
+  TakeFromEditor(picture, view.width, view.height, editor.OpenPictureDialog1FileName.Get());
 }
 
 bool ColoursTab::ReplacePicture(Bitmap picture, std::uint64_t expected_revision) {
@@ -125,7 +125,7 @@ bool ColoursTab::ReplacePicture(Bitmap picture, std::uint64_t expected_revision)
   return true;
 }
 
-bool ColoursTab::BitBtn22Click(const ProgressCallback& progress) {
+bool ColoursTab::ExtractPalette(const ProgressCallback& progress) {
   std::lock_guard operation(operation_mutex_);
   const std::shared_ptr<const Bitmap> old = ImageFire();
   std::shared_ptr<const Bitmap> picture = As24(old);
@@ -136,7 +136,7 @@ bool ColoursTab::BitBtn22Click(const ProgressCallback& progress) {
   return true;
 }
 
-bool ColoursTab::BitBtn24Click(const ProgressCallback& progress) {
+bool ColoursTab::GlueWithBelow(const ProgressCallback& progress) {
   std::lock_guard operation(operation_mutex_);
   const int row = PalGrid.Row();
   const int count = static_cast<int>(ImagePalette().size());
@@ -145,7 +145,7 @@ bool ColoursTab::BitBtn24Click(const ProgressCallback& progress) {
   return MergeRows(row, row + 1, progress);
 }
 
-void ColoursTab::BitBtn41Click() {
+void ColoursTab::ArmGlueWith() {
   std::lock_guard operation(operation_mutex_);
   const int row = PalGrid.Row();
   const int count = static_cast<int>(ImagePalette().size());
@@ -158,7 +158,7 @@ void ColoursTab::BitBtn41Click() {
   GlueWithMode.Set(true);
 }
 
-bool ColoursTab::PalGridClick(const ProgressCallback& progress) {
+bool ColoursTab::GlueIntoClickedRow(const ProgressCallback& progress) {
   std::lock_guard operation(operation_mutex_);
   if (!GlueWithMode.Get()) return true;
   const int target = PalGrid.Row();
@@ -188,13 +188,13 @@ bool ColoursTab::MergeRows(int from_row, int into_row, const ProgressCallback& p
   return true;
 }
 
-bool ColoursTab::BitBtn25Click(const ProgressCallback& progress) {
+bool ColoursTab::OptimiseColours(const ProgressCallback& progress) {
   std::lock_guard operation(operation_mutex_);
   const std::vector<TColor> palette = ImagePalette();
   if (palette.empty()) return true;
   const double spread = StrToFloat(ColEx.Get());
   auto picture = std::make_shared<Bitmap>(*ImageFire());
-  auto result = OptimiseColours(*picture, palette, spread, progress);
+  auto result = rzk::OptimiseColours(*picture, palette, spread, progress);
   if (!result) return false;
 
   PublishPicture(std::move(picture), ImageFireWidth(), ImageFireHeight());

@@ -72,7 +72,8 @@ class ColoursTab {
   // `BitBtn17Click` ("Открыть файл") once the dialog has given `path`: loads the BMP file as the picture,
   // sizes the view to it and takes `path` as the dialog's file name. The palette stays as it was. Throws
   // Error when the file cannot be read or is not a valid BMP; nothing changes then.
-  void BitBtn17Click(const std::string& path);
+  void OpenPicture(const std::string& path);
+  void BitBtn17Click(const std::string& path) { OpenPicture(path); }
   // The same with a picture already in memory (what the command line and the tests load).
   void OpenPicture(Bitmap picture, const std::string& file_name);
 
@@ -80,10 +81,15 @@ class ColoursTab {
   // converted into the layout ImageFire has), the view takes the editor view's size, which may differ from
   // the picture's when the editor is zoomed, and the dialog's file name becomes the editor's. The palette
   // stays as it was.
+  void TakeFromEditor(const Bitmap& editor_picture, int editor_view_width, int editor_view_height,
+                      const std::string& editor_file_name);
   void BitBtn18Click(const Bitmap& editor_picture, int editor_view_width, int editor_view_height,
-                     const std::string& editor_file_name);
+                     const std::string& editor_file_name) {
+    TakeFromEditor(editor_picture, editor_view_width, editor_view_height, editor_file_name);
+  }
   // The same, reading the picture, the view size and the file name from the editor.
-  void BitBtn18Click(const ImageEditorTab& editor);
+  void TakeFromEditor(const ImageEditorTab& editor);
+  void BitBtn18Click(const ImageEditorTab& editor) { TakeFromEditor(editor); }
 
   // Puts `picture` (taken as it is, whatever its layout) on the tab in place of the current one, keeping the
   // view size and the dialog's file name, but only while ImageFireRevision still equals `expected_revision`:
@@ -98,16 +104,19 @@ class ColoursTab {
   // `BitBtn22Click` ("Получить палитру"): converts the picture to 24 bits per pixel, extracts the palette,
   // sets PalGrid's row count to N (1 when N = 0) with the row numbers in column 0 and Label46 to the count.
   // Returns false when cancelled.
-  bool BitBtn22Click(const ProgressCallback& progress = {});
+  bool ExtractPalette(const ProgressCallback& progress = {});
+  bool BitBtn22Click(const ProgressCallback& progress = {}) { return ExtractPalette(progress); }
 
   // `BitBtn24Click` ("\"Склеить\" с нижней"): with s the selected row of PalGrid, every pixel of colour
   // entry s within the view's extent takes colour entry s + 1; then the palette is extracted anew. Throws
   // Error, changing nothing, when no palette has been extracted or no entry lies below row s.
-  bool BitBtn24Click(const ProgressCallback& progress = {});
+  bool GlueWithBelow(const ProgressCallback& progress = {});
+  bool BitBtn24Click(const ProgressCallback& progress = {}) { return GlueWithBelow(progress); }
 
   // `BitBtn41Click` ("Склеить с.."): records the selected row as GlueSourceRow and sets GlueWithMode.
   // Throws Error, changing nothing, when the selected row is no palette entry (no palette extracted).
-  void BitBtn41Click();
+  void ArmGlueWith();
+  void BitBtn41Click() { ArmGlueWith(); }
 
   // `PalGridClick`: a click in PalGrid (or a keyboard move), after the grid has made row t current. With
   // GlueWithMode set, merges colour entry GlueSourceRow into entry t + 1 (the row below the one clicked) as
@@ -115,13 +124,15 @@ class ColoursTab {
   // nothing, when no entry lies below row t (the mode stays set, so another row can be clicked); when
   // GlueSourceRow no longer names an entry (the palette has shrunk meanwhile), the mode is cleared and
   // Error says so.
-  bool PalGridClick(const ProgressCallback& progress = {});
+  bool GlueIntoClickedRow(const ProgressCallback& progress = {});
+  bool PalGridClick(const ProgressCallback& progress = {}) { return GlueIntoClickedRow(progress); }
 
   // `BitBtn25Click` ("Оптимизировать цвета"): with an empty palette does nothing and never reads ColEx.
   // Otherwise reads the spread from ColEx (ConvertError before anything changes), runs the palette pass and
   // the pixel pass, appends the distances to Memo4 and redraws PalGrid. The palette keeps its length and is
   // not extracted anew, so it may hold a colour several times.
-  bool BitBtn25Click(const ProgressCallback& progress = {});
+  bool OptimiseColours(const ProgressCallback& progress = {});
+  bool BitBtn25Click(const ProgressCallback& progress = {}) { return OptimiseColours(progress); }
 
   // `PalGridDrawCell`: the swatch colour of cell (col, row): column 0 of a palette row, while the palette is
   // not empty and has as many entries as PalGrid has rows. nullopt for every other cell.

@@ -152,8 +152,8 @@ DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, c
 
   // Colours tab and palette preparation.
   form.colours.OpenPicture(made.reduced, reduced_path);
-  form.colours.BitBtn22Click();
-  form.palette.BitBtn27Click();
+  form.colours.ExtractPalette();
+  form.palette.TakePaletteFromColours();
   if (form.palette.MosaicPalette().empty())
     throw Error("В картинке, сведённой к цветам плиток, меньше двух цветов: мозаику из неё не составить");
   made.reduced_colours = form.palette.MosaicPalette().size();
@@ -169,24 +169,24 @@ DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, c
   tab.MDz.Set(FloatToStr(options.element_height_mm));
   tab.MDd.Set(FloatToStr(options.seam_mm));
   const int memo_lines = tab.Memo2.Count();
-  tab.BitBtn28Click();
-  tab.BitBtn29Click();
-  tab.BitBtn30Click();
+  tab.TakeFieldAndPictureSize();
+  tab.CalculateMatrixSize();
+  tab.CountMatrices();
   const std::vector<std::string> lines = tab.Memo2.Lines();
   for (std::size_t i = static_cast<std::size_t>(memo_lines); i < lines.size(); ++i) Say(progress, lines[i]);
   made.project_path = InFolder(options.out_dir, kDemoProjectFile);
-  tab.BitBtn31Click(made.project_path);
-  tab.BitBtn32Click();
+  tab.ChooseProjectFile(made.project_path);
+  tab.GenerateProjectFile();
   Say(progress,
       std::string(DigitisationTab::kGeneratedMessage) + ": " + made.project_path + ", матриц " + tab.MatrCol.Get());
 
   // Project tab: open it and choose the first matrix.
   ProjectTab& project = form.project;
-  project.BitBtn33Click(made.project_path);
+  project.OpenProject(made.project_path);
   made.matrix_count = project.MatrixList.Count();
   if (made.matrix_count < 1) throw Error("В проекте нет ни одной матрицы");
   project.MatrixList.SetItemIndex(0);
-  project.MatrixListClick();
+  project.ChooseMatrix();
   made.matrix_width = project.MRowStart.Count();
   made.matrix_height = project.MColStart.Count();
   Say(progress, project.MatrixList.Item(0) + ": " + IntToStr(made.matrix_width) + " рядов по " +
@@ -218,7 +218,7 @@ DemoRun PlayDemoMatrix(FormModel& form, RunControl& run, const DemoProject& proj
     sim->ClearRecord();
     start = sim->Position();
     Say(progress, "Раскладка на имитаторе станка, TimeSleep " + options.run_time_sleep);
-    run.MatrixWorkSelectClick();
+    run.ChooseLaying();
     outcome = RunToEnd(run, form.machine, options.cancel, progress.running);
     end = sim->Position();
   }

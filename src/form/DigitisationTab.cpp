@@ -34,7 +34,7 @@ DigitisationTab::DigitisationTab(const MotionSettings& settings, const ColoursTa
                                  const PortalTable& portals)
     : settings_(settings), colours_(colours), palette_(palette), portals_(portals) {}
 
-void DigitisationTab::BitBtn28Click() {
+void DigitisationTab::TakeFieldAndPictureSize() {
   MPX.Set(settings_.XSize.Get());
   MPY.Set(settings_.YSize.Get());
   const auto picture = colours_.ImageFire();
@@ -44,7 +44,7 @@ void DigitisationTab::BitBtn28Click() {
 }
 
 // Each edit is converted in its own statement: the operator reads the error of the first bad one.
-void DigitisationTab::BitBtn29Click() {
+void DigitisationTab::CalculateMatrixSize() {
   const double mpx = StrToFloat(MPX.Get());
   const double mdx = StrToFloat(Mdx.Get());
   const double mdd_x = StrToFloat(MDd.Get());
@@ -55,7 +55,7 @@ void DigitisationTab::BitBtn29Click() {
   MYc.Set(IntToStr(ElementsPerMatrix(mpy, mdy, mdd_y)));
 }
 
-void DigitisationTab::BitBtn30Click() {
+void DigitisationTab::CountMatrices() {
   const int pxw = StrToInt(Pxw.Get());
   const int mxc = StrToInt(MXc.Get());
   const long long nx = MatrixBlocks(pxw, mxc);
@@ -83,7 +83,7 @@ void DigitisationTab::BitBtn30Click() {
             " мм в высоту");
 }
 
-void DigitisationTab::BitBtn31Click(const std::string& path) {
+void DigitisationTab::ChooseProjectFile(const std::string& path) {
   SaveMatrixDialogFileName.Set(path);
   MatPath.Set(path);
 }
@@ -134,6 +134,6 @@ void DigitisationTab::GenerateAndSave(const GenerationInput& input) {
   WriteProjectFile(document, path);
 }
 
-void DigitisationTab::BitBtn32Click() { GenerateAndSave(TakeGenerationInput()); }
+void DigitisationTab::GenerateProjectFile() { GenerateAndSave(TakeGenerationInput()); }
 
 }  // namespace rzk

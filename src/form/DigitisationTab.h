@@ -74,21 +74,25 @@ class DigitisationTab {
   // "Получить данные для оцифровки": MPX := XSize, MPY := YSize, then Pxw and Pyh := the size of ImageFire's
   // picture. Throws Error "Нет изображения на вкладке \"Цвета\"" after MPX and MPY are set when there is no
   // picture.
-  void BitBtn28Click();
+  void TakeFieldAndPictureSize();
+  void BitBtn28Click() { TakeFieldAndPictureSize(); }
 
   // ">Расчитать размер матрицы >": MXc := nearest integer of MPX / (Mdx + MDd), then MYc := nearest integer of
   // MPY / (MDy + MDd), halves to the even neighbour.
-  void BitBtn29Click();
+  void CalculateMatrixSize();
+  void BitBtn29Click() { CalculateMatrixSize(); }
 
   // "Расчитать количества матриц мозаики": MatrCol := (trunc(Pxw / MXc) + 1) (trunc(Pyh / MYc) + 1); a line
   // "Мозаики палитра № <portal> - <count> шт" per MosaicPalette entry with the number of pixels of exactly its
   // colour; MMx := MXc (Mdx + MDd), MMy := MYc (MDy + MDd); the line "Размер готовой мозаики: <Pxw (Mdx + MDd)>
   // мм в ширину и <Pyh (MDy + MDd)> мм в высоту".
-  void BitBtn30Click();
+  void CountMatrices();
+  void BitBtn30Click() { CountMatrices(); }
 
   // "Выбрать " once SaveMatrixDialog has been confirmed with `path`: the project will be saved there, and
   // MatPath shows it.
-  void BitBtn31Click(const std::string& path);
+  void ChooseProjectFile(const std::string& path);
+  void BitBtn31Click(const std::string& path) { ChooseProjectFile(path); }
 
   // Everything generation reads, as it is now. Any thread; the window calls it on the UI thread.
   GenerationInput TakeGenerationInput() const;
@@ -100,7 +104,8 @@ class DigitisationTab {
   void GenerateAndSave(const GenerationInput& input);
 
   // "Генерация проекта" in one piece: TakeGenerationInput, then GenerateAndSave.
-  void BitBtn32Click();
+  void GenerateProjectFile();
+  void BitBtn32Click() { GenerateProjectFile(); }
 
  private:
   const MotionSettings& settings_;

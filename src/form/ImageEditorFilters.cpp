@@ -13,56 +13,62 @@ int SpinValue(const std::string& text, int min, int max) { return std::clamp(Str
 
 }  // namespace
 
-void ImageEditorTab::Button1Click(TColor chosen) {
+void ImageEditorTab::ChooseTintColour(TColor chosen) {
   ColorDialog1Color.Set(chosen);
   ColIt.Set(chosen);
 }
 
-void ImageEditorTab::BitBtn8Click(TColor chosen) {
+void ImageEditorTab::ChooseReplacedColour(TColor chosen) {
   ColorDialog1Color.Set(chosen);
   ChCol1.Set(chosen);
 }
 
-void ImageEditorTab::BitBtn9Click(TColor chosen) {
+void ImageEditorTab::ChooseReplacementColour(TColor chosen) {
   ColorDialog1Color.Set(chosen);
   ChCol2.Set(chosen);
 }
 
-void ImageEditorTab::Button2Click() {
+void ImageEditorTab::ApplyTint() {
   const TColor color = ColorDialog1Color.Get();
   EditInPlace([&](Bitmap& picture, Size) { TintImage(picture, color); });
 }
 
-void ImageEditorTab::BitBtn3Click() {
+void ImageEditorTab::MirrorLeftRight() {
   EditInPlace([](Bitmap& picture, Size) { MirrorImage(picture, true); });
 }
 
-void ImageEditorTab::BitBtn4Click() {
+void ImageEditorTab::MirrorTopBottom() {
   EditInPlace([](Bitmap& picture, Size) { MirrorImage(picture, false); });
 }
 
-void ImageEditorTab::BitBtn5Click() {
+void ImageEditorTab::Pixelate() {
   const auto block_width = static_cast<std::uint16_t>(SpinValue(MosH.Get(), kMosaicMin, kMosaicMax));
   const auto block_height = static_cast<std::uint16_t>(SpinValue(MosW.Get(), kMosaicMin, kMosaicMax));
   EditInPlace([&](Bitmap& picture, Size) { PixelateImage(picture, block_width, block_height); });
 }
 
-void ImageEditorTab::BitBtn7Click() {
+void ImageEditorTab::GreyScale() {
   EditInPlace([](Bitmap& picture, Size view) { GrayScaleRect(picture, view.width, view.height); });
 }
 
-void ImageEditorTab::BitBtn14Click() {
+void ImageEditorTab::Sharpen() {
   const auto alpha = static_cast<float>(StrToFloat(SharpT.Get()));
   EditInPlace([&](Bitmap& picture, Size) { SharpenImage(picture, alpha); });
 }
 
-void ImageEditorTab::BitBtn10Click() {
+void ImageEditorTab::ReplaceColour() {
   const TColor from = ResolveSystemColor(ChCol1.Get());
   const TColor to = ResolveSystemColor(ChCol2.Get());
   EditInPlace([&](Bitmap& picture, Size view) { ReplaceColorRect(picture, view.width, view.height, from, to); });
 }
 
-void ImageEditorTab::BitBtn19Click() {
+void ImageEditorTab::ReplaceColour(TColor from, TColor to) {
+  ChooseReplacedColour(from);
+  ChooseReplacementColour(to);
+  ReplaceColour();
+}
+
+void ImageEditorTab::CleanUp() {
   // The threshold cannot change during the pass (it runs on the thread that owns the text), so one reading
   // serves every pixel, and a bad text is reported before the picture is touched.
   const int threshold = StrToInt(CleanG.Get());

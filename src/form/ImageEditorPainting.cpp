@@ -5,20 +5,20 @@
 
 namespace rzk {
 
-void ImageEditorTab::EditMClick() {
+void ImageEditorTab::TakeEditMode() {
   const bool on = EditM.Get();
   EditMode.Set(on);
   memo1_.Add(on ? "режим редактирования" : "режим просмотра");
 }
 
-void ImageEditorTab::Button3Click(TColor chosen) {
+void ImageEditorTab::ChooseBrushColour(TColor chosen) {
   ColorDialog2Color.Set(chosen);
   ColEdit.Set(chosen);
 }
 
-void ImageEditorTab::BitBtn20Click() { PipetteOn.Set(true); }
-void ImageEditorTab::SpeedButton1Click() { PickCol1.Set(true); }
-void ImageEditorTab::SpeedButton2Click() { PickCol2.Set(true); }
+void ImageEditorTab::ArmPipette() { PipetteOn.Set(true); }
+void ImageEditorTab::ArmPickColour1() { PickCol1.Set(true); }
+void ImageEditorTab::ArmPickColour2() { PickCol2.Set(true); }
 
 void ImageEditorTab::PaintAt(int x, int y) {
   const int size = StrToIntDef(BrushS.Get(), 0);

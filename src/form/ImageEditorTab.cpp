@@ -78,7 +78,7 @@ void ImageEditorTab::EditInPlace(const std::function<void(Bitmap&, Size view)>& 
   BumpRevision();
 }
 
-void ImageEditorTab::BitBtn2Click(const std::string& path) {
+void ImageEditorTab::OpenPicture(const std::string& path) {
   // The information list comes from the same bytes as the picture, so the two always describe one file.
   const std::string bytes = ReadWholeFile(path, FileKind::kBitmap);
   Bitmap picture = DecodeBmp(bytes);
@@ -90,7 +90,7 @@ void ImageEditorTab::BitBtn2Click(const std::string& path) {
   ListBox1.SetItems(ImageInfoLines(bytes));
 }
 
-void ImageEditorTab::BitBtn23Click(const std::string& jpeg_path) {
+void ImageEditorTab::ImportJpeg(const std::string& jpeg_path) {
   const Bitmap decoded = DecodeJpeg(ReadWholeFile(jpeg_path, FileKind::kJpeg));
   const std::string bmp_name = JpegBmpName(jpeg_path);
   const std::string bytes = EncodeBmp(decoded);
@@ -105,7 +105,7 @@ void ImageEditorTab::BitBtn23Click(const std::string& jpeg_path) {
   ListBox1.SetItems(ImageInfoLines(bytes));
 }
 
-void ImageEditorTab::BitBtn6Click() {
+void ImageEditorTab::ReloadPicture() {
   const std::string path = OpenPictureDialog1FileName.Get();
   if (path.empty()) throw Error("Unknown picture file extension (.)");
   Bitmap picture = DecodeBmp(ReadWholeFile(path, FileKind::kBitmap));
@@ -114,7 +114,7 @@ void ImageEditorTab::BitBtn6Click() {
   Publish(std::move(picture), nullptr);
 }
 
-void ImageEditorTab::BitBtn21Click(const std::string& path) {
+void ImageEditorTab::SavePictureAs(const std::string& path) {
   std::lock_guard operation(operation_mutex_);
   // Holding the operation lock nobody writes the picture, so it can be encoded without blocking the view.
   WriteBmpFile(path, picture_);
@@ -127,7 +127,7 @@ std::string ImageEditorTab::SaveDialogFileName(const std::string& typed) {
   return has_extension ? typed : typed + ".BMP";
 }
 
-void ImageEditorTab::BitBtn11Click() {
+void ImageEditorTab::ZoomViewIn() {
   {
     std::lock_guard lock(state_mutex_);
     view_ = ZoomIn(view_);
@@ -136,7 +136,7 @@ void ImageEditorTab::BitBtn11Click() {
   BumpRevision();
 }
 
-void ImageEditorTab::BitBtn12Click() {
+void ImageEditorTab::ZoomViewOut() {
   {
     std::lock_guard lock(state_mutex_);
     view_ = ZoomOut(view_);
@@ -145,7 +145,7 @@ void ImageEditorTab::BitBtn12Click() {
   BumpRevision();
 }
 
-void ImageEditorTab::BitBtn13Click() {
+void ImageEditorTab::ResetView() {
   {
     std::lock_guard lock(state_mutex_);
     if (picture_.Empty()) return;
@@ -154,7 +154,7 @@ void ImageEditorTab::BitBtn13Click() {
   BumpRevision();
 }
 
-bool ImageEditorTab::BitBtn16Click(const ProgressCallback& progress) {
+bool ImageEditorTab::ResizePicture(const ProgressCallback& progress) {
   const int height = StrToInt(Yb.Get());
   const int width = StrToInt(Xb.Get());
   std::lock_guard operation(operation_mutex_);
@@ -166,7 +166,7 @@ bool ImageEditorTab::BitBtn16Click(const ProgressCallback& progress) {
   return true;
 }
 
-bool ImageEditorTab::BitBtn15Click(const ProgressCallback& progress) {
+bool ImageEditorTab::ReduceToQuarter(const ProgressCallback& progress) {
   std::lock_guard operation(operation_mutex_);
   BusyScope busy(busy_);
   if (picture_.Empty()) return true;
@@ -176,7 +176,7 @@ bool ImageEditorTab::BitBtn15Click(const ProgressCallback& progress) {
   return true;
 }
 
-void ImageEditorTab::BitBtn26Click(const Bitmap& colours_picture) {
+void ImageEditorTab::TakeFromColours(const Bitmap& colours_picture) {
   std::lock_guard operation(operation_mutex_);
   BusyScope busy(busy_);
   Bitmap copy(colours_picture.Width(), colours_picture.Height(), picture_.BitsPerPixel(), picture_.ColorTable(),

@@ -41,7 +41,7 @@ void PaletteTab::BumpRevision() {
   MosaicPaletteRevision.Update([](std::uint64_t& revision) { ++revision; });
 }
 
-void PaletteTab::BitBtn27Click() {
+void PaletteTab::TakePaletteFromColours() {
   std::lock_guard operation(operation_mutex_);
   const int rows = colours_.PalGrid.RowCount();
   if (rows < 2) return;
@@ -55,7 +55,7 @@ void PaletteTab::BitBtn27Click() {
   BumpRevision();
 }
 
-void PaletteTab::PallClick() {
+void PaletteTab::ShowChosenRowColour() {
   std::lock_guard operation(operation_mutex_);
   const int rows = Pall.RowCount();
   const int row = Pall.Row();
@@ -69,7 +69,7 @@ void PaletteTab::PallClick() {
   if (colour) CurImCol.Set(*colour);
 }
 
-void PaletteTab::CurPortalChange() {
+void PaletteTab::ShowChosenPortalColour() {
   std::lock_guard operation(operation_mutex_);
   const int entries = portals_.CurPortal.Count();
   const int chosen = portals_.CurPortal.ItemIndex();
@@ -89,7 +89,7 @@ void PaletteTab::RequirePaletteRow(int row) const {
   }
 }
 
-void PaletteTab::Button4Click() {
+void PaletteTab::AssignChosenPortal() {
   std::lock_guard operation(operation_mutex_);
   const int row = Pall.Row();
   RequirePaletteRow(row);

@@ -79,22 +79,26 @@ class PaletteTab {
   // `BitBtn27Click` ("Загрузить палитру из цветов"): copies the image palette into MosaicPalette and gives
   // Pall as many rows as PalGrid has. PalettePortalColors keeps its elements where they were; new ones are
   // black. Does nothing while PalGrid has fewer than 2 rows: a palette of one colour is never taken over.
-  void BitBtn27Click();
+  void TakePaletteFromColours();
+  void BitBtn27Click() { TakePaletteFromColours(); }
 
   // `PallClick`: CurImCol takes the colour of the selected row, while the palette is loaded and matches
   // Pall's rows. CurPortal's choice stays.
-  void PallClick();
+  void ShowChosenRowColour();
+  void PallClick() { ShowChosenRowColour(); }
 
   // `CurPortalChange`: CurPalCol takes the colour of the chosen portal, while CurPortal has entries and as
   // many as PortalColors has elements.
-  void CurPortalChange();
+  void ShowChosenPortalColour();
+  void CurPortalChange() { ShowChosenPortalColour(); }
 
   // `Button4Click` ("Сохранить"): for the selected row r, column 1 takes the text of the chosen CurPortal entry,
   // PalettePortalColors[r] the colour CurPalCol shows, and column 2 the label of the portal table row whose
   // index is that text as an integer. With no portal chosen the empty number and the colour are stored and
   // ConvertError "'' is not a valid integer value" follows; column 2 keeps its text.
   // Throws Error, changing nothing, when no palette is loaded or the selected row is no palette row.
-  void Button4Click();
+  void AssignChosenPortal();
+  void Button4Click() { AssignChosenPortal(); }
 
   // The same assignment without the controls: row `row` gets CurPortal entry `entry` (its text), the colour
   // PortalColors[entry] has now, and that portal's label. For assigning every row at once. Throws Error,

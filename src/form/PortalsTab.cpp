@@ -4,15 +4,7 @@
 
 namespace rzk {
 
-void PortalsTab::AddPortalClick() { AddPortal(); }
-
-void PortalsTab::DelPortalClick() { RemovePortal(sgPortals.Row()); }
-
-void PortalsTab::BitBtn1Click(const std::string& x_tablo, const std::string& y_tablo, const std::string& z_tablo) {
-  SetPortalPosition(sgPortals.Row(), x_tablo, y_tablo, z_tablo);
-}
-
-bool PortalsTab::sgPortalsDblClick(const std::function<std::optional<TColor>()>& choose_color) {
+bool PortalsTab::ChooseSelectedPortalColour(const std::function<std::optional<TColor>()>& choose_color) {
   const int row = sgPortals.Row();
   if (sgPortals.Col() != kLabelCol || row < 1 || row > PortalCount()) return false;
   const std::optional<TColor> chosen = choose_color();

@@ -17,20 +17,25 @@ namespace rzk {
 
 class PortalsTab : public PortalTable {
  public:
-  // `AddPortalClick` ("Добавить"): AddPortal().
-  void AddPortalClick();
+  // `AddPortalClick` ("Добавить").
+  void AddPortalClick() { AddPortal(); }
 
-  // `DelPortalClick` ("Удалить"): RemovePortal of the selected row.
-  void DelPortalClick();
+  // `DelPortalClick` ("Удалить"): the portal of the selected row.
+  void DelPortalClick() { RemovePortal(sgPortals.Row()); }
 
-  // `BitBtn1Click` ("Уст XYZ"): SetPortalPosition of the selected row to the texts of the position bar
-  // (`XTablo`, `YTablo`, `ZTablo`).
-  void BitBtn1Click(const std::string& x_tablo, const std::string& y_tablo, const std::string& z_tablo);
+  // `BitBtn1Click` ("Уст XYZ"): the selected portal takes the texts of the position bar (`XTablo`, `YTablo`,
+  // `ZTablo`).
+  void BitBtn1Click(const std::string& x_tablo, const std::string& y_tablo, const std::string& z_tablo) {
+    SetPortalPosition(sgPortals.Row(), x_tablo, y_tablo, z_tablo);
+  }
 
   // `sgPortalsDblClick`: on the label column of a portal row, runs `choose_color` (the colour dialog
   // `MyPallColDialog`; nullopt when cancelled) and gives the portal the chosen colour. Elsewhere no dialog
   // runs. Returns whether the dialog ran.
-  bool sgPortalsDblClick(const std::function<std::optional<TColor>()>& choose_color);
+  bool ChooseSelectedPortalColour(const std::function<std::optional<TColor>()>& choose_color);
+  bool sgPortalsDblClick(const std::function<std::optional<TColor>()>& choose_color) {
+    return ChooseSelectedPortalColour(choose_color);
+  }
 
   // `sgPortalsDrawCell`: what the owner drawing adds to cell (col, row) in `rect`: for the label column of a
   // portal row, the label centred on the portal's colour. Nothing for other cells, which keep the grid's

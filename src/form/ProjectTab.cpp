@@ -45,7 +45,7 @@ void ProjectTab::RefuseWhileRunning(const char* what) const {
     throw Error(std::string("Идёт работа над матрицей: ") + what + " можно после кнопки \"Стоп\"");
 }
 
-void ProjectTab::BitBtn33Click(const std::string& path) {
+void ProjectTab::OpenProject(const std::string& path) {
   RefuseWhileRunning("открыть другой проект");
   const std::shared_ptr<const LoadedProject> project = LoadProject(path);
 
@@ -66,7 +66,7 @@ void ProjectTab::BitBtn33Click(const std::string& path) {
   chosen_matrix_ = -1;
 }
 
-void ProjectTab::MatrixListClick() {
+void ProjectTab::ChooseMatrix() {
   const auto project = Project();
   const int k = MatrixList.ItemIndex();
   if (!project || k < 0 || static_cast<std::size_t>(k) >= project->matrices.size()) return;
@@ -122,18 +122,18 @@ void ProjectTab::MatrixListClick() {
   Work.ElementIndex.Set(0);
 }
 
-void ProjectTab::BitBtn35Click() {
+void ProjectTab::WorkAllMatrixPortals() {
   XMLSP.Clear();
   XMLSP.SetItems(XMLP.Items());
 }
 
-void ProjectTab::BitBtn34Click() {
+void ProjectTab::AddPortalToWork() {
   const int k = XMLP.ItemIndex();
   if (k < 0 || k >= XMLP.Count()) return;
   XMLSP.Add(XMLP.Item(k));
 }
 
-void ProjectTab::BitBtn36Click() {
+void ProjectTab::RemovePortalFromWork() {
   const int k = XMLSP.ItemIndex();
   std::vector<std::string> items = XMLSP.Items();
   if (k < 0 || static_cast<std::size_t>(k) >= items.size()) return;
@@ -142,25 +142,25 @@ void ProjectTab::BitBtn36Click() {
   XMLSP.SetItems(std::move(items));
 }
 
-void ProjectTab::BitBtn37Click() { XMLSP.Clear(); }
+void ProjectTab::ClearPortalsForWork() { XMLSP.Clear(); }
 
-void ProjectTab::WorkAllClick() {
+void ProjectTab::WorkAllPortals() {
   WorkOnlySelected.Set(false);
   WorkAll.Set(true);
 }
 
-void ProjectTab::WorkOnlySelectedClick() {
+void ProjectTab::WorkOnlySelectedPortals() {
   WorkAll.Set(false);
   WorkOnlySelected.Set(true);
 }
 
-void ProjectTab::WorkAllPosClick() {
+void ProjectTab::WorkWholeMatrix() {
   workFromPos.Set(false);
   WorkAllPos.Set(true);
   StartStopListsEnabled.Set(false);
 }
 
-void ProjectTab::workFromPosClick() {
+void ProjectTab::WorkFromStartToStop() {
   WorkAllPos.Set(false);
   workFromPos.Set(true);
   StartStopListsEnabled.Set(true);

@@ -49,7 +49,8 @@ class ProjectTab : public WorkControls {
   // on success fills MatrixList (nothing selected), appends "Файл изображения: <filename>" to Memo3, sets
   // KXS, KYS, EX, EY, EZ, ED and makes it the open project. XMLP, XMLSP and the work state stay with the
   // previous choice until a matrix is chosen. Refused while a run is active.
-  void BitBtn33Click(const std::string& path);
+  void OpenProject(const std::string& path);
+  void BitBtn33Click(const std::string& path) { OpenProject(path); }
   // Chooses the matrix selected in MatrixList: nothing when no project is open or nothing is selected.
   // Builds the new work state in full, then clears the cycle flags, sets Label78 "Статус: не обработана",
   // fills XMLP and MatrixPortalColors, empties XMLSP, fills the start and stop lists, replaces
@@ -57,15 +58,24 @@ class ProjectTab : public WorkControls {
   // to the matrix in work, when EX, EY or ED is no number, the matrix cannot be worked, or an element's X or
   // Y or the element height EZ lies beyond the axis sizes (the message names the element, the attribute and
   // the value).
-  void MatrixListClick();
-  void BitBtn35Click();  // ">>+": XMLSP becomes a copy of XMLP
-  void BitBtn34Click();  // ">+": appends the selected item of XMLP (duplicates allowed)
-  void BitBtn36Click();  // "<-": deletes the selected item of XMLSP
-  void BitBtn37Click();  // "<<-": clears XMLSP
-  void WorkAllClick();
-  void WorkOnlySelectedClick();
-  void WorkAllPosClick();   // and disables the four start and stop lists
-  void workFromPosClick();  // and enables them
+  void ChooseMatrix();
+  void MatrixListClick() { ChooseMatrix(); }
+  void WorkAllMatrixPortals();  // ">>+": XMLSP becomes a copy of XMLP
+  void BitBtn35Click() { WorkAllMatrixPortals(); }
+  void AddPortalToWork();  // ">+": appends the selected item of XMLP (duplicates allowed)
+  void BitBtn34Click() { AddPortalToWork(); }
+  void RemovePortalFromWork();  // "<-": deletes the selected item of XMLSP
+  void BitBtn36Click() { RemovePortalFromWork(); }
+  void ClearPortalsForWork();  // "<<-": clears XMLSP
+  void BitBtn37Click() { ClearPortalsForWork(); }
+  void WorkAllPortals();
+  void WorkAllClick() { WorkAllPortals(); }
+  void WorkOnlySelectedPortals();
+  void WorkOnlySelectedClick() { WorkOnlySelectedPortals(); }
+  void WorkWholeMatrix();  // and disables the four start and stop lists
+  void WorkAllPosClick() { WorkWholeMatrix(); }
+  void WorkFromStartToStop();  // and enables them
+  void workFromPosClick() { WorkFromStartToStop(); }
 
   // The open project, or nullptr before the first successful open. A snapshot, safe to keep.
   std::shared_ptr<const LoadedProject> Project() const;

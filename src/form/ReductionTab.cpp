@@ -49,7 +49,7 @@ TileReductionOptions ReductionTab::Options() const {
   return options;
 }
 
-bool ReductionTab::ReduceToTilesClick(const ProgressCallback& progress) {
+bool ReductionTab::ReducePictureToTiles(const ProgressCallback& progress) {
   std::lock_guard operation(operation_mutex_);
   TileReductionOptions options = Options();
   // The revision first: a picture published between the two reads then fails the replace below.

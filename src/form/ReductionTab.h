@@ -43,7 +43,8 @@ class ReductionTab {
   // nothing, when there is no picture, no portal, a stock cell that is not a whole number (with ReduceStock
   // set), too few tiles for the picture, or when the picture on the tab changed while the reduction ran.
   // Returns false, changing nothing, when `progress` cancels.
-  bool ReduceToTilesClick(const ProgressCallback& progress = {});
+  bool ReducePictureToTiles(const ProgressCallback& progress = {});
+  bool ReduceToTilesClick(const ProgressCallback& progress = {}) { return ReducePictureToTiles(progress); }
 
  private:
   ColoursTab& colours_;

@@ -115,7 +115,7 @@ std::size_t RunControl::StillPlanned(const WorkState::Elements& elements) const 
   return planned;
 }
 
-void RunControl::BitBtn38Click() {
+void RunControl::StartRun() {
   Phase phase;
   {
     std::lock_guard lock(mutex_);
@@ -166,7 +166,7 @@ void RunControl::BitBtn38Click() {
   machine_.THWork.Start();
 }
 
-void RunControl::BitBtn39Click() {
+void RunControl::SuspendRun() {
   {
     std::lock_guard lock(mutex_);
     if (phase_ == Phase::Running && !ending_) phase_ = Phase::Paused;
@@ -176,7 +176,7 @@ void RunControl::BitBtn39Click() {
   BitBtn38Caption.Set(kResumeCaption);
 }
 
-void RunControl::BitBtn40Click() {
+void RunControl::StopRun() {
   {
     std::lock_guard lock(mutex_);
     if (phase_ != Phase::Idle) ending_ = true;
@@ -193,18 +193,18 @@ void RunControl::BitBtn40Click() {
   BitBtn38Caption.Set(kStartCaption);
 }
 
-void RunControl::ComboBox2Change() {
+void RunControl::ApplyWorkPriority() {
   const int item = ComboBox2.ItemIndex();
   if (item < 0 || item >= static_cast<int>(std::size(kPriorityOfItem))) return;
   machine_.THWork.SetPriority(kPriorityOfItem[item]);
 }
 
-void RunControl::MatrixWorkSelectClick() {
+void RunControl::ChooseLaying() {
   FireWorkSelect.Set(false);
   MatrixWorkSelect.Set(true);
 }
 
-void RunControl::FireWorkSelectClick() {
+void RunControl::ChooseBurning() {
   MatrixWorkSelect.Set(false);
   FireWorkSelect.Set(true);
 }

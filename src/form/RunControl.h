@@ -83,17 +83,23 @@ class RunControl : private RunThread {
   // paused, and when a portal of the matrix leads to a row that holds another number, or a portal or the
   // element height lies beyond the axis sizes (CheckRunPortals); throws the conversion error of a start
   // position or KXS before Z moves.
-  void BitBtn38Click();
+  void StartRun();
+  void BitBtn38Click() { StartRun(); }
   // "Пауза": the worker pauses after its current pass.
-  void BitBtn39Click();
+  void SuspendRun();
+  void BitBtn39Click() { SuspendRun(); }
   // "Стоп": the worker ends after its current pass (a paused one at once). ElementIndex and the flags stay, so
   // a later "Старт" goes on from the current element, its phases begun again. With no run, only the button
   // changes.
-  void BitBtn40Click();
+  void StopRun();
+  void BitBtn40Click() { StopRun(); }
   // Applies the chosen ComboBox2 item to THWork at once; a typed text that is no item changes nothing.
-  void ComboBox2Change();
-  void MatrixWorkSelectClick();
-  void FireWorkSelectClick();
+  void ApplyWorkPriority();
+  void ComboBox2Change() { ApplyWorkPriority(); }
+  void ChooseLaying();
+  void MatrixWorkSelectClick() { ChooseLaying(); }
+  void ChooseBurning();
+  void FireWorkSelectClick() { ChooseBurning(); }
 
   // The work thread's pass and its end (OnRun and OnTerminate of THWork).
   void THWorkRun1(ThreadComponent& thread);

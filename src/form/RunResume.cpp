@@ -87,26 +87,26 @@ void ApplyResume(ProjectTab& tab, RunControl& run, const ResumePoint& point, Unc
   const RunSettings& s = point.settings;
   if (!run.Journal()) throw Error("Продолжить работу можно только с журналом работы");
   tab.MatrixList.SetItemIndex(s.matrix - 1);
-  tab.MatrixListClick();
+  tab.ChooseMatrix();
   if (s.kind == RunKind::Burning) {
-    run.FireWorkSelectClick();
+    run.ChooseBurning();
   } else {
-    run.MatrixWorkSelectClick();
+    run.ChooseLaying();
   }
   if (s.only_selected) {
-    tab.WorkOnlySelectedClick();
+    tab.WorkOnlySelectedPortals();
     std::vector<std::string> items;
     for (const int p : s.portals) items.push_back(IntToStr(p));
     tab.XMLSP.SetItems(items);
   } else {
-    tab.WorkAllClick();
+    tab.WorkAllPortals();
   }
   const auto elements = tab.Work.SelectedElements();
   if (point.unconfirmed && answer == UnconfirmedAnswer::CountAsDown)
     run.Journal()->PutDown(*point.unconfirmed, (*elements)[static_cast<std::size_t>(*point.unconfirmed)].P);
   if (s.to) {
     // The start position is where the run goes on; the stop position stays the run's.
-    tab.workFromPosClick();
+    tab.WorkFromStartToStop();
     const MatrixPlace from = PlaceOf(start, s.row_length);
     tab.MRowStart.SetText(IntToStr(from.row));
     tab.MColStart.SetText(IntToStr(from.column));
@@ -114,7 +114,7 @@ void ApplyResume(ProjectTab& tab, RunControl& run, const ResumePoint& point, Unc
     tab.MColStop.SetText(IntToStr(s.to->column));
   } else {
     // Without a stop position the run goes to the end of the list: the start is the element index itself.
-    tab.WorkAllPosClick();
+    tab.WorkWholeMatrix();
     tab.Work.ElementIndex.Set(start);
   }
   run.ContinueJournalRun();

@@ -13,7 +13,7 @@ RunOutcome RunToEnd(RunControl& run, Machine& machine, const std::atomic<bool>* 
   using Clock = std::chrono::steady_clock;
   RunOutcome outcome;
   const Clock::time_point began = Clock::now();
-  run.BitBtn38Click();
+  run.StartRun();
   Clock::time_point shown = began;
   while (run.RunActive()) {
     if (const std::optional<std::string> box = run.LimitBox.Pending()) {
@@ -31,7 +31,7 @@ RunOutcome RunToEnd(RunControl& run, Machine& machine, const std::atomic<bool>* 
     const bool cancelled = cancel && cancel->load();
     if (cancelled && outcome.end == RunOutcome::End::Finished) outcome.end = RunOutcome::End::Cancelled;
     if (paused || cancelled) {
-      run.BitBtn40Click();
+      run.StopRun();
       break;
     }
     if (progress && Clock::now() - shown >= std::chrono::milliseconds(100)) {

@@ -46,8 +46,8 @@ struct DigitisationFixture {
     picture.SetPixel(0, 0, R);
     picture.SetPixel(1, 0, G);
     colours.OpenPicture(picture, "two.bmp");
-    colours.BitBtn22Click();
-    mapping.BitBtn27Click();
+    colours.ExtractPalette();
+    mapping.TakePaletteFromColours();
     mapping.AssignPortal(0, 0);
     mapping.AssignPortal(1, 1);
     panel.SetFileDialog([this](QWidget*) { return std::optional<QString>(QString::fromStdString(path)); });

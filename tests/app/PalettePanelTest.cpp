@@ -27,7 +27,7 @@ struct PaletteFixture {
     picture.SetPixel(0, 1, RGBToColor(0, 255, 0));
     picture.SetPixel(0, 2, RGBToColor(0, 0, 255));
     colours.OpenPicture(picture, "rgb.bmp");
-    colours.BitBtn22Click();
+    colours.ExtractPalette();
     panel.SetErrorReporter([this](QWidget*, const QString& message) { errors.push_back(message); });
   }
   QPushButton* Button(const char* name) { return panel.findChild<QPushButton*>(name); }

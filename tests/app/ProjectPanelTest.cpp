@@ -359,7 +359,7 @@ TEST(ProjectPanelTest, RadioButtonsSetTheWorkChoices) {
   EXPECT_TRUE(f.Child<QRadioButton>("WorkAllPos")->isChecked());
 
   // A change made in the core shows too.
-  f.tab.workFromPosClick();
+  f.tab.WorkFromStartToStop();
   EXPECT_TRUE(WaitFor([&] { return f.Child<QRadioButton>("workFromPos")->isChecked(); }));
   EXPECT_TRUE(lists_enabled(true));
 

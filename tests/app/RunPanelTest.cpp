@@ -119,7 +119,7 @@ TEST(RunPanel, PriorityChosenInTheListReachesTheWorkThread) {
 
 TEST(RunPanel, ErrorsOfTheStartGoToTheOperator) {
   PanelRig rig;
-  rig.tab.workFromPosClick();  // no start position chosen
+  rig.tab.WorkFromStartToStop();  // no start position chosen
   QTest::mouseClick(rig.Find<QPushButton>("BitBtn38"), Qt::LeftButton);
   ASSERT_EQ(rig.errors.size(), 1u);
   EXPECT_TRUE(rig.errors[0].contains("Позиция Старт")) << rig.errors[0].toStdString();

@@ -39,7 +39,7 @@ std::vector<TColor> Pixels(const ColoursTab& tab) { return PixelsOf(*tab.ImageFi
 struct ExtractedTab {
   ExtractedTab() {
     tab.OpenPicture(RedGreenBlue(), "rgb.bmp");
-    EXPECT_TRUE(tab.BitBtn22Click());
+    EXPECT_TRUE(tab.ExtractPalette());
   }
   ColoursTab tab;
 };
@@ -49,7 +49,7 @@ TEST(ColoursTabTest, AFreshTabExtractsAnEmptyPalette) {
   EXPECT_EQ(tab.PalGrid.RowCount(), 1);
   EXPECT_EQ(tab.ColEx.Get(), "1");
   EXPECT_FALSE(tab.GlueWithMode.Get());
-  ASSERT_TRUE(tab.BitBtn22Click());
+  ASSERT_TRUE(tab.ExtractPalette());
   EXPECT_THAT(tab.ImagePalette(), IsEmpty());
   EXPECT_EQ(tab.PalGrid.RowCount(), 1);
   EXPECT_EQ(tab.PalGrid.Cell(0, 0), "");
@@ -74,7 +74,7 @@ TEST(ColoursTabTest, ExtractionConvertsThePictureTo24Bits) {
   Bitmap picture(2, 1, 4, {R, G});
   picture.SetPixel(1, 0, G);
   tab.OpenPicture(picture, "four.bmp");
-  ASSERT_TRUE(tab.BitBtn22Click());
+  ASSERT_TRUE(tab.ExtractPalette());
   EXPECT_EQ(tab.ImageFire()->BitsPerPixel(), 24);
   EXPECT_THAT(Pixels(tab), ElementsAre(R, G));
   EXPECT_THAT(tab.ImagePalette(), ElementsAre(R, G));
@@ -83,7 +83,7 @@ TEST(ColoursTabTest, ExtractionConvertsThePictureTo24Bits) {
 TEST(ColoursTabTest, MergeWithTheNextColourKeepsTheLowerOne) {
   ExtractedTab t;
   t.tab.PalGrid.Select(0, 0);
-  ASSERT_TRUE(t.tab.BitBtn24Click());
+  ASSERT_TRUE(t.tab.GlueWithBelow());
   EXPECT_THAT(Pixels(t.tab), ElementsAre(G, B, G, G));
   EXPECT_THAT(t.tab.ImagePalette(), ElementsAre(G, B));
   EXPECT_EQ(t.tab.Label46.Get(), "В палитре 2 цветов");
@@ -93,13 +93,13 @@ TEST(ColoursTabTest, MergeWithTheNextColourKeepsTheLowerOne) {
 TEST(ColoursTabTest, MergeWithAChosenColourTakesTheRowBelowTheClick) {
   ExtractedTab t;
   t.tab.PalGrid.Select(0, 0);
-  t.tab.BitBtn41Click();
+  t.tab.ArmGlueWith();
   EXPECT_TRUE(t.tab.GlueWithMode.Get());
   EXPECT_EQ(t.tab.GlueSourceRow(), 0);
   EXPECT_THAT(Pixels(t.tab), ElementsAre(R, B, G, R)) << "entering the mode changes nothing";
 
   t.tab.PalGrid.Select(0, 1);
-  ASSERT_TRUE(t.tab.PalGridClick());
+  ASSERT_TRUE(t.tab.GlueIntoClickedRow());
   EXPECT_THAT(Pixels(t.tab), ElementsAre(B, B, G, B));
   EXPECT_THAT(t.tab.ImagePalette(), ElementsAre(B, G));
   EXPECT_FALSE(t.tab.GlueWithMode.Get());
@@ -108,11 +108,11 @@ TEST(ColoursTabTest, MergeWithAChosenColourTakesTheRowBelowTheClick) {
 TEST(ColoursTabTest, ClickingTheRowAboveTheSourceMergesAColourIntoItself) {
   ExtractedTab t;
   t.tab.PalGrid.Select(0, 1);
-  t.tab.BitBtn41Click();
+  t.tab.ArmGlueWith();
   t.tab.PalGrid.Select(0, 0);
   t.tab.OpenPicture(PictureOf(1, 2, {G, R}), "other.bmp");  // the palette stays R, G, B
   const std::uint64_t revision = t.tab.ImagePaletteRevision.Get();
-  ASSERT_TRUE(t.tab.PalGridClick());
+  ASSERT_TRUE(t.tab.GlueIntoClickedRow());
   EXPECT_THAT(Pixels(t.tab), ElementsAre(G, R));
   EXPECT_THAT(t.tab.ImagePalette(), ElementsAre(G, R)) << "extracted anew from the picture";
   EXPECT_GT(t.tab.ImagePaletteRevision.Get(), revision);
@@ -121,7 +121,7 @@ TEST(ColoursTabTest, ClickingTheRowAboveTheSourceMergesAColourIntoItself) {
 TEST(ColoursTabTest, AClickWithoutTheModeDoesNothing) {
   ExtractedTab t;
   t.tab.PalGrid.Select(0, 0);
-  ASSERT_TRUE(t.tab.PalGridClick());
+  ASSERT_TRUE(t.tab.GlueIntoClickedRow());
   EXPECT_THAT(Pixels(t.tab), ElementsAre(R, B, G, R));
   EXPECT_THAT(t.tab.ImagePalette(), ElementsAre(R, G, B));
 }
@@ -129,13 +129,13 @@ TEST(ColoursTabTest, AClickWithoutTheModeDoesNothing) {
 TEST(ColoursTabTest, TheModeSurvivesOtherOperations) {
   ExtractedTab t;
   t.tab.PalGrid.Select(0, 2);
-  t.tab.BitBtn41Click();  // source: blue
+  t.tab.ArmGlueWith();  // source: blue
   t.tab.PalGrid.Select(0, 0);
-  ASSERT_TRUE(t.tab.BitBtn22Click());
+  ASSERT_TRUE(t.tab.ExtractPalette());
   t.tab.ColEx.Set("1");
-  ASSERT_TRUE(t.tab.BitBtn25Click());
+  ASSERT_TRUE(t.tab.OptimiseColours());
   EXPECT_TRUE(t.tab.GlueWithMode.Get());
-  ASSERT_TRUE(t.tab.PalGridClick());  // blue into green
+  ASSERT_TRUE(t.tab.GlueIntoClickedRow());  // blue into green
   EXPECT_THAT(Pixels(t.tab), ElementsAre(R, G, G, R));
 }
 
@@ -158,14 +158,14 @@ TEST(ColoursTabTest, MergesWithoutATargetColourChangeNothing) {
     ColoursTab tab;
     tab.OpenPicture(RedGreenBlue(), "rgb.bmp");
     if (c.extract) {
-      ASSERT_TRUE(tab.BitBtn22Click());
+      ASSERT_TRUE(tab.ExtractPalette());
     }
     const auto palette = tab.ImagePalette();
     const auto picture = tab.ImageFire();
     const std::string label = tab.Label46.Get();
     tab.PalGrid.Select(0, c.row);
     try {
-      tab.BitBtn24Click();
+      tab.GlueWithBelow();
       ADD_FAILURE() << "no error";
     } catch (const Error& error) {
       EXPECT_STREQ(error.what(), c.message);
@@ -179,33 +179,33 @@ TEST(ColoursTabTest, MergesWithoutATargetColourChangeNothing) {
 TEST(ColoursTabTest, GlueWithoutAPaletteIsRefused) {
   ColoursTab tab;
   tab.OpenPicture(RedGreenBlue(), "rgb.bmp");
-  EXPECT_THROW(tab.BitBtn41Click(), Error);
+  EXPECT_THROW(tab.ArmGlueWith(), Error);
   EXPECT_FALSE(tab.GlueWithMode.Get());
 }
 
 TEST(ColoursTabTest, GlueOntoTheLastRowIsRefusedAndTheModeWaitsForAnotherRow) {
   ExtractedTab t;
   t.tab.PalGrid.Select(0, 0);
-  t.tab.BitBtn41Click();
+  t.tab.ArmGlueWith();
   t.tab.PalGrid.Select(0, 2);
-  EXPECT_THROW(t.tab.PalGridClick(), Error);
+  EXPECT_THROW(t.tab.GlueIntoClickedRow(), Error);
   EXPECT_TRUE(t.tab.GlueWithMode.Get());
   EXPECT_THAT(Pixels(t.tab), ElementsAre(R, B, G, R));
   EXPECT_THAT(t.tab.ImagePalette(), ElementsAre(R, G, B));
 
   t.tab.PalGrid.Select(0, 0);
-  ASSERT_TRUE(t.tab.PalGridClick());  // red into green
+  ASSERT_TRUE(t.tab.GlueIntoClickedRow());  // red into green
   EXPECT_THAT(Pixels(t.tab), ElementsAre(G, B, G, G));
 }
 
 TEST(ColoursTabTest, GlueWhoseSourceRowHasGoneEndsTheMode) {
   ExtractedTab t;
   t.tab.PalGrid.Select(0, 2);
-  t.tab.BitBtn41Click();
+  t.tab.ArmGlueWith();
   t.tab.PalGrid.Select(0, 0);
-  ASSERT_TRUE(t.tab.BitBtn24Click());  // two colours left: row 2 is gone
+  ASSERT_TRUE(t.tab.GlueWithBelow());  // two colours left: row 2 is gone
   const auto picture = t.tab.ImageFire();
-  EXPECT_THROW(t.tab.PalGridClick(), Error);
+  EXPECT_THROW(t.tab.GlueIntoClickedRow(), Error);
   EXPECT_FALSE(t.tab.GlueWithMode.Get());
   EXPECT_EQ(t.tab.ImageFire(), picture);
 }
@@ -213,15 +213,15 @@ TEST(ColoursTabTest, GlueWhoseSourceRowHasGoneEndsTheMode) {
 TEST(ColoursTabTest, ASmallerEditorViewLimitsTheMergeButNotTheExtraction) {
   ColoursTab tab;
   // 3 x 2, all red but one green pixel; the editor view is 2 x 1 (zoomed out).
-  tab.BitBtn18Click(PictureOf(3, 2, {R, R, R, R, G, R}), 2, 1, "editor.bmp");
+  tab.TakeFromEditor(PictureOf(3, 2, {R, R, R, R, G, R}), 2, 1, "editor.bmp");
   EXPECT_EQ(tab.ImageFireWidth(), 2);
   EXPECT_EQ(tab.ImageFireHeight(), 1);
   EXPECT_EQ(tab.ImageFire()->Width(), 3);
   EXPECT_EQ(tab.OpenFireDialogFileName.Get(), "editor.bmp");
-  ASSERT_TRUE(tab.BitBtn22Click());
+  ASSERT_TRUE(tab.ExtractPalette());
   EXPECT_THAT(tab.ImagePalette(), ElementsAre(R, G));
   tab.PalGrid.Select(0, 0);
-  ASSERT_TRUE(tab.BitBtn24Click());
+  ASSERT_TRUE(tab.GlueWithBelow());
   EXPECT_THAT(Pixels(tab), ElementsAre(G, G, R, R, G, R));
   EXPECT_THAT(tab.ImagePalette(), ElementsAre(G, R));
 }
@@ -232,18 +232,18 @@ TEST(ColoursTabTest, TakesPictureViewAndFileNameFromAZoomedOutEditor) {
   std::vector<TColor> pixels(20 * 10, R);
   pixels.back() = G;
   editor.SetPicture(PictureOf(20, 10, pixels));
-  editor.BitBtn12Click();  // "-Zoom": 18 x 9
+  editor.ZoomViewOut();  // "-Zoom": 18 x 9
   editor.OpenPictureDialog1FileName.Set("D:\\foto\\cat.bmp");
   ColoursTab tab;
-  tab.BitBtn18Click(editor);
+  tab.TakeFromEditor(editor);
   EXPECT_EQ(tab.ImageFireWidth(), 18);
   EXPECT_EQ(tab.ImageFireHeight(), 9);
   EXPECT_EQ(tab.OpenFireDialogFileName.Get(), "D:\\foto\\cat.bmp");
   EXPECT_EQ(Pixels(tab), pixels);
 
-  ASSERT_TRUE(tab.BitBtn22Click());
+  ASSERT_TRUE(tab.ExtractPalette());
   tab.PalGrid.Select(0, 0);
-  ASSERT_TRUE(tab.BitBtn24Click());
+  ASSERT_TRUE(tab.GlueWithBelow());
   const auto merged = Pixels(tab);
   for (int y = 0; y < 10; ++y) {
     for (int x = 0; x < 20; ++x) {
@@ -255,10 +255,10 @@ TEST(ColoursTabTest, TakesPictureViewAndFileNameFromAZoomedOutEditor) {
 
 TEST(ColoursTabTest, ALargerEditorViewMergesTheWholePicture) {
   ColoursTab tab;
-  tab.BitBtn18Click(PictureOf(2, 1, {R, G}), 300, 200, "editor.bmp");
-  ASSERT_TRUE(tab.BitBtn22Click());
+  tab.TakeFromEditor(PictureOf(2, 1, {R, G}), 300, 200, "editor.bmp");
+  ASSERT_TRUE(tab.ExtractPalette());
   tab.PalGrid.Select(0, 0);
-  ASSERT_TRUE(tab.BitBtn24Click());
+  ASSERT_TRUE(tab.GlueWithBelow());
   EXPECT_THAT(Pixels(tab), ElementsAre(G, G));
   EXPECT_EQ(tab.ImageFire()->Width(), 2);
 }
@@ -266,14 +266,14 @@ TEST(ColoursTabTest, ALargerEditorViewMergesTheWholePicture) {
 TEST(ColoursTabTest, TakingTheEditorPictureKeepsTheLayoutOfImageFire) {
   ColoursTab tab;
   tab.OpenPicture(Bitmap(1, 1, 8, {R, RGBToColor(0, 0, 200)}), "eight.bmp");
-  tab.BitBtn18Click(PictureOf(2, 1, {R, B}), 2, 1, "editor.bmp");
+  tab.TakeFromEditor(PictureOf(2, 1, {R, B}), 2, 1, "editor.bmp");
   EXPECT_EQ(tab.ImageFire()->BitsPerPixel(), 8);
   EXPECT_THAT(Pixels(tab), ElementsAre(R, RGBToColor(0, 0, 200)));
 
   ColoursTab fresh;
   Bitmap four(2, 1, 4, {R, B});
   four.SetPixel(1, 0, B);
-  fresh.BitBtn18Click(four, 2, 1, "editor.bmp");
+  fresh.TakeFromEditor(four, 2, 1, "editor.bmp");
   EXPECT_EQ(fresh.ImageFire()->BitsPerPixel(), 24);
   EXPECT_THAT(Pixels(fresh), ElementsAre(R, B));
 }
@@ -296,12 +296,12 @@ TEST(ColoursTabTest, OpensABmpFileAndRefusesABadOneLeavingEverythingAsItWas) {
   WriteFileAtomically(bad, "BM this is no picture");
 
   ColoursTab tab;
-  tab.BitBtn17Click(good);
+  tab.OpenPicture(good);
   EXPECT_EQ(tab.OpenFireDialogFileName.Get(), good);
   EXPECT_THAT(Pixels(tab), ElementsAre(R, B, G, R));
   const auto picture = tab.ImageFire();
-  EXPECT_THROW(tab.BitBtn17Click(bad), Error);
-  EXPECT_THROW(tab.BitBtn17Click(dir.File("missing.bmp")), Error);
+  EXPECT_THROW(tab.OpenPicture(bad), Error);
+  EXPECT_THROW(tab.OpenPicture(dir.File("missing.bmp")), Error);
   EXPECT_EQ(tab.ImageFire(), picture);
   EXPECT_EQ(tab.OpenFireDialogFileName.Get(), good);
   EXPECT_EQ(tab.ImageFireWidth(), 2);
@@ -309,14 +309,14 @@ TEST(ColoursTabTest, OpensABmpFileAndRefusesABadOneLeavingEverythingAsItWas) {
 
 TEST(ColoursTabTest, OptimisationWithSpreadOneLogsEveryPairAndChangesNothing) {
   ExtractedTab t;
-  ASSERT_TRUE(t.tab.BitBtn25Click());
+  ASSERT_TRUE(t.tab.OptimiseColours());
   EXPECT_THAT(Pixels(t.tab), ElementsAre(R, B, G, R));
   EXPECT_THAT(t.tab.ImagePalette(), ElementsAre(R, G, B));
   ASSERT_EQ(t.tab.Memo4.Count(), 9u);
   for (std::size_t i = 0; i < 3; ++i) {
     for (std::size_t j = 0; j < 3; ++j) EXPECT_EQ(t.tab.Memo4.Line(i * 3 + j) == "0", i == j);
   }
-  ASSERT_TRUE(t.tab.BitBtn25Click());
+  ASSERT_TRUE(t.tab.OptimiseColours());
   EXPECT_EQ(t.tab.Memo4.Count(), 18u) << "the log accumulates";
 }
 
@@ -327,10 +327,10 @@ TEST(ColoursTabTest, OptimisationWithSpreadTwelveUnderBothSeparators) {
     const testing::SeparatorScope scope(separator);
     ColoursTab tab;
     tab.OpenPicture(PictureOf(2, 2, {a, a, b, a}), "near.bmp");  // columns: a, b then a, a
-    ASSERT_TRUE(tab.BitBtn22Click());
+    ASSERT_TRUE(tab.ExtractPalette());
     ASSERT_THAT(tab.ImagePalette(), ElementsAre(a, b));
     tab.ColEx.Set(spread);
-    ASSERT_TRUE(tab.BitBtn25Click());
+    ASSERT_TRUE(tab.OptimiseColours());
     EXPECT_THAT(tab.Memo4.Lines(), ElementsAre("0", "11", "0", "0"));
     EXPECT_THAT(tab.ImagePalette(), ElementsAre(b, b));
     EXPECT_THAT(Pixels(tab), Each(b));
@@ -344,13 +344,13 @@ TEST(ColoursTabTest, OptimisationReadsTheSpreadOnlyWithAPalette) {
   ColoursTab tab;
   tab.OpenPicture(RedGreenBlue(), "rgb.bmp");
   tab.ColEx.Set("abc");
-  EXPECT_TRUE(tab.BitBtn25Click()) << "an empty palette never reads the spread";
+  EXPECT_TRUE(tab.OptimiseColours()) << "an empty palette never reads the spread";
   EXPECT_EQ(tab.Memo4.Count(), 0u);
 
-  ASSERT_TRUE(tab.BitBtn22Click());
+  ASSERT_TRUE(tab.ExtractPalette());
   const auto picture = tab.ImageFire();
   try {
-    tab.BitBtn25Click();
+    tab.OptimiseColours();
     ADD_FAILURE() << "no error";
   } catch (const ConvertError& error) {
     EXPECT_STREQ(error.what(), "'abc' is not a valid floating point value");
@@ -365,8 +365,8 @@ TEST(ColoursTabTest, OptimisationOfManyColoursWritesOneSummaryLine) {
   for (int i = 0; i < 100; ++i) pixels.push_back(RGBToColor(i, 0, 0));
   ColoursTab tab;
   tab.OpenPicture(PictureOf(100, 1, pixels), "ramp.bmp");
-  ASSERT_TRUE(tab.BitBtn22Click());
-  ASSERT_TRUE(tab.BitBtn25Click());
+  ASSERT_TRUE(tab.ExtractPalette());
+  ASSERT_TRUE(tab.OptimiseColours());
   EXPECT_THAT(tab.Memo4.Lines(),
               ElementsAre("Расстояний: 10000 (не выведены по одному), наименьшее ненулевое: 30, наибольшее: " +
                           IntToStr(30 * 99 * 99)));
@@ -378,11 +378,11 @@ TEST(ColoursTabTest, ACancelledPassChangesNothing) {
   const auto cancel = [](int) { return false; };
   t.tab.OpenPicture(PictureOf(2, 1, {B, B}), "blue.bmp");
   const auto opened = t.tab.ImageFire();
-  EXPECT_FALSE(t.tab.BitBtn22Click(cancel));
+  EXPECT_FALSE(t.tab.ExtractPalette(cancel));
   t.tab.PalGrid.Select(0, 0);
-  EXPECT_FALSE(t.tab.BitBtn24Click(cancel));
+  EXPECT_FALSE(t.tab.GlueWithBelow(cancel));
   t.tab.ColEx.Set("1e9");
-  EXPECT_FALSE(t.tab.BitBtn25Click(cancel));
+  EXPECT_FALSE(t.tab.OptimiseColours(cancel));
   EXPECT_EQ(t.tab.ImageFire(), opened);
   EXPECT_THAT(t.tab.ImagePalette(), ElementsAre(R, G, B));
   EXPECT_EQ(t.tab.Memo4.Count(), 0u);
@@ -393,11 +393,11 @@ TEST(ColoursTabTest, AViewMayReadWhileAPassRunsOnAnotherThread) {
   for (int i = 0; i < 64 * 64; ++i) pixels.push_back(RGBToColor(i % 200, i / 200, 7));
   ColoursTab tab;
   tab.OpenPicture(PictureOf(64, 64, pixels), "many.bmp");
-  ASSERT_TRUE(tab.BitBtn22Click());
+  ASSERT_TRUE(tab.ExtractPalette());
   tab.ColEx.Set("500");
   std::atomic<bool> done{false};
   std::thread worker([&] {
-    EXPECT_TRUE(tab.BitBtn25Click());
+    EXPECT_TRUE(tab.OptimiseColours());
     done = true;
   });
   do {
@@ -415,8 +415,8 @@ TEST(ColoursTabTest, AViewMayReadWhileAPassRunsOnAnotherThread) {
 // A pass that worked on a copy publishes its result only onto the state it started from.
 TEST(ColoursTabTest, ReplacePictureKeepsTheViewAndFileNameOfTheCurrentState) {
   ColoursTab tab;
-  tab.BitBtn18Click(PictureOf(2, 1, {R, G}), 9, 7, "editor.bmp");
-  ASSERT_TRUE(tab.BitBtn22Click());
+  tab.TakeFromEditor(PictureOf(2, 1, {R, G}), 9, 7, "editor.bmp");
+  ASSERT_TRUE(tab.ExtractPalette());
   const std::uint64_t revision = tab.ImageFireRevision.Get();
   Bitmap eight(3, 2, 8, {B, G});  // taken as it is, layout included
   ASSERT_TRUE(tab.ReplacePicture(eight, revision));
@@ -439,16 +439,16 @@ TEST(ColoursTabTest, ReplacePictureAfterAnotherChangeIsRefusedAndChangesNothing)
   const Case cases[] = {
       {"a file opened", [](ColoursTab& tab, std::uint64_t) { tab.OpenPicture(PictureOf(1, 1, {B}), "other.bmp"); }},
       {"the editor's picture taken",
-       [](ColoursTab& tab, std::uint64_t) { tab.BitBtn18Click(PictureOf(1, 1, {G}), 5, 5, "e.bmp"); }},
+       [](ColoursTab& tab, std::uint64_t) { tab.TakeFromEditor(PictureOf(1, 1, {G}), 5, 5, "e.bmp"); }},
       {"a merge",
        [](ColoursTab& tab, std::uint64_t) {
          tab.PalGrid.Select(0, 0);
-         EXPECT_TRUE(tab.BitBtn24Click());
+         EXPECT_TRUE(tab.GlueWithBelow());
        }},
       {"an optimisation",
        [](ColoursTab& tab, std::uint64_t) {
          tab.ColEx.Set("1e9");
-         EXPECT_TRUE(tab.BitBtn25Click());
+         EXPECT_TRUE(tab.OptimiseColours());
        }},
       {"another pass's replace",
        [](ColoursTab& tab, std::uint64_t stale) { EXPECT_TRUE(tab.ReplacePicture(PictureOf(1, 1, {G}), stale)); }},
@@ -456,7 +456,7 @@ TEST(ColoursTabTest, ReplacePictureAfterAnotherChangeIsRefusedAndChangesNothing)
   for (const Case& c : cases) {
     ColoursTab tab;
     tab.OpenPicture(RedGreenBlue(), "rgb.bmp");
-    ASSERT_TRUE(tab.BitBtn22Click());
+    ASSERT_TRUE(tab.ExtractPalette());
     const std::uint64_t stale = tab.ImageFireRevision.Get();
     c.change(tab, stale);
     const auto picture = tab.ImageFire();

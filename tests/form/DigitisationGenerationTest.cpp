@@ -29,15 +29,15 @@ struct TwoTileJob : DigitisationRig {
     LoadPicture(PictureFromRows({{R, G}}));
     Assign({0, 1});
     SetLayout("2", "1");
-    tab.BitBtn28Click();  // Pxw, Pyh
+    tab.TakeFieldAndPictureSize();  // Pxw, Pyh
   }
 };
 
 TEST(DigitisationGenerationTest, WritesTheWholeProjectByteForByte) {
   TempDir folder("bytes");
   TwoTileJob job;
-  job.tab.BitBtn31Click(folder.File("two.rzk"));
-  job.tab.BitBtn32Click();
+  job.tab.ChooseProjectFile(folder.File("two.rzk"));
+  job.tab.GenerateProjectFile();
 
   // NX = NY = 2: matrices 2 to 4 lie beyond the picture and keep portal "2", the colour matched last.
   const std::string expected =
@@ -81,10 +81,10 @@ TEST(DigitisationGenerationTest, WritesTheWholeProjectByteForByte) {
 TEST(DigitisationGenerationTest, SavesWhereTheDialogSaidNotWhereMatPathSays) {
   TempDir folder("matpath");
   TwoTileJob job;
-  job.tab.BitBtn31Click(folder.File("chosen.rzk"));
+  job.tab.ChooseProjectFile(folder.File("chosen.rzk"));
   EXPECT_EQ(job.tab.MatPath.Get(), folder.File("chosen.rzk"));
   job.tab.MatPath.Set(folder.File("typed.rzk"));
-  job.tab.BitBtn32Click();
+  job.tab.GenerateProjectFile();
   EXPECT_TRUE(FileExists(folder.File("chosen.rzk")));
   EXPECT_FALSE(FileExists(folder.File("typed.rzk")));
 }
@@ -107,9 +107,9 @@ TEST(DigitisationGenerationTest, AFailedGenerationLeavesTheOldFileAsItWas) {
     const std::string path = folder.File("old.rzk");
     WriteFileAtomically(path, "old project");
     TwoTileJob job;
-    job.tab.BitBtn31Click(path);
+    job.tab.ChooseProjectFile(path);
     c.spoil(job, path);
-    EXPECT_THROW(job.tab.BitBtn32Click(), Error);
+    EXPECT_THROW(job.tab.GenerateProjectFile(), Error);
     EXPECT_EQ(ReadWholeFile(path), "old project");
     EXPECT_FALSE(job.tab.Generating.Get());
   }
@@ -119,7 +119,7 @@ TEST(DigitisationGenerationTest, RefusesWithoutAFileAnEmptyPaletteOrAFolderThatI
   {
     TwoTileJob job;
     try {
-      job.tab.BitBtn32Click();
+      job.tab.GenerateProjectFile();
       ADD_FAILURE() << "no error";
     } catch (const Error& error) {
       EXPECT_STREQ(error.what(), "Не выбран файл проекта: нажмите \"Выбрать \"");
@@ -132,15 +132,15 @@ TEST(DigitisationGenerationTest, RefusesWithoutAFileAnEmptyPaletteOrAFolderThatI
     rig.SetLayout("2", "1");
     rig.tab.Pxw.Set("2");
     rig.tab.Pyh.Set("1");
-    rig.tab.BitBtn31Click(folder.File("p.rzk"));
-    EXPECT_THROW(rig.tab.BitBtn32Click(), Error);
+    rig.tab.ChooseProjectFile(folder.File("p.rzk"));
+    EXPECT_THROW(rig.tab.GenerateProjectFile(), Error);
     EXPECT_FALSE(FileExists(folder.File("p.rzk")));
   }
   {
     TempDir folder("nofolder");
     TwoTileJob job;
-    job.tab.BitBtn31Click(folder.File("missing/p.rzk"));
-    EXPECT_THROW(job.tab.BitBtn32Click(), Error);
+    job.tab.ChooseProjectFile(folder.File("missing/p.rzk"));
+    EXPECT_THROW(job.tab.GenerateProjectFile(), Error);
     EXPECT_FALSE(FileExists(folder.File("missing/p.rzk")));
   }
 }
@@ -148,8 +148,8 @@ TEST(DigitisationGenerationTest, RefusesWithoutAFileAnEmptyPaletteOrAFolderThatI
 TEST(DigitisationGenerationTest, ProgressBarsKeepTheirLastPositions) {
   TempDir folder("progress");
   TwoTileJob job;  // 2 wide at 2: NX = 2, ProgressBar1 up to round(2 / 2) + 1 = 2, rows 0 to 3
-  job.tab.BitBtn31Click(folder.File("p.rzk"));
-  job.tab.BitBtn32Click();
+  job.tab.ChooseProjectFile(folder.File("p.rzk"));
+  job.tab.GenerateProjectFile();
   EXPECT_EQ(job.tab.ProgressBar1.Min.Get(), 0);
   EXPECT_EQ(job.tab.ProgressBar1.Max.Get(), 2);
   EXPECT_EQ(job.tab.ProgressBar1.Position.Get(), 1);
@@ -159,7 +159,7 @@ TEST(DigitisationGenerationTest, ProgressBarsKeepTheirLastPositions) {
 
   // A refused generation leaves them as they are.
   job.tab.MXc.Set("x");
-  EXPECT_THROW(job.tab.BitBtn32Click(), Error);
+  EXPECT_THROW(job.tab.GenerateProjectFile(), Error);
   EXPECT_EQ(job.tab.ProgressBar1.Position.Get(), 1);
   EXPECT_EQ(job.tab.ProgressBar2.Position.Get(), 3);
 }
@@ -167,7 +167,7 @@ TEST(DigitisationGenerationTest, ProgressBarsKeepTheirLastPositions) {
 TEST(DigitisationGenerationTest, OnAWorkerTheInputIsTakenBeforeAndOneGenerationRunsAtATime) {
   TempDir folder("worker");
   TwoTileJob job;
-  job.tab.BitBtn31Click(folder.File("w.rzk"));
+  job.tab.ChooseProjectFile(folder.File("w.rzk"));
   const GenerationInput input = job.tab.TakeGenerationInput();
   job.tab.MXc.Set("not read any more");  // typed while the worker runs
 

@@ -27,8 +27,8 @@ struct DigitisationRig {
   // Opens `picture` on the colours tab, extracts its palette and takes it into Pall (two colours at least).
   void LoadPicture(Bitmap picture, const std::string& file_name = "C:\\pictures\\tiles.bmp") {
     colours.OpenPicture(std::move(picture), file_name);
-    colours.BitBtn22Click();
-    mapping.BitBtn27Click();
+    colours.ExtractPalette();
+    mapping.TakePaletteFromColours();
   }
   // Row p of Pall gets CurPortal entry entries[p].
   void Assign(const std::vector<int>& entries) {

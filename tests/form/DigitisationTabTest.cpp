@@ -34,7 +34,7 @@ TEST_P(DigitisationTabTest, GetDataTakesTheAxisLengthsAndThePictureSize) {
   rig_.settings.XSize.Set("1200");
   rig_.settings.YSize.Set(Decimal("800,5"));
   rig_.colours.OpenPicture(Bitmap(7, 3), "a.bmp");
-  rig_.tab.BitBtn28Click();
+  rig_.tab.TakeFieldAndPictureSize();
   EXPECT_EQ(rig_.tab.MPX.Get(), "1200");
   EXPECT_EQ(rig_.tab.MPY.Get(), Decimal("800,5"));
   EXPECT_EQ(rig_.tab.Pxw.Get(), "7");
@@ -43,7 +43,7 @@ TEST_P(DigitisationTabTest, GetDataTakesTheAxisLengthsAndThePictureSize) {
 
 TEST_P(DigitisationTabTest, GetDataWithoutAPictureFailsAfterTheFieldSize) {
   rig_.tab.Pxw.Set("5");
-  EXPECT_THROW(rig_.tab.BitBtn28Click(), Error);
+  EXPECT_THROW(rig_.tab.TakeFieldAndPictureSize(), Error);
   EXPECT_EQ(rig_.tab.MPX.Get(), "1000");
   EXPECT_EQ(rig_.tab.MPY.Get(), "1000");
   EXPECT_EQ(rig_.tab.Pxw.Get(), "5");
@@ -61,7 +61,7 @@ TEST_P(DigitisationTabTest, MatrixSizeIsTheNearestWholeNumberOfPitches) {
     rig_.tab.MDd.Set(Decimal(c.seam));
     rig_.tab.MPY.Set(Decimal(c.field));
     rig_.tab.MDy.Set(Decimal(c.element));
-    rig_.tab.BitBtn29Click();
+    rig_.tab.CalculateMatrixSize();
     EXPECT_EQ(rig_.tab.MXc.Get(), c.expected);
     EXPECT_EQ(rig_.tab.MYc.Get(), c.expected);
   }
@@ -92,7 +92,7 @@ TEST_P(DigitisationTabTest, MatrixSizeFailuresKeepWhatWasWrittenBefore) {
     rig_.tab.MDy.Set(c.mdy);
     rig_.tab.MDd.Set(c.mdd);
     try {
-      rig_.tab.BitBtn29Click();
+      rig_.tab.CalculateMatrixSize();
       ADD_FAILURE() << "no error";
     } catch (const Error& error) {
       EXPECT_STREQ(error.what(), c.message);
@@ -117,7 +117,7 @@ TEST_P(DigitisationTabTest, MatrixCountAddsOneBlockAlongEachAxis) {
     rig_.tab.Mdx.Set("10");
     rig_.tab.MDy.Set("10");
     rig_.tab.MDd.Set("1");
-    rig_.tab.BitBtn30Click();
+    rig_.tab.CountMatrices();
     EXPECT_EQ(rig_.tab.MatrCol.Get(), c.expected);
   }
 }
@@ -136,7 +136,7 @@ TEST_P(DigitisationTabTest, MatrixCountWritesCountsPerPaletteEntryAndTheFinished
   rig_.tab.Mdx.Set(Decimal("2,5"));
   rig_.tab.MDy.Set("10");
   rig_.tab.MDd.Set(Decimal("0,5"));
-  rig_.tab.BitBtn30Click();
+  rig_.tab.CountMatrices();
 
   EXPECT_EQ(rig_.tab.MatrCol.Get(), "44");
   EXPECT_EQ(rig_.tab.MMx.Get(), "30");
@@ -146,7 +146,7 @@ TEST_P(DigitisationTabTest, MatrixCountWritesCountsPerPaletteEntryAndTheFinished
                           "Мозаики палитра № 2 - 1 шт", "Размер готовой мозаики: 300 мм в ширину и 630 мм в высоту"));
 
   // Pressed again: the same lines once more below, nothing cleared.
-  rig_.tab.BitBtn30Click();
+  rig_.tab.CountMatrices();
   EXPECT_EQ(rig_.tab.Memo2.Count(), 9u);
   EXPECT_EQ(rig_.tab.Memo2.Line(5), "Мозаики палитра №  1 - 3 шт");
 }
@@ -162,7 +162,7 @@ TEST_P(DigitisationTabTest, FinishedSizeAndCountsOfColoursThePictureNoLongerHas)
   rig_.tab.Mdx.Set("10");
   rig_.tab.MDy.Set("10");
   rig_.tab.MDd.Set("1");
-  rig_.tab.BitBtn30Click();
+  rig_.tab.CountMatrices();
   EXPECT_THAT(rig_.tab.Memo2.Lines(), ElementsAre("Мозаики палитра №  1 - 3 шт", "Мозаики палитра №  1 - 0 шт",
                                                   "Размер готовой мозаики: 1100 мм в ширину и 11 мм в высоту"));
 }
@@ -194,7 +194,7 @@ TEST_P(DigitisationTabTest, MatrixCountFailuresKeepWhatWasWrittenBefore) {
     rig.tab.MDy.Set("10");
     rig.tab.MDd.Set(c.mdd);
     try {
-      rig.tab.BitBtn30Click();
+      rig.tab.CountMatrices();
       ADD_FAILURE() << "no error";
     } catch (const Error& error) {
       EXPECT_STREQ(error.what(), c.message);

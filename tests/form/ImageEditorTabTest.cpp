@@ -59,10 +59,10 @@ TEST_F(ImageEditorTabTest, StartsEmptyWithTheFormDefaults) {
 TEST_F(ImageEditorTabTest, OpenSizesTheViewAndFillsTheInformationList) {
   const Bitmap picture = Picture(100, 50, Unique, 8, {clBlack, clWhite});
   const std::string path = WriteBmp("a.bmp", picture);
-  editor_.BitBtn11Click();
-  editor_.BitBtn11Click();
+  editor_.ZoomViewIn();
+  editor_.ZoomViewIn();
   EXPECT_EQ(editor_.ImagePoleSize(), (Size{301, 243}));
-  editor_.BitBtn2Click(path);
+  editor_.OpenPicture(path);
   EXPECT_EQ(editor_.ImagePoleSize(), (Size{100, 50}));
   EXPECT_TRUE(editor_.Stretch());  // still on, but the view is the picture's size: scale 1
   EXPECT_TRUE(editor_.PictureCopy() == picture);
@@ -75,13 +75,13 @@ TEST_F(ImageEditorTabTest, OpenSizesTheViewAndFillsTheInformationList) {
 
 TEST_F(ImageEditorTabTest, FailedOpenChangesNothing) {
   const std::string good = WriteBmp("good.bmp", Picture(10, 10, Unique));
-  editor_.BitBtn2Click(good);
-  editor_.BitBtn12Click();
+  editor_.OpenPicture(good);
+  editor_.ZoomViewOut();
   const auto items = editor_.ListBox1.Items();
   const std::string bad = Path("bad.bmp");
   std::ofstream(bad) << "BM but nothing else";
   for (const std::string& path : {bad, Path("missing.bmp")}) {
-    EXPECT_THROW(editor_.BitBtn2Click(path), Error);
+    EXPECT_THROW(editor_.OpenPicture(path), Error);
     EXPECT_EQ(editor_.ImagePoleSize(), (Size{9, 9}));
     EXPECT_EQ(editor_.ListBox1.Items(), items);
     EXPECT_EQ(editor_.OpenPictureDialog1FileName.Get(), good);
@@ -93,7 +93,7 @@ TEST_F(ImageEditorTabTest, ReloadReadsTheFileAgainAndKeepsTheView) {
   EXPECT_THROW(
       {
         try {
-          editor_.BitBtn6Click();
+          editor_.ReloadPicture();
         } catch (const Error& e) {
           EXPECT_STREQ(e.what(), "Unknown picture file extension (.)");
           throw;
@@ -101,11 +101,11 @@ TEST_F(ImageEditorTabTest, ReloadReadsTheFileAgainAndKeepsTheView) {
       },
       Error);
   const Bitmap picture = Picture(8, 6, Unique);
-  editor_.BitBtn2Click(WriteBmp("a.bmp", picture));
-  editor_.BitBtn3Click();
-  editor_.BitBtn11Click();
+  editor_.OpenPicture(WriteBmp("a.bmp", picture));
+  editor_.MirrorLeftRight();
+  editor_.ZoomViewIn();
   editor_.ListBox1.SetItems({"kept"});
-  editor_.BitBtn6Click();
+  editor_.ReloadPicture();
   EXPECT_TRUE(editor_.PictureCopy() == picture);
   EXPECT_EQ(editor_.ImagePoleSize(), (Size{9, 7}));
   EXPECT_EQ(editor_.ListBox1.Items(), std::vector<std::string>{"kept"});
@@ -115,7 +115,7 @@ TEST_F(ImageEditorTabTest, ImportWritesTheBmpBesideTheJpegAndOpensIt) {
   const std::string jpeg = Path("photo.jpeg");
   std::ofstream(jpeg, std::ios::binary) << testing::EncodeJpeg(8, 8,
                                                                [](int, int) { return RGBToColor(128, 128, 128); });
-  editor_.BitBtn23Click(jpeg);
+  editor_.ImportJpeg(jpeg);
   const std::string bmp = Path("photofromJPEG.bmp");
   EXPECT_TRUE(FileExists(bmp));
   EXPECT_EQ(editor_.OpenPictureDialog1FileName.Get(), bmp);
@@ -124,24 +124,24 @@ TEST_F(ImageEditorTabTest, ImportWritesTheBmpBesideTheJpegAndOpensIt) {
   EXPECT_EQ(editor_.ListBox1.Item(3), "BitCount:    24");
   EXPECT_NEAR(GetGValue(editor_.PictureCopy().Pixel(3, 3)), 128, 2);
   // A later reload reads that BMP.
-  editor_.BitBtn3Click();
-  editor_.BitBtn6Click();
+  editor_.MirrorLeftRight();
+  editor_.ReloadPicture();
   EXPECT_TRUE(editor_.PictureCopy() == ReadBmpFile(bmp));
 
   // A JPEG that does not decode writes nothing and changes nothing.
   std::ofstream(Path("broken.jpg")) << "\xFF\xD8 not really";
-  EXPECT_THROW(editor_.BitBtn23Click(Path("broken.jpg")), Error);
+  EXPECT_THROW(editor_.ImportJpeg(Path("broken.jpg")), Error);
   EXPECT_FALSE(FileExists(Path("brokenfromJPEG.bmp")));
   EXPECT_EQ(editor_.OpenPictureDialog1FileName.Get(), bmp);
 }
 
 TEST_F(ImageEditorTabTest, SaveWritesTheCurrentLayout) {
   const Bitmap picture = Picture(5, 4, Unique, 4, {clBlack, clWhite, RGBToColor(255, 0, 0)});
-  editor_.BitBtn2Click(WriteBmp("a.bmp", picture));
-  editor_.BitBtn21Click(Path("b.bmp"));
+  editor_.OpenPicture(WriteBmp("a.bmp", picture));
+  editor_.SavePictureAs(Path("b.bmp"));
   EXPECT_TRUE(ReadBmpFile(Path("b.bmp")) == picture);
-  editor_.BitBtn3Click();  // converts to 24 bits
-  editor_.BitBtn21Click(Path("b.bmp"));
+  editor_.MirrorLeftRight();  // converts to 24 bits
+  editor_.SavePictureAs(Path("b.bmp"));
   EXPECT_EQ(ReadBmpFile(Path("b.bmp")).BitsPerPixel(), 24);
   EXPECT_EQ(editor_.OpenPictureDialog1FileName.Get(), Path("a.bmp"));
 
@@ -167,7 +167,7 @@ TEST_F(ImageEditorTabTest, ResizeConvertsTheTextsFirst) {
     editor_.Xb.Set(c.xb);
     editor_.Yb.Set(c.yb);
     try {
-      editor_.BitBtn16Click();
+      editor_.ResizePicture();
       ADD_FAILURE() << c.message;
     } catch (const Error& e) {
       EXPECT_STREQ(e.what(), c.message);
@@ -176,7 +176,7 @@ TEST_F(ImageEditorTabTest, ResizeConvertsTheTextsFirst) {
   }
   editor_.Xb.Set("200");
   editor_.Yb.Set("50");
-  EXPECT_TRUE(editor_.BitBtn16Click());
+  EXPECT_TRUE(editor_.ResizePicture());
   EXPECT_EQ(editor_.PictureSize(), (Size{200, 50}));
   EXPECT_EQ(editor_.ImagePoleSize(), (Size{100, 100}));
   EXPECT_EQ(editor_.PictureCopy().Pixel(199, 49), Unique(99, 98));
@@ -185,10 +185,10 @@ TEST_F(ImageEditorTabTest, ResizeConvertsTheTextsFirst) {
 TEST_F(ImageEditorTabTest, ReduceKeepsTheViewAndCanBeCancelled) {
   editor_.SetPicture(Picture(10, 7, Unique));
   const Bitmap before = editor_.PictureCopy();
-  EXPECT_FALSE(editor_.BitBtn15Click([](int) { return false; }));
+  EXPECT_FALSE(editor_.ReduceToQuarter([](int) { return false; }));
   EXPECT_TRUE(editor_.PictureCopy() == before);
   int last = -1;
-  EXPECT_TRUE(editor_.BitBtn15Click([&](int percent) {
+  EXPECT_TRUE(editor_.ReduceToQuarter([&](int percent) {
     EXPECT_TRUE(editor_.Busy());
     last = percent;
     return true;
@@ -197,17 +197,17 @@ TEST_F(ImageEditorTabTest, ReduceKeepsTheViewAndCanBeCancelled) {
   EXPECT_FALSE(editor_.Busy());
   EXPECT_EQ(editor_.PictureSize(), (Size{2, 2}));
   EXPECT_EQ(editor_.ImagePoleSize(), (Size{10, 7}));
-  editor_.BitBtn13Click();
+  editor_.ResetView();
   EXPECT_EQ(editor_.ImagePoleSize(), (Size{2, 2}));
 }
 
 TEST_F(ImageEditorTabTest, TakeFromColoursKeepsTheEditorLayout) {
   const std::vector<TColor> table = {clBlack, clWhite};
-  editor_.BitBtn2Click(WriteBmp("a.bmp", Picture(4, 4, Unique, 1, table)));
-  editor_.BitBtn11Click();
+  editor_.OpenPicture(WriteBmp("a.bmp", Picture(4, 4, Unique, 1, table)));
+  editor_.ZoomViewIn();
   const Bitmap colours =
       Picture(3, 2, [](int x, int) { return x == 1 ? RGBToColor(250, 240, 230) : RGBToColor(9, 9, 9); });
-  editor_.BitBtn26Click(colours);
+  editor_.TakeFromColours(colours);
   const Bitmap taken = editor_.PictureCopy();
   EXPECT_EQ(taken.BitsPerPixel(), 1);
   EXPECT_EQ(taken.ColorTable(), table);
@@ -217,21 +217,21 @@ TEST_F(ImageEditorTabTest, TakeFromColoursKeepsTheEditorLayout) {
   EXPECT_TRUE(editor_.Stretch());
   EXPECT_EQ(editor_.OpenPictureDialog1FileName.Get(), Path("a.bmp"));
   // "Перезагрузить" afterwards reads the last opened file, not the copied picture.
-  editor_.BitBtn6Click();
+  editor_.ReloadPicture();
   EXPECT_EQ(editor_.PictureSize(), (Size{4, 4}));
 }
 
 TEST_F(ImageEditorTabTest, GreyScaleFollowsTheViewRectangle) {
   const TColor red = RGBToColor(255, 0, 0);
   editor_.SetPicture(Picture(100, 100, [&](int, int) { return red; }));
-  editor_.BitBtn12Click();  // view 91 x 91
-  editor_.BitBtn7Click();
+  editor_.ZoomViewOut();  // view 91 x 91
+  editor_.GreyScale();
   Bitmap b = editor_.PictureCopy();
   EXPECT_EQ(b.Pixel(90, 90), GrayOf(red));
   EXPECT_EQ(b.Pixel(91, 0), red);
   EXPECT_EQ(b.Pixel(0, 91), red);
-  editor_.BitBtn11Click();  // 100 x 100 again
-  editor_.BitBtn7Click();
+  editor_.ZoomViewIn();  // 100 x 100 again
+  editor_.GreyScale();
   b = editor_.PictureCopy();
   EXPECT_EQ(b.Pixel(99, 99), GrayOf(red));
 }
@@ -239,13 +239,13 @@ TEST_F(ImageEditorTabTest, GreyScaleFollowsTheViewRectangle) {
 TEST_F(ImageEditorTabTest, TintUsesTheDialogColourLastConfirmed) {
   const TColor grey = RGBToColor(100, 100, 100);
   editor_.SetPicture(Picture(2, 2, [&](int, int) { return grey; }));
-  editor_.Button2Click();  // nothing confirmed yet: black
+  editor_.ApplyTint();  // nothing confirmed yet: black
   EXPECT_EQ(editor_.PictureCopy().Pixel(1, 1), clBlack);
   editor_.SetPicture(Picture(2, 2, [&](int, int) { return grey; }));
-  editor_.Button1Click(RGBToColor(100, 0, 0));
-  editor_.BitBtn8Click(RGBToColor(0, 100, 0));  // "Выбор Ц1" changes the dialog's colour too
+  editor_.ChooseTintColour(RGBToColor(100, 0, 0));
+  editor_.ChooseReplacedColour(RGBToColor(0, 100, 0));  // "Выбор Ц1" changes the dialog's colour too
   EXPECT_EQ(editor_.ColIt.Get(), RGBToColor(100, 0, 0));
-  editor_.Button2Click();
+  editor_.ApplyTint();
   EXPECT_EQ(editor_.PictureCopy().Pixel(0, 0), RGBToColor(0, 255, 0));
 }
 
@@ -266,7 +266,7 @@ TEST_F(ImageEditorTabTest, FilterParametersComeFromTheirControls) {
     editor_.SetPicture(flat);
     editor_.MosH.Set(m.mos_h);
     editor_.MosW.Set(m.mos_w);
-    editor_.BitBtn5Click();
+    editor_.Pixelate();
     EXPECT_EQ(editor_.PictureCopy().Pixel(5, 0), m.pixel_5_0) << m.mos_h << " " << m.mos_w;
   }
 
@@ -274,11 +274,11 @@ TEST_F(ImageEditorTabTest, FilterParametersComeFromTheirControls) {
   editor_.SetPicture(Picture(4, 4, Unique, 8, {clBlack, clWhite}));
   const Bitmap before = editor_.PictureCopy();
   editor_.SharpT.Set("abc");
-  EXPECT_THROW(editor_.BitBtn14Click(), ConvertError);
+  EXPECT_THROW(editor_.Sharpen(), ConvertError);
   editor_.SharpT.Set("6");
-  EXPECT_THROW(editor_.BitBtn14Click(), Error);
+  EXPECT_THROW(editor_.Sharpen(), Error);
   editor_.CleanG.Set("1,5");
-  EXPECT_THROW(editor_.BitBtn19Click(), ConvertError);
+  EXPECT_THROW(editor_.CleanUp(), ConvertError);
   EXPECT_TRUE(editor_.PictureCopy() == before);
 }
 
@@ -288,28 +288,32 @@ TEST_F(ImageEditorTabTest, SharpenReadsAlphaWithTheLocaleSeparator) {
     TextLines memo;
     ImageEditorTab editor(memo);
     editor.SetPicture(Picture(5, 5, [](int, int) { return RGBToColor(90, 90, 90); }));
-    editor.BitBtn14Click();  // the default "1,1" (or "1.1") leaves a flat picture as it is
+    editor.Sharpen();  // the default "1,1" (or "1.1") leaves a flat picture as it is
     EXPECT_EQ(editor.PictureCopy().Pixel(2, 2), RGBToColor(90, 90, 90));
     editor.SharpT.Set(std::string("5") + separator + "9");
-    EXPECT_NO_THROW(editor.BitBtn14Click());
+    EXPECT_NO_THROW(editor.Sharpen());
   }
 }
 
 TEST_F(ImageEditorTabTest, ReplaceUsesTheSlotsAsShown) {
   const TColor a = RGBToColor(1, 2, 3), b = RGBToColor(4, 5, 6);
   editor_.SetPicture(Picture(3, 1, [&](int x, int) { return x == 2 ? clWhite : a; }));
-  editor_.BitBtn8Click(a);
-  editor_.BitBtn9Click(b);
-  editor_.BitBtn10Click();
+  editor_.ChooseReplacedColour(a);
+  editor_.ChooseReplacementColour(b);
+  editor_.ReplaceColour();
   Bitmap picture = editor_.PictureCopy();
   EXPECT_EQ(picture.Pixel(0, 0), b);
   EXPECT_EQ(picture.Pixel(2, 0), clWhite);
+  // The slots show the choice as after "Выбор Ц1" and "Выбор Ц2"; the dialog keeps the last colour.
+  EXPECT_EQ(editor_.ChCol1.Get(), a);
+  EXPECT_EQ(editor_.ChCol2.Get(), b);
+  EXPECT_EQ(editor_.ColorDialog1Color.Get(), b);
   // A slot never chosen shows the edit box's white: that is what is matched or written.
   TextLines memo;
   ImageEditorTab fresh(memo);
   fresh.SetPicture(Picture(3, 1, [&](int x, int) { return x == 2 ? clWhite : a; }));
-  fresh.BitBtn9Click(b);
-  fresh.BitBtn10Click();
+  fresh.ChooseReplacementColour(b);
+  fresh.ReplaceColour();
   EXPECT_EQ(fresh.PictureCopy().Pixel(2, 0), b);
   EXPECT_EQ(fresh.PictureCopy().Pixel(0, 0), a);
 }
@@ -334,10 +338,10 @@ TEST_F(ImageEditorTabTest, InformationListShowsTheStoredFields) {
 
 TEST_F(ImageEditorTabTest, EditModeIsLogged) {
   editor_.EditM.Set(true);
-  editor_.EditMClick();
+  editor_.TakeEditMode();
   EXPECT_TRUE(editor_.EditMode.Get());
   editor_.EditM.Set(false);
-  editor_.EditMClick();
+  editor_.TakeEditMode();
   EXPECT_FALSE(editor_.EditMode.Get());
   EXPECT_EQ(memo1_.Lines(), (std::vector<std::string>{"режим редактирования", "режим просмотра"}));
 }
@@ -366,11 +370,11 @@ TEST_F(ImageEditorTabTest, BrushPaintsASquareFromTheMappedPixel) {
     ImageEditorTab editor(memo);
     editor.SetPicture(
         Picture(c.picture.width, c.picture.height, [](int, int) { return clBlack; }, 8, {clBlack, brush, clWhite}));
-    for (int i = 0; i < c.zooms; ++i) editor.BitBtn11Click();
-    editor.Button3Click(brush);
+    for (int i = 0; i < c.zooms; ++i) editor.ZoomViewIn();
+    editor.ChooseBrushColour(brush);
     editor.BrushS.Set(c.size);
     editor.EditM.Set(true);
-    editor.EditMClick();
+    editor.TakeEditMode();
     editor.ImagePoleMouseDown(c.x, c.y);
     EXPECT_TRUE(editor.Drawing.Get());
     editor.ImagePoleMouseUp();
@@ -388,11 +392,11 @@ TEST_F(ImageEditorTabTest, BrushPaintsASquareFromTheMappedPixel) {
 
 TEST_F(ImageEditorTabTest, PaintingFollowsTheMouseOnlyWhileAButtonIsDown) {
   editor_.SetPicture(Picture(20, 20, [](int, int) { return clBlack; }));
-  editor_.Button3Click(clWhite);
+  editor_.ChooseBrushColour(clWhite);
   editor_.ImagePoleMouseDown(1, 1);  // viewing mode: nothing
   editor_.ImagePoleMouseMove(2, 2, clBlack);
   editor_.EditM.Set(true);
-  editor_.EditMClick();
+  editor_.TakeEditMode();
   editor_.ImagePoleMouseMove(3, 3, clBlack);  // no button down
   editor_.ImagePoleMouseDown(5, 5);
   editor_.ImagePoleMouseMove(9, 5, clBlack);  // no line between 5 and 9
@@ -410,9 +414,9 @@ TEST_F(ImageEditorTabTest, PicksTakeThePictureColourAndLogTheScale) {
     TextLines memo;
     ImageEditorTab editor(memo);
     editor.SetPicture(Picture(250, 200, Unique));
-    editor.BitBtn11Click();  // 275 x 220
-    editor.SpeedButton1Click();
-    editor.SpeedButton1Click();  // arming twice is arming once
+    editor.ZoomViewIn();  // 275 x 220
+    editor.ArmPickColour1();
+    editor.ArmPickColour1();  // arming twice is arming once
     editor.ImagePoleMouseMove(110, 55, RGBToColor(1, 1, 1));
     EXPECT_EQ(editor.ChCol1.Get(), RGBToColor(1, 1, 1));  // live preview of the screen
     editor.ImagePoleMouseDown(110, 55);
@@ -427,8 +431,8 @@ TEST_F(ImageEditorTabTest, PicksTakeThePictureColourAndLogTheScale) {
 
 TEST_F(ImageEditorTabTest, BothPicksArmedTheMoveDisarmsColourOne) {
   editor_.SetPicture(Picture(30, 30, Unique));
-  editor_.SpeedButton1Click();
-  editor_.SpeedButton2Click();
+  editor_.ArmPickColour1();
+  editor_.ArmPickColour2();
   editor_.ImagePoleMouseMove(4, 6, RGBToColor(7, 7, 7));
   EXPECT_FALSE(editor_.PickCol1.Get());
   EXPECT_EQ(editor_.ChCol1.Get(), RGBToColor(7, 7, 7));
@@ -442,8 +446,8 @@ TEST_F(ImageEditorTabTest, BothPicksArmedTheMoveDisarmsColourOne) {
 TEST_F(ImageEditorTabTest, PipetteTakesTheColourAfterThePaint) {
   editor_.SetPicture(Picture(30, 30, Unique));
   editor_.EditM.Set(true);
-  editor_.EditMClick();
-  editor_.BitBtn20Click();
+  editor_.TakeEditMode();
+  editor_.ArmPipette();
   const TColor screen = RGBToColor(50, 60, 70);
   editor_.ImagePoleMouseMove(10, 10, screen);
   EXPECT_EQ(editor_.ColEdit.Get(), screen);
@@ -454,16 +458,16 @@ TEST_F(ImageEditorTabTest, PipetteTakesTheColourAfterThePaint) {
   EXPECT_FALSE(editor_.PipetteOn.Get());
   // Outside edit mode the pipette takes the picture's own colour.
   editor_.EditM.Set(false);
-  editor_.EditMClick();
-  editor_.BitBtn20Click();
+  editor_.TakeEditMode();
+  editor_.ArmPipette();
   editor_.ImagePoleMouseDown(3, 4);
   EXPECT_EQ(editor_.ColEdit.Get(), Unique(3, 4));
 }
 
 TEST_F(ImageEditorTabTest, ClicksOnAnEmptyPictureDoNothing) {
-  editor_.SpeedButton1Click();
+  editor_.ArmPickColour1();
   editor_.EditM.Set(true);
-  editor_.EditMClick();
+  editor_.TakeEditMode();
   editor_.ImagePoleMouseDown(10, 10);
   EXPECT_TRUE(editor_.PickCol1.Get());
   EXPECT_EQ(editor_.ChCol1.Get(), clWindow);
@@ -472,7 +476,7 @@ TEST_F(ImageEditorTabTest, ClicksOnAnEmptyPictureDoNothing) {
 
 TEST_F(ImageEditorTabTest, ViewReadsWhileAReductionRunsOnAWorker) {
   editor_.SetPicture(Picture(64, 64, Unique));
-  std::thread worker([&] { editor_.BitBtn15Click([](int) { return true; }); });
+  std::thread worker([&] { editor_.ReduceToQuarter([](int) { return true; }); });
   for (int i = 0; i < 100; ++i) {
     editor_.WithPicture([](const Bitmap& b) { EXPECT_TRUE(b.Width() == 64 || b.Width() == 16); });
     (void)editor_.ImagePoleSize();

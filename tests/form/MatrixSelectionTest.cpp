@@ -28,11 +28,11 @@ class MatrixChoice : public ::testing::Test {
     spec.portals = {{"1", "255", "0", "0", ""}, {"2", "0", "255", "0", ""}, {"3", "0", "0", "255", ""}};
     spec.matrices = std::move(matrices);
     file_ = std::make_unique<testing::TempFile>("choice.rzk", ProjectFileText(testing::MakeMosaic(spec)));
-    tab_.BitBtn33Click(file_->path());
+    tab_.OpenProject(file_->path());
   }
   void Choose(int k) {
     tab_.MatrixList.SetItemIndex(k);
-    tab_.MatrixListClick();
+    tab_.ChooseMatrix();
   }
   std::vector<WorkElement> Elements() const { return *tab_.Work.SelectedElements(); }
 
@@ -106,7 +106,7 @@ TEST_F(MatrixChoice, ChoosingSetsUpAFreshWorkState) {
   tab_.EY.Set("1");
   tab_.ED.Set("0");
   Choose(0);
-  tab_.BitBtn35Click();
+  tab_.WorkAllMatrixPortals();
   tab_.Work.ElementIndex.Set(1);
   tab_.Work.ElementDone.Set(true);
   tab_.Work.TilePicked.Set(true);
@@ -123,10 +123,10 @@ TEST_F(MatrixChoice, ChoosingSetsUpAFreshWorkState) {
 }
 
 TEST_F(MatrixChoice, NothingHappensWithoutAProjectOrASelection) {
-  tab_.MatrixListClick();
+  tab_.ChooseMatrix();
   EXPECT_EQ(tab_.Label78.Get(), "Статус:");
   Open({{{"1"}}});
-  tab_.MatrixListClick();  // nothing selected
+  tab_.ChooseMatrix();  // nothing selected
   EXPECT_EQ(tab_.Label78.Get(), "Статус:");
   EXPECT_EQ(tab_.Work.ElementCount(), 0u);
 }
@@ -144,7 +144,7 @@ TEST_F(MatrixChoice, AMatrixThatCannotBeWorkedIsRefusedWithNothingChanged) {
   tab_.EY.Set("1");
   tab_.ED.Set("0");
   Choose(0);
-  tab_.BitBtn35Click();
+  tab_.WorkAllMatrixPortals();
   tab_.Work.ElementIndex.Set(3);
   tab_.Work.TilePicked.Set(true);
   tab_.Label78.Set("Двигаемся к позиции");
@@ -267,12 +267,12 @@ TEST_F(MatrixChoice, AMatrixWithoutRowsGivesNoWork) {
       "norows.rzk",
       "<mosaic><fileinfo/><MatrixSize/><ElemSize/><PortalsPallete/><MatrixPole><Matrix number=\"1\"/>"
       "</MatrixPole></mosaic>");
-  tab.BitBtn33Click(file.path());
+  tab.OpenProject(file.path());
   tab.EX.Set("1");
   tab.EY.Set("1");
   tab.ED.Set("0");
   tab.MatrixList.SetItemIndex(0);
-  tab.MatrixListClick();
+  tab.ChooseMatrix();
   EXPECT_EQ(tab.Work.ElementCount(), 0u);
   EXPECT_EQ(tab.XMLP.Count(), 0);
   EXPECT_EQ(tab.MRowStart.Count(), 0);
@@ -305,10 +305,10 @@ TEST_F(MatrixChoice, PortalListButtons) {
     tab_.XMLP.SetItemIndex(step.xmlp_selection);
     tab_.XMLSP.SetItemIndex(step.xmlsp_selection);
     const std::string button = step.button;
-    if (button == ">+") tab_.BitBtn34Click();
-    if (button == ">>+") tab_.BitBtn35Click();
-    if (button == "<-") tab_.BitBtn36Click();
-    if (button == "<<-") tab_.BitBtn37Click();
+    if (button == ">+") tab_.AddPortalToWork();
+    if (button == ">>+") tab_.WorkAllMatrixPortals();
+    if (button == "<-") tab_.RemovePortalFromWork();
+    if (button == "<<-") tab_.ClearPortalsForWork();
     EXPECT_EQ(tab_.XMLSP.Items(), step.xmlsp);
   }
 }
@@ -319,17 +319,17 @@ TEST_F(MatrixChoice, RadioButtonsAndTheStartStopLists) {
   EXPECT_TRUE(tab_.WorkAllPos.Get());
   EXPECT_FALSE(tab_.workFromPos.Get());
   EXPECT_FALSE(tab_.StartStopListsEnabled.Get());
-  tab_.workFromPosClick();
+  tab_.WorkFromStartToStop();
   EXPECT_TRUE(tab_.workFromPos.Get());
   EXPECT_FALSE(tab_.WorkAllPos.Get());
   EXPECT_TRUE(tab_.StartStopListsEnabled.Get());
-  tab_.WorkAllPosClick();
+  tab_.WorkWholeMatrix();
   EXPECT_FALSE(tab_.workFromPos.Get());
   EXPECT_FALSE(tab_.StartStopListsEnabled.Get());
-  tab_.WorkOnlySelectedClick();
+  tab_.WorkOnlySelectedPortals();
   EXPECT_TRUE(tab_.WorkOnlySelected.Get());
   EXPECT_FALSE(tab_.WorkAll.Get());
-  tab_.WorkAllClick();
+  tab_.WorkAllPortals();
   EXPECT_TRUE(tab_.WorkAll.Get());
   EXPECT_FALSE(tab_.WorkOnlySelected.Get());
 }
@@ -381,7 +381,7 @@ TEST_F(MatrixChoice, WorkThreadSeesWholeSnapshots) {
   });
   for (int i = 0; i < 200; ++i) {
     Choose(i % 2);
-    tab_.BitBtn35Click();
+    tab_.WorkAllMatrixPortals();
   }
   done = true;
   reader.join();

@@ -23,7 +23,7 @@ class PacedRig : public WorkBench {
   }
   void LayAndWait() {
     Sim().ClearRecord();
-    run.BitBtn38Click();
+    run.StartRun();
     ASSERT_TRUE(Eventually([&] {
       return LogCount(tab.Memo3, kWorkEndedLine) >= 1 && run.CurrentPhase() == RunControl::Phase::Idle;
     })) << "the run never ended";

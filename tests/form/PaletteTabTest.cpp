@@ -34,15 +34,15 @@ struct Tabs {
   void LoadImagePalette(std::vector<TColor> colours) {
     const int count = static_cast<int>(colours.size());
     colours_tab.OpenPicture(PictureOf(1, count, colours), "palette.bmp");
-    EXPECT_TRUE(colours_tab.BitBtn22Click());
+    EXPECT_TRUE(colours_tab.ExtractPalette());
   }
   // Chooses CurPortal entry `entry` and saves it for Pall row `row`, as the operator does.
   void Save(int row, int entry) {
     portals.CurPortal.SetItemIndex(entry);
-    mapping.CurPortalChange();
+    mapping.ShowChosenPortalColour();
     mapping.Pall.Select(0, row);
-    mapping.PallClick();
-    mapping.Button4Click();
+    mapping.ShowChosenRowColour();
+    mapping.AssignChosenPortal();
   }
 
   ColoursTab colours_tab;
@@ -70,7 +70,7 @@ TEST(PaletteTabTest, APaletteOfFewerThanTwoColoursIsNotTakenOver) {
   for (const Case& c : {Case{"one colour", {R}}, Case{"no colour", {}}}) {
     SCOPED_TRACE(c.name);
     Tabs t(c.colours);
-    t.mapping.BitBtn27Click();
+    t.mapping.TakePaletteFromColours();
     EXPECT_THAT(t.mapping.MosaicPalette(), IsEmpty());
     EXPECT_EQ(t.mapping.Pall.RowCount(), 1);
     EXPECT_EQ(t.mapping.MosaicPaletteRevision.Get(), 0u);
@@ -79,7 +79,7 @@ TEST(PaletteTabTest, APaletteOfFewerThanTwoColoursIsNotTakenOver) {
 
 TEST(PaletteTabTest, LoadsThreeColoursWithBlackUnassignedSwatches) {
   Tabs t;
-  t.mapping.BitBtn27Click();
+  t.mapping.TakePaletteFromColours();
   EXPECT_THAT(t.mapping.MosaicPalette(), ElementsAre(R, G, B));
   EXPECT_THAT(t.mapping.PalettePortalColors(), ElementsAre(clBlack, clBlack, clBlack));
   EXPECT_EQ(t.mapping.Pall.RowCount(), 3);
@@ -97,16 +97,16 @@ TEST(PaletteTabTest, LoadsThreeColoursWithBlackUnassignedSwatches) {
 TEST(PaletteTabTest, SavingTheDefaultPortalShowsItsNumberColourAndLabel) {
   Tabs t;
   t.portals.sgPortals.SetCell(PortalTable::kLabelCol, 1, "бел");
-  t.mapping.BitBtn27Click();
+  t.mapping.TakePaletteFromColours();
   t.portals.CurPortal.SetItemIndex(0);
-  t.mapping.CurPortalChange();
+  t.mapping.ShowChosenPortalColour();
   EXPECT_EQ(t.mapping.CurPalCol.Get(), clWhite);
 
   t.mapping.Pall.Select(0, 0);
-  t.mapping.PallClick();
+  t.mapping.ShowChosenRowColour();
   EXPECT_EQ(t.mapping.CurImCol.Get(), R);
   EXPECT_EQ(t.portals.CurPortal.ItemIndex(), 0) << "a click in Pall keeps the portal choice";
-  t.mapping.Button4Click();
+  t.mapping.AssignChosenPortal();
 
   EXPECT_EQ(t.mapping.PalettePortalMap(0), " 1");
   EXPECT_EQ(t.mapping.Pall.Cell(2, 0), "бел");
@@ -133,7 +133,7 @@ TEST(PaletteTabTest, APortalHiddenByDeletionIsFoundByItsNumber) {
   t.portals.RemovePortal(2);
   ASSERT_THAT(t.portals.CurPortal.Items(), ElementsAre(" 1", "3"));
 
-  t.mapping.BitBtn27Click();
+  t.mapping.TakePaletteFromColours();
   t.Save(1, 1);
   EXPECT_EQ(t.mapping.CurPalCol.Get(), kPortal3Colour);
   EXPECT_EQ(t.mapping.PalettePortalMap(1), "3");
@@ -146,19 +146,19 @@ TEST(PaletteTabTest, AssignmentsStayWithTheirRowsAcrossPalettesOfOtherLengths) {
   t.portals.AddPortal();
   t.portals.SetPortalColor(2, Y);
   t.portals.sgPortals.SetCell(PortalTable::kLabelCol, 2, "два");
-  t.mapping.BitBtn27Click();
+  t.mapping.TakePaletteFromColours();
   for (int row = 0; row < 4; ++row) t.Save(row, row % 2);
   ASSERT_THAT(t.mapping.PalettePortalColors(), ElementsAre(clWhite, Y, clWhite, Y));
 
   t.LoadImagePalette({B, R});
-  t.mapping.BitBtn27Click();
+  t.mapping.TakePaletteFromColours();
   EXPECT_THAT(t.mapping.MosaicPalette(), ElementsAre(B, R));
   EXPECT_THAT(t.mapping.PalettePortalColors(), ElementsAre(clWhite, Y));
   EXPECT_EQ(t.mapping.PalettePortalMap(0), " 1");
   EXPECT_EQ(t.mapping.PalettePortalMap(1), "2");
 
   t.LoadImagePalette({G, B, R, Y});
-  t.mapping.BitBtn27Click();
+  t.mapping.TakePaletteFromColours();
   EXPECT_THAT(t.mapping.PalettePortalColors(), ElementsAre(clWhite, Y, clBlack, clBlack));
   const FakeMetrics metrics;
   for (int row : {2, 3}) {
@@ -174,14 +174,14 @@ TEST(PaletteTabTest, AssignmentsStayWithTheirRowsAcrossPalettesOfOtherLengths) {
 
 TEST(PaletteTabTest, SavingWithoutAPortalStoresTheEmptyNumberThenReportsIt) {
   Tabs t;
-  t.mapping.BitBtn27Click();
+  t.mapping.TakePaletteFromColours();
   t.Save(0, 0);
   ASSERT_EQ(t.mapping.PalettePortalMap(0), " 1");
   t.portals.sgPortals.SetCell(PortalTable::kLabelCol, 1, "метка");
 
   t.portals.CurPortal.SetItemIndex(-1);
   try {
-    t.mapping.Button4Click();
+    t.mapping.AssignChosenPortal();
     ADD_FAILURE() << "no error";
   } catch (const ConvertError& error) {
     EXPECT_STREQ(error.what(), "'' is not a valid integer value");
@@ -204,13 +204,13 @@ TEST(PaletteTabTest, SavingWithoutALoadedPaletteRowChangesNothing) {
        {Case{"no palette", false, 0}, Case{"row beyond the palette", true, 5}, Case{"no row selected", true, -1}}) {
     SCOPED_TRACE(c.name);
     Tabs t;
-    if (c.load) t.mapping.BitBtn27Click();
+    if (c.load) t.mapping.TakePaletteFromColours();
     t.portals.CurPortal.SetItemIndex(0);
-    t.mapping.CurPortalChange();
+    t.mapping.ShowChosenPortalColour();
     t.mapping.Pall.Select(0, c.row);
     const auto before = t.mapping.Assignments();
     const auto colours = t.mapping.PalettePortalColors();
-    EXPECT_THROW(t.mapping.Button4Click(), Error);
+    EXPECT_THROW(t.mapping.AssignChosenPortal(), Error);
     EXPECT_EQ(t.mapping.Assignments(), before);
     EXPECT_EQ(t.mapping.PalettePortalColors(), colours);
     EXPECT_EQ(t.mapping.Pall.Cell(1, c.row), "");
@@ -220,12 +220,12 @@ TEST(PaletteTabTest, SavingWithoutALoadedPaletteRowChangesNothing) {
 TEST(PaletteTabTest, ClicksAndChoicesActOnlyWhileTheArraysMatch) {
   Tabs t;
   t.mapping.Pall.Select(0, 0);
-  t.mapping.PallClick();  // no palette loaded
+  t.mapping.ShowChosenRowColour();  // no palette loaded
   EXPECT_EQ(t.mapping.CurImCol.Get(), clWindow);
 
   t.portals.CurPortal.Add("9");  // one entry more than PortalColors
   t.portals.CurPortal.SetItemIndex(0);
-  t.mapping.CurPortalChange();
+  t.mapping.ShowChosenPortalColour();
   EXPECT_EQ(t.mapping.CurPalCol.Get(), clWindow);
   EXPECT_EQ(t.mapping.CurPortalDrawItem(FakeMetrics(), 0, kCell), std::nullopt);
 }
@@ -256,7 +256,7 @@ TEST(PaletteTabTest, AssignPortalDoesWhatTheControlsDo) {
   t.portals.AddPortal();
   t.portals.SetPortalColor(2, Y);
   t.portals.sgPortals.SetCell(PortalTable::kLabelCol, 2, "два");
-  t.mapping.BitBtn27Click();
+  t.mapping.TakePaletteFromColours();
   t.mapping.AssignPortal(2, 1);
   EXPECT_THAT(t.mapping.Assignments(),
               ElementsAre(PaletteAssignment{R, "", clBlack, ""}, PaletteAssignment{G, "", clBlack, ""},

@@ -100,27 +100,27 @@ TEST_P(PictureToMachineTest, EveryTileLaidIsThePicturesColourAtItsPlace) {
   tab.MDy.Set("10");
   tab.MDz.Set("5");
   tab.MDd.Set("1");
-  tab.BitBtn28Click();
-  tab.BitBtn29Click();
-  tab.BitBtn30Click();
+  tab.TakeFieldAndPictureSize();
+  tab.CalculateMatrixSize();
+  tab.CountMatrices();
   EXPECT_EQ(tab.MXc.Get(), "4");
   EXPECT_EQ(tab.MYc.Get(), "3");
   EXPECT_EQ(tab.MatrCol.Get(), "4");
   EXPECT_THAT(tab.Memo2.Lines(),
               ElementsAre("Мозаики палитра № 3 - 4 шт", "Мозаики палитра № 4 - 4 шт", "Мозаики палитра № 2 - 4 шт",
                           "Размер готовой мозаики: 44 мм в ширину и 33 мм в высоту"));
-  tab.BitBtn31Click(folder.File("four-by-three.rzk"));
-  tab.BitBtn32Click();
+  tab.ChooseProjectFile(folder.File("four-by-three.rzk"));
+  tab.GenerateProjectFile();
 
   // Project tab: open it, choose the first matrix, lay everything.
-  project.BitBtn33Click(folder.File("four-by-three.rzk"));
+  project.OpenProject(folder.File("four-by-three.rzk"));
   ASSERT_EQ(project.MatrixList.Count(), 4);
   project.MatrixList.SetItemIndex(0);
-  project.MatrixListClick();
+  project.ChooseMatrix();
   ASSERT_EQ(project.Work.ElementCount(), 12u);
   project.EZ.Set("5");
   project.FlatLevel.Set("15");
-  run.BitBtn38Click();
+  run.StartRun();
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (run.RunActive() && std::chrono::steady_clock::now() < give_up)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

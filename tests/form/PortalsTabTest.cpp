@@ -186,7 +186,7 @@ TEST(PortalsTabTest, DoubleClickOpensTheDialogOnlyOnAPortalLabel) {
     table.AddPortalClick();
     table.sgPortals.Select(c.col, c.row);
     int runs = 0;
-    const bool opened = table.sgPortalsDblClick([&] {
+    const bool opened = table.ChooseSelectedPortalColour([&] {
       ++runs;
       return c.chosen;
     });

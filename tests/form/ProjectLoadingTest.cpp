@@ -126,7 +126,7 @@ class ProjectTabOpen : public ::testing::Test {
 };
 
 TEST_F(ProjectTabOpen, OpenFillsTheTabAndEveryOpenAddsAMemoLine) {
-  tab_.BitBtn33Click(first_.path());
+  tab_.OpenProject(first_.path());
   EXPECT_THAT(tab_.MatrixList.Items(), ElementsAre("Матрица номер: 1", "Матрица номер: 2"));
   EXPECT_EQ(tab_.MatrixList.ItemIndex(), -1);
   EXPECT_EQ(tab_.KXS.Get(), "2");
@@ -135,7 +135,7 @@ TEST_F(ProjectTabOpen, OpenFillsTheTabAndEveryOpenAddsAMemoLine) {
   EXPECT_EQ(tab_.EZ.Get(), "5");
   EXPECT_THAT(tab_.ProjectPortalNumbers(), ElementsAre(1, 2));
 
-  tab_.BitBtn33Click(second_.path());
+  tab_.OpenProject(second_.path());
   EXPECT_THAT(tab_.Memo3.Lines(), ElementsAre("Информация о проекте", "Файл изображения: C:\\first.bmp",
                                               "Файл изображения: D:\\second & more.bmp"));
   EXPECT_EQ(tab_.MatrixList.Count(), 3);
@@ -145,13 +145,13 @@ TEST_F(ProjectTabOpen, OpenFillsTheTabAndEveryOpenAddsAMemoLine) {
 }
 
 TEST_F(ProjectTabOpen, OpeningLeavesTheMatrixChoiceOfThePreviousProject) {
-  tab_.BitBtn33Click(first_.path());
+  tab_.OpenProject(first_.path());
   tab_.MatrixList.SetItemIndex(0);
-  tab_.MatrixListClick();
-  tab_.BitBtn35Click();
+  tab_.ChooseMatrix();
+  tab_.WorkAllMatrixPortals();
   tab_.Work.ElementIndex.Set(1);
 
-  tab_.BitBtn33Click(second_.path());
+  tab_.OpenProject(second_.path());
   EXPECT_THAT(tab_.XMLP.Items(), ElementsAre("1", "2"));
   EXPECT_THAT(tab_.XMLSP.Items(), ElementsAre("1", "2"));
   EXPECT_EQ(tab_.Work.ElementCount(), 2u);
@@ -159,9 +159,9 @@ TEST_F(ProjectTabOpen, OpeningLeavesTheMatrixChoiceOfThePreviousProject) {
 }
 
 TEST_F(ProjectTabOpen, AFailedOpenChangesNothing) {
-  tab_.BitBtn33Click(first_.path());
+  tab_.OpenProject(first_.path());
   tab_.MatrixList.SetItemIndex(1);
-  tab_.MatrixListClick();
+  tab_.ChooseMatrix();
   tab_.Work.ElementIndex.Set(1);
   const auto project = tab_.Project();
 
@@ -181,7 +181,7 @@ TEST_F(ProjectTabOpen, AFailedOpenChangesNothing) {
   }
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
-    EXPECT_THROW(tab_.BitBtn33Click(path), Error);
+    EXPECT_THROW(tab_.OpenProject(path), Error);
     EXPECT_EQ(tab_.Project(), project);
     EXPECT_THAT(tab_.MatrixList.Items(), ElementsAre("Матрица номер: 1", "Матрица номер: 2"));
     EXPECT_EQ(tab_.MatrixList.ItemIndex(), 1);
@@ -192,15 +192,15 @@ TEST_F(ProjectTabOpen, AFailedOpenChangesNothing) {
   }
   // The previous project is still fully usable.
   tab_.MatrixList.SetItemIndex(0);
-  tab_.MatrixListClick();
+  tab_.ChooseMatrix();
   EXPECT_THAT(tab_.XMLP.Items(), ElementsAre("1", "2"));
 }
 
 TEST_F(ProjectTabOpen, OpenIsRefusedWhileARunIsActive) {
-  tab_.BitBtn33Click(first_.path());
+  tab_.OpenProject(first_.path());
   tab_.Work.RunActive.Set(true);
   try {
-    tab_.BitBtn33Click(second_.path());
+    tab_.OpenProject(second_.path());
     ADD_FAILURE() << "opened during a run";
   } catch (const Error& e) {
     EXPECT_THAT(e.what(), HasSubstr("Стоп"));
@@ -208,7 +208,7 @@ TEST_F(ProjectTabOpen, OpenIsRefusedWhileARunIsActive) {
   EXPECT_EQ(tab_.MatrixList.Count(), 2);
   EXPECT_EQ(tab_.Memo3.Count(), 2u);
   tab_.Work.RunActive.Set(false);
-  tab_.BitBtn33Click(second_.path());
+  tab_.OpenProject(second_.path());
   EXPECT_EQ(tab_.MatrixList.Count(), 3);
 }
 

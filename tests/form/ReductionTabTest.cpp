@@ -58,10 +58,10 @@ TEST(ReductionTabTest, TheResultGoesOnTheTabAndThroughGetPalette) {
   Rig rig;
   const Bitmap picture =
       Picture(6, 4, [](int x, int) { return x < 3 ? RGBToColor(190, 40, 40) : RGBToColor(0, 0, 60); });
-  rig.colours.BitBtn18Click(picture, 9, 7, "фото.bmp");
+  rig.colours.TakeFromEditor(picture, 9, 7, "фото.bmp");
   rig.panel.ReduceDither.SetText("Нет");  // each pixel on its own, so that it shows where its colour goes
   const std::uint64_t revision = rig.colours.ImageFireRevision.Get();
-  ASSERT_TRUE(rig.panel.ReduceToTilesClick());
+  ASSERT_TRUE(rig.panel.ReducePictureToTiles());
   EXPECT_GT(rig.colours.ImageFireRevision.Get(), revision);
   EXPECT_EQ(rig.colours.ImageFireWidth(), 9);
   EXPECT_EQ(rig.colours.ImageFireHeight(), 7);
@@ -69,7 +69,7 @@ TEST(ReductionTabTest, TheResultGoesOnTheTabAndThroughGetPalette) {
   const Bitmap& reduced = *rig.colours.ImageFire();
   EXPECT_EQ(reduced.Pixel(0, 0), kRed);
   EXPECT_EQ(reduced.Pixel(5, 3), kNavy);  // a dark blue goes to the navy tiles, not the black ones
-  ASSERT_TRUE(rig.colours.BitBtn22Click());
+  ASSERT_TRUE(rig.colours.ExtractPalette());
   EXPECT_EQ(rig.colours.ImagePalette(), (std::vector<TColor>{kRed, kNavy}));
   EXPECT_THAT(rig.panel.ReduceReport.Lines(), ElementsAre("Портал 1 «Красный»: нужно 12", "Портал 2: нужно 0",
                                                           "Портал 3 «Синий»: нужно 12", "Всего плиток: 24"));
@@ -81,10 +81,10 @@ TEST(ReductionTabTest, APictureWithAColourTableKeepsItsViewAndFileName) {
   rig.colours.OpenPicture(Bitmap(1, 1, 8, {RGBToColor(190, 40, 40), RGBToColor(0, 0, 60)}), "eight.bmp");
   Bitmap editor_picture =
       Picture(4, 2, [](int x, int) { return x < 2 ? RGBToColor(190, 40, 40) : RGBToColor(0, 0, 60); });
-  rig.colours.BitBtn18Click(editor_picture, 9, 7, "фото.bmp");
+  rig.colours.TakeFromEditor(editor_picture, 9, 7, "фото.bmp");
   rig.panel.ReduceDither.SetText("Нет");
   ASSERT_EQ(rig.colours.ImageFire()->BitsPerPixel(), 8);
-  ASSERT_TRUE(rig.panel.ReduceToTilesClick());
+  ASSERT_TRUE(rig.panel.ReducePictureToTiles());
   const Bitmap& reduced = *rig.colours.ImageFire();
   EXPECT_EQ(reduced.BitsPerPixel(), 24);
   EXPECT_EQ(reduced.Pixel(0, 1), kRed);
@@ -108,7 +108,7 @@ TEST(ReductionTabTest, APictureTakenMeanwhileIsNotOverwritten) {
     return true;
   };
   try {
-    rig.panel.ReduceToTilesClick(open_meanwhile);
+    rig.panel.ReducePictureToTiles(open_meanwhile);
     ADD_FAILURE() << "the reduction was applied over the picture opened meanwhile";
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), "Картинка на вкладке изменилась, пока уменьшались цвета: результат не применён, повторите");
@@ -119,7 +119,7 @@ TEST(ReductionTabTest, APictureTakenMeanwhileIsNotOverwritten) {
   EXPECT_EQ(rig.colours.OpenFireDialogFileName.Get(), "b.bmp");
   EXPECT_THAT(rig.panel.ReduceReport.Lines(), ElementsAre("прежний отчёт"));
   // Pressed again, it reduces the picture now on the tab.
-  ASSERT_TRUE(rig.panel.ReduceToTilesClick());
+  ASSERT_TRUE(rig.panel.ReducePictureToTiles());
   EXPECT_EQ(rig.colours.ImageFire()->Pixel(2, 2), kBlack);
 }
 
@@ -128,7 +128,7 @@ TEST(ReductionTabTest, WithStockTheReportSaysNeededHeldAndLaid) {
   rig.colours.OpenPicture(Picture(5, 2, [](int, int) { return RGBToColor(190, 40, 40); }), "a.bmp");
   rig.panel.ReduceStock.Set(true);
   rig.portals.sgPortals.SetCell(PortalTable::kStockCol, 1, "6");
-  ASSERT_TRUE(rig.panel.ReduceToTilesClick());
+  ASSERT_TRUE(rig.panel.ReducePictureToTiles());
   EXPECT_THAT(rig.panel.ReduceReport.Lines(), ElementsAre("Портал 1 «Красный»: нужно 10, в запасе 6, уложено 6",
                                                           "Портал 2: нужно 0, в запасе без счёта, уложено 4",
                                                           "Портал 3 «Синий»: нужно 0, в запасе без счёта, уложено 0",
@@ -165,14 +165,14 @@ TEST(ReductionTabTest, RefusalsChangeNothing) {
     c.arrange(rig);
     rig.panel.ReduceReport.SetLines({"прежний отчёт"});
     const std::shared_ptr<const Bitmap> before = rig.colours.ImageFire();
-    EXPECT_THROW(rig.panel.ReduceToTilesClick(), Error) << c.name;
+    EXPECT_THROW(rig.panel.ReducePictureToTiles(), Error) << c.name;
     EXPECT_EQ(rig.colours.ImageFire(), before) << c.name;
     EXPECT_THAT(rig.panel.ReduceReport.Lines(), ElementsAre("прежний отчёт")) << c.name;
   }
   Rig rig;
   rig.colours.OpenPicture(Bitmap(2, 2), "a.bmp");
   const std::shared_ptr<const Bitmap> before = rig.colours.ImageFire();
-  EXPECT_FALSE(rig.panel.ReduceToTilesClick([](int) { return false; }));
+  EXPECT_FALSE(rig.panel.ReducePictureToTiles([](int) { return false; }));
   EXPECT_EQ(rig.colours.ImageFire(), before);
 }
 
@@ -186,9 +186,9 @@ TEST(PortalsByOwnColourTest, EveryPaletteRowGetsThePortalOfItsColour) {
                                     return column[y];
                                   }),
                           "a.bmp");
-  ASSERT_TRUE(rig.colours.BitBtn22Click());
+  ASSERT_TRUE(rig.colours.ExtractPalette());
   PaletteTab mapping(rig.colours, rig.portals);
-  mapping.BitBtn27Click();
+  mapping.TakePaletteFromColours();
   AssignPortalsByOwnColour(mapping, rig.portals);
   std::vector<std::string> portals;
   for (const PaletteAssignment& row : mapping.Assignments()) portals.push_back(row.portal);
@@ -202,8 +202,8 @@ TEST(PortalsByOwnColourTest, RefusesWithoutPaletteOrPortalsAndAssignsNothing) {
   PaletteTab mapping(rig.colours, rig.portals);
   EXPECT_THROW(AssignPortalsByOwnColour(mapping, rig.portals), Error);  // no palette loaded
   rig.colours.OpenPicture(Picture(1, 2, [](int, int y) { return y == 0 ? kRed : kNavy; }), "a.bmp");
-  ASSERT_TRUE(rig.colours.BitBtn22Click());
-  mapping.BitBtn27Click();
+  ASSERT_TRUE(rig.colours.ExtractPalette());
+  mapping.TakePaletteFromColours();
   rig.portals.sgPortals.SetCell(PortalTable::kNumberCol, 3, "три");
   rig.portals.RebuildCurPortal();
   EXPECT_THROW(AssignPortalsByOwnColour(mapping, rig.portals), Error);  // the navy portal's number

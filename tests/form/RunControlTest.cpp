@@ -87,7 +87,7 @@ BenchSetup SmallJob() {
 
 TEST(RunControl, LaysAGeneratedProjectTileByTileAsTheMatrixSays) {
   RunRig rig(SmallJob());
-  rig.run.BitBtn38Click();
+  rig.run.StartRun();
   EXPECT_FALSE(rig.run.BitBtn38Enabled.Get());
   EXPECT_TRUE(rig.run.RunActive());
   rig.WaitForEnd();
@@ -123,7 +123,7 @@ TEST(RunControl, APortalNumberLeadsToItsRowHiddenRowsIncluded) {
   RunRig rig(SixPortalsFor("6"));
   rig.portals.RemovePortal(2);
   ASSERT_EQ(rig.portals.PortalCount(), 5);
-  rig.run.BitBtn38Click();
+  rig.run.StartRun();
   rig.WaitForEnd();
   EXPECT_EQ(rig.run.RunError(), "");
   const std::vector<PutDown> put_downs = rig.Sim().PutDowns();
@@ -156,7 +156,7 @@ TEST(RunControl, AStartIsRefusedBeforeAnyMotionWhenANumberLeadsToAnotherPortalsR
     RunRig rig(SixPortalsFor(c.portal));
     c.change(rig.portals);
     try {
-      rig.run.BitBtn38Click();
+      rig.run.StartRun();
       ADD_FAILURE() << "no error";
     } catch (const Error& error) {
       EXPECT_THAT(error.what(), HasSubstr(c.message));
@@ -168,7 +168,7 @@ TEST(RunControl, AStartIsRefusedBeforeAnyMotionWhenANumberLeadsToAnotherPortalsR
   // Blanks around a number do not count: " 3" in row 3 is portal 3.
   RunRig blanks(SixPortalsFor("3"));
   blanks.portals.sgPortals.SetCell(PortalTable::kNumberCol, 3, " 3 ");
-  blanks.run.BitBtn38Click();
+  blanks.run.StartRun();
   blanks.WaitForEnd();
   EXPECT_EQ(blanks.run.RunError(), "");
   EXPECT_EQ(blanks.Sim().PutDowns().size(), 2u);
@@ -180,8 +180,8 @@ TEST(RunControl, BurnsEveryElementDownToItsPortalsDepth) {
   setup.portals[1].z = "-4";
   RunRig rig(setup);
   ReleaseRecorder releases(rig);
-  rig.run.FireWorkSelectClick();
-  rig.run.BitBtn38Click();
+  rig.run.ChooseBurning();
+  rig.run.StartRun();
   rig.WaitForEnd();
 
   const auto elements = rig.tab.Work.SelectedElements();
@@ -216,10 +216,10 @@ TEST(RunControl, StartPositionIsRowAndColumnCountedFromOne) {
 
 TEST(RunControl, StartWithAnUnchosenStartPositionFailsBeforeZMoves) {
   RunRig rig;
-  rig.tab.workFromPosClick();  // the matrix choice left the lists without a chosen item
+  rig.tab.WorkFromStartToStop();  // the matrix choice left the lists without a chosen item
   rig.tab.Work.TilePicked.Set(true);
   try {
-    rig.run.BitBtn38Click();
+    rig.run.StartRun();
     ADD_FAILURE() << "no error";
   } catch (const Error& error) {
     EXPECT_THAT(error.what(), HasSubstr("Позиция Старт, ряд: '' is not a valid integer value"));
@@ -233,11 +233,11 @@ TEST(RunControl, StartWithAnUnchosenStartPositionFailsBeforeZMoves) {
 
 TEST(RunControl, StopBeforeAnyStartChangesOnlyTheButton) {
   RunRig rig;
-  rig.run.BitBtn39Click();  // "Пауза" first: "Продолжить"
+  rig.run.SuspendRun();  // "Пауза" first: "Продолжить"
   EXPECT_EQ(rig.run.BitBtn38Caption.Get(), kResumeCaption);
   rig.run.BitBtn38Enabled.Set(false);
   const auto memo3 = rig.tab.Memo3.Lines();
-  rig.run.BitBtn40Click();
+  rig.run.StopRun();
   EXPECT_EQ(rig.run.BitBtn38Caption.Get(), kStartCaption);
   EXPECT_TRUE(rig.run.BitBtn38Enabled.Get());
   EXPECT_EQ(rig.tab.Memo3.Lines(), memo3);
@@ -251,18 +251,18 @@ TEST(RunControl, PauseAndResumeWithStartPositionGoOnFromTheStartPositionAndRefus
   BenchSetup setup = SmallJob();
   RunRig rig(setup);
   rig.settings.TimeSleep.Set("20000");
-  rig.tab.workFromPosClick();
+  rig.tab.WorkFromStartToStop();
   rig.tab.MRowStart.SetItemIndex(0);
   rig.tab.MColStart.SetItemIndex(1);  // element 1
   rig.tab.MRowStop.SetItemIndex(2);
   rig.tab.MColStop.SetItemIndex(3);  // element 11: laid up to element 10
-  rig.run.BitBtn38Click();
-  EXPECT_THROW(rig.run.BitBtn38Click(), Error);  // the run is active and not paused
+  rig.run.StartRun();
+  EXPECT_THROW(rig.run.StartRun(), Error);  // the run is active and not paused
   rig.tab.MatrixList.SetItemIndex(0);
-  EXPECT_THROW(rig.tab.MatrixListClick(), Error);  // nor is the work state to be replaced under it
+  EXPECT_THROW(rig.tab.ChooseMatrix(), Error);  // nor is the work state to be replaced under it
 
   ASSERT_TRUE(Eventually([&] { return rig.Sim().PutDowns().size() >= 2; }));
-  rig.run.BitBtn39Click();
+  rig.run.SuspendRun();
   EXPECT_EQ(rig.run.BitBtn38Caption.Get(), kResumeCaption);
   EXPECT_TRUE(rig.run.BitBtn38Enabled.Get());
   rig.WaitForPause();
@@ -270,10 +270,10 @@ TEST(RunControl, PauseAndResumeWithStartPositionGoOnFromTheStartPositionAndRefus
   const int paused_at = rig.tab.Work.ElementIndex.Get();
   EXPECT_GE(paused_at, 2);
 
-  rig.run.BitBtn38Click();  // "Продолжить"
+  rig.run.StartRun();  // "Продолжить"
   EXPECT_EQ(rig.run.BitBtn38Caption.Get(), kStartCaption);
   EXPECT_FALSE(rig.run.BitBtn38Enabled.Get());  // stays disabled until a pause
-  EXPECT_THROW(rig.run.BitBtn38Click(), Error);
+  EXPECT_THROW(rig.run.StartRun(), Error);
   rig.WaitForEnd();
 
   // The first tile after the resume is element 1 again (or 2, when element 1 was finished at the pause).
@@ -294,16 +294,16 @@ TEST(RunControl, PauseAndResumeWithStartPositionGoOnFromTheStartPositionAndRefus
 TEST(RunControl, ResumeGoesOnWithThePausedKindEvenAfterAJogReplacedCurrentAction) {
   RunRig rig(SmallJob());
   rig.settings.TimeSleep.Set("20000");
-  rig.run.BitBtn38Click();
+  rig.run.StartRun();
   ASSERT_TRUE(Eventually([&] { return rig.Sim().PutDowns().size() >= 1; }));
-  rig.run.BitBtn39Click();
+  rig.run.SuspendRun();
   rig.WaitForPause();
-  rig.run.FireWorkSelectClick();
+  rig.run.ChooseBurning();
   rig.motion.CurrentAction.Set([&] { rig.motion.StepXPlus(); });  // a jog press during the pause
   const std::size_t before = rig.Sim().PutDowns().size();
   const int paused_at = rig.tab.Work.ElementIndex.Get();
   rig.settings.TimeSleep.Set("-1");
-  rig.run.BitBtn38Click();
+  rig.run.StartRun();
   rig.WaitForEnd();
 
   // Still laying: tiles taken at portals and put down at the release height, up to the last element.
@@ -318,10 +318,10 @@ TEST(RunControl, AStartLeavesNoWorkPassInCurrentActionForTheJogThreads) {
   for (const bool burning : {false, true}) {
     SCOPED_TRACE(burning ? "burning" : "laying");
     RunRig rig(SmallJob());
-    if (burning) rig.run.FireWorkSelectClick();
+    if (burning) rig.run.ChooseBurning();
     rig.settings.TimeSleep.Set("20000");
-    rig.run.BitBtn38Click();
-    rig.run.BitBtn39Click();
+    rig.run.StartRun();
+    rig.run.SuspendRun();
     rig.WaitForPause();
     const std::uint64_t passes = rig.run.Progress.Read().passes;
     const StepPosition at = rig.Sim().Position();
@@ -332,7 +332,7 @@ TEST(RunControl, AStartLeavesNoWorkPassInCurrentActionForTheJogThreads) {
     EXPECT_EQ(rig.run.Progress.Read().passes, passes);
     EXPECT_EQ(rig.Sim().Position(), at);
     EXPECT_EQ(rig.tab.Work.ElementIndex.Get(), index);
-    rig.run.BitBtn40Click();
+    rig.run.StopRun();
     rig.WaitForEnd();
   }
 }
@@ -340,9 +340,9 @@ TEST(RunControl, AStartLeavesNoWorkPassInCurrentActionForTheJogThreads) {
 TEST(RunControl, StopThenStartGoesOnFromTheCurrentElement) {
   RunRig rig(SmallJob());
   rig.settings.TimeSleep.Set("20000");
-  rig.run.BitBtn38Click();
+  rig.run.StartRun();
   ASSERT_TRUE(Eventually([&] { return rig.Sim().PutDowns().size() >= 2; }));
-  rig.run.BitBtn40Click();
+  rig.run.StopRun();
   EXPECT_EQ(rig.run.BitBtn38Caption.Get(), kStartCaption);
   EXPECT_TRUE(rig.run.BitBtn38Enabled.Get());
   rig.WaitForEnd();
@@ -352,7 +352,7 @@ TEST(RunControl, StopThenStartGoesOnFromTheCurrentElement) {
   const bool done = rig.tab.Work.ElementDone.Get();
 
   rig.settings.TimeSleep.Set("-1");
-  rig.run.BitBtn38Click();
+  rig.run.StartRun();
   rig.WaitForEnd(2);
   ExpectLaidTileByTile(rig, before, static_cast<std::size_t>(stopped_at) + (done ? 1 : 0));
   EXPECT_EQ(rig.run.Progress.Read().done, 12u);  // the same list: the record goes on
@@ -361,10 +361,10 @@ TEST(RunControl, StopThenStartGoesOnFromTheCurrentElement) {
 TEST(RunControl, StopOfAPausedRunEndsItAtOnce) {
   RunRig rig(SmallJob());
   rig.settings.TimeSleep.Set("20000");
-  rig.run.BitBtn38Click();
-  rig.run.BitBtn39Click();
+  rig.run.StartRun();
+  rig.run.SuspendRun();
   rig.WaitForPause();
-  rig.run.BitBtn40Click();
+  rig.run.StopRun();
   EXPECT_EQ(rig.Ended(), 1);
   EXPECT_EQ(rig.run.CurrentPhase(), RunControl::Phase::Idle);
   EXPECT_FALSE(rig.run.RunActive());
@@ -373,7 +373,7 @@ TEST(RunControl, StopOfAPausedRunEndsItAtOnce) {
 TEST(RunControl, AnErrorInAPassEndsTheRunWithItsTextInMemo1AndLabel78) {
   RunRig rig(SmallJob());
   rig.portals.sgPortals.SetCell(PortalTable::kXCol, 2, "сорок");  // element 1 takes its tile at portal 2
-  rig.run.BitBtn38Click();
+  rig.run.StartRun();
   rig.WaitForEnd();
   const std::string text = "Портал 2, X: 'сорок' is not a valid floating point value";
   EXPECT_EQ(rig.tab.Label78.Get(), text);
@@ -389,7 +389,7 @@ TEST(RunControl, LimitSwitchPausesTheRunAndAPauseAndResumeFinishIt) {
   RunRig rig(SmallJob());
   rig.CloseBoxesAtOnce();
   rig.settings.XSize.Set("35");  // the X switch closes beyond 35 mm; portal 2 at X 40 lies beyond it
-  rig.run.BitBtn38Click();
+  rig.run.StartRun();
   rig.WaitForPause();
   EXPECT_EQ(rig.run.CurrentPhase(), RunControl::Phase::Paused);
   EXPECT_GE(rig.run.LimitBox.ShownCount(), 1u);
@@ -402,8 +402,8 @@ TEST(RunControl, LimitSwitchPausesTheRunAndAPauseAndResumeFinishIt) {
   EXPECT_LT(laid, 12u);
 
   rig.settings.XSize.Set("1000");  // the operator frees the switch; the start's BindSignals rewires
-  rig.run.BitBtn39Click();
-  rig.run.BitBtn38Click();
+  rig.run.SuspendRun();
+  rig.run.StartRun();
   rig.WaitForEnd();
   ExpectLaidTileByTile(rig, laid, static_cast<std::size_t>(index));
 }
@@ -412,19 +412,19 @@ TEST(RunControl, ComboBox2SetsTheRunningWorkersPriorityAtOnce) {
   RunRig rig(SmallJob());
   rig.settings.TimeSleep.Set("200000");
   EXPECT_EQ(rig.run.ComboBox2.Text(), "Обычный");
-  rig.run.BitBtn38Click();
+  rig.run.StartRun();
   EXPECT_FALSE(rig.machine.THWork.Stopped());
   for (int item = 0; item < 7; ++item) {
     SCOPED_TRACE(kPriorityCaptions[item]);
     rig.run.ComboBox2.SetItemIndex(item);
-    rig.run.ComboBox2Change();
+    rig.run.ApplyWorkPriority();
     EXPECT_EQ(rig.machine.THWork.Priority(), kPriorityOfItem[item]);
   }
   rig.run.ComboBox2.SetText("Быстрый");  // typed, no item chosen
-  rig.run.ComboBox2Change();
+  rig.run.ApplyWorkPriority();
   EXPECT_EQ(rig.machine.THWork.Priority(), ThreadPriority::TimeCritical);
   EXPECT_TRUE(rig.run.RunActive());
-  rig.run.BitBtn40Click();
+  rig.run.StopRun();
   rig.WaitForEnd();
 }
 

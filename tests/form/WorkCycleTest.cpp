@@ -163,7 +163,7 @@ TEST_P(LayingPass, SelectedPortalsModeLaysTheFirstElementThenOnlyTheSelectedPort
     BenchSetup setup;
     setup.matrix = {{"1", "2", "1", "2"}};
     PassRig rig(setup);
-    rig.tab.WorkOnlySelectedClick();
+    rig.tab.WorkOnlySelectedPortals();
     rig.tab.XMLSP.SetItems(c.selected);
     rig.RunToEnd(false);
     EXPECT_EQ(rig.MarkedIndices(), c.laid);
@@ -176,7 +176,7 @@ TEST_P(LayingPass, EmptySelectionEndsTheRunInThePassAfterTheFirstElement) {
   BenchSetup setup;
   setup.matrix = {{"1", "2", "1", "2"}};
   PassRig rig(setup);
-  rig.tab.WorkOnlySelectedClick();
+  rig.tab.WorkOnlySelectedPortals();
   rig.PassesUntil(false, [&] { return rig.tab.Work.ElementDone.Get(); });
   EXPECT_EQ(rig.thread.ends, 0);
   rig.cycle.MatrixWorkPass();
@@ -188,7 +188,7 @@ TEST_P(LayingPass, StopPositionEndsTheRunAtTheSecondPassOfTheStopElement) {
   BenchSetup setup;
   setup.matrix = Uniform(2, 10);
   PassRig rig(setup);
-  rig.tab.workFromPosClick();
+  rig.tab.WorkFromStartToStop();
   rig.tab.MRowStop.SetItemIndex(1);  // "2"
   rig.tab.MColStop.SetItemIndex(1);  // "2"
   ASSERT_EQ(rig.cycle.StopElementIndex(), 11);
@@ -240,10 +240,10 @@ TEST_P(LayingPass, PassErrorsCarryTheOperatorsText) {
       {"Xd 0", [](PassRig& r) { r.settings.Xd.Set("0"); }, "Шаг Xd = '0': шаг должен быть больше нуля"},
       {"Yd negative", [](PassRig& r) { r.settings.Yd.Set("-1"); }, "Шаг Yd = '-1'"},
       {"Zd text", [](PassRig& r) { r.settings.Zd.Set("z"); }, "Zd: 'z' is not a valid floating point value"},
-      {"stop list empty", [](PassRig& r) { r.tab.workFromPosClick(); }, "Позиция Стоп, ряд: '' is not a valid"},
+      {"stop list empty", [](PassRig& r) { r.tab.WorkFromStartToStop(); }, "Позиция Стоп, ряд: '' is not a valid"},
       {"selected item",
        [](PassRig& r) {
-         r.tab.WorkOnlySelectedClick();
+         r.tab.WorkOnlySelectedPortals();
          r.tab.XMLSP.SetItems({"два"});
          r.tab.Work.ElementDone.Set(true);
        },

@@ -68,9 +68,9 @@ class WorkBench {
     spec.ezsize = setup.ez;
     spec.matrices = {setup.matrix};
     WriteProjectFile(MakeMosaic(spec), file_.path());
-    tab.BitBtn33Click(file_.path());
+    tab.OpenProject(file_.path());
     tab.MatrixList.SetItemIndex(0);
-    tab.MatrixListClick();
+    tab.ChooseMatrix();
     tab.EZ.Set(Decimal(setup.ez));
     tab.FlatLevel.Set(setup.flat_level);
   }

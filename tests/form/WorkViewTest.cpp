@@ -40,7 +40,7 @@ TEST(WorkView, SnapshotShowsPortalsHeadTilesAndTheCurrentElement) {
   EXPECT_EQ(view.Refresh().marks, rig.progress.Marks());  // fetched in parts, the same as the whole
   EXPECT_EQ(view.Snapshot().current_index, -1);           // past the last element
 
-  rig.tab.MatrixListClick();  // a new choice: a new list, and a run on it begins the record afresh
+  rig.tab.ChooseMatrix();  // a new choice: a new list, and a run on it begins the record afresh
   rig.progress.BeginRun(rig.tab.Work.SelectedElements(), 6);
   EXPECT_TRUE(view.Refresh().marks.empty());
 }
