@@ -12,27 +12,28 @@ namespace rzk {
 namespace {
 
 constexpr std::size_t kSlots = std::size_t{1} << 24;
-constexpr std::size_t kBytes = kSlots * sizeof(std::uint16_t);
 
 }  // namespace
 
-NearestTileTable::NearestTileTable(const TileColourMatcher& matcher) : matcher_(matcher) {
+NearestTileTable::NearestTileTable(const TileColourMatcher& matcher)
+    : matcher_(matcher), wide_(matcher.TileCount() >= 255), table_(nullptr, Free{kSlots * (wide_ ? 2 : 1)}) {
+  const std::size_t bytes = table_.get_deleter().bytes;
 #ifdef __linux__
   // Anonymous memory comes zeroed and costs only where it is touched. Large pages: with small ones, every
   // first write to a page of zeros makes the system flush the page from every processor the threads run on.
-  void* memory = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) throw Error("Не хватает памяти для таблицы цветов");
-  madvise(memory, kBytes, MADV_HUGEPAGE);  // only advice: without large pages the table still works
-  table_.reset(static_cast<std::uint16_t*>(memory));
+  madvise(memory, bytes, MADV_HUGEPAGE);  // only advice: without large pages the table still works
+  table_.reset(memory);
 #else
-  table_.reset(static_cast<std::uint16_t*>(std::calloc(kSlots, sizeof(std::uint16_t))));
+  table_.reset(std::calloc(bytes, 1));
   if (!table_) throw Error("Не хватает памяти для таблицы цветов");
 #endif
 }
 
-void NearestTileTable::Free::operator()(std::uint16_t* p) const {
+void NearestTileTable::Free::operator()(void* p) const {
 #ifdef __linux__
-  munmap(p, kBytes);
+  munmap(p, bytes);
 #else
   std::free(p);
 #endif

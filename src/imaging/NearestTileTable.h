@@ -4,8 +4,8 @@
 // per colour, so nothing is rounded or shared between colours.
 //
 // Colours that dithering looks up one after another lie close together, so the slots are laid out in
-// blocks of 4 x 4 x 4 colours (one cache line holds a block's neighbours), and the table asks the system
-// for large pages: a million lookups then touch a few dozen pages instead of thousands.
+// blocks of 4 x 4 x 4 colours (a block fills one cache line), and the table asks the system for large
+// pages: a million lookups then touch a few dozen pages instead of thousands.
 //
 // Thread-safe: Nearest may run on many threads at once. Slots are read and written atomically; two threads
 // that miss the same colour both work it out and store the same answer.
@@ -26,12 +26,8 @@ class NearestTileTable {
 
   // The index of the tile nearest to `colour` (its low 24 bits), as matcher.Nearest gives it.
   int Nearest(TColor colour) const {
-    std::atomic_ref<std::uint16_t> slot(table_.get()[Slot(colour)]);
-    const std::uint16_t known = slot.load(std::memory_order_relaxed);
-    if (known != 0) return known - 1;
-    const int nearest = matcher_.Nearest(colour);
-    slot.store(static_cast<std::uint16_t>(nearest + 1), std::memory_order_relaxed);
-    return nearest;
+    return wide_ ? Lookup(static_cast<std::uint16_t*>(table_.get()), colour)
+                 : Lookup(static_cast<std::uint8_t*>(table_.get()), colour);
   }
 
   // The slot of a colour: the block of its top six bits per channel, then its low two bits per channel.
@@ -42,12 +38,25 @@ class NearestTileTable {
   }
 
  private:
+  template <typename Entry>
+  int Lookup(Entry* table, TColor colour) const {
+    std::atomic_ref<Entry> slot(table[Slot(colour)]);
+    const Entry known = slot.load(std::memory_order_relaxed);
+    if (known != 0) return known - 1;
+    const int nearest = matcher_.Nearest(colour);
+    slot.store(static_cast<Entry>(nearest + 1), std::memory_order_relaxed);
+    return nearest;
+  }
+
   struct Free {
-    void operator()(std::uint16_t* p) const;
+    std::size_t bytes;
+    void operator()(void* p) const;
   };
   const TileColourMatcher& matcher_;
+  // Two bytes a slot only for more tiles than one byte counts: the smaller table stays in the caches better.
+  const bool wide_;
   // Tile index + 1 per slot, 0 while unknown.
-  std::unique_ptr<std::uint16_t, Free> table_;
+  std::unique_ptr<void, Free> table_;
 };
 
 }  // namespace rzk

@@ -23,6 +23,13 @@ const std::vector<TColor> kSixteenTiles = {
     RGBToColor(230, 150, 170), RGBToColor(120, 75, 40),  RGBToColor(215, 185, 140), RGBToColor(70, 90, 60),
 };
 
+// More tiles than a byte counts: the table keeps two bytes a slot.
+std::vector<TColor> ManyTiles() {
+  std::vector<TColor> tiles;
+  for (int k = 0; k < 300; ++k) tiles.push_back(RGBToColor((k * 37) % 256, (k * 91) % 256, (k * 53) % 256));
+  return tiles;
+}
+
 // Every distinct colour of the colour photos among the JPEG conformance files.
 std::vector<TColor> PhotoColours() {
   std::vector<bool> seen(std::size_t{1} << 24, false);
@@ -47,6 +54,7 @@ std::vector<TColor> PhotoColours() {
 TEST(NearestTileTableTest, AnswersAsTheFullSearchOnEveryColourOfThePhotos) {
   const std::vector<TColor> colours = PhotoColours();
   ASSERT_GT(colours.size(), 10000u);
+  const std::vector<TColor> many = ManyTiles();
   struct Case {
     const char* name;
     const std::vector<TColor>& tiles;
@@ -67,6 +75,14 @@ TEST(NearestTileTableTest, AnswersAsTheFullSearchOnEveryColourOfThePhotos) {
         ASSERT_EQ(table.Nearest(colour), expected) << c.name << " pass " << pass << " colour " << colour;
       }
   }
+  // Two bytes a slot: every 32nd colour of the photos, the search over 300 tiles being long.
+  const TileColourMatcher matcher(many, ColourMetric::kWeightedRgb);
+  const NearestTileTable table(matcher);
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t i = 0; i < colours.size(); i += 32) {
+      const int expected = matcher.Nearest(colours[i]);
+      ASSERT_EQ(table.Nearest(colours[i]), expected) << "300 tiles, pass " << pass << " colour " << colours[i];
+    }
 }
 
 // No two colours share a slot, so no colour can be answered with another's tile.
