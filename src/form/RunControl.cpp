@@ -60,6 +60,7 @@ void RunControl::PauseRun() {
     std::lock_guard lock(mutex_);
     if (phase_ == Phase::Running) phase_ = Phase::Paused;
   }
+  Progress.SetState(WorkProgress::RunState::Paused);
   machine_.THWork.Stop();
 }
 
@@ -161,15 +162,26 @@ void RunControl::StartRun() {
     if (phase == Phase::Idle) run_error_.clear();
   }
   Progress.BeginSegment();
+  Progress.SetState(WorkProgress::RunState::Running);
+  pause_pressed_.store(false);
+  BitBtn39Enabled.Set(true);
   BitBtn38Caption.Set(kStartCaption);
   BitBtn38Enabled.Set(false);
   machine_.THWork.Start();
 }
 
 void RunControl::SuspendRun() {
+  bool paused = false;
   {
     std::lock_guard lock(mutex_);
     if (phase_ == Phase::Running && !ending_) phase_ = Phase::Paused;
+    paused = phase_ == Phase::Paused;
+  }
+  if (paused) {
+    pause_pressed_.store(true);
+    Progress.SetState(WorkProgress::RunState::Paused);
+    tab_.Label78.Set(kStatusPaused);
+    BitBtn39Enabled.Set(false);
   }
   machine_.THWork.Stop();
   BitBtn38Enabled.Set(true);
@@ -179,7 +191,7 @@ void RunControl::SuspendRun() {
 void RunControl::StopRun() {
   {
     std::lock_guard lock(mutex_);
-    if (phase_ != Phase::Idle) ending_ = true;
+    if (phase_ != Phase::Idle) ending_ = stop_pressed_ = true;
   }
   if (machine_.THWork.Suspended()) {
     // A paused worker ends now, so that the run is over when the button is up.
@@ -222,6 +234,7 @@ void RunControl::THWorkRun1(ThreadComponent& thread) {
           }
         },
         Motion::LimitCheck{true, [this] { PauseRun(); }});
+    if (pause_pressed_.load(std::memory_order_relaxed)) tab_.Label78.Set(kStatusPaused);
   } catch (const std::exception& error) {
     // The thread component ends the worker and writes the text to Memo1; the status line shows it too.
     tab_.Label78.Set(error.what());
@@ -286,14 +299,23 @@ void RunControl::THWorkTerminate(ThreadComponent&) {
     }
   }
   tab_.Memo3.Add(kWorkEndedLine);
+  bool stopped = false, failed = false;
   {
     std::lock_guard lock(mutex_);
     phase_ = Phase::Idle;
     ending_ = false;
+    stopped = std::exchange(stop_pressed_, false);
+    failed = !run_error_.empty();
   }
+  pause_pressed_.store(false);
+  // An error keeps its text in the status line; otherwise the line says how the run ended, not the last
+  // element's step.
+  if (!failed) tab_.Label78.Set(stopped ? kStatusStopped : kStatusFinished);
+  Progress.SetState(stopped || failed ? WorkProgress::RunState::Stopped : WorkProgress::RunState::Finished);
   tab_.Work.RunActive.Set(false);
   BitBtn38Caption.Set(kStartCaption);
   BitBtn38Enabled.Set(true);
+  BitBtn39Enabled.Set(true);
 }
 
 }  // namespace rzk

@@ -47,6 +47,10 @@ namespace rzk {
 inline constexpr const char kStartCaption[] = "Старт";
 inline constexpr const char kResumeCaption[] = "Продолжить";
 inline constexpr const char kWorkEndedLine[] = "Работа закончена";
+// Label78 once the run is paused by "Пауза", ended by "Стоп", or done to its end.
+inline constexpr const char kStatusPaused[] = "Статус: пауза";
+inline constexpr const char kStatusStopped[] = "Статус: остановлена";
+inline constexpr const char kStatusFinished[] = "Статус: обработана";
 
 // ComboBox2 ("Приоритет потока исполнения"): item k sets priority k of this table.
 inline constexpr const char* kPriorityCaptions[7] = {"Высокий", "Высший",  "Idle",     "Низкий",
@@ -72,6 +76,8 @@ class RunControl : private RunThread {
   BoolField FireWorkSelect{false};           // "Простое выжигание (сверление)"
   TextField BitBtn38Caption{kStartCaption};  // "Старт" / "Продолжить"
   BoolField BitBtn38Enabled{true};
+  // "Пауза": off while the run is paused by it, so the status says what the machine does.
+  BoolField BitBtn39Enabled{true};
   ItemList ComboBox2;       // the seven priorities, "Обычный" chosen
   OperatorNotice LimitBox;  // the limit message box that the laying pass waits for
   WorkProgress Progress;
@@ -141,9 +147,13 @@ class RunControl : private RunThread {
   PortalTable& portals_;
   ProjectTab& tab_;
   std::atomic<Kind> kind_{Kind::Laying};  // the pass this run does
-  mutable std::mutex mutex_;              // guards the three below
+  // Set by "Пауза" until the next start: the pass that was running when it was pressed ends by writing the
+  // pause into Label78, over the status it wrote itself.
+  std::atomic<bool> pause_pressed_{false};
+  mutable std::mutex mutex_;  // guards the three below
   Phase phase_ = Phase::Idle;
-  bool ending_ = false;  // the worker was told to end and has not ended yet
+  bool ending_ = false;        // the worker was told to end and has not ended yet
+  bool stop_pressed_ = false;  // ... by "Стоп"
   std::string run_error_;
   // Set on the UI thread while no run is active; the work thread's end reads them.
   std::shared_ptr<JournalWriter> journal_;

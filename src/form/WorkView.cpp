@@ -34,6 +34,15 @@ const WorkSnapshot& WorkView::Refresh() {
   const int index = tab_.Work.ElementIndex.Get();
   s.current_index = index >= 0 && static_cast<std::size_t>(index) < s.elements->size() ? index : -1;
 
+  if (!progress_.RecordIsOf(s.elements)) {
+    // A new matrix or project: nothing of it is laid yet, whatever the last run did.
+    s.figures = WorkProgress::Figures{};
+    s.figures.planned = s.elements->size();
+    s.gripper_closed = false;
+    s.marks.clear();
+    generation_ = ~std::uint64_t{0};
+    return s;
+  }
   WorkProgress::MarksUpdate update = progress_.MarksSince(generation_, s.marks.size());
   generation_ = update.generation;
   if (update.restart) s.marks.clear();
@@ -42,6 +51,11 @@ const WorkSnapshot& WorkView::Refresh() {
 }
 
 std::string ProgressText(const WorkProgress::Figures& figures) {
+  const std::string done = "Выполнено " + IntToStr(static_cast<long long>(figures.done)) + " из " +
+                           IntToStr(static_cast<long long>(figures.planned));
+  using State = WorkProgress::RunState;
+  if (figures.state == State::Stopped) return done + ", остановлено";
+  if (figures.state == State::Finished) return done + ", готово";
   std::string left = "--:--:--";
   if (figures.seconds_left) {
     const long long total = Round(*figures.seconds_left);
@@ -49,8 +63,7 @@ std::string ProgressText(const WorkProgress::Figures& figures) {
     std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
     left = text;
   }
-  return "Выполнено " + IntToStr(static_cast<long long>(figures.done)) + " из " +
-         IntToStr(static_cast<long long>(figures.planned)) + ", осталось " + left;
+  return done + (figures.state == State::Paused ? ", пауза, осталось " : ", осталось ") + left;
 }
 
 }  // namespace rzk

@@ -29,6 +29,13 @@ void WorkProgress::BeginRun(std::shared_ptr<const WorkState::Elements> elements,
 
 void WorkProgress::BeginSegment() { last_pass_ns_.store(0, std::memory_order_relaxed); }
 
+void WorkProgress::SetState(RunState state) { state_.store(state); }
+
+bool WorkProgress::RecordIsOf(const std::shared_ptr<const WorkState::Elements>& elements) const {
+  MutexLock lock(mutex_);
+  return elements_ == elements;
+}
+
 void WorkProgress::PassMade() {
   passes_.fetch_add(1, std::memory_order_relaxed);
   const std::int64_t now = NowNs();
@@ -58,6 +65,7 @@ WorkProgress::Figures WorkProgress::Read() const {
   figures.planned = planned_.load(std::memory_order_relaxed);
   figures.seconds_working = static_cast<double>(working_ns_.load(std::memory_order_relaxed)) * 1e-9;
   figures.gripper_closed = gripper_closed_.load(std::memory_order_relaxed);
+  figures.state = state_.load();
   if (figures.done > 0 && figures.planned >= figures.done)
     figures.seconds_left = figures.seconds_working / static_cast<double>(figures.done) *
                            static_cast<double>(figures.planned - figures.done);

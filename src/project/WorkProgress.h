@@ -33,6 +33,9 @@ struct WorkMark {
 
 class WorkProgress {
  public:
+  // Where the run stands, as run control last said; each state has its own status text.
+  enum class RunState { Idle, Running, Paused, Stopped, Finished };
+
   struct Figures {
     std::uint64_t passes = 0;            // since the run on this element list began
     std::size_t done = 0;                // elements finished
@@ -40,6 +43,7 @@ class WorkProgress {
     double seconds_working = 0;          // time between passes while running; pauses do not count
     std::optional<double> seconds_left;  // from the time per finished element so far; nullopt before the first
     bool gripper_closed = false;
+    RunState state = RunState::Idle;
   };
 
   // A start that is not a resume. A list other than the one worked so far (a new matrix choice) begins the
@@ -48,6 +52,10 @@ class WorkProgress {
   void BeginRun(std::shared_ptr<const WorkState::Elements> elements, std::size_t still_planned);
   // A start or resume: the idle time before the next pass is not counted as work.
   void BeginSegment();
+  // Run control's word on the run: running, paused, stopped before its plan, or finished.
+  void SetState(RunState state);
+  // True when the record is that of `elements` (a view of another list shows none of it).
+  bool RecordIsOf(const std::shared_ptr<const WorkState::Elements>& elements) const;
 
   // Called by the work cycle.
   void PassMade();
@@ -76,6 +84,7 @@ class WorkProgress {
   std::atomic<std::int64_t> working_ns_{0};
   std::atomic<std::int64_t> last_pass_ns_{0};  // 0: no pass yet in this segment
   std::atomic<bool> gripper_closed_{false};
+  std::atomic<RunState> state_{RunState::Idle};
 
   mutable Mutex mutex_;  // guards the three below
   std::shared_ptr<const WorkState::Elements> elements_ GUARDED_BY(mutex_);

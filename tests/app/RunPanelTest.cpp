@@ -109,6 +109,24 @@ TEST(RunPanel, LaidTilesAreOutlinedSoAWhiteTileShowsOnTheTable) {
   EXPECT_LT(qGray(image.pixel(leftmost.x() - 1, leftmost.y())), 100);
 }
 
+TEST(RunPanel, PauseIsOffWhilePausedAndTheStatusSaysSo) {
+  PanelRig rig;
+  rig.settings.TimeSleep.Set("300000");
+  auto* start = rig.Find<QPushButton>("BitBtn38");
+  auto* pause = rig.Find<QPushButton>("BitBtn39");
+  QTest::mouseClick(start, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return !start->isEnabled(); }));
+  QTest::mouseClick(pause, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return !pause->isEnabled() && start->isEnabled() && start->text() == "Продолжить"; }));
+  ASSERT_TRUE(WaitFor([&] { return rig.Find<QLabel>("WorkProgressText")->text().contains("пауза"); }));
+  QTest::mouseClick(start, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return pause->isEnabled(); }));
+  QTest::mouseClick(rig.Find<QPushButton>("BitBtn40"), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return rig.Ended() == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return rig.Find<QLabel>("WorkProgressText")->text().endsWith("остановлено"); }));
+  EXPECT_TRUE(rig.errors.empty());
+}
+
 TEST(RunPanel, PriorityChosenInTheListReachesTheWorkThread) {
   PanelRig rig;
   auto* priority = rig.Find<QComboBox>("ComboBox2");

@@ -11,11 +11,13 @@
 #include "WorkRig.h"
 #include "base/Error.h"
 #include "form/RunControl.h"
+#include "form/WorkView.h"
 
 namespace rzk::testing {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using SimAxis = Axis;
 
 class RunRig : public WorkBench {
@@ -356,6 +358,37 @@ TEST(RunControl, StopThenStartGoesOnFromTheCurrentElement) {
   rig.WaitForEnd(2);
   ExpectLaidTileByTile(rig, before, static_cast<std::size_t>(stopped_at) + (done ? 1 : 0));
   EXPECT_EQ(rig.run.Progress.Read().done, 12u);  // the same list: the record goes on
+}
+
+// Each state of a run says so itself: the status line, the progress text and the pause button.
+TEST(RunControl, EveryStateOfTheRunShowsItsOwnStatus) {
+  RunRig rig(SmallJob());
+  rig.settings.TimeSleep.Set("20000");
+  rig.run.StartRun();
+  ASSERT_TRUE(Eventually([&] { return rig.Sim().PutDowns().size() >= 1; }));
+  rig.run.SuspendRun();
+  rig.WaitForPause();
+  // The pass that was running when the button was pressed has returned: its own status is gone.
+  EXPECT_EQ(rig.tab.Label78.Get(), kStatusPaused);
+  EXPECT_FALSE(rig.run.BitBtn39Enabled.Get());
+  EXPECT_THAT(ProgressText(rig.run.Progress.Read()), HasSubstr(", пауза, осталось "));
+
+  rig.run.StartRun();  // "Продолжить"
+  EXPECT_TRUE(rig.run.BitBtn39Enabled.Get());
+  ASSERT_TRUE(Eventually([&] { return rig.tab.Label78.Get() != kStatusPaused; }));
+  EXPECT_THAT(ProgressText(rig.run.Progress.Read()), Not(HasSubstr("пауза")));
+
+  rig.run.StopRun();
+  rig.WaitForEnd();
+  EXPECT_EQ(rig.tab.Label78.Get(), kStatusStopped);
+  EXPECT_THAT(ProgressText(rig.run.Progress.Read()), ::testing::EndsWith(", остановлено"));
+  EXPECT_TRUE(rig.run.BitBtn39Enabled.Get());
+
+  rig.settings.TimeSleep.Set("-1");
+  rig.run.StartRun();
+  rig.WaitForEnd(2);
+  EXPECT_EQ(rig.tab.Label78.Get(), kStatusFinished);
+  EXPECT_EQ(ProgressText(rig.run.Progress.Read()), "Выполнено 12 из 12, готово");
 }
 
 TEST(RunControl, StopOfAPausedRunEndsItAtOnce) {

@@ -40,7 +40,11 @@ TEST(WorkView, SnapshotShowsPortalsHeadTilesAndTheCurrentElement) {
   EXPECT_EQ(view.Refresh().marks, rig.progress.Marks());  // fetched in parts, the same as the whole
   EXPECT_EQ(view.Snapshot().current_index, -1);           // past the last element
 
-  rig.tab.ChooseMatrix();  // a new choice: a new list, and a run on it begins the record afresh
+  rig.tab.ChooseMatrix();  // a new choice: a new list; the view shows none of the last run's tiles
+  const WorkSnapshot& chosen = view.Refresh();
+  EXPECT_TRUE(chosen.marks.empty());
+  EXPECT_EQ(chosen.figures.done, 0u);
+  EXPECT_EQ(ProgressText(chosen.figures), "Выполнено 0 из 6, осталось --:--:--");
   rig.progress.BeginRun(rig.tab.Work.SelectedElements(), 6);
   EXPECT_TRUE(view.Refresh().marks.empty());
 }

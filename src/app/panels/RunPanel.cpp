@@ -70,6 +70,7 @@ RunPanel::RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals,
   auto* pause = new QPushButton("Пауза", this);
   pause->setObjectName("BitBtn39");
   connect(pause, &QPushButton::clicked, this, [this] { Run([this] { run_.BitBtn39Click(); }); });
+  OnModelChange(pause, run_.BitBtn39Enabled, [pause, this] { pause->setEnabled(run_.BitBtn39Enabled.Get()); });
   auto* stop = new QPushButton("Стоп", this);
   stop->setObjectName("BitBtn40");
   connect(stop, &QPushButton::clicked, this, [this] { Run([this] { run_.BitBtn40Click(); }); });
