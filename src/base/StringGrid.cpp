@@ -12,15 +12,6 @@ int StringGrid::RowCount() const {
   return row_count_;
 }
 
-void StringGrid::SetColCount(int count) {
-  {
-    MutexLock lock(mutex_);
-    if (col_count_ == count) return;
-    col_count_ = count;
-  }
-  Notify();
-}
-
 void StringGrid::SetRowCount(int count) {
   {
     MutexLock lock(mutex_);

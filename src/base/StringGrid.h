@@ -17,7 +17,6 @@ class StringGrid : public Observable {
 
   int ColCount() const;
   int RowCount() const;
-  void SetColCount(int count);
   void SetRowCount(int count);
 
   // "" for a cell never written. Any position may be read or written, also beyond the counts.

@@ -16,7 +16,7 @@
 #include "base/NumberText.h"
 #include "cli/Command.h"
 #include "form/FormModel.h"
-#include "form/NearestPortal.h"
+#include "form/PortalsByOwnColour.h"
 #include "profile/PortalTable.h"
 
 namespace rzk::cli {
@@ -141,7 +141,7 @@ int RunGenerate(std::vector<std::string>& args) {
   const std::vector<TColor> palette = mapping.MosaicPalette();
   if (palette.empty()) throw Error("В палитре изображения меньше двух цветов: мозаику из него не составить");
 
-  AssignNearestPortals(mapping, portals);
+  AssignPortalsByOwnColour(mapping, portals);
   for (const auto& [colour, number] : assignments) {
     bool found = false;
     for (std::size_t row = 0; row < palette.size(); ++row) {

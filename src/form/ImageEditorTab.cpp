@@ -205,8 +205,6 @@ void ImageEditorTab::TakeFromColours(const Bitmap& colours_picture) {
   Publish(std::move(copy), &size);
 }
 
-void ImageEditorTab::ShowImageInfo() { ListBox1.SetItems(ReadImageInfo(OpenPictureDialog1FileName.Get())); }
-
 void ImageEditorTab::SetPicture(Bitmap picture) {
   std::lock_guard operation(operation_mutex_);
   BusyScope busy(busy_);

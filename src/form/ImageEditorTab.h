@@ -143,8 +143,6 @@ class ImageEditorTab {
   // own layout, and the view takes its size. File name, ListBox1 and Stretch stay.
   void TakeFromColours(const Bitmap& colours_picture);
   void BitBtn26Click(const Bitmap& colours_picture) { TakeFromColours(colours_picture); }
-  // Fills ListBox1 from the headers of the current picture file. Error when it cannot be opened.
-  void ShowImageInfo();
   // Puts a picture in without a file (the command line): the view takes its size; nothing else changes.
   void SetPicture(Bitmap picture);
 

@@ -61,7 +61,6 @@ class TileColourMatcher {
 
   int TileCount() const { return static_cast<int>(tiles_.size()); }
   TColor Tile(int k) const { return tiles_[static_cast<std::size_t>(k)]; }
-  ColourMetric Metric() const { return metric_; }
 
   // The difference of `colour` from every tile, in tile order. `out` is resized to TileCount().
   void Differences(TColor colour, std::vector<double>& out) const;

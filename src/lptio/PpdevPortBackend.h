@@ -29,16 +29,13 @@ class PpdevPortBackend : public PortBackend {
   std::string ErrorText() const override { return error_text_; }
   std::string Description() const override;
 
-  // The port code the device answers to.
-  std::uint8_t PortCode() const { return port_code_; }
-
  private:
   std::string path_;
   int fd_ = -1;
   bool claimed_ = false;
   int error_ = 0;
   std::string error_text_;
-  std::uint8_t port_code_ = 0;
+  std::uint8_t port_code_ = 0;  // the port code the device answers to
 };
 
 }  // namespace rzk

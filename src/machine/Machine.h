@@ -70,7 +70,6 @@ class Machine {
   // The simulated machine; nullptr unless the port is "sim".
   SimulatedMachine* Simulator() { return simulator_.get(); }
   const SimulatedMachine* Simulator() const { return simulator_.get(); }
-  SimulatedPortBackend* SimulatedPort() { return sim_port_; }
 
   // Terminates the three workers and waits for them. An owner that set OnRun handlers calls it before the
   // handlers' objects go away.

@@ -61,19 +61,6 @@ class ManualJog {
   // Mouse-up: JogHeld := false; KlavT off; TH1 stopped unless it already is.
   void Release(JogButton button);
 
-  void CalLXMouseDown() { Press(JogButton::CalLX); }
-  void CalRXMouseDown() { Press(JogButton::CalRX); }
-  void CalUYMouseDown() { Press(JogButton::CalUY); }
-  void CalDYMouseDown() { Press(JogButton::CalDY); }
-  void CalZUpMouseDown() { Press(JogButton::CalZUp); }
-  void CalZDownMouseDown() { Press(JogButton::CalZDown); }
-  void CalLXMouseUp() { Release(JogButton::CalLX); }
-  void CalRXMouseUp() { Release(JogButton::CalRX); }
-  void CalUYMouseUp() { Release(JogButton::CalUY); }
-  void CalDYMouseUp() { Release(JogButton::CalDY); }
-  void CalZUpMouseUp() { Release(JogButton::CalZUp); }
-  void CalZDownMouseUp() { Release(JogButton::CalZDown); }
-
   // Refused as Press is. Starts TH2 when exactly one fixed-step field is set; for CalStepDelta it first keeps
   // `step_size_text` in FixedStepSize.
   void RequestFixedStep(const std::string& step_size_text);

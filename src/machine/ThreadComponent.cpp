@@ -67,11 +67,6 @@ void ThreadComponent::SetOnTerminate(Handler on_terminate) {
   on_terminate_ = std::move(on_terminate);
 }
 
-void ThreadComponent::SetStopMode(StopMode mode) {
-  MutexLock lock(mutex_);
-  stop_mode_ = mode;
-}
-
 StopMode ThreadComponent::GetStopMode() const {
   MutexLock lock(mutex_);
   return stop_mode_;

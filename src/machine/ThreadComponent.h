@@ -47,7 +47,6 @@ class ThreadComponent {
   // Handlers take effect for the next worker that Start makes. Set them before the first Start.
   void SetOnRun(Handler on_run);
   void SetOnTerminate(Handler on_terminate);
-  void SetStopMode(StopMode mode);
   StopMode GetStopMode() const;
   // Applies at once to a running worker.
   void SetPriority(ThreadPriority priority);

@@ -74,7 +74,6 @@ struct GenerationLayout {
   int F = 0;           // elements of a row: MYc, but Pyh when that is smaller
   long long NX = 0;    // row blocks
   long long NY = 0;    // column blocks
-  long long MatrixCount() const { return NX * NY; }
   long long ElementCount() const { return NX * E * NY * F; }
 };
 

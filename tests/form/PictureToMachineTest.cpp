@@ -13,7 +13,7 @@
 #include "../machine/PinWiring.h"
 #include "DigitisationRig.h"
 #include "base/TextLines.h"
-#include "form/NearestPortal.h"
+#include "form/PortalsByOwnColour.h"
 #include "form/ProjectTab.h"
 #include "form/RunControl.h"
 #include "machine/Machine.h"
@@ -89,7 +89,7 @@ TEST_P(PictureToMachineTest, EveryTileLaidIsThePicturesColourAtItsPlace) {
   // Colours tab and palette preparation: the image palette, every colour to its nearest portal.
   rig.LoadPicture(PictureFromRows(rows), "C:\\mosaics\\four-by-three.bmp");
   ASSERT_THAT(rig.mapping.MosaicPalette(), ElementsAre(R, G, B));  // column order
-  AssignNearestPortals(rig.mapping, rig.portals);
+  AssignPortalsByOwnColour(rig.mapping, rig.portals);
   EXPECT_EQ(rig.mapping.PalettePortalMap(0), "3");
   EXPECT_EQ(rig.mapping.PalettePortalMap(1), "4");
   EXPECT_EQ(rig.mapping.PalettePortalMap(2), "2");

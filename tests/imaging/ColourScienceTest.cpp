@@ -110,6 +110,23 @@ TEST(TileColourMatcherTest, HalfwayInRgbGoesToThePerceptuallyNearerTile) {
   }
 }
 
+TEST(TileColourMatcherTest, ByCIEDE2000ThePortalTilesThatLookNearestWin) {
+  const TColor R = RGBToColor(255, 0, 0), G = RGBToColor(0, 255, 0), B = RGBToColor(0, 0, 255);
+  const TColor navy = RGBToColor(0, 0, 128);
+  struct Case {
+    const char* name;
+    std::vector<TColor> tiles;
+    TColor colour;
+    int expected;
+  };
+  for (const Case& c :
+       {Case{"exact tile", {R, G, B}, G, 1}, Case{"dark blue to navy", {clBlack, navy, B}, RGBToColor(0, 0, 100), 1},
+        Case{"pink to red", {clWhite, R, G}, RGBToColor(230, 40, 60), 1},
+        Case{"first of two equal tiles", {G, R, R}, R, 1}, Case{"one tile takes all", {B}, clWhite, 0}}) {
+    EXPECT_EQ(TileColourMatcher(c.tiles, ColourMetric::kCIEDE2000).Nearest(c.colour), c.expected) << c.name;
+  }
+}
+
 TEST(TileColourMatcherTest, ATileColourGetsItsOwnTileOrTheFirstOfItsColour) {
   const std::vector<TColor> tiles = {RGBToColor(200, 30, 30), RGBToColor(30, 200, 30), RGBToColor(200, 30, 30),
                                      RGBToColor(201, 30, 30) | 0xFF000000u};

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "MotionRig.h"
-#include "support/SeparatorScope.h"
 #include "base/Error.h"
 #include "machine/AutoCalibration.h"
+#include "support/SeparatorScope.h"
 
 namespace rzk {
 namespace {
@@ -73,8 +73,8 @@ TEST_F(AutoCalibrationTest, AxesAtDifferentDistancesEachGoOnToTheirOwnSwitch) {
     rig.settings.Zd.Set(testing::Decimal(c.zd));
     if (c.z_steps_first) {
       rig.settings.CalStepImp.Set(std::to_string(c.z_steps_first));
-      rig.jog.CalZDownMouseDown();
-      rig.jog.CalZDownMouseUp();
+      rig.jog.Press(JogButton::CalZDown);
+      rig.jog.Release(JogButton::CalZDown);
       WaitUntilEnded(rig.machine.TH2);
     }
     rig.calibration.AutoCalibrateClick();
@@ -95,10 +95,10 @@ TEST_F(AutoCalibrationTest, AJogAfterACalibrationStopsAtItsSwitchAgain) {
   WaitUntilEnded(rig_.machine.TH1);
   rig_.calibration.StopCalibrateClick();
   rig_.settings.TimeSleep.Set("1000");
-  rig_.jog.CalLXMouseDown();  // X is on its - switch: the first pass of the hold reports it and ends
+  rig_.jog.Press(JogButton::CalLX);  // X is on its - switch: the first pass of the hold reports it and ends
   rig_.jog.KlavTTimer();
   WaitUntilEnded(rig_.machine.TH1);
-  rig_.jog.CalLXMouseUp();
+  rig_.jog.Release(JogButton::CalLX);
   EXPECT_EQ(rig_.LogCount(kLimitSwitchMessage), 1);
   EXPECT_EQ(rig_.Sim().Position(SimAxis::X), rig_.Sim().Placement(SimAxis::X).minus_closed_at + 1);
 }

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "MotionRig.h"
-#include "support/SeparatorScope.h"
 #include "base/Error.h"
 #include "machine/ManualJog.h"
+#include "support/SeparatorScope.h"
 
 namespace rzk {
 namespace {
@@ -49,8 +49,8 @@ TEST_P(ManualJogTest, AClickMakesTheCountedMoveOfTheFixedStepFields) {
     rig.settings.CalStepDelta.Set(Decimal(c.delta));
     rig.settings.CalStepImp.Set(c.imp);
     rig.settings.Xd.Set(Decimal(c.xd));
-    rig.jog.CalLXMouseDown();
-    rig.jog.CalLXMouseUp();
+    rig.jog.Press(JogButton::CalLX);
+    rig.jog.Release(JogButton::CalLX);
     WaitUntilEnded(rig.machine.TH2);
 
     const std::string where = std::string(c.delta) + " / " + c.imp + " / " + c.xd;
@@ -136,8 +136,8 @@ TEST_P(ManualJogTest, ATH2ErrorEndsTheMoveWithoutAStepAndIsLogged) {
     rig.settings.CalStepDelta.Set(Decimal(c.delta));
     rig.settings.CalStepImp.Set(c.imp);
     rig.settings.Xd.Set(Decimal(c.xd));
-    rig.jog.CalLXMouseDown();
-    rig.jog.CalLXMouseUp();
+    rig.jog.Press(JogButton::CalLX);
+    rig.jog.Release(JogButton::CalLX);
     WaitUntilEnded(rig.machine.TH2);
     EXPECT_EQ(rig.Memo1.Last(), Decimal(c.message)) << c.message;
     EXPECT_EQ(rig.Memo1.Count(), 2u) << c.message;
@@ -148,11 +148,11 @@ TEST_P(ManualJogTest, ATH2ErrorEndsTheMoveWithoutAStepAndIsLogged) {
 TEST_P(ManualJogTest, AStepSizeChangedDuringTheMoveIsLoggedAndStopsIt) {
   // The counted move reads Xd at each step; a text that stops converting ends the move at that step.
   rig_.settings.CalStepImp.Set("1000000");
-  rig_.jog.CalLXMouseDown();
+  rig_.jog.Press(JogButton::CalLX);
   ASSERT_TRUE(Eventually([&] { return rig_.Sim().StepEdges(SimAxis::X) >= 5; }));
   rig_.settings.Xd.Set("x");
   WaitUntilEnded(rig_.machine.TH2);
-  rig_.jog.CalLXMouseUp();
+  rig_.jog.Release(JogButton::CalLX);
   EXPECT_EQ(rig_.Memo1.Last(), "'x' is not a valid floating point value");
   EXPECT_LT(rig_.Sim().Position(SimAxis::X), 1000000);
   EXPECT_NEAR(rig_.motion.Position.PosX.load(), rig_.Sim().Position(SimAxis::X) * 0.1, 1e-6);
@@ -164,7 +164,7 @@ TEST_P(ManualJogTest, HoldingStepsContinuouslyUntilTheRelease) {
   rig_.settings.XSize.Set("100000");  // the + switch a million steps out
   rig_.Sim().SetPosition({start, 0, 0});
   rig_.settings.TimeSleep.Set("20000");
-  rig_.jog.CalRXMouseDown();
+  rig_.jog.Press(JogButton::CalRX);
   EXPECT_TRUE(rig_.jog.JogHeld.load());
   EXPECT_TRUE(rig_.motion.KlavT.Enabled());
   EXPECT_TRUE(rig_.machine.TH2.Stopped());  // both fields "0": no counted move
@@ -174,7 +174,7 @@ TEST_P(ManualJogTest, HoldingStepsContinuouslyUntilTheRelease) {
   ASSERT_TRUE(Eventually([&] { return rig_.Sim().Position(SimAxis::X) <= start - 20; }));
   EXPECT_FALSE(rig_.motion.KlavT.Enabled());  // switched off by the passes
 
-  rig_.jog.CalRXMouseUp();
+  rig_.jog.Release(JogButton::CalRX);
   rig_.machine.TH1.WaitFor();
   const long long moved = rig_.Sim().Position(SimAxis::X) - start;
   EXPECT_LE(moved, -20);
@@ -187,10 +187,10 @@ TEST_P(ManualJogTest, HoldingStepsContinuouslyUntilTheRelease) {
 }
 
 TEST_P(ManualJogTest, HoldingRunsOntoTheLimitSwitchAndStopsThere) {
-  rig_.jog.CalRXMouseDown();
+  rig_.jog.Press(JogButton::CalRX);
   rig_.jog.KlavTTimer();
   WaitUntilEnded(rig_.machine.TH1);  // ends by itself at the switch
-  rig_.jog.CalRXMouseUp();
+  rig_.jog.Release(JogButton::CalRX);
 
   EXPECT_TRUE(rig_.Sim().LimitClosed(SimAxis::X));
   // The pass that finds the switch still makes its one step.
@@ -200,14 +200,14 @@ TEST_P(ManualJogTest, HoldingRunsOntoTheLimitSwitchAndStopsThere) {
 }
 
 TEST_P(ManualJogTest, TheHoldTimerDoesNothingWhenOffOrAfterTheRelease) {
-  rig_.jog.CalLXMouseDown();
+  rig_.jog.Press(JogButton::CalLX);
   rig_.motion.KlavT.SwitchOff();  // a pass switched it off before the interval elapsed
   rig_.jog.KlavTTimer();
   EXPECT_TRUE(rig_.machine.TH1.Stopped());
   EXPECT_TRUE(rig_.jog.JogHeld.load());
 
   rig_.motion.KlavT.SwitchOn();
-  rig_.jog.CalLXMouseUp();
+  rig_.jog.Release(JogButton::CalLX);
   EXPECT_FALSE(rig_.motion.KlavT.Enabled());
   rig_.jog.KlavTTimer();
   EXPECT_TRUE(rig_.machine.TH1.Stopped());
@@ -217,7 +217,7 @@ TEST_P(ManualJogTest, TheHoldTimerDoesNothingWhenOffOrAfterTheRelease) {
 TEST_P(ManualJogTest, ACountedMoveRearmsTheHoldTimerSoAHeldButtonGoesOnStepping) {
   rig_.settings.CalStepImp.Set("4");
   const std::uint64_t at_press = rig_.motion.KlavT.Generation();
-  rig_.jog.CalUYMouseDown();
+  rig_.jog.Press(JogButton::CalUY);
   WaitUntilEnded(rig_.machine.TH2);
   EXPECT_EQ(rig_.Sim().Position(SimAxis::Y), 4);
   EXPECT_TRUE(rig_.motion.KlavT.Enabled());
@@ -225,7 +225,7 @@ TEST_P(ManualJogTest, ACountedMoveRearmsTheHoldTimerSoAHeldButtonGoesOnStepping)
 
   rig_.jog.KlavTTimer();  // two seconds after the first step, still held
   ASSERT_TRUE(Eventually([&] { return rig_.Sim().Position(SimAxis::Y) >= 10; }));
-  rig_.jog.CalUYMouseUp();
+  rig_.jog.Release(JogButton::CalUY);
   rig_.machine.TH1.WaitFor();
   EXPECT_NEAR(rig_.motion.Position.PosY.load(), rig_.Sim().Position(SimAxis::Y) * 0.1, 1e-9);
 }
@@ -233,7 +233,7 @@ TEST_P(ManualJogTest, ACountedMoveRearmsTheHoldTimerSoAHeldButtonGoesOnStepping)
 TEST_P(ManualJogTest, APinTextThatDoesNotConvertMakesThePressDoNothing) {
   rig_.settings.CalStepImp.Set("3");
   rig_.machine.SignalPins.XStepPin.SetText("a");
-  EXPECT_THROW(rig_.jog.CalLXMouseDown(), ConvertError);
+  EXPECT_THROW(rig_.jog.Press(JogButton::CalLX), ConvertError);
   EXPECT_FALSE(rig_.jog.JogHeld.load());
   EXPECT_FALSE(rig_.motion.KlavT.Enabled());
   EXPECT_TRUE(rig_.machine.TH2.Stopped());
@@ -262,22 +262,22 @@ TEST_P(ManualJogTest, JogAndCountedMoveRunningAtOnceAgreeWithTheMachine) {
   rig_.settings.Xd.Set(Decimal("0,25"));
   rig_.settings.TimeSleep.Set("2000");
   rig_.settings.CalStepImp.Set("3000");
-  rig_.jog.CalLXMouseDown();
+  rig_.jog.Press(JogButton::CalLX);
   ASSERT_TRUE(Eventually([&] { return rig_.Memo1.Last() == "Сделать 3000 шагов"; }));
   rig_.settings.CalStepImp.Set("0");  // later presses ask for no counted move
   rig_.jog.KlavTTimer();
   PositionDisplay display(rig_.motion.Position);
   for (int i = 0; i < 200; ++i) {
     if (i % 2) {
-      rig_.jog.CalLXMouseDown();
+      rig_.jog.Press(JogButton::CalLX);
     } else {
-      rig_.jog.CalRXMouseDown();
+      rig_.jog.Press(JogButton::CalRX);
     }
     display.TimerTabloTimer();
     if (rig_.machine.TH1.Stopped()) rig_.jog.KlavTTimer();
     std::this_thread::sleep_for(std::chrono::microseconds(300));
   }
-  rig_.jog.CalLXMouseUp();
+  rig_.jog.Release(JogButton::CalLX);
   WaitUntilEnded(rig_.machine.TH2);
   rig_.machine.TH1.WaitFor();
 
@@ -350,14 +350,14 @@ TEST(ManualJogRampTest, AReleasedJogStopsWithinTheBrakingDistance) {
   const long long start = 1000000;
   rig.Sim().SetPosition({start, 0, 0});
 
-  rig.jog.CalLXMouseDown();
+  rig.jog.Press(JogButton::CalLX);
   rig.jog.KlavTTimer();
   // 9,9 mm of ramp at 0,05 mm a step: 2000 steps are well into the cruise.
   ASSERT_TRUE(Eventually([&] { return rig.Sim().Position(SimAxis::X) >= start + 2000; }));
   // The jog goes on stepping while the test looks: the release takes its speed somewhere between the two
   // readings around it.
   const long long before_release = rig.Sim().StepEdges(SimAxis::X);
-  rig.jog.CalLXMouseUp();
+  rig.jog.Release(JogButton::CalLX);
   const long long after_release = rig.Sim().StepEdges(SimAxis::X);
   WaitUntilEnded(rig.machine.TH1);
 
