@@ -76,6 +76,7 @@ class WorkBench {
   }
 
   SimulatedMachine& Sim() { return *machine.Simulator(); }
+  const std::string& ProjectPath() const { return file_.path(); }
   double StepMm() const { return StrToFloat(Decimal(setup_.step)); }
   // Whole steps of the simulated machine for a length in mm.
   long long Steps(double mm) const { return std::llround(mm / StepMm()); }

@@ -1,0 +1,212 @@
+// Going on with a run from its journal on the project tab: the tab and run control set as the run was
+// started, a burning run at the depths of its portals, a run paused by a limit switch, and the element in doubt.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "WorkRig.h"
+#include "base/Error.h"
+#include "form/RunResume.h"
+#include "form/RunToEnd.h"
+#include "project/LaidMatrix.h"
+#include "project/RunJournal.h"
+
+namespace rzk::testing {
+namespace {
+
+// Two portals at different depths, a matrix of 2 rows of 3 elements.
+BenchSetup TwoDepths() {
+  BenchSetup setup;
+  setup.portals = {{"30", "5", "2", RGBToColor(255, 0, 0)}, {"40", "20", "4", RGBToColor(0, 255, 0)}};
+  setup.matrix = {{"1", "2", "1"}, {"2", "2", "1"}};
+  return setup;
+}
+
+class ResumeTest : public ::testing::Test {
+ protected:
+  ResumeTest()
+      : journal_path_((std::filesystem::temp_directory_path() /
+                       ("rzk_resume_" + std::to_string(::getpid()) + "_" +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".journal"))
+                          .string()) {
+    std::filesystem::remove(journal_path_);
+  }
+  ~ResumeTest() override { std::filesystem::remove(journal_path_); }
+
+  void KeepJournal(WorkBench& bench) {
+    bench.form.run.SetJournal(std::make_shared<JournalWriter>(journal_path_), BindingOfFile(bench.ProjectPath()));
+  }
+  // As a program started anew finds it: the matrix chosen afresh, laying chosen, the journal read back.
+  ResumePoint Restart(WorkBench& bench) {
+    bench.tab.MatrixListClick();
+    bench.form.run.MatrixWorkSelectClick();
+    bench.tab.WorkAllClick();
+    bench.tab.WorkAllPosClick();
+    KeepJournal(bench);
+    const std::optional<ResumePoint> point =
+        UnfinishedRunOf(*bench.tab.Project(), BindingOfFile(bench.ProjectPath()), ReadJournalFile(journal_path_));
+    if (!point) throw Error("no unfinished run");
+    return *point;
+  }
+  // Plays the run slowly until `elements` are done, then presses "Стоп".
+  RunOutcome RunUntil(WorkBench& bench, std::size_t elements) {
+    bench.settings.TimeSleep.Set("200000");
+    std::atomic<bool> stop{false}, ended{false};
+    std::thread watch([&] {
+      while (bench.form.run.Progress.Read().done < elements && !ended)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      stop = true;
+    });
+    const RunOutcome outcome = RunToEnd(bench.form.run, bench.machine, &stop, nullptr);
+    ended = true;
+    watch.join();
+    bench.settings.TimeSleep.Set("-1");
+    return outcome;
+  }
+
+  std::string journal_path_;
+};
+
+TEST_F(ResumeTest, ABurningRunGoesOnAtTheDepthOfEachElementsPortal) {
+  WorkBench bench(TwoDepths());
+  KeepJournal(bench);
+  bench.form.run.FireWorkSelectClick();
+  const RunOutcome first = RunUntil(bench, 2);
+  ASSERT_EQ(first.end, RunOutcome::End::Cancelled);
+  std::vector<std::size_t> burnt;
+  for (const WorkMark& mark : bench.form.run.Progress.Marks()) burnt.push_back(mark.index);
+  ASSERT_GE(burnt.size(), 2u);
+  ASSERT_LT(burnt.size(), 6u);
+
+  const ResumePoint point = Restart(bench);
+  EXPECT_EQ(point.settings.kind, RunKind::Burning);
+  EXPECT_EQ(point.next, static_cast<int>(burnt.size()));
+  ApplyResume(bench.tab, bench.form.run, point, UnconfirmedAnswer::None);
+  EXPECT_TRUE(bench.form.run.FireWorkSelect.Get());
+  bench.settings.TimeSleep.Set("-1");
+  const ReleaseRecorder depths(bench);
+  ASSERT_EQ(RunToEnd(bench.form.run, bench.machine, nullptr, nullptr).end, RunOutcome::End::Finished);
+
+  for (const WorkMark& mark : bench.form.run.Progress.Marks()) burnt.push_back(mark.index);
+  EXPECT_EQ(burnt, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
+  // Each element of the resumed run went down to its own portal's Z: 2 mm for portal 1, 4 mm for portal 2.
+  const std::vector<StepPosition> at = depths.At();
+  const std::size_t resumed_from = static_cast<std::size_t>(point.next);
+  ASSERT_EQ(at.size(), 6 - resumed_from);
+  for (std::size_t k = 0; k < at.size(); ++k) {
+    const WorkElement element = bench.Element(resumed_from + k);
+    EXPECT_NEAR(bench.Mm(at[k].z), bench.PortalMm(element.P, PortalTable::kZCol), bench.StepMm()) << "element " << k;
+  }
+  EXPECT_TRUE(ReadJournalFile(journal_path_).finished);
+}
+
+TEST_F(ResumeTest, ARunPausedByALimitSwitchGoesOnAndLaysEveryTileOnce) {
+  WorkBench bench(TwoDepths());
+  KeepJournal(bench);
+  bench.Sim().ClearRecord();
+  bench.settings.TimeSleep.Set("200000");
+  // Once two tiles are down the X switch closes where the head is.
+  std::atomic<bool> done{false};
+  std::thread trip([&] {
+    while (!done && bench.form.run.Progress.Read().done < 2)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const long long x = bench.Sim().Position(Axis::X);
+    bench.Sim().SetPlacement(Axis::X, {-1000000, x});
+  });
+  const RunOutcome paused = RunToEnd(bench.form.run, bench.machine, nullptr, nullptr);
+  done = true;
+  trip.join();
+  ASSERT_EQ(paused.end, RunOutcome::End::LimitSwitch);
+  EXPECT_FALSE(ReadJournalFile(journal_path_).finished);
+
+  // The operator frees the switch (the next binding places it anew) and goes on from the journal.
+  const ResumePoint point = Restart(bench);
+  UnconfirmedAnswer answer = UnconfirmedAnswer::None;
+  if (point.unconfirmed) {
+    // A look at the table: is the tile in doubt at its place?
+    const WorkElement element = bench.Element(static_cast<std::size_t>(*point.unconfirmed));
+    bool there = false;
+    for (const PutDown& put : bench.Sim().PutDowns())
+      there = there || (put.tile_held && std::llabs(put.at.x - bench.Steps(element.X)) <= 1 &&
+                        std::llabs(put.at.y - bench.Steps(element.Y)) <= 1);
+    answer = there ? UnconfirmedAnswer::CountAsDown : UnconfirmedAnswer::LayAgain;
+  }
+  ApplyResume(bench.tab, bench.form.run, point, answer);
+  bench.settings.TimeSleep.Set("-1");
+  ASSERT_EQ(RunToEnd(bench.form.run, bench.machine, nullptr, nullptr).end, RunOutcome::End::Finished);
+
+  LaidMatrixGeometry geometry;
+  geometry.xd = geometry.yd = bench.StepMm();
+  geometry.pitch_x = geometry.pitch_y = 11;  // elements of 10 mm, seam 1
+  geometry.width = 2;
+  geometry.height = 3;
+  const LaidMatrix laid = ReadLaidMatrix(bench.Sim().PutDowns(), bench.portals, geometry);
+  EXPECT_TRUE(laid.Clean()) << "empty " << laid.EmptyCells() << ", doubled " << laid.doubled << ", off place "
+                            << laid.off_place << ", empty put-downs " << laid.empty_put_downs;
+}
+
+TEST_F(ResumeTest, TheTabIsSetAsTheRunWasStarted) {
+  BenchSetup setup = TwoDepths();
+  setup.matrix = {{"1", "2", "1", "2"}, {"2", "2", "1", "1"}, {"1", "1", "2", "2"}};
+  WorkBench bench(setup);
+  KeepJournal(bench);
+  bench.tab.WorkOnlySelectedClick();
+  bench.tab.XMLSP.SetItems({"2"});
+  bench.tab.workFromPosClick();
+  bench.tab.MRowStart.SetText("1");
+  bench.tab.MColStart.SetText("2");
+  bench.tab.MRowStop.SetText("3");
+  bench.tab.MColStop.SetText("1");
+  ASSERT_EQ(RunUntil(bench, 1).end, RunOutcome::End::Cancelled);
+
+  const ResumePoint point = Restart(bench);
+  EXPECT_FALSE(bench.tab.WorkOnlySelected.Get());
+  ApplyResume(bench.tab, bench.form.run, point, UnconfirmedAnswer::None);
+  EXPECT_TRUE(bench.tab.WorkOnlySelected.Get());
+  EXPECT_EQ(bench.tab.XMLSP.Items(), (std::vector<std::string>{"2"}));
+  EXPECT_TRUE(bench.tab.workFromPos.Get());
+  // The stop position stays; the start moves on to the next element of portal 2 that is not down.
+  EXPECT_EQ(bench.tab.MRowStop.Text(), "3");
+  EXPECT_EQ(bench.tab.MColStop.Text(), "1");
+  const MatrixPlace start = PlaceOf(point.next, 4);
+  EXPECT_EQ(bench.tab.MRowStart.Text(), std::to_string(start.row));
+  EXPECT_EQ(bench.tab.MColStart.Text(), std::to_string(start.column));
+  EXPECT_EQ(bench.Element(static_cast<std::size_t>(point.next)).P, 2);
+
+  const std::vector<std::string> told = DescribeResume(*bench.tab.Project(), point);
+  ASSERT_GE(told.size(), 3u);
+  EXPECT_EQ(told[0], "Матрица номер: 1, раскладка мозаики");
+  EXPECT_EQ(told[1], "Порталы: выбранные порталы: 2");
+}
+
+TEST_F(ResumeTest, AnElementInDoubtIsNeverGuessed) {
+  WorkBench bench(TwoDepths());
+  KeepJournal(bench);
+  ASSERT_EQ(RunUntil(bench, 2).end, RunOutcome::End::Cancelled);
+  // As after a crash with the tile of element 2 in hand.
+  JournalWriter(journal_path_).Taken(2, bench.Element(2).P);
+  const ResumePoint point = Restart(bench);
+  ASSERT_EQ(point.unconfirmed, 2);
+  const int index_before = bench.tab.Work.ElementIndex.Get();
+  EXPECT_THROW(ApplyResume(bench.tab, bench.form.run, point, UnconfirmedAnswer::None), Error);
+  EXPECT_EQ(bench.tab.Work.ElementIndex.Get(), index_before);
+  EXPECT_NE(UnconfirmedText(*bench.tab.Project(), point).find("Элемент 3 (ряд 1, колонка 3)"), std::string::npos);
+
+  struct Case {
+    UnconfirmedAnswer answer;
+    int start;
+  } cases[] = {{UnconfirmedAnswer::LayAgain, 2}, {UnconfirmedAnswer::CountAsDown, 3}};
+  for (const Case& c : cases) {
+    ApplyResume(bench.tab, bench.form.run, point, c.answer);
+    EXPECT_EQ(bench.tab.Work.ElementIndex.Get(), c.start);
+  }
+  // Counted as down, it is down in the journal from now on.
+  const JournalReading reading = ReadJournalFile(journal_path_);
+  EXPECT_EQ(reading.elements.back(), (JournalReading::Element{2, bench.Element(2).P, ElementStand::Down}));
+}
+
+}  // namespace
+}  // namespace rzk::testing
