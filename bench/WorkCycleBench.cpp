@@ -19,6 +19,7 @@
 #include "profile/PortalTable.h"
 #include "project/ProjectDocument.h"
 #include "project/ProjectFileWriter.h"
+#include "project/RunJournal.h"
 #include "project/WorkCycle.h"
 
 namespace rzk {
@@ -75,6 +76,7 @@ struct Job {
     machine.BindSignals();
     portal_table.SetPortalCount(kPortals);
     for (int n = 1; n <= kPortals; ++n) {
+      portal_table.sgPortals.SetCell(PortalTable::kNumberCol, n, IntToStr(n));
       portal_table.sgPortals.SetCell(PortalTable::kXCol, n, IntToStr(11 * rows + 20));
       portal_table.sgPortals.SetCell(PortalTable::kYCol, n, IntToStr(40 * n));
       portal_table.sgPortals.SetCell(PortalTable::kZCol, n, "3");
@@ -127,25 +129,41 @@ void BM_MatrixWorkPass(benchmark::State& state) {
 BENCHMARK(BM_MatrixWorkPass);
 
 // A whole 20 x 20 matrix laid through "Старт" on the work thread, from the first pass to "Работа закончена".
+// Argument 0: without (0) or with (1) the run journal, which writes and flushes to the disk two records per
+// tile; argument 1: the step size in hundredths of a mm (fewer passes per tile make the journal's share
+// larger).
 void BM_Lay20x20(benchmark::State& state) {
   SetDecimalSeparator('.');
+  const bool journalled = state.range(0) != 0;
+  const std::string step = "0." + std::string(state.range(1) < 10 ? "0" : "") + std::to_string(state.range(1));
   std::uint64_t passes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto job = std::make_unique<Job>(20, 20);
+    for (TextField* size : {&job->settings.Xd, &job->settings.Yd, &job->settings.Zd}) size->Set(step);
     RunControl& run = job->form.run;
+    const std::string journal = job->path + ".journal";
+    if (journalled) run.SetJournal(std::make_shared<JournalWriter>(journal), BindingOfFile(job->path));
     state.ResumeTiming();
     run.StartRun();
     while (run.CurrentPhase() != RunControl::Phase::Idle) std::this_thread::sleep_for(std::chrono::microseconds(100));
     state.PauseTiming();
     if (run.Progress.Read().done != 400) state.SkipWithError("the matrix was not laid to its end");
+    if (journalled && !ReadJournalFile(journal).finished) state.SkipWithError("the journal did not close the run");
     passes += run.Progress.Read().passes;
     job->machine.THWork.WaitFor();
+    std::error_code ignored;
+    std::filesystem::remove(journal, ignored);
     state.ResumeTiming();
   }
   state.counters["passes"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_Lay20x20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Lay20x20)
+    ->ArgsProduct({{0, 1}, {10, 50}})
+    ->ArgNames({"journal", "step_hundredths"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 }  // namespace
 }  // namespace rzk

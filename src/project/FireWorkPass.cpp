@@ -30,7 +30,7 @@ void WorkCycle::FireWorkPass() {
   const double yd = settings.StepSize(Axis::Y).ForWork();
   const double zd = settings.StepSize(Axis::Z).ForWork();
 
-  if (!work_.TilePicked.Get()) PortalPhase(*element, index, xd, yd, zd);
+  if (!work_.TilePicked.Get()) PortalPhase(*element, index, xd, yd, zd, /*laying=*/false);
 
   if (work_.TilePicked.Get() && !work_.TilePlaced.Get()) PositionPhase(*element, index, std::nullopt, xd, yd, zd);
 

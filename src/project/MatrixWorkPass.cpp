@@ -30,11 +30,7 @@ void WorkCycle::MatrixWorkPass() {
   const double yd = settings.StepSize(Axis::Y).ForWork();
   const double zd = settings.StepSize(Axis::Z).ForWork();
 
-  if (!work_.TilePicked.Get()) {
-    PortalPhase(*element, index, xd, yd, zd);
-    if (work_.TilePicked.Get())
-      if (JournalWriter* journal = journal_.load()) journal->Taken(index, element->P);
-  }
+  if (!work_.TilePicked.Get()) PortalPhase(*element, index, xd, yd, zd, /*laying=*/true);
 
   if (work_.TilePicked.Get() && !work_.TilePlaced.Get()) PositionPhase(*element, index, release_height, xd, yd, zd);
 

@@ -395,62 +395,105 @@ JournalWriter::JournalWriter(const std::string& path) : path_(path) {
     ::close(fd_);
     throw Error("Не удалось обрезать оборванную строку журнала \"" + path + "\": " + std::strerror(saved));
   }
+  flusher_ = std::thread([this] { FlushInTheBackground(); });
 }
 
 JournalWriter::~JournalWriter() {
-  if (fd_ >= 0) ::close(fd_);
+  {
+    MutexLock lock(flush_mutex_);
+    closing_ = true;
+  }
+  flush_changed_.notify_all();
+  flusher_.join();
+  ::close(fd_);
 }
 
-void JournalWriter::Append(std::string record, bool flush) {
+void JournalWriter::FlushInTheBackground() {
+  MutexLock lock(flush_mutex_);
+  for (;;) {
+    lock.Wait(flush_changed_, [this]() REQUIRES(flush_mutex_) { return written_ > flushed_ || closing_; });
+    if (written_ == flushed_ && closing_) return;
+    const std::uint64_t target = written_;
+    lock.Unlock();
+    // One flush covers every record written before it; the work thread goes on appending meanwhile.
+    const bool flushed = ::fdatasync(fd_) == 0;
+    const int saved = errno;
+    lock.Lock();
+    if (flushed) {
+      flushed_ = target;
+    } else if (flush_error_.empty()) {
+      flush_error_ = "Не удалось записать журнал работы на диск \"" + path_ + "\": " + std::strerror(saved);
+      flushed_ = written_;  // nobody may wait for a flush that will not come
+    }
+    flush_changed_.notify_all();
+  }
+}
+
+void JournalWriter::AwaitDurable() {
+  MutexLock lock(flush_mutex_);
+  const std::uint64_t target = written_;
+  lock.Wait(flush_changed_, [&]() REQUIRES(flush_mutex_) { return flushed_ >= target; });
+  if (!flush_error_.empty()) throw Error(flush_error_);
+}
+
+void JournalWriter::Append(const std::string& record, Flush flush) {
   const std::string line = SealedJournalLine(std::string(kVersion) + " " + record + " time=" + TimeNow());
-  std::size_t written = 0;
-  while (written < line.size()) {
-    const ssize_t n = ::write(fd_, line.data() + written, line.size() - written);
+  std::size_t done = 0;
+  while (done < line.size()) {
+    const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) throw Error("Не удалось записать журнал работы \"" + path_ + "\": " + std::strerror(errno));
-    written += static_cast<std::size_t>(n);
+    done += static_cast<std::size_t>(n);
   }
-  if (flush && ::fdatasync(fd_) != 0)
-    throw Error("Не удалось записать журнал работы на диск \"" + path_ + "\": " + std::strerror(errno));
+  if (flush == Flush::Later) return;
+  {
+    MutexLock lock(flush_mutex_);
+    written_ = ++appended_;
+  }
+  flush_changed_.notify_all();
+  if (flush == Flush::Now) AwaitDurable();
 }
 
 void JournalWriter::BeginRun(const ProjectBinding& binding, const RunSettings& settings) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   matrix_ = settings.matrix;
   Append("run size=" + IntToStr(static_cast<long long>(binding.size)) + " hash=" + Hex(binding.hash, 16) +
              " matrix=" + IntToStr(settings.matrix) + " kind=" + (settings.kind == RunKind::Laying ? "lay" : "burn") +
              " portals=" + PortalsText(settings) + " from=" + PlaceText(settings.from) +
              " to=" + PlaceText(settings.to) + " first=" + IntToStr(settings.first) +
              " elements=" + IntToStr(settings.elements) + " row=" + IntToStr(settings.row_length),
-         true);
+         Flush::Now);
 }
 
 void JournalWriter::Resume(int matrix, int from) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   matrix_ = matrix;
-  Append("resume from=" + IntToStr(from), false);
+  Append("resume from=" + IntToStr(from), Flush::Now);
 }
 
-void JournalWriter::ElementRecord(int index, int portal, const char* taken, const char* down, bool flush) {
-  std::lock_guard lock(mutex_);
+void JournalWriter::ElementRecord(int index, int portal, const char* taken, const char* down, Flush flush) {
+  MutexLock lock(mutex_);
   Append("element matrix=" + IntToStr(matrix_) + " index=" + IntToStr(index) + " portal=" + IntToStr(portal) +
              " taken=" + taken + " down=" + down,
          flush);
 }
 
-void JournalWriter::Taken(int index, int portal) { ElementRecord(index, portal, "1", "0", true); }
-void JournalWriter::PutDown(int index, int portal) { ElementRecord(index, portal, "1", "1", true); }
-void JournalWriter::PutBack(int index, int portal) { ElementRecord(index, portal, "0", "0", true); }
-void JournalWriter::InHandUnknown(int index, int portal) { ElementRecord(index, portal, "1", "?", true); }
+// A `down` record reaches the disk with the next tile's `taken` record, or with the end of the run: one flush
+// per tile, started when the gripper closes and done, as a rule, before the head is over the place.
+void JournalWriter::Taken(int index, int portal) { ElementRecord(index, portal, "1", "0", Flush::Background); }
+void JournalWriter::PutDown(int index, int portal) { ElementRecord(index, portal, "1", "1", Flush::Later); }
+void JournalWriter::Burnt(int index, int portal) { ElementRecord(index, portal, "1", "1", Flush::Background); }
+void JournalWriter::PutBack(int index, int portal) { ElementRecord(index, portal, "0", "0", Flush::Later); }
+void JournalWriter::InHandUnknown(int index, int portal) { ElementRecord(index, portal, "1", "?", Flush::Now); }
 
 void JournalWriter::Stopped(int at, const std::string& reason) {
-  std::lock_guard lock(mutex_);
-  Append("stop at=" + IntToStr(at) + " reason=" + reason, true);
+  MutexLock lock(mutex_);
+  Append("stop at=" + IntToStr(at) + " reason=" + reason, Flush::Now);
 }
 
 void JournalWriter::Finished() {
-  std::lock_guard lock(mutex_);
-  Append("end", true);
+  MutexLock lock(mutex_);
+  Append("end", Flush::Now);
 }
 
 }  // namespace rzk

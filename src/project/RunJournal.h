@@ -15,19 +15,26 @@
 // by its `end` line; one without it is unfinished and may be resumed.
 //
 // Durability: each record is one write(2) of a whole line to a file opened for appending, so a killed program
-// leaves every record it wrote; each `taken` and `down` record is also flushed to the disk (fdatasync) before
-// the work goes on, so after a power cut at most the element in hand is in doubt, and never silently. A power
+// leaves every record it wrote. For a power cut, one flush to the disk (fdatasync) per tile, on the writer's
+// own thread: it starts when the gripper closes (the `taken` record, and the previous tile's `down` record
+// with it) and runs while Z climbs and the head travels; the cycle waits for it (AwaitDurable) only before it
+// opens the gripper over the place. After a power cut the journal therefore knows of every tile that may be
+// down: the last one is in doubt at worst and is asked about, never laid twice. Opening, resuming, stopping
+// and ending a run, and a tile in hand left unknown, are flushed before the call returns. A power
 // cut may leave a torn last line: reading ignores it and says so; the next writer cuts it off before it
 // appends. A damaged line before the last one makes the journal unreadable: nothing is guessed.
 //
 // Thread-safety: JournalWriter may be called from any thread (the work thread writes elements, the thread
 // that owns the run writes the rest); the free functions are pure or touch only the files they name.
+#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
+
+#include "base/Mutex.h"
 
 namespace rzk {
 
@@ -144,25 +151,43 @@ class JournalWriter {
   void BeginRun(const ProjectBinding& binding, const RunSettings& settings);
   // A resumed run of matrix `matrix` goes on from element `from`.
   void Resume(int matrix, int from);
-  // The gripper closed at element `index`'s portal; flushed to the disk before it returns.
+  // The gripper closed at element `index`'s portal; its flush to the disk starts now (AwaitDurable waits for
+  // it).
   void Taken(int index, int portal);
-  // The tile of element `index` is down (or its hole burnt); flushed to the disk before it returns.
+  // The tile of element `index` is down; it reaches the disk with the next flush.
   void PutDown(int index, int portal);
+  // The hole of element `index` is burnt to its depth; its flush to the disk starts now (burning takes no
+  // tile that would carry it).
+  void Burnt(int index, int portal);
   // The tile was taken back to its portal before it reached its place.
   void PutBack(int index, int portal);
   // The program stopped at once with element `index` in hand: nobody knows whether its tile is down.
   void InHandUnknown(int index, int portal);
   void Stopped(int at, const std::string& reason);
   void Finished();
+  // Returns once every record written so far is on the disk. Throws Error when a flush failed.
+  void AwaitDurable();
 
  private:
-  void Append(std::string record, bool flush);
-  void ElementRecord(int index, int portal, const char* taken, const char* down, bool flush);
+  // Later: with the next flush; Background: the writer's thread starts one now; Now: done before the call returns.
+  enum class Flush { Later, Background, Now };
+  void Append(const std::string& record, Flush flush);
+  void ElementRecord(int index, int portal, const char* taken, const char* down, Flush flush);
+  void FlushInTheBackground();
 
   std::string path_;
   int fd_ = -1;
-  std::mutex mutex_;  // guards matrix_ and the order of appends
-  int matrix_ = 0;    // of the run being written
+  Mutex mutex_;                                    // the order of appends
+  int matrix_ GUARDED_BY(mutex_) = 0;              // of the run being written
+  std::uint64_t appended_ GUARDED_BY(mutex_) = 0;  // records written, flushed or not
+
+  Mutex flush_mutex_;
+  std::condition_variable flush_changed_;
+  std::uint64_t written_ GUARDED_BY(flush_mutex_) = 0;  // records written that a flush must cover
+  std::uint64_t flushed_ GUARDED_BY(flush_mutex_) = 0;  // records known to be on the disk
+  std::string flush_error_ GUARDED_BY(flush_mutex_);
+  bool closing_ GUARDED_BY(flush_mutex_) = false;
+  std::thread flusher_;
 };
 
 }  // namespace rzk

@@ -111,7 +111,7 @@ void WorkCycle::StepZToward(double dz, double zd) {
   if (dz < -zd) motion_.Step(Axis::Z, Travel::Minus, Motion::StepsLeftAfterNext(dz, zd));
 }
 
-void WorkCycle::PortalPhase(const WorkElement& element, int index, double xd, double yd, double zd) {
+void WorkCycle::PortalPhase(const WorkElement& element, int index, double xd, double yd, double zd, bool laying) {
   const Portal portal = PortalOf(element.P, index);
   const MachinePosition& position = motion_.Position;
   const double dx = portal.x - position.PosX.load();
@@ -125,6 +125,9 @@ void WorkCycle::PortalPhase(const WorkElement& element, int index, double xd, do
     machine_.Signals.Control1On();
     progress_.SetGripper(true);
     work_.TilePicked.Set(true);
+    // Told at once, so that its flush to the disk runs while Z climbs and the head travels.
+    if (laying)
+      if (JournalWriter* journal = journal_.load()) journal->Taken(index, element.P);
     GoToFlatLevel();
   }
   StepZToward(dz, zd);
@@ -142,16 +145,25 @@ void WorkCycle::PositionPhase(const WorkElement& element, int index, std::option
   const double dz = target_z - position.PosZ.load();
   if (std::fabs(dz) <= zd) {
     SetStatus(kStatusRelease);
+    // The tile must be taken in the journal before it is put down: then a power cut leaves it in doubt, asked
+    // about, and never laid twice.
+    if (JournalWriter* journal = journal_.load()) journal->AwaitDurable();
     machine_.Signals.Control1Off();
     progress_.SetGripper(false);
     work_.TilePlaced.Set(true);
-    MarkElement(element, index);
+    MarkElement(element, index, release_height.has_value());
   }
   StepZToward(dz, zd);
 }
 
-void WorkCycle::MarkElement(const WorkElement& element, int index) {
-  if (JournalWriter* journal = journal_.load()) journal->PutDown(index, element.P);
+void WorkCycle::MarkElement(const WorkElement& element, int index, bool laying) {
+  if (JournalWriter* journal = journal_.load()) {
+    if (laying) {
+      journal->PutDown(index, element.P);
+    } else {
+      journal->Burnt(index, element.P);
+    }
+  }
   const PortalRow row = RowOfPortal(tab_.ProjectPortalNumber(PortalNumber(element.P)));
   progress_.ElementMarked(
       WorkMark{static_cast<std::size_t>(index), element.X, element.Y, element.P, portals_.PortalColor(row)});

@@ -115,13 +115,14 @@ class WorkCycle {
   // Returns true when both were within a step (the head is there).
   bool StepXYToward(double dx, double dy, double xd, double yd);
   void StepZToward(double dz, double zd);
-  void PortalPhase(const WorkElement& element, int index, double xd, double yd, double zd);
+  // `laying`: a tile is taken here, and the journal is told so as soon as the gripper has closed.
+  void PortalPhase(const WorkElement& element, int index, double xd, double yd, double zd, bool laying);
   // TilePicked set: X and Y to the element, then Z to `release_height` (laying) or, with nullopt, down to the
   // depth of the element's portal (burning); there the gripper opens and the element is marked placed.
   void PositionPhase(const WorkElement& element, int index, std::optional<double> release_height, double xd, double yd,
                      double zd);
   // Records the tile put down (or the hole burnt) at element `index` for the live view and the journal.
-  void MarkElement(const WorkElement& element, int index);
+  void MarkElement(const WorkElement& element, int index, bool laying);
   // A pass after FinishElementAndEnd. Returns true when it took the pass over (the run ends, or the tile goes
   // back to its portal); false when the pass goes on as usual to finish the element.
   bool WindDown(const WorkElement* element, bool laying);
