@@ -136,9 +136,13 @@ void RunControl::StartRun() {
 
   machine_.BindSignals();
   WorkState& work = tab_.Work;
-  work.TilePicked.Set(false);
+  // A tile in the gripper (the run was paused or stopped on its way to its place) goes on to that place, and
+  // the element stays the one in work: beginning it again would lower the tile into its portal's stack.
+  const bool tile_in_hand =
+      kind == Kind::Laying && work.TilePicked.Get() && !work.TilePlaced.Get() && Progress.Read().gripper_closed;
+  work.TilePicked.Set(tile_in_hand);
   work.TilePlaced.Set(false);
-  if (tab_.workFromPos.Get()) work.ElementIndex.Set(Cycle.StartElementIndex());
+  if (tab_.workFromPos.Get() && !tile_in_hand) work.ElementIndex.Set(Cycle.StartElementIndex());
   if (phase == Phase::Idle && journal_) {
     // Before any motion: a tile laid by a run that the journal does not know of could be laid twice.
     if (continue_journal_run_) {

@@ -84,11 +84,12 @@ class RunControl : private RunThread {
   WorkCycle Cycle;
 
   // "Старт" / "Продолжить". Binds the signals, clears TilePicked and TilePlaced, takes ElementIndex to the
-  // start position when workFromPos is chosen, brings Z to FlatLevel on this thread, then starts (or, after a
-  // pause, resumes) the work thread. Throws Error, before anything changes, while the run is active and not
-  // paused, and when a portal of the matrix leads to a row that holds another number, or a portal or the
-  // element height lies beyond the axis sizes (CheckRunPortals); throws the conversion error of a start
-  // position or KXS before Z moves.
+  // start position when workFromPos is chosen — except while laying with a tile in the gripper (TilePicked,
+  // not TilePlaced, and the cycle closed the gripper): then TilePicked stays and the element stays the one in work, so
+  // the tile goes on to its place —, brings Z to FlatLevel on this thread, then starts (or, after a pause, resumes) the
+  // work thread. Throws Error, before anything changes, while the run is active and not paused, and when a portal of
+  // the matrix leads to a row that holds another number, or a portal or the element height lies beyond the axis sizes
+  // (CheckRunPortals); throws the conversion error of a start position or KXS before Z moves.
   void StartRun();
   void BitBtn38Click() { StartRun(); }
   // "Пауза": the worker pauses after its current pass.

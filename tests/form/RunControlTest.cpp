@@ -270,6 +270,7 @@ TEST(RunControl, PauseAndResumeWithStartPositionGoOnFromTheStartPositionAndRefus
   rig.WaitForPause();
   const std::size_t before = rig.Sim().PutDowns().size();
   const int paused_at = rig.tab.Work.ElementIndex.Get();
+  const bool held = rig.tab.Work.TilePicked.Get() && !rig.tab.Work.TilePlaced.Get();
   EXPECT_GE(paused_at, 2);
 
   rig.run.StartRun();  // "Продолжить"
@@ -278,11 +279,12 @@ TEST(RunControl, PauseAndResumeWithStartPositionGoOnFromTheStartPositionAndRefus
   EXPECT_THROW(rig.run.StartRun(), Error);
   rig.WaitForEnd();
 
-  // The first tile after the resume is element 1 again (or 2, when element 1 was finished at the pause).
+  // The first tile after the resume is element 1 again (or 2, when element 1 was finished at the pause);
+  // a tile that was in the gripper at the pause goes to its own place first.
   const std::vector<PutDown> put_downs = rig.Sim().PutDowns();
   ASSERT_GT(put_downs.size(), before);
   const double step = rig.StepMm() + 1e-9;
-  const WorkElement resumed = rig.Element(1), or_next = rig.Element(2);
+  const WorkElement resumed = rig.Element(held ? paused_at : 1), or_next = rig.Element(held ? paused_at : 2);
   const double y = rig.Mm(put_downs[before].at.y);
   EXPECT_NEAR(rig.Mm(put_downs[before].at.x), resumed.X, step);
   EXPECT_TRUE(std::fabs(y - resumed.Y) <= step || std::fabs(y - or_next.Y) <= step) << y;
@@ -291,6 +293,50 @@ TEST(RunControl, PauseAndResumeWithStartPositionGoOnFromTheStartPositionAndRefus
   EXPECT_NEAR(rig.Mm(put_downs.back().at.x), rig.Element(10).X, step);
   EXPECT_EQ(rig.Ended(), 1);
   ExpectNoStepLost(rig);
+}
+
+// A pause (or a stop) with a tile in the gripper: the start goes on to that tile's place. Beginning the
+// element again would take the head back to the portal and lower the held tile into the stack there.
+TEST(RunControl, AStartWithATileInTheGripperPutsThatTileInItsPlaceFirst) {
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "Стоп, then Старт" : "Пауза, then Продолжить");
+    RunRig rig(SmallJob());
+    rig.settings.TimeSleep.Set("20000");
+    rig.tab.WorkFromStartToStop();  // a resume from the start position must not take the held tile elsewhere
+    rig.tab.MRowStart.SetItemIndex(0);
+    rig.tab.MColStart.SetItemIndex(0);
+    rig.tab.MRowStop.SetItemIndex(2);
+    rig.tab.MColStop.SetItemIndex(3);
+    rig.run.StartRun();
+    ASSERT_TRUE(Eventually([&] {
+      return rig.Sim().PutDowns().size() >= 2 && rig.tab.Work.TilePicked.Get() && !rig.tab.Work.TilePlaced.Get();
+    }));
+    if (stop) {
+      rig.run.StopRun();
+      rig.WaitForEnd();
+    } else {
+      rig.run.SuspendRun();
+      rig.WaitForPause();
+    }
+    if (!rig.tab.Work.TilePicked.Get() || rig.tab.Work.TilePlaced.Get()) {
+      rig.run.StopRun();
+      GTEST_SKIP() << "the tile was put down in the pass that took the button";
+    }
+    const std::size_t before = rig.Sim().PutDowns().size();
+    const int in_hand = rig.tab.Work.ElementIndex.Get();
+    rig.run.StartRun();
+    EXPECT_TRUE(rig.tab.Work.TilePicked.Get());
+    EXPECT_EQ(rig.tab.Work.ElementIndex.Get(), in_hand);
+    rig.WaitForEnd(stop ? 2 : 1);
+    const std::vector<PutDown> put_downs = rig.Sim().PutDowns();
+    ASSERT_GT(put_downs.size(), before);
+    const double step = rig.StepMm() + 1e-9;
+    EXPECT_NEAR(rig.Mm(put_downs[before].at.x), rig.Element(in_hand).X, step);
+    EXPECT_NEAR(rig.Mm(put_downs[before].at.y), rig.Element(in_hand).Y, step);
+    // Elements 0 to 10 (the stop position is element 11), each once.
+    EXPECT_EQ(put_downs.size(), 11u);
+    EXPECT_EQ(before, static_cast<std::size_t>(in_hand));
+  }
 }
 
 TEST(RunControl, ResumeGoesOnWithThePausedKindEvenAfterAJogReplacedCurrentAction) {
