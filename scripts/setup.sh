@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev
   libjpeg62-turbo-dev libpugixml-dev liblcms2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick locales
 )
 
 missing=()
@@ -23,6 +23,22 @@ if ((${#missing[@]})); then
   [ "$(id -u)" = 0 ] || SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Two comma locales: the tests run rzk-cli under them, as an operator with a Russian or German system would.
+LOCALES=(ru_RU.UTF-8 de_DE.UTF-8)
+for wanted in "${LOCALES[@]}"; do
+  if ! locale -a 2>/dev/null | grep -qi "^${wanted%%.*}\.utf-\?8$"; then
+    SUDO=""
+    [ "$(id -u)" = 0 ] || SUDO="sudo"
+    $SUDO sed -i "s/^# *\(${wanted} UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^${wanted} UTF-8" /etc/locale.gen || echo "${wanted} UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+    need_locale_gen=1
+  fi
+done
+if [ -n "${need_locale_gen:-}" ]; then
+  echo "setup: generating ${LOCALES[*]}"
+  $SUDO locale-gen >/dev/null
 fi
 
 [ "${1:-}" = --packages-only ] && exit 0

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "base/DecimalText.h"
+#include "base/NumberText.h"
+
 namespace rzk::cli {
 namespace {
 
@@ -56,6 +59,28 @@ std::string TakePositional(std::vector<std::string>& args, const std::string& wh
 
 void ExpectNoMore(const std::vector<std::string>& args) {
   if (!args.empty()) throw UsageError("unexpected argument '" + args.front() + "'");
+}
+
+std::string DecimalArgument(const std::string& text) { return WithMachineSeparator(text); }
+
+std::vector<std::string> DecimalList(const std::string& option, const std::string& text, std::size_t count) {
+  const char between = text.find(';') != std::string::npos ? ';' : count == 1 ? '\0' : ',';
+  std::vector<std::string> parts(1);
+  for (char c : text) {
+    if (c == between)
+      parts.emplace_back();
+    else
+      parts.back() += c;
+  }
+  if (parts.size() != count)
+    throw UsageError(option + " '" + text + "' needs " + std::to_string(count) +
+                     " numbers separated by ';' (or by ',' with '.' in the decimals)");
+  for (std::string& part : parts) {
+    part = DecimalArgument(part);
+    double ignored = 0;
+    if (!TryStrToFloat(part, ignored)) throw UsageError(option + ": '" + part + "' is not a number");
+  }
+  return parts;
 }
 
 }  // namespace rzk::cli

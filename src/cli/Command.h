@@ -43,4 +43,12 @@ std::string TakePositional(std::vector<std::string>& args, const std::string& wh
 // UsageError when anything is left over.
 void ExpectNoMore(const std::vector<std::string>& args);
 
+// Decimals on the command line are taken with '.' and with ',' alike, whatever the machine's custom; the
+// text given back has this machine's separator, as the edits and the files take it. A text that is no number
+// comes back as it is, for the verb to refuse in its own words.
+std::string DecimalArgument(const std::string& text);
+// `count` decimals, "A;B;C" with either separator, or "A,B,C" with '.' in the decimals (a single number may
+// use ','). UsageError naming `option` when the count is wrong or one is no number.
+std::vector<std::string> DecimalList(const std::string& option, const std::string& text, std::size_t count);
+
 }  // namespace rzk::cli

@@ -34,7 +34,7 @@ class ProgressView {
       const int tenth = static_cast<int>(share * 10);
       if (tenth > last_tenth_) {
         last_tenth_ = tenth;
-        std::cerr << "уложено " << figures.done << " из " << figures.planned << " плиток, проходов " << figures.passes
+        std::cerr << "уложено " << figures.done << " из " << figures.planned << " плиток; проходов " << figures.passes
                   << "\n";
       }
       return;
@@ -42,7 +42,7 @@ class ProgressView {
     constexpr int kWidth = 30;
     std::string bar(static_cast<std::size_t>(share * kWidth), '#');
     bar.resize(kWidth, '.');
-    std::cerr << "\r[" << bar << "] " << figures.done << "/" << figures.planned << " плиток, проходов "
+    std::cerr << "\r[" << bar << "] " << figures.done << "/" << figures.planned << " плиток; проходов "
               << figures.passes << "   " << std::flush;
     bar_open_ = true;
   }
@@ -81,7 +81,7 @@ int RunDemo(std::vector<std::string>& args) {
   view.EndBar();
   std::cout << result.summary;
   std::cout << "Файлы: " << result.run.laid.picture.Width() << " x " << result.run.laid.picture.Height() << " плиток в "
-            << result.laid_path << ", проект " << result.project.project_path << ", итог " << result.summary_path
+            << result.laid_path << "; проект " << result.project.project_path << "; итог " << result.summary_path
             << "\n";
   // The demonstration is also a check of the whole pipeline: a matrix laid wrong is a failure.
   return result.run.differing_pixels == 0 && result.run.laid.Clean() ? 0 : 1;

@@ -15,6 +15,7 @@
 #include "base/Error.h"
 #include "base/NumberText.h"
 #include "cli/Command.h"
+#include "form/FilesOfAnyMachine.h"
 #include "form/FormModel.h"
 #include "form/PortalsByOwnColour.h"
 #include "profile/PortalTable.h"
@@ -59,22 +60,6 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return parts;
 }
 
-// A list of `count` numbers "A,B[,C]" as the edits take them: the decimal point becomes the locale's
-// separator, so "2.5" reads the same under every locale.
-std::vector<std::string> NumberList(const std::string& option, const std::string& text, std::size_t count) {
-  std::vector<std::string> parts = Split(text, ',');
-  if (parts.size() != count)
-    throw UsageError(option + " '" + text + "' needs " + std::to_string(count) +
-                     " numbers separated by ',' (decimals with '.')");
-  for (std::string& part : parts) {
-    for (char& c : part)
-      if (c == '.') c = DecimalSeparator();
-    double ignored = 0;
-    if (!TryStrToFloat(part, ignored)) throw UsageError(option + ": '" + part + "' is not a number");
-  }
-  return parts;
-}
-
 // "RRGGBB=N,RRGGBB=N": the portal number for each colour named.
 std::vector<std::pair<TColor, int>> ParseAssignments(const std::string& text) {
   std::vector<std::pair<TColor, int>> out;
@@ -112,10 +97,10 @@ int RunGenerate(std::vector<std::string>& args) {
   if (!profile_path) throw UsageError("the machine profile (--profile) is missing");
   if (!out) throw UsageError("the project file (-o) is missing");
   if (!element) throw UsageError("the element size (--element X,Y,Z) is missing");
-  const std::vector<std::string> element_size = NumberList("--element", *element, 3);
-  const std::vector<std::string> seam_width = NumberList("--seam", seam.value_or("0"), 1);
+  const std::vector<std::string> element_size = DecimalList("--element", *element, 3);
+  const std::vector<std::string> seam_width = DecimalList("--seam", seam.value_or("0"), 1);
   const std::optional<std::vector<std::string>> field_size =
-      field ? std::optional(NumberList("--field", *field, 2)) : std::nullopt;
+      field ? std::optional(DecimalList("--field", *field, 2)) : std::nullopt;
   std::optional<std::vector<std::string>> matrix_size;
   if (matrix) {
     matrix_size = Split(*matrix, ',');
@@ -129,7 +114,7 @@ int RunGenerate(std::vector<std::string>& args) {
 
   FormModel form;
   form.Start();
-  form.ReadProfile(*profile_path);
+  ReadProfileOfAnyMachine(form, *profile_path);
   const PortalTable& portals = form.portals;
 
   ColoursTab& colours = form.colours;

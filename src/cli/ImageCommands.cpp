@@ -55,14 +55,6 @@ TColor DecimalColor(const std::string& text) {
   return RGBToColor(channels[0], channels[1], channels[2]);
 }
 
-// Either separator is taken on the command line; the edit box wants the locale's.
-std::string LocaleDecimal(std::string text) {
-  for (char& c : text) {
-    if (c == '.' || c == ',') c = DecimalSeparator();
-  }
-  return text;
-}
-
 // A filter verb reads its parameters from the arguments and gives back what it does to the editor.
 using Action = std::function<void(ImageEditorTab& editor)>;
 using Filter = Action (*)(std::vector<std::string>& args);
@@ -116,7 +108,7 @@ Action Pixelate(std::vector<std::string>& a) {
   };
 }
 Action Sharpen(std::vector<std::string>& a) {
-  const std::string alpha = LocaleDecimal(TakePositional(a, "ALPHA"));
+  const std::string alpha = DecimalArgument(TakePositional(a, "ALPHA"));
   return [alpha](ImageEditorTab& e) {
     e.SharpT.Set(alpha);
     e.Sharpen();

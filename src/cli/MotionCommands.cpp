@@ -16,6 +16,7 @@
 #include "cli/Command.h"
 #include "form/Controller.h"
 #include "form/DemoJob.h"
+#include "form/FilesOfAnyMachine.h"
 #include "lptio/PortBackendFactory.h"
 #include "machine/MachinePosition.h"
 #include "machine/ManualJog.h"
@@ -34,7 +35,7 @@ void SetUp(Controller& rig, std::optional<std::string> profile, const std::optio
     profile = FindDemoProfile();
     std::cout << "Профиль: " << *profile << " (демонстрационный: --profile не указан)\n";
   }
-  if (profile) rig.LoadProfile(*profile);
+  if (profile) LoadProfileOfAnyMachine(rig, *profile);
   if (time_sleep) {
     StrToInt(*time_sleep);  // refuse a text that the passes could not convert
     rig.Settings.TimeSleep.Set(*time_sleep);
@@ -59,11 +60,11 @@ void PrintLog(const TextLines& Memo1) {
 
 void PrintPosition(Controller& rig) {
   const MachinePosition& p = rig.motion.Position;
-  std::cout << "Позиция, мм: X " << PositionText(p.PosX.load()) << ", Y " << PositionText(p.PosY.load()) << ", Z "
+  std::cout << "Позиция, мм: X " << PositionText(p.PosX.load()) << "; Y " << PositionText(p.PosY.load()) << "; Z "
             << PositionText(p.PosZ.load()) << "\n";
   if (const SimulatedMachine* sim = rig.machine.Simulator()) {
     const StepPosition steps = sim->Position();
-    std::cout << "Симулятор, шаги от начала: X " << steps.x << ", Y " << steps.y << ", Z " << steps.z << "\n";
+    std::cout << "Симулятор, шаги от начала: X " << steps.x << "; Y " << steps.y << "; Z " << steps.z << "\n";
   }
 }
 
@@ -93,12 +94,12 @@ int RunCalibrate(std::vector<std::string>& args) {
     return false;
   });
   PrintLog(rig.Memo1);
-  std::cout << "Шагов: X " << rig.calibration.StepsMade(Axis::X) << ", Y " << rig.calibration.StepsMade(Axis::Y)
-            << ", Z " << rig.calibration.StepsMade(Axis::Z) << "\n";
+  std::cout << "Шагов: X " << rig.calibration.StepsMade(Axis::X) << "; Y " << rig.calibration.StepsMade(Axis::Y)
+            << "; Z " << rig.calibration.StepsMade(Axis::Z) << "\n";
   SignalSlots& signals = rig.machine.Signals;
   const bool x = signals.XLimitActive(), y = signals.YLimitActive(), z = signals.ZLimitActive();
   auto state = [](bool active) { return active ? "сработал" : "не сработал"; };
-  std::cout << "Концевые выключатели: X " << state(x) << ", Y " << state(y) << ", Z " << state(z) << "\n";
+  std::cout << "Концевые выключатели: X " << state(x) << "; Y " << state(y) << "; Z " << state(z) << "\n";
   PrintPosition(rig);
   if (gave_up) {
     std::cerr << "rzk-cli calibrate: остановлено после " << max_steps << " шагов по оси\n";

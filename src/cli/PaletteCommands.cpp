@@ -79,7 +79,7 @@ int RunPalette(std::vector<std::string>& args) {
 }
 
 int RunImageOptimise(std::vector<std::string>& args) {
-  const std::string spread = RequireOption(args, "--spread", "the spread");
+  const std::string spread = DecimalArgument(RequireOption(args, "--spread", "the spread"));
   const std::string out = RequireOption(args, "-o", "the output file");
   const bool log = TakeFlag(args, "--log");
   const std::string path = TakePositional(args, "IN.bmp");

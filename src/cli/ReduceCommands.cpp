@@ -7,6 +7,7 @@
 
 #include "base/Error.h"
 #include "cli/Command.h"
+#include "form/FilesOfAnyMachine.h"
 #include "form/FormModel.h"
 #include "imaging/BmpCodec.h"
 
@@ -34,7 +35,7 @@ int RunReduce(std::vector<std::string>& args) {
 
   FormModel form;
   form.Start();
-  form.ReadProfile(*profile_path);
+  ReadProfileOfAnyMachine(form, *profile_path);
   ColoursTab& colours = form.colours;
   colours.OpenPicture(in);
   ReductionTab& panel = form.reduction;

@@ -18,6 +18,7 @@
 #include "base/TextLines.h"
 #include "cli/Command.h"
 #include "form/BusyWaitRate.h"
+#include "form/FilesOfAnyMachine.h"
 #include "form/FormModel.h"
 #include "form/RunResume.h"
 #include "form/SimulatedPlay.h"
@@ -88,8 +89,8 @@ void DrawProgress(const WorkProgress::Figures& figures, bool final_line) {
   const int filled = static_cast<int>(share * kWidth);
   std::string bar(static_cast<std::size_t>(filled), '#');
   bar.resize(kWidth, '.');
-  std::cerr << "\r[" << bar << "] " << figures.done << "/" << figures.planned << " элементов, проходов "
-            << figures.passes << ", осталось "
+  std::cerr << "\r[" << bar << "] " << figures.done << "/" << figures.planned << " элементов; проходов "
+            << figures.passes << "; осталось "
             << (figures.seconds_left ? DurationText(*figures.seconds_left) : std::string("--:--:--")) << "   "
             << (final_line ? "\n" : "") << std::flush;
 }
@@ -222,7 +223,7 @@ std::optional<int> PrepareResume(FormModel& job, KeptState& kept, const RunReque
 // portals asked for, or those of the journal's unfinished run. Returns an exit code when the run does not start.
 std::optional<int> PrepareRun(FormModel& job, KeptState& kept, const RunRequest& request) {
   job.Start();
-  job.LoadProfile(request.profile);
+  LoadProfileOfAnyMachine(job, request.profile);
   // Simulated motors count each wait as the profile's TimeSleep at this processor's loop rate.
   const std::string profile_time_sleep = job.Settings.TimeSleep.Get();
   kept.play = PlayOnSimulatedTime(job, request.profile, [&] {
@@ -235,7 +236,7 @@ std::optional<int> PrepareRun(FormModel& job, KeptState& kept, const RunRequest&
   if (request.sim_state) KeepSimulatedTable(job, kept, *request.sim_state);
 
   ProjectTab& tab = job.project;
-  tab.OpenProject(request.project_path);
+  OpenProjectOfAnyMachine(tab, request.project_path);
   OpenJournal(job, kept, request);
   if (request.resume) return PrepareResume(job, kept, request);
   if (request.matrix_number > tab.MatrixList.Count())
@@ -290,8 +291,8 @@ PlayOutcome PlayRun(FormModel& job, const KeptState& kept, const RunRequest& req
     }
   });
 
-  std::cout << job.project.MatrixList.Item(request.matrix_number - 1) << ", элементов "
-            << job.project.Work.ElementCount() << ", " << (request.burn ? "выжигание" : "раскладка") << "\n";
+  std::cout << job.project.MatrixList.Item(request.matrix_number - 1) << "; элементов "
+            << job.project.Work.ElementCount() << "; " << (request.burn ? "выжигание" : "раскладка") << "\n";
   PlayOutcome outcome;
   const StopAtSafePoint safe_point(
       std::string(request.burn ? "выжигание" : "раскладка") + " матрицы " + IntToStr(request.matrix_number),
@@ -373,13 +374,13 @@ void ReportRun(const FormModel& job, const RunRequest& request, const SimulatedP
   const WorkProgress::Figures figures = job.run.Progress.Read();
   const SimulatedMachine& sim = *job.machine.Simulator();
   std::cout << "Элементов выполнено: " << figures.done << " из " << figures.planned << "\n";
-  std::cout << "Шагов: X " << sim.StepEdges(Axis::X) << ", Y " << sim.StepEdges(Axis::Y) << ", Z "
-            << sim.StepEdges(Axis::Z) << "; проходов " << figures.passes << ", время работы "
+  std::cout << "Шагов: X " << sim.StepEdges(Axis::X) << "; Y " << sim.StepEdges(Axis::Y) << "; Z "
+            << sim.StepEdges(Axis::Z) << "; проходов " << figures.passes << "; время работы "
             << DurationText(figures.seconds_working) << "\n";
   const MachinePosition& p = job.motion.Position;
   const StepPosition steps = sim.Position();
-  std::cout << "Позиция, мм: X " << PositionText(p.PosX.load()) << ", Y " << PositionText(p.PosY.load()) << ", Z "
-            << PositionText(p.PosZ.load()) << " (шаги машины " << steps.x << ", " << steps.y << ", " << steps.z
+  std::cout << "Позиция, мм: X " << PositionText(p.PosX.load()) << "; Y " << PositionText(p.PosY.load()) << "; Z "
+            << PositionText(p.PosZ.load()) << " (шаги машины " << steps.x << "; " << steps.y << "; " << steps.z
             << ")\n";
 
   const std::vector<WorkMark> marks = job.run.Progress.Marks();
@@ -390,12 +391,12 @@ void ReportRun(const FormModel& job, const RunRequest& request, const SimulatedP
   for (std::size_t i = 0; i < marks.size(); ++i) {
     const WorkMark& mark = marks[i];
     std::cout << (request.burn ? "Отверстие " : "Плитка ") << mark.index << " (ряд " << mark.index / row_length + 1
-              << ", колонка " << mark.index % row_length + 1 << "), портал " << mark.P << " " << ColorText(mark.color)
-              << ": X " << FloatToStr(mark.X) << ", Y " << FloatToStr(mark.Y);
+              << "; колонка " << mark.index % row_length + 1 << "); портал " << mark.P << " " << ColorText(mark.color)
+              << "; X " << FloatToStr(mark.X) << "; Y " << FloatToStr(mark.Y);
     if (!request.burn && i < put_downs.size()) {
       const PutDown& put = put_downs[i];
-      std::cout << "; машина положила на X " << FloatToStr(put.at.x * xd) << ", Y " << FloatToStr(put.at.y * yd)
-                << ", Z " << FloatToStr(put.at.z * zd) << (put.tile_held ? "" : " (захват был пуст)");
+      std::cout << "; машина положила на X " << FloatToStr(put.at.x * xd) << "; Y " << FloatToStr(put.at.y * yd)
+                << "; Z " << FloatToStr(put.at.z * zd) << (put.tile_held ? "" : " (захват был пуст)");
     }
     std::cout << "\n";
   }

@@ -24,7 +24,14 @@ void PrintHelp(std::ostream& out) {
          "RZK mosaic machine controller, headless.\n\n"
          "Verbs:\n";
   for (const Command& command : AllCommands()) out << "  " << command.usage << "\n      " << command.summary << "\n";
-  out << "\n  --help     this text\n  --version  the program version\n";
+  out << "\n  --help     this text\n  --version  the program version\n"
+         "\nNumbers: a decimal on the command line may be written 2.5 or 2,5; a list of decimals is A;B;C\n"
+         "(or A,B,C with points). Files are written with this machine's decimal separator (the one of\n"
+         "LC_NUMERIC: ',' under ru_RU.UTF-8 or de_DE.UTF-8, '.' under C); a profile or project written with\n"
+         "the other separator is read as well, and a value that is no number either way is refused with\n"
+         "the file, the key or element and the attribute named. Reports separate their items by \"; \".\n"
+         "\nSIGINT or SIGTERM stops a verb: a file being written is left as it was (its temporary file\n"
+         "removed), one line says what was stopped and what was kept, and the exit code is 130 or 143.\n";
 }
 
 // The longest verb name that the arguments begin with ("image info" before "image").

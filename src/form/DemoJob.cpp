@@ -10,6 +10,7 @@
 #include "base/FileIO.h"
 #include "base/NumberText.h"
 #include "form/BusyWaitRate.h"
+#include "form/FilesOfAnyMachine.h"
 #include "form/PortalsByOwnColour.h"
 #include "form/RunToEnd.h"
 #include "imaging/BmpCodec.h"
@@ -35,35 +36,6 @@ std::size_t CountColours(const Bitmap& picture) {
   for (int y = 0; y < picture.Height(); ++y)
     for (int x = 0; x < picture.Width(); ++x) colours.insert(picture.Pixel(x, y) & 0xFFFFFFu);
   return colours.size();
-}
-
-// A profile written where the other decimal separator is the custom ("0.05" read under a comma) would stop
-// the first step of the run. The demonstration must play wherever it is started, so such a text is written
-// again with this machine's separator; a text that is no number either way is left for the run to report.
-void UseLocaleSeparator(TextField& field) {
-  std::string text = field.Get();
-  double ignored = 0;
-  if (TryStrToFloat(text, ignored)) return;
-  for (char& c : text)
-    if (c == '.' || c == ',') c = DecimalSeparator();
-  if (TryStrToFloat(text, ignored)) field.Set(text);
-}
-
-void UseLocaleSeparator(StringGrid& grid, int col, int row) {
-  std::string text = grid.Cell(col, row);
-  double ignored = 0;
-  if (TryStrToFloat(text, ignored)) return;
-  for (char& c : text)
-    if (c == '.' || c == ',') c = DecimalSeparator();
-  if (TryStrToFloat(text, ignored)) grid.SetCell(col, row, text);
-}
-
-void LocaliseDecimals(FormModel& form) {
-  MotionSettings& s = form.Settings;
-  for (TextField* field : {&s.Xd, &s.Yd, &s.Zd, &s.XSize, &s.YSize, &s.ZSize}) UseLocaleSeparator(*field);
-  for (int row = 1; row <= form.portals.PortalCount(); ++row)
-    for (int col : {PortalTable::kXCol, PortalTable::kYCol, PortalTable::kZCol})
-      UseLocaleSeparator(form.portals.sgPortals, col, row);
 }
 
 // Puts a setting back as it was when the scope ends, however it ends.
@@ -126,9 +98,7 @@ DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, c
   if (options.out_dir.empty()) throw Error("Не задана папка для результатов демонстрации");
 
   Say(progress, "Профиль станка: " + options.profile_path);
-  form.LoadProfile(options.profile_path);
-  LocaliseDecimals(form);
-  form.machine.BindSignals();  // the simulator places its limit switches from the step sizes
+  LoadProfileOfAnyMachine(form, options.profile_path);
 
   DemoProject made;
   made.picture = options.picture ? *options.picture : MakeDemoPicture();
@@ -182,7 +152,7 @@ DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, c
 
   // Project tab: open it and choose the first matrix.
   ProjectTab& project = form.project;
-  project.OpenProject(made.project_path);
+  OpenProjectOfAnyMachine(project, made.project_path);
   made.matrix_count = project.MatrixList.Count();
   if (made.matrix_count < 1) throw Error("В проекте нет ни одной матрицы");
   project.MatrixList.SetItemIndex(0);
@@ -269,19 +239,19 @@ std::string DemoSummaryText(const DemoProject& project, const DemoRun& run) {
   for (const DemoPortalTiles& portal : run.tiles) laid += portal.tiles;
   std::string text;
   text += "Демонстрация RZK: матрица номер 1 проекта " + project.project_path + " на имитаторе станка\n";
-  text += "Картинка " + IntToStr(project.picture.Width()) + " x " + IntToStr(project.picture.Height()) + ", цветов " +
-          IntToStr(static_cast<long long>(project.picture_colours)) + ", сведена к " +
+  text += "Картинка " + IntToStr(project.picture.Width()) + " x " + IntToStr(project.picture.Height()) + "; цветов " +
+          IntToStr(static_cast<long long>(project.picture_colours)) + "; сведена к " +
           IntToStr(static_cast<long long>(project.reduced_colours)) + " цветам плиток; матриц в проекте " +
           IntToStr(project.matrix_count) + "\n";
   text += "Матрица: " + IntToStr(project.matrix_width) + " рядов по " + IntToStr(project.matrix_height) +
-          " элементов, уложено плиток " + IntToStr(laid) + " из " + IntToStr(elements) + "\n";
+          " элементов; уложено плиток " + IntToStr(laid) + " из " + IntToStr(elements) + "\n";
   text += "Плиток по порталам:\n";
   for (const DemoPortalTiles& portal : run.tiles)
     text += "  портал " + IntToStr(portal.portal) + (portal.label.empty() ? "" : " " + portal.label) + " " +
             ColourText(portal.colour) + ": " + IntToStr(portal.tiles) + "\n";
-  text += "Шагов: X " + IntToStr(run.steps_x) + ", Y " + IntToStr(run.steps_y) + ", Z " + IntToStr(run.steps_z) + "\n";
+  text += "Шагов: X " + IntToStr(run.steps_x) + "; Y " + IntToStr(run.steps_y) + "; Z " + IntToStr(run.steps_z) + "\n";
   text += "Проходов рабочего цикла " + IntToStr(static_cast<long long>(run.passes)) +
-          ", шагов Z подъёма к высоте перемещения " + IntToStr(run.climb_steps) + ", ожиданий импульса " +
+          "; шагов Z подъёма к высоте перемещения " + IntToStr(run.climb_steps) + "; ожиданий импульса " +
           IntToStr(run.PulseWaits()) + "\n";
   if (run.play.paced) {
     text += "Время на станке по плану проходов (PulseUs, разгон): " + DurationText(run.simulated_seconds) + " (" +
@@ -301,9 +271,9 @@ std::string DemoSummaryText(const DemoProject& project, const DemoRun& run) {
     text += "Выложенная матрица совпадает с первой матрицей сведённой картинки плитка в плитку\n";
   } else {
     text += "Выложенная матрица НЕ совпадает с первой матрицей сведённой картинки: элементов не так " +
-            IntToStr(run.differing_pixels) + ", без плитки " + IntToStr(l.EmptyCells()) + ", пустых укладок " +
-            IntToStr(l.empty_put_downs) + ", плиток не с портала " + IntToStr(l.unknown_source) + ", мимо места " +
-            IntToStr(l.off_place) + ", вторых на месте " + IntToStr(l.doubled) + "\n";
+            IntToStr(run.differing_pixels) + "; без плитки " + IntToStr(l.EmptyCells()) + "; пустых укладок " +
+            IntToStr(l.empty_put_downs) + "; плиток не с портала " + IntToStr(l.unknown_source) + "; мимо места " +
+            IntToStr(l.off_place) + "; вторых на месте " + IntToStr(l.doubled) + "\n";
   }
   return text;
 }

@@ -16,7 +16,7 @@ MatrixWork BuildMatrixWork(const LoadedProject& project, std::size_t index, doub
   const ProjectDocument& doc = project.document;
   if (index >= project.matrices.size()) throw Error("List index out of bounds (" + std::to_string(index) + ")");
   const ProjectDocument::NodeId matrix = project.matrices[index];
-  const std::string name = "Матрица номер: " + project.matrix_numbers[index];
+  const std::string name = "Файл проекта \"" + project.source + "\", Матрица номер: " + project.matrix_numbers[index];
 
   MatrixWork work;
   work.row_count = doc.ChildCount(matrix);

@@ -31,6 +31,7 @@ int ReadIntAttribute(const ProjectDocument& document, ProjectDocument::NodeId no
 
 std::shared_ptr<const LoadedProject> LoadProjectDocument(ProjectDocument document, const std::string& source) {
   auto project = std::make_shared<LoadedProject>(std::move(document));
+  project->source = source;
   const ProjectDocument& doc = project->document;
   const std::string in_file = "Файл проекта \"" + source + "\"";
   auto section = [&](std::string_view name) {

@@ -24,6 +24,7 @@ struct LoadedProject {
   explicit LoadedProject(ProjectDocument doc) : document(std::move(doc)) {}
 
   ProjectDocument document;  // the opened project (ProjectDocument of the tab)
+  std::string source;        // its file, for messages
   std::string filename;      // the picture the project was made from
   std::string xsize, ysize;  // texts, as in the file
   std::string exsize, eysize, ezsize, dsize;

@@ -15,4 +15,11 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+std::string WithComma(std::string text) {
+  for (char& c : text) {
+    if (c == '.') c = ',';
+  }
+  return text;
+}
+
 }  // namespace rzk::testing

@@ -17,4 +17,8 @@ constexpr TColor kBlue = RGBToColor(0, 0, 255);
 // The lines of `text` without their '\n'; a final '\n' opens no empty line.
 std::vector<std::string> Lines(const std::string& text);
 
+// `text` with every '.' made ','. Decimals are written with the separator of the program's locale; the tests
+// expect a comma whichever it is.
+std::string WithComma(std::string text);
+
 }  // namespace rzk::testing

@@ -71,11 +71,11 @@ TEST(Cli, MotionVerbsOnTheSimulatorTakeTheDemoProfileByDefault) {
   const CliResult calibrate = RunCli({"calibrate"});
   EXPECT_EQ(calibrate.exit_code, 0) << calibrate.err;
   EXPECT_NE(calibrate.out.find("демонстрационный"), std::string::npos) << calibrate.out;
-  EXPECT_NE(calibrate.out.find("Концевые выключатели: X сработал, Y сработал, Z сработал"), std::string::npos)
+  EXPECT_NE(calibrate.out.find("Концевые выключатели: X сработал; Y сработал; Z сработал"), std::string::npos)
       << calibrate.out;
   const CliResult jog = RunCli({"jog", "Y+", "--steps", "7"});
   EXPECT_EQ(jog.exit_code, 0) << jog.err;
-  EXPECT_NE(jog.out.find("Симулятор, шаги от начала: X 0, Y 7, Z 0"), std::string::npos) << jog.out;
+  EXPECT_NE(jog.out.find("Симулятор, шаги от начала: X 0; Y 7; Z 0"), std::string::npos) << jog.out;
 }
 
 }  // namespace

@@ -12,25 +12,17 @@
 namespace rzk::testing {
 namespace {
 
-// Positions are written with the decimal separator of the program's locale; the tests expect a comma.
-std::string WithComma(std::string text) {
-  for (char& c : text) {
-    if (c == '.') c = ',';
-  }
-  return text;
-}
-
 struct Steps {
   long long x = 0, y = 0, z = 0;
 };
 
-// "<prefix>X 1, Y 2, Z 3" anywhere in `out`; fails the test when it is not there.
+// "<prefix>X 1; Y 2; Z 3" anywhere in `out`; fails the test when it is not there.
 Steps ReadSteps(const std::string& out, const std::string& prefix) {
   Steps steps;
   const std::size_t at = out.find(prefix);
   EXPECT_NE(at, std::string::npos) << prefix << " in " << out;
   if (at == std::string::npos) return steps;
-  EXPECT_EQ(std::sscanf(out.c_str() + at + prefix.size(), "X %lld, Y %lld, Z %lld", &steps.x, &steps.y, &steps.z), 3)
+  EXPECT_EQ(std::sscanf(out.c_str() + at + prefix.size(), "X %lld; Y %lld; Z %lld", &steps.x, &steps.y, &steps.z), 3)
       << out;
   return steps;
 }
@@ -43,10 +35,10 @@ TEST(CliCalibrate, DemoProfileDrivesEveryAxisOntoItsSwitch) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(Lines(result.out), (std::vector<std::string>{
                                    "Автокалибровка по КВ: simulated machine",
-                                   "Шагов: X 100, Y 100, Z 250",
-                                   "Концевые выключатели: X сработал, Y сработал, Z сработал",
-                                   "Позиция, мм: X 0, Y 0, Z 0",
-                                   "Симулятор, шаги от начала: X -100, Y -100, Z -250",
+                                   "Шагов: X 100; Y 100; Z 250",
+                                   "Концевые выключатели: X сработал; Y сработал; Z сработал",
+                                   "Позиция, мм: X 0; Y 0; Z 0",
+                                   "Симулятор, шаги от начала: X -100; Y -100; Z -250",
                                }));
 }
 
@@ -56,7 +48,7 @@ TEST(CliCalibrate, GivesUpAfterMaxStepsWithTheSwitchesOpen) {
       RunCli({"calibrate", "--profile", DemoProfile(), "--max-steps", "20", "--time-sleep", "2000000"});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_NE(result.err.find("остановлено после 20 шагов по оси"), std::string::npos) << result.err;
-  EXPECT_NE(result.out.find("Концевые выключатели: X не сработал, Y не сработал, Z не сработал"), std::string::npos)
+  EXPECT_NE(result.out.find("Концевые выключатели: X не сработал; Y не сработал; Z не сработал"), std::string::npos)
       << result.out;
   const Steps made = ReadSteps(result.out, "Шагов: ");
   const Steps simulator = ReadSteps(result.out, "Симулятор, шаги от начала: ");
@@ -77,17 +69,17 @@ TEST(CliJog, CountedMovesOnTheDemoMachine) {
   };
   // Step sizes of the demo machine: 0,05 mm on X and Y, 0,02 mm on Z.
   const Case cases[] = {
-      {"X+", "10", {"Сделать 10 шагов", "Позиция, мм: X 0,5, Y 0, Z 0", "Симулятор, шаги от начала: X 10, Y 0, Z 0"}},
-      {"x-", "10", {"Сделать 10 шагов", "Позиция, мм: X -0,5, Y 0, Z 0", "Симулятор, шаги от начала: X -10, Y 0, Z 0"}},
-      {"Y+", "7", {"Сделать 7 шагов", "Позиция, мм: X 0, Y 0,35, Z 0", "Симулятор, шаги от начала: X 0, Y 7, Z 0"}},
-      {"Y-", "1", {"Сделать 1 шагов", "Позиция, мм: X 0, Y -0,05, Z 0", "Симулятор, шаги от начала: X 0, Y -1, Z 0"}},
-      {"Z+", "4", {"Сделать 4 шагов", "Позиция, мм: X 0, Y 0, Z 0,08", "Симулятор, шаги от начала: X 0, Y 0, Z 4"}},
-      {"Z-", "3", {"Сделать 3 шагов", "Позиция, мм: X 0, Y 0, Z -0,06", "Симулятор, шаги от начала: X 0, Y 0, Z -3"}},
+      {"X+", "10", {"Сделать 10 шагов", "Позиция, мм: X 0,5; Y 0; Z 0", "Симулятор, шаги от начала: X 10; Y 0; Z 0"}},
+      {"x-", "10", {"Сделать 10 шагов", "Позиция, мм: X -0,5; Y 0; Z 0", "Симулятор, шаги от начала: X -10; Y 0; Z 0"}},
+      {"Y+", "7", {"Сделать 7 шагов", "Позиция, мм: X 0; Y 0,35; Z 0", "Симулятор, шаги от начала: X 0; Y 7; Z 0"}},
+      {"Y-", "1", {"Сделать 1 шагов", "Позиция, мм: X 0; Y -0,05; Z 0", "Симулятор, шаги от начала: X 0; Y -1; Z 0"}},
+      {"Z+", "4", {"Сделать 4 шагов", "Позиция, мм: X 0; Y 0; Z 0,08", "Симулятор, шаги от начала: X 0; Y 0; Z 4"}},
+      {"Z-", "3", {"Сделать 3 шагов", "Позиция, мм: X 0; Y 0; Z -0,06", "Симулятор, шаги от начала: X 0; Y 0; Z -3"}},
       // A negative count is logged and moves nothing; 0 is said without starting the move.
-      {"X+", "-3", {"Сделать -3 шагов", "Позиция, мм: X 0, Y 0, Z 0", "Симулятор, шаги от начала: X 0, Y 0, Z 0"}},
+      {"X+", "-3", {"Сделать -3 шагов", "Позиция, мм: X 0; Y 0; Z 0", "Симулятор, шаги от начала: X 0; Y 0; Z 0"}},
       {"Z+",
        "0",
-       {"0 шагов: перемещения нет", "Позиция, мм: X 0, Y 0, Z 0", "Симулятор, шаги от начала: X 0, Y 0, Z 0"}},
+       {"0 шагов: перемещения нет", "Позиция, мм: X 0; Y 0; Z 0", "Симулятор, шаги от начала: X 0; Y 0; Z 0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.travel + " " + c.steps);
