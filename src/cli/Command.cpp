@@ -61,17 +61,22 @@ void ExpectNoMore(const std::vector<std::string>& args) {
   if (!args.empty()) throw UsageError("unexpected argument '" + args.front() + "'");
 }
 
-std::string DecimalArgument(const std::string& text) { return WithMachineSeparator(text); }
-
-std::vector<std::string> DecimalList(const std::string& option, const std::string& text, std::size_t count) {
-  const char between = text.find(';') != std::string::npos ? ';' : count == 1 ? '\0' : ',';
+std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> parts(1);
   for (char c : text) {
-    if (c == between)
+    if (c == separator)
       parts.emplace_back();
     else
       parts.back() += c;
   }
+  return parts;
+}
+
+std::string DecimalArgument(const std::string& text) { return WithMachineSeparator(text); }
+
+std::vector<std::string> DecimalList(const std::string& option, const std::string& text, std::size_t count) {
+  const char between = text.find(';') != std::string::npos ? ';' : count == 1 ? '\0' : ',';
+  std::vector<std::string> parts = Split(text, between);
   if (parts.size() != count)
     throw UsageError(option + " '" + text + "' needs " + std::to_string(count) +
                      " numbers separated by ';' (or by ',' with '.' in the decimals)");

@@ -43,6 +43,9 @@ std::string TakePositional(std::vector<std::string>& args, const std::string& wh
 // UsageError when anything is left over.
 void ExpectNoMore(const std::vector<std::string>& args);
 
+// The parts of `text` between the `separator`s ("a,,b" gives "a", "", "b"); one part when there is none.
+std::vector<std::string> Split(const std::string& text, char separator);
+
 // Decimals on the command line are taken with '.' and with ',' alike, whatever the machine's custom; the
 // text given back has this machine's separator, as the edits and the files take it. A text that is no number
 // comes back as it is, for the verb to refuse in its own words.

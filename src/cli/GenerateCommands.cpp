@@ -49,17 +49,6 @@ std::optional<TColor> ParseHex(std::string text) {
   return RGBToColor(channels[0], channels[1], channels[2]);
 }
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts(1);
-  for (char c : text) {
-    if (c == separator)
-      parts.emplace_back();
-    else
-      parts.back() += c;
-  }
-  return parts;
-}
-
 // "RRGGBB=N,RRGGBB=N": the portal number for each colour named.
 std::vector<std::pair<TColor, int>> ParseAssignments(const std::string& text) {
   std::vector<std::pair<TColor, int>> out;
