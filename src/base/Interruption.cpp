@@ -1,6 +1,6 @@
 #include "base/Interruption.h"
 
-#include <pthread.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,11 +78,27 @@ std::string StopNow(InterruptionBooks& books, int signal, bool remove) REQUIRES(
   return line;
 }
 
-void WaitForSignals(sigset_t signals) {
+// Written by the handler, one byte per signal, and read by the waiting thread. A handler that runs in whatever
+// thread the signal finds takes each signal at once, so a second Ctrl-C right after the first is never merged
+// into it while the waiting thread is not yet scheduled, as a signal left pending would be.
+int g_signal_pipe[2] = {-1, -1};
+
+extern "C" void NoteSignal(int signal) {
+  const int saved = errno;
+  const unsigned char byte = static_cast<unsigned char>(signal);
+  const ssize_t ignored = ::write(g_signal_pipe[1], &byte, 1);
+  (void)ignored;
+  errno = saved;
+}
+
+void WaitForSignals() {
   InterruptionBooks& books = Books();
   for (;;) {
-    int signal = 0;
-    if (::sigwait(&signals, &signal) != 0) continue;
+    unsigned char byte = 0;
+    const ssize_t n = ::read(g_signal_pipe[0], &byte, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n != 1) return;
+    const int signal = byte;
     MutexLock lock(books.mutex);
     if (!books.safe_point_work.empty() && books.stop_signal.load() == 0) {
       books.stop_signal.store(signal);
@@ -110,13 +126,14 @@ void InstallInterruption(const std::string& program) {
     MutexLock lock(books.mutex);
     books.installed = true;
   }
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  // Blocked here, so in every thread started later; only the waiting thread takes them.
-  ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  std::thread(WaitForSignals, signals).detach();
+  if (::pipe2(g_signal_pipe, O_CLOEXEC) != 0) return;  // then the signals keep their default action
+  ::fcntl(g_signal_pipe[1], F_SETFL, O_NONBLOCK);      // the handler never waits
+  std::thread(WaitForSignals).detach();
+  struct sigaction action {};
+  action.sa_handler = NoteSignal;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGINT, SIGTERM}) ::sigaction(signal, &action, nullptr);
 }
 
 void SetInterruptedProgram(const std::string& program) {

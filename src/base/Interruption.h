@@ -1,8 +1,8 @@
 #pragma once
 // Stopping on SIGINT and SIGTERM without leaving half-written files behind.
 //
-// A program calls InstallInterruption() first thing in main(), before it starts any thread: the two signals
-// are then taken by one waiting thread instead of killing the process wherever it happens to be.
+// A program calls InstallInterruption() first thing in main(): the two signals are then noted by a handler
+// and dealt with by one waiting thread instead of killing the process wherever it happens to be.
 //
 // - By default a signal ends the program at once: every temporary file registered below is removed, one
 //   line on stderr says what was stopped and which files were kept, and the exit code is 128 + the signal

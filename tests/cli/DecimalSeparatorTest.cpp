@@ -61,7 +61,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 std::string SmallProject(const TempDir& dir, const std::string& element, const std::string& name = "small") {
   std::vector<TColor> pixels;
   for (int i = 0; i < 12; ++i) pixels.push_back(i % 5 ? kTileYellow : kTileRed);
-  WriteBmpFile(dir.File(name + ".bmp"), Picture(4, 3, pixels));
+  WriteBmpFile(dir.File(name + ".bmp"), PictureOf(4, 3, pixels));
   const CliResult made = RunCli({"generate", dir.File(name + ".bmp"), "--profile", DemoProfile(), "-o",
                                  dir.File(name + ".rzk"), "--element", element});
   EXPECT_EQ(made.exit_code, 0) << made.err;
