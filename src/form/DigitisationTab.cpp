@@ -45,14 +45,23 @@ void DigitisationTab::TakeFieldAndPictureSize() {
 
 // Each edit is converted in its own statement: the operator reads the error of the first bad one.
 void DigitisationTab::CalculateMatrixSize() {
+  // The division's own errors come first, as the operator knows them; a layout that divides but makes no
+  // sense (a negative field, element or seam, an element of no size) is refused before its count is shown.
   const double mpx = StrToFloat(MPX.Get());
   const double mdx = StrToFloat(Mdx.Get());
   const double mdd_x = StrToFloat(MDd.Get());
-  MXc.Set(IntToStr(ElementsPerMatrix(mpx, mdx, mdd_x)));
+  const int mxc = ElementsPerMatrix(mpx, mdx, mdd_x);
+  RequirePositive(mpx, MPX.Get(), kFieldSizeXCaption);
+  RequirePositive(mdx, Mdx.Get(), kElementSizeXCaption);
+  RequireNotNegative(mdd_x, MDd.Get(), kSeamWidthCaption);
+  MXc.Set(IntToStr(mxc));
   const double mpy = StrToFloat(MPY.Get());
   const double mdy = StrToFloat(MDy.Get());
   const double mdd_y = StrToFloat(MDd.Get());
-  MYc.Set(IntToStr(ElementsPerMatrix(mpy, mdy, mdd_y)));
+  const int myc = ElementsPerMatrix(mpy, mdy, mdd_y);
+  RequirePositive(mpy, MPY.Get(), kFieldSizeYCaption);
+  RequirePositive(mdy, MDy.Get(), kElementSizeYCaption);
+  MYc.Set(IntToStr(myc));
 }
 
 void DigitisationTab::CountMatrices() {
@@ -62,6 +71,10 @@ void DigitisationTab::CountMatrices() {
   const int pyh = StrToInt(Pyh.Get());
   const int myc = StrToInt(MYc.Get());
   const long long ny = MatrixBlocks(pyh, myc);
+  RequirePositive(pxw, Pxw.Get(), kPictureWidthCaption);
+  RequirePositive(mxc, MXc.Get(), kMatrixCountXCaption);
+  RequirePositive(pyh, Pyh.Get(), kPictureHeightCaption);
+  RequirePositive(myc, MYc.Get(), kMatrixCountYCaption);
   MatrCol.Set(IntToStr(nx * ny));
 
   const std::vector<PaletteAssignment> rows = palette_.Assignments();
@@ -74,9 +87,13 @@ void DigitisationTab::CountMatrices() {
   }
 
   const double mdx = StrToFloat(Mdx.Get());
-  const double pitch_x = mdx + StrToFloat(MDd.Get());
+  const double mdd = StrToFloat(MDd.Get());
+  RequirePositive(mdx, Mdx.Get(), kElementSizeXCaption);
+  RequireNotNegative(mdd, MDd.Get(), kSeamWidthCaption);
+  const double pitch_x = mdx + mdd;
   MMx.Set(FloatToStr(mxc * pitch_x));
   const double mdy = StrToFloat(MDy.Get());
+  RequirePositive(mdy, MDy.Get(), kElementSizeYCaption);
   const double pitch_y = mdy + StrToFloat(MDd.Get());
   MMy.Set(FloatToStr(myc * pitch_y));
   Memo2.Add("Размер готовой мозаики: " + FloatToStr(pxw * pitch_x) + " мм в ширину и " + FloatToStr(pyh * pitch_y) +

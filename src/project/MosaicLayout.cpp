@@ -8,6 +8,14 @@
 
 namespace rzk {
 
+void RequirePositive(double value, const std::string& text, const char* caption) {
+  if (!(value > 0)) throw Error(std::string("Значение \"") + caption + "\" должно быть больше нуля: '" + text + "'");
+}
+
+void RequireNotNegative(double value, const std::string& text, const char* caption) {
+  if (!(value >= 0)) throw Error(std::string("Значение \"") + caption + "\" не может быть меньше нуля: '" + text + "'");
+}
+
 double Divide(double dividend, double divisor) {
   if (divisor == 0)
     throw Error(dividend == 0 || std::isnan(dividend) ? kInvalidOperationMessage : kDivisionByZeroMessage);

@@ -11,7 +11,7 @@ namespace {
 
 int PositiveCount(const std::string& text, const char* caption) {
   const int value = StrToInt(text);
-  if (value <= 0) throw Error(std::string("Значение \"") + caption + "\" должно быть больше нуля: '" + text + "'");
+  RequirePositive(value, text, caption);
   return value;
 }
 
@@ -55,13 +55,16 @@ class PaletteMatcher {
 
 GenerationLayout PlanGeneration(const GenerationInput& input) {
   GenerationLayout layout;
-  layout.MXc = PositiveCount(input.MXc, "Количество элементов матрицы по X");
-  layout.MYc = PositiveCount(input.MYc, "Количество элементов матрицы по Y");
-  layout.Pxw = PositiveCount(input.Pxw, "Размер изображения по X ширина");
-  layout.Pyh = PositiveCount(input.Pyh, "Размер изображения по Y высота");
+  layout.MXc = PositiveCount(input.MXc, kMatrixCountXCaption);
+  layout.MYc = PositiveCount(input.MYc, kMatrixCountYCaption);
+  layout.Pxw = PositiveCount(input.Pxw, kPictureWidthCaption);
+  layout.Pyh = PositiveCount(input.Pyh, kPictureHeightCaption);
   const double mdx = StrToFloat(input.Mdx);
+  RequirePositive(mdx, input.Mdx, kElementSizeXCaption);
   const double mdy = StrToFloat(input.MDy);
+  RequirePositive(mdy, input.MDy, kElementSizeYCaption);
   const double mdd = StrToFloat(input.MDd);
+  RequireNotNegative(mdd, input.MDd, kSeamWidthCaption);
   layout.pitch_x = mdx + mdd;
   layout.pitch_y = mdy + mdd;
   layout.E = layout.MXc < layout.Pxw ? layout.MXc : layout.Pxw;

@@ -82,7 +82,18 @@ TEST_P(DigitisationTabTest, MatrixSizeFailuresKeepWhatWasWrittenBefore) {
         Case{"MDy no number", "100", "9", "100", "x", "1", "'x' is not a valid floating point value", "10"},
         Case{"X pitch 0", "100", "0", "100", "10", "0", kDivisionByZeroMessage, "old"},
         Case{"Y pitch 0", "100", "10", "100", "0", "0", kDivisionByZeroMessage, "10"},
-        Case{"0 / 0 along Y", "100", "10", "0", "0", "0", kInvalidOperationMessage, "10"}}) {
+        Case{"0 / 0 along Y", "100", "10", "0", "0", "0", kInvalidOperationMessage, "10"},
+        // What divides but lays out nothing real is refused by its field.
+        Case{"negative element", "100", "-5", "100", "10", "0",
+             "Значение \"Размер элемента по X\" должно быть больше нуля: '-5'", "old"},
+        Case{"element of no size", "100", "0", "100", "10", "1",
+             "Значение \"Размер элемента по X\" должно быть больше нуля: '0'", "old"},
+        Case{"negative field", "-720", "10", "100", "10", "1",
+             "Значение \"Размер поля по X\" должно быть больше нуля: '-720'", "old"},
+        Case{"negative seam", "100", "10", "100", "10", "-1", "Значение \"Ширина шва\" не может быть меньше нуля: '-1'",
+             "old"},
+        Case{"negative element along Y", "100", "10", "100", "-9", "1",
+             "Значение \"Размер элемента по Y\" должно быть больше нуля: '-9'", "9"}}) {
     SCOPED_TRACE(c.name);
     rig_.tab.MXc.Set("old");
     rig_.tab.MYc.Set("old");
@@ -182,6 +193,14 @@ TEST_P(DigitisationTabTest, MatrixCountFailuresKeepWhatWasWrittenBefore) {
            Case{"Mdx no number", "10", "10", "10", "10", "a", "1", "'a' is not a valid floating point value", "4"},
            Case{"Mdx before the seam", "10", "10", "10", "10", "b", "", "'b' is not a valid floating point value", "4"},
            Case{"seam no number", "10", "10", "10", "10", "10", "c", "'c' is not a valid floating point value", "4"},
+           Case{"MXc edited negative", "10", "-9", "10", "10", "10", "1",
+                "Значение \"Количество элементов матрицы по X\" должно быть больше нуля: '-9'", "old"},
+           Case{"picture width negative", "-10", "10", "10", "10", "10", "1",
+                "Значение \"Размер изображения по X ширина\" должно быть больше нуля: '-10'", "old"},
+           Case{"negative element", "10", "10", "10", "10", "-5", "1",
+                "Значение \"Размер элемента по X\" должно быть больше нуля: '-5'", "4"},
+           Case{"negative seam", "10", "10", "10", "10", "10", "-2",
+                "Значение \"Ширина шва\" не может быть меньше нуля: '-2'", "4"},
        }) {
     SCOPED_TRACE(c.name);
     DigitisationRig rig;

@@ -271,6 +271,12 @@ TEST(ProjectGenerationTest, RefusesInputThatMakesNoProject) {
        "Значение \"Количество элементов матрицы по Y\" должно быть больше нуля: '-2'"},
       {"Pxw 0", [](GenerationInput& in) { in.Pxw = "0"; },
        "Значение \"Размер изображения по X ширина\" должно быть больше нуля: '0'"},
+      {"Mdx negative", [](GenerationInput& in) { in.Mdx = "-9"; },
+       "Значение \"Размер элемента по X\" должно быть больше нуля: '-9'"},
+      {"MDy 0", [](GenerationInput& in) { in.MDy = "0"; },
+       "Значение \"Размер элемента по Y\" должно быть больше нуля: '0'"},
+      {"MDd negative", [](GenerationInput& in) { in.MDd = "-1"; },
+       "Значение \"Ширина шва\" не может быть меньше нуля: '-1'"},
       {"portal number no number",
        [](GenerationInput& in) {
          in.portals.push_back({"III", W, ""});
