@@ -100,6 +100,32 @@ class ImagePoleView : public QWidget {
 
 ImageEditorPanel::ImageEditorPanel(ImageEditorTab& editor, ColoursPicture colours_picture, QWidget* parent)
     : QWidget(parent), editor_(editor), colours_picture_(std::move(colours_picture)) {
+  UseStandardDialogs();
+  BuildPictureView();
+
+  auto* side = new QWidget(this);
+  auto* column = new QVBoxLayout(side);
+  column->addWidget(BuildFileBox(side));
+  column->addWidget(BuildSizeBox(side));
+  column->addWidget(BuildTintBox(side));
+  column->addWidget(BuildMirrorBox(side));
+  column->addWidget(BuildFilterBox(side));
+  column->addWidget(BuildPaintBox(side));
+  BuildPassControls(side);
+  column->addWidget(progress_);
+  column->addWidget(cancel_);
+  column->addStretch();
+
+  // The picture's scroll box keeps its size; the tools take the rest of the tab.
+  side->setFixedWidth(300);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll_, 1);
+  layout->addWidget(side);
+}
+
+void ImageEditorPanel::UseStandardDialogs() {
   file_dialog_ = [](QWidget* owner, FileKind kind) -> std::optional<QString> {
     QString path;
     const auto options = QFileDialog::DontUseNativeDialog;
@@ -120,7 +146,9 @@ ImageEditorPanel::ImageEditorPanel(ImageEditorTab& editor, ColoursPicture colour
     return ToTColor(chosen);
   };
   report_error_ = [](QWidget* owner, const QString& message) { QMessageBox::critical(owner, "RZK", message); };
+}
 
+void ImageEditorPanel::BuildPictureView() {
   view_ = new ImagePoleView(editor_, this);
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName("ScrollBox1");
@@ -129,10 +157,10 @@ ImageEditorPanel::ImageEditorPanel(ImageEditorTab& editor, ColoursPicture colour
   scroll_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   scroll_->setMinimumSize(561, 497);
   OnModelChange(view_, editor_.ImagePoleRevision, [this] { view_->Refresh(); });
+}
 
-  auto* side = new QWidget(this);
-  auto* column = new QVBoxLayout(side);
-
+// Open, import, reload, save, zoom and the file's information list.
+QGroupBox* ImageEditorPanel::BuildFileBox(QWidget* side) {
   auto* files = new QGroupBox(side);
   auto* files_layout = new QGridLayout(files);
   auto file_button = [&](const char* name, const QString& caption, std::function<void()> handler, int row, int col) {
@@ -174,22 +202,14 @@ ImageEditorPanel::ImageEditorPanel(ImageEditorTab& editor, ColoursPicture colour
   list->setFixedSize(169, 65);
   BindListWidget(list, editor_.ListBox1);
   files_layout->addWidget(list, 4, 0, 1, 2);
-  column->addWidget(files);
+  return files;
+}
 
+QGroupBox* ImageEditorPanel::BuildSizeBox(QWidget* side) {
   auto* size_box = new QGroupBox(side);
   auto* size_layout = new QHBoxLayout(size_box);
-  auto line_edit = [&](QWidget* box, QLayout* layout, const char* name, TextField& field, const char* label) {
-    if (label) layout->addWidget(new QLabel(label, box));
-    auto* edit = new QLineEdit(box);
-    edit->setObjectName(name);
-    edit->setMaximumWidth(60);
-    BindLineEdit(edit, field);
-    layout->addWidget(edit);
-    controls_.push_back(edit);
-    return edit;
-  };
-  line_edit(size_box, size_layout, "Xb", editor_.Xb, "W");
-  line_edit(size_box, size_layout, "Yb", editor_.Yb, "H");
+  AddLineEdit(size_box, size_layout, "Xb", editor_.Xb, "W");
+  AddLineEdit(size_box, size_layout, "Yb", editor_.Yb, "H");
   size_layout->addWidget(AddButton(size_box, "BitBtn16", "Изменить размер", [this] {
     RunPass([this](const ProgressCallback& p) { return editor_.BitBtn16Click(p); });
   }));
@@ -199,8 +219,10 @@ ImageEditorPanel::ImageEditorPanel(ImageEditorTab& editor, ColoursPicture colour
   });
   reduce4->setFixedWidth(36);
   size_layout->addWidget(reduce4);
-  column->addWidget(size_box);
+  return size_box;
+}
 
+QGroupBox* ImageEditorPanel::BuildTintBox(QWidget* side) {
   auto* tint = new QGroupBox("Цвета в оттенок цвета", side);
   auto* tint_layout = new QHBoxLayout(tint);
   tint_layout->addWidget(AddButton(tint, "Button1", "Выбор оттенка", [this] {
@@ -209,27 +231,32 @@ ImageEditorPanel::ImageEditorPanel(ImageEditorTab& editor, ColoursPicture colour
   tint_layout->addWidget(ColorSlot(tint, "ColIt", "", editor_.ColIt));
   tint_layout->addWidget(
       AddButton(tint, "Button2", "Применить", [this] { Guarded([this] { editor_.Button2Click(); }); }));
-  column->addWidget(tint);
+  return tint;
+}
 
+QGroupBox* ImageEditorPanel::BuildMirrorBox(QWidget* side) {
   auto* mirror = new QGroupBox("Зеркальное отражение", side);
   auto* mirror_layout = new QHBoxLayout(mirror);
   mirror_layout->addWidget(
       AddButton(mirror, "BitBtn3", "По вертикали", [this] { Guarded([this] { editor_.BitBtn3Click(); }); }));
   mirror_layout->addWidget(
       AddButton(mirror, "BitBtn4", "По горизонтали", [this] { Guarded([this] { editor_.BitBtn4Click(); }); }));
-  column->addWidget(mirror);
+  return mirror;
+}
 
+// Mosaic, grey scale, sharpen, colour replacement and clean-up.
+QGroupBox* ImageEditorPanel::BuildFilterBox(QWidget* side) {
   auto* filters = new QGroupBox(side);
   auto* filters_layout = new QGridLayout(filters);
   auto* mosaic = new QHBoxLayout;
-  line_edit(filters, mosaic, "MosH", editor_.MosH, nullptr);
-  line_edit(filters, mosaic, "MosW", editor_.MosW, nullptr);
+  AddLineEdit(filters, mosaic, "MosH", editor_.MosH, nullptr);
+  AddLineEdit(filters, mosaic, "MosW", editor_.MosW, nullptr);
   mosaic->addWidget(AddButton(filters, "BitBtn5", "Мозаика1", [this] { Guarded([this] { editor_.BitBtn5Click(); }); }));
   filters_layout->addLayout(mosaic, 0, 0, 1, 3);
   filters_layout->addWidget(
       AddButton(filters, "BitBtn7", "Оттенки серого", [this] { Guarded([this] { editor_.BitBtn7Click(); }); }), 1, 0);
   auto* sharpen = new QHBoxLayout;
-  line_edit(filters, sharpen, "SharpT", editor_.SharpT, nullptr);
+  AddLineEdit(filters, sharpen, "SharpT", editor_.SharpT, nullptr);
   sharpen->addWidget(
       AddButton(filters, "BitBtn14", "Резкость", [this] { Guarded([this] { editor_.BitBtn14Click(); }); }));
   filters_layout->addLayout(sharpen, 1, 1, 1, 2);
@@ -250,12 +277,15 @@ ImageEditorPanel::ImageEditorPanel(ImageEditorTab& editor, ColoursPicture colour
       AddButton(filters, "BitBtn10", "Заменить", [this] { Guarded([this] { editor_.BitBtn10Click(); }); }));
   filters_layout->addLayout(replace, 3, 0, 1, 3);
   auto* clean = new QHBoxLayout;
-  line_edit(filters, clean, "CleanG", editor_.CleanG, nullptr);
+  AddLineEdit(filters, clean, "CleanG", editor_.CleanG, nullptr);
   clean->addWidget(
       AddButton(filters, "BitBtn19", "Отчистка", [this] { Guarded([this] { editor_.BitBtn19Click(); }); }));
   filters_layout->addLayout(clean, 4, 0, 1, 3);
-  column->addWidget(filters);
+  return filters;
+}
 
+// Edit mode, brush colour and size, and the colour pick.
+QGroupBox* ImageEditorPanel::BuildPaintBox(QWidget* side) {
   auto* paint = new QGroupBox(side);
   auto* paint_rows = new QVBoxLayout(paint);
   auto* paint_layout = new QHBoxLayout;
@@ -275,11 +305,13 @@ ImageEditorPanel::ImageEditorPanel(ImageEditorTab& editor, ColoursPicture colour
   paint_layout->addWidget(AddButton(paint, "Button3", "Выбор", [this] {
     ChooseColor([this](TColor c) { editor_.Button3Click(c); }, editor_.ColorDialog2Color);
   }));
-  auto* brush = line_edit(paint, paint_layout, "BrushS", editor_.BrushS, nullptr);
+  auto* brush = AddLineEdit(paint, paint_layout, "BrushS", editor_.BrushS, nullptr);
   brush->setToolTip("Размер кисти");
   paint_layout->addWidget(AddButton(paint, "BitBtn20", "Пипетка", [this] { editor_.BitBtn20Click(); }));
-  column->addWidget(paint);
+  return paint;
+}
 
+void ImageEditorPanel::BuildPassControls(QWidget* side) {
   progress_ = new QProgressBar(side);
   progress_->setObjectName("ImageProgress");
   progress_->setVisible(false);
@@ -287,17 +319,18 @@ ImageEditorPanel::ImageEditorPanel(ImageEditorTab& editor, ColoursPicture colour
   cancel_->setObjectName("ImageCancel");
   cancel_->setVisible(false);
   pass_.ShowOn(progress_, cancel_);
-  column->addWidget(progress_);
-  column->addWidget(cancel_);
-  column->addStretch();
+}
 
-  // The picture's scroll box keeps its size; the tools take the rest of the tab.
-  side->setFixedWidth(300);
-  column->setContentsMargins(0, 0, 0, 0);
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(scroll_, 1);
-  layout->addWidget(side);
+QLineEdit* ImageEditorPanel::AddLineEdit(QWidget* box, QLayout* layout, const char* name, TextField& field,
+                                         const char* label) {
+  if (label) layout->addWidget(new QLabel(label, box));
+  auto* edit = new QLineEdit(box);
+  edit->setObjectName(name);
+  edit->setMaximumWidth(60);
+  BindLineEdit(edit, field);
+  layout->addWidget(edit);
+  controls_.push_back(edit);
+  return edit;
 }
 
 ImageEditorPanel::~ImageEditorPanel() = default;

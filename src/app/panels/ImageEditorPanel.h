@@ -19,6 +19,9 @@
 #include "app/WorkerPass.h"
 #include "form/ImageEditorTab.h"
 
+class QGroupBox;
+class QLayout;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
@@ -51,6 +54,18 @@ class ImageEditorPanel : public QWidget {
   bool PassRunning() const { return pass_.Running(); }
 
  private:
+  // The constructor's parts, in the order it calls them.
+  void UseStandardDialogs();
+  void BuildPictureView();
+  QGroupBox* BuildFileBox(QWidget* side);
+  QGroupBox* BuildSizeBox(QWidget* side);
+  QGroupBox* BuildTintBox(QWidget* side);
+  QGroupBox* BuildMirrorBox(QWidget* side);
+  QGroupBox* BuildFilterBox(QWidget* side);
+  QGroupBox* BuildPaintBox(QWidget* side);
+  void BuildPassControls(QWidget* side);
+  // A line edit bound to `field`, after its label when there is one, counted among the controls.
+  QLineEdit* AddLineEdit(QWidget* box, QLayout* layout, const char* name, TextField& field, const char* label);
   QPushButton* AddButton(QWidget* box, const char* name, const QString& caption, std::function<void()> handler);
   // Runs `operation`, showing its error.
   void Guarded(const std::function<void()>& operation);
