@@ -112,13 +112,24 @@ void StringGridModel::Refresh() {
 
 ColoursPanel::ColoursPanel(ColoursTab& colours, const ImageEditorTab& editor, QWidget* parent)
     : QWidget(parent), colours_(colours), editor_(editor) {
+  UseStandardDialogs();
+  BuildPictureView();
+  BuildPaletteGrid();
+  const Fields fields = BuildFields();
+  BuildPassControls();
+  LayOut(fields, BuildButtons());
+}
+
+void ColoursPanel::UseStandardDialogs() {
   file_dialog_ = [](QWidget* owner) -> std::optional<QString> {
     const QString path = QFileDialog::getOpenFileName(owner, "Заголовок", {}, "*.bmp (*.bmp);;Any (*)");
     if (path.isEmpty()) return std::nullopt;
     return path;
   };
   report_error_ = [](QWidget* owner, const QString& message) { QMessageBox::critical(owner, "RZK", message); };
+}
 
+void ColoursPanel::BuildPictureView() {
   auto* fire = new FireView(colours_, this);
   image_ = fire;
   scroll_ = new QScrollArea(this);
@@ -127,7 +138,10 @@ ColoursPanel::ColoursPanel(ColoursTab& colours, const ImageEditorTab& editor, QW
   scroll_->setWidgetResizable(false);
   scroll_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   OnModelChange(fire, colours_.ImageFireRevision, [fire] { fire->Refresh(); });
+}
 
+// The palette grid: a click or a keyboard move chooses a colour.
+void ColoursPanel::BuildPaletteGrid() {
   grid_ = new QTableView(this);
   grid_->setObjectName("PalGrid");
   grid_model_ = new StringGridModel(colours_.PalGrid, grid_);
@@ -157,17 +171,24 @@ ColoursPanel::ColoursPanel(ColoursTab& colours, const ImageEditorTab& editor, QW
     colours_.PalGrid.Select(index.column(), index.row());
     PalGridClick();
   });
+}
 
-  auto* label46 = new QLabel(this);
+ColoursPanel::Fields ColoursPanel::BuildFields() {
+  Fields fields;
+  auto* label46 = fields.count = new QLabel(this);
   label46->setObjectName("Label46");
   BindLabel(label46, colours_.Label46);
-  auto* col_ex = new QLineEdit(this);
+  auto* col_ex = fields.spread = new QLineEdit(this);
   col_ex->setObjectName("ColEx");
   BindLineEdit(col_ex, colours_.ColEx);
-  auto* memo4 = new QPlainTextEdit(this);
+  auto* memo4 = fields.log = new QPlainTextEdit(this);
   memo4->setObjectName("Memo4");
   memo4->setReadOnly(true);
   BindMemo(memo4, colours_.Memo4);
+  return fields;
+}
+
+void ColoursPanel::BuildPassControls() {
   progress_ = new QProgressBar(this);
   progress_->setObjectName("ColoursProgress");
   progress_->setRange(0, 100);
@@ -176,19 +197,22 @@ ColoursPanel::ColoursPanel(ColoursTab& colours, const ImageEditorTab& editor, QW
   cancel_->setObjectName("ColoursCancel");
   cancel_->setVisible(false);
   pass_.ShowOn(progress_, cancel_);
+}
 
+ColoursPanel::Buttons ColoursPanel::BuildButtons() {
   auto button = [this](const char* name, const char* caption) {
     auto* b = new QPushButton(QString::fromUtf8(caption), this);
     b->setObjectName(name);
     buttons_.push_back(b);
     return b;
   };
-  QPushButton* open = button("BitBtn17", "Открыть файл");
-  QPushButton* take = button("BitBtn18", "Взять из редактора");
-  QPushButton* extract = button("BitBtn22", "Получить палитру");
-  QPushButton* merge_next = button("BitBtn24", "\"Склеить\" с нижней");
-  QPushButton* merge_with = button("BitBtn41", "Склеить с..");
-  QPushButton* optimise = button("BitBtn25", "Оптимизировать цвета");
+  Buttons b;
+  QPushButton* open = b.open = button("BitBtn17", "Открыть файл");
+  QPushButton* take = b.take = button("BitBtn18", "Взять из редактора");
+  QPushButton* extract = b.extract = button("BitBtn22", "Получить палитру");
+  QPushButton* merge_next = b.merge_next = button("BitBtn24", "\"Склеить\" с нижней");
+  QPushButton* merge_with = b.merge_with = button("BitBtn41", "Склеить с..");
+  QPushButton* optimise = b.optimise = button("BitBtn25", "Оптимизировать цвета");
 
   connect(open, &QPushButton::clicked, this, [this] {
     const std::optional<QString> path = file_dialog_(this);
@@ -219,19 +243,22 @@ ColoursPanel::ColoursPanel(ColoursTab& colours, const ImageEditorTab& editor, QW
   });
   connect(optimise, &QPushButton::clicked, this,
           [this] { RunPass([this](const ProgressCallback& p) { return colours_.BitBtn25Click(p); }); });
+  return b;
+}
 
+void ColoursPanel::LayOut(const Fields& fields, const Buttons& b) {
   auto* side = new QGridLayout;
-  side->addWidget(open, 0, 0);
-  side->addWidget(take, 0, 1);
-  side->addWidget(extract, 1, 0, 1, 2);
-  side->addWidget(label46, 2, 0, 1, 2);
+  side->addWidget(b.open, 0, 0);
+  side->addWidget(b.take, 0, 1);
+  side->addWidget(b.extract, 1, 0, 1, 2);
+  side->addWidget(fields.count, 2, 0, 1, 2);
   side->addWidget(grid_, 3, 0, 1, 2);
-  side->addWidget(merge_next, 4, 0);
-  side->addWidget(merge_with, 4, 1);
+  side->addWidget(b.merge_next, 4, 0);
+  side->addWidget(b.merge_with, 4, 1);
   side->addWidget(new QLabel("Разброс", this), 5, 0);
-  side->addWidget(col_ex, 5, 1);
-  side->addWidget(optimise, 6, 0, 1, 2);
-  side->addWidget(memo4, 7, 0, 1, 2);
+  side->addWidget(fields.spread, 5, 1);
+  side->addWidget(b.optimise, 6, 0, 1, 2);
+  side->addWidget(fields.log, 7, 0, 1, 2);
   side->addWidget(progress_, 8, 0);
   side->addWidget(cancel_, 8, 1);
   auto* layout = new QHBoxLayout(this);

@@ -61,6 +61,24 @@ class ColoursPanel : public QWidget {
   bool PassRunning() const { return pass_.Running(); }
 
  private:
+  struct Fields {
+    QLabel* count = nullptr;        // Label46
+    QLineEdit* spread = nullptr;    // ColEx
+    QPlainTextEdit* log = nullptr;  // Memo4
+  };
+  struct Buttons {
+    QPushButton *open = nullptr, *take = nullptr, *extract = nullptr, *merge_next = nullptr, *merge_with = nullptr,
+                *optimise = nullptr;
+  };
+  // The constructor's parts, in the order it calls them.
+  void UseStandardDialogs();
+  void BuildPictureView();
+  void BuildPaletteGrid();
+  Fields BuildFields();
+  void BuildPassControls();
+  Buttons BuildButtons();
+  void LayOut(const Fields& fields, const Buttons& buttons);
+
   // Runs `pass` on the worker thread with a progress callback; reports its error when it throws.
   void RunPass(WorkerPass::Pass pass);
   void PassEnded(const PassOutcome& outcome);

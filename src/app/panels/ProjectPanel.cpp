@@ -105,6 +105,41 @@ QSize PortalListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 ProjectPanel::ProjectPanel(ProjectTab& tab, QWidget* parent) : QWidget(parent), tab_(tab) {
   setObjectName("ProjectPanel");
   setMaximumWidth(kPanelWidth);
+  UseStandardDialogs();
+
+  // The project: its file, its memo and its sizes.
+  QPushButton* open = BuildOpenButton();
+  QPlainTextEdit* memo = BuildMemo();
+  QWidget* sizes = BuildSizes();
+  // The matrices and their portals.
+  QGridLayout* lists = BuildLists();
+  // Which portals and which stretch of the matrix the work goes through.
+  QGroupBox* portals = BuildPortalChoice();
+  QGroupBox* positions = BuildPositionChoice();
+
+  auto* status = new QLabel(this);
+  status->setObjectName("Label78");
+  status->setWordWrap(true);
+  BindLabel(status, tab_.Label78);
+
+  // The status line stands beside the button that opens the project, where the eye goes first.
+  auto* head = new QHBoxLayout;
+  head->addWidget(open);
+  head->addWidget(status, 1);
+  auto* top = new QHBoxLayout;
+  top->addWidget(memo, 1);
+  top->addWidget(sizes);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(4);
+  layout->addLayout(head);
+  layout->addLayout(top);
+  layout->addLayout(lists, 1);
+  layout->addWidget(portals);
+  layout->addWidget(positions);
+}
+
+void ProjectPanel::UseStandardDialogs() {
   file_dialog_ = [](QWidget* owner) -> std::optional<QString> {
     QFileDialog dialog(owner, "Открыть файл проекта");
     dialog.setObjectName("OpenProjectDialog");
@@ -116,16 +151,25 @@ ProjectPanel::ProjectPanel(ProjectTab& tab, QWidget* parent) : QWidget(parent), 
     return dialog.selectedFiles().first();
   };
   report_error_ = [](QWidget* owner, const QString& message) { QMessageBox::critical(owner, "RZK", message); };
+}
 
-  // The project: its file, its memo and its sizes.
+QPushButton* ProjectPanel::BuildOpenButton() {
   auto* open = new QPushButton("Открыть файл проекта", this);
   open->setObjectName("BitBtn33");
   connect(open, &QPushButton::clicked, this, [this] { BitBtn33Click(); });
+  return open;
+}
+
+QPlainTextEdit* ProjectPanel::BuildMemo() {
   auto* memo = new QPlainTextEdit(this);
   memo->setObjectName("Memo3");
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   BindMemo(memo, tab_.Memo3);
+  return memo;
+}
 
+// KXS, KYS, the element sizes and the travel height.
+QWidget* ProjectPanel::BuildSizes() {
   auto* sizes = new QWidget(this);
   sizes->setObjectName("ProjectSizes");
   auto* sizes_grid = new QGridLayout(sizes);
@@ -154,8 +198,11 @@ ProjectPanel::ProjectPanel(ProjectTab& tab, QWidget* parent) : QWidget(parent), 
   BindLineEdit(flat_level, tab_.FlatLevel);
   sizes_grid->addWidget(new QLabel("Высота перемещения Z:", sizes), 3, 0, 1, 3);
   sizes_grid->addWidget(flat_level, 3, 3);
+  return sizes;
+}
 
-  // The matrices and their portals.
+// The matrix list, the matrix's portals, the chosen portals and the buttons that move portals between them.
+QGridLayout* ProjectPanel::BuildLists() {
   matrix_list_ = new MatrixListWidget(this);
   matrix_list_->setObjectName("MatrixList");
   matrix_list_->setUniformItemSizes(true);
@@ -200,8 +247,10 @@ ProjectPanel::ProjectPanel(ProjectTab& tab, QWidget* parent) : QWidget(parent), 
   lists->addLayout(moves, 1, 2);
   lists->addWidget(xmlsp_, 1, 3);
   lists->setColumnStretch(0, 1);
+  return lists;
+}
 
-  // Which portals and which stretch of the matrix the work goes through.
+QGroupBox* ProjectPanel::BuildPortalChoice() {
   auto* portals = new QGroupBox("Порталы", this);
   portals->setObjectName("WorkPortals");
   auto* work_all = new QRadioButton("Обрабатывать все порталы матрицы", portals);
@@ -215,7 +264,11 @@ ProjectPanel::ProjectPanel(ProjectTab& tab, QWidget* parent) : QWidget(parent), 
   auto* portals_layout = new QVBoxLayout(portals);
   portals_layout->addWidget(work_all);
   portals_layout->addWidget(work_selected);
+  return portals;
+}
 
+// All positions, or from Start to Stop with the four lists of rows and columns.
+QGroupBox* ProjectPanel::BuildPositionChoice() {
   auto* positions = new QGroupBox("Позиции", this);
   positions->setObjectName("WorkPositions");
   auto* all_pos = new QRadioButton("Создать от начала до конца", positions);
@@ -256,27 +309,7 @@ ProjectPanel::ProjectPanel(ProjectTab& tab, QWidget* parent) : QWidget(parent), 
   positions_layout->addWidget(all_pos);
   positions_layout->addWidget(from_pos);
   positions_layout->addLayout(position_lists);
-
-  auto* status = new QLabel(this);
-  status->setObjectName("Label78");
-  status->setWordWrap(true);
-  BindLabel(status, tab_.Label78);
-
-  // The status line stands beside the button that opens the project, where the eye goes first.
-  auto* head = new QHBoxLayout;
-  head->addWidget(open);
-  head->addWidget(status, 1);
-  auto* top = new QHBoxLayout;
-  top->addWidget(memo, 1);
-  top->addWidget(sizes);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->setSpacing(4);
-  layout->addLayout(head);
-  layout->addLayout(top);
-  layout->addLayout(lists, 1);
-  layout->addWidget(portals);
-  layout->addWidget(positions);
+  return positions;
 }
 
 bool ProjectPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -20,6 +20,9 @@
 #include "form/ProjectTab.h"
 
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace rzk::app {
@@ -65,6 +68,15 @@ class ProjectPanel : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The constructor's parts, in the order it calls them.
+  void UseStandardDialogs();
+  QPushButton* BuildOpenButton();
+  QPlainTextEdit* BuildMemo();
+  QWidget* BuildSizes();
+  QGridLayout* BuildLists();
+  QGroupBox* BuildPortalChoice();
+  QGroupBox* BuildPositionChoice();
+
   // Runs a core operation; an error it throws goes to the operator, and is returned as false.
   bool Run(const std::function<void()>& operation);
   void BitBtn33Click();
