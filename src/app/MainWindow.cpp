@@ -18,6 +18,7 @@
 #include "app/panels/PalettePanel.h"
 #include "app/panels/ProjectPanel.h"
 #include "app/panels/ReductionPanel.h"
+#include "app/panels/ResumePanel.h"
 #include "app/panels/RunPanel.h"
 #include "app/tabs/SettingsTab.h"
 #include "form/FormModel.h"
@@ -57,8 +58,13 @@ std::vector<TabInfo> Tabs() {
       {"TabSheet5", "Оцифровка", [](FormModel& form) { return Page({new DigitisationPanel(form.digitisation)}); }},
       {"TabSheet6", "Работа с проектом Мозаика",
        [](FormModel& form) {
-         return Page(
-             {new ProjectPanel(form.project), new RunPanel(form.run, form.project, form.portals, form.Position)});
+         // The offer to go on with an unfinished run stands below the project side.
+         auto* project_side = new QWidget;
+         auto* column = new QVBoxLayout(project_side);
+         column->setContentsMargins(0, 0, 0, 0);
+         column->addWidget(new ProjectPanel(form.project));
+         column->addWidget(new ResumePanel(form.resume, form.project));
+         return Page({project_side, new RunPanel(form.run, form.project, form.portals, form.Position)});
        }},
   };
 }

@@ -17,6 +17,7 @@
 #include "form/PaletteTab.h"
 #include "form/ProjectTab.h"
 #include "form/ReductionTab.h"
+#include "form/ResumeOffer.h"
 #include "form/RunControl.h"
 
 namespace rzk {
@@ -57,6 +58,7 @@ class FormModel : public Controller {
   DigitisationTab digitisation{Settings, colours, palette, portals};
   ProjectTab project{Settings};
   RunControl run{motion, portals, project};
+  ResumeOffer resume{project, run};
 };
 
 }  // namespace rzk

@@ -63,7 +63,13 @@ void ProjectTab::OpenProject(const std::string& path) {
   ED.Set(project->dsize);
   std::lock_guard lock(mutex_);
   project_ = project;
+  project_path_ = path;
   chosen_matrix_ = -1;
+}
+
+std::string ProjectTab::ProjectPath() const {
+  std::lock_guard lock(mutex_);
+  return project_path_;
 }
 
 void ProjectTab::ChooseMatrix() {

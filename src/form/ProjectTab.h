@@ -60,6 +60,8 @@ class ProjectTab : public WorkControls {
   // the value).
   void ChooseMatrix();
   void MatrixListClick() { ChooseMatrix(); }
+  // The file of the open project as it was opened, "" before the first successful open.
+  std::string ProjectPath() const;
   void WorkAllMatrixPortals();  // ">>+": XMLSP becomes a copy of XMLP
   void BitBtn35Click() { WorkAllMatrixPortals(); }
   void AddPortalToWork();  // ">+": appends the selected item of XMLP (duplicates allowed)
@@ -98,8 +100,9 @@ class ProjectTab : public WorkControls {
   const MotionSettings& axes_;
   void RefuseWhileRunning(const char* what) const;
 
-  mutable std::mutex mutex_;  // guards the three members below
+  mutable std::mutex mutex_;  // guards the four members below
   std::shared_ptr<const LoadedProject> project_;
+  std::string project_path_;
   std::vector<TColor> matrix_portal_colors_;
   int chosen_matrix_ = -1;  // the MatrixList index whose work state is in Work, -1 for none of this project
 };

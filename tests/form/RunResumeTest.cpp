@@ -9,6 +9,8 @@
 
 #include "WorkRig.h"
 #include "base/Error.h"
+#include "base/FileIO.h"
+#include "form/ResumeOffer.h"
 #include "form/RunResume.h"
 #include "form/RunToEnd.h"
 #include "project/LaidMatrix.h"
@@ -206,6 +208,71 @@ TEST_F(ResumeTest, AnElementInDoubtIsNeverGuessed) {
   // Counted as down, it is down in the journal from now on.
   const JournalReading reading = ReadJournalFile(journal_path_);
   EXPECT_EQ(reading.elements.back(), (JournalReading::Element{2, bench.Element(2).P, ElementStand::Down}));
+}
+
+TEST_F(ResumeTest, TheTabOffersTheUnfinishedRunAndStartsItWhenAccepted) {
+  WorkBench bench(TwoDepths());
+  const std::string journal = bench.ProjectPath() + ".journal";
+  ResumeOffer& offer = bench.form.resume;
+  offer.Check();  // the project is open: its journal is taken up, and there is nothing to offer yet
+  EXPECT_FALSE(offer.Visible.Get());
+  ASSERT_EQ(RunUntil(bench, 2).end, RunOutcome::End::Cancelled);
+  const std::size_t done = bench.form.run.Progress.Marks().size();
+
+  bench.tab.MatrixListClick();
+  offer.Check();
+  ASSERT_TRUE(offer.Visible.Get()) << offer.Notice.Get();
+  EXPECT_EQ(offer.Caption.Get(), ResumeCaption(static_cast<int>(done), 3));
+  EXPECT_EQ(offer.Details.Lines().at(0), "Матрица номер: 1, раскладка мозаики");
+  EXPECT_EQ(offer.Details.Lines().at(2), "Уже положено плиток: " + std::to_string(done) + " из 6");
+  EXPECT_FALSE(offer.DoubtVisible.Get());
+
+  // Saved again meanwhile: the offer is withdrawn with the reason, and comes back with the old file.
+  const std::string bytes = ReadWholeFile(bench.ProjectPath());
+  WriteFileAtomically(bench.ProjectPath(), bytes + "\n");
+  offer.Check();
+  EXPECT_FALSE(offer.Visible.Get());
+  EXPECT_NE(offer.Notice.Get().find("другой версии проекта"), std::string::npos) << offer.Notice.Get();
+  WriteFileAtomically(bench.ProjectPath(), bytes);
+  offer.Check();
+  ASSERT_TRUE(offer.Visible.Get());
+
+  bench.Sim().ClearRecord();
+  offer.Accept();
+  ASSERT_TRUE(Eventually([&] { return !bench.form.run.RunActive(); }));
+  EXPECT_EQ(bench.form.run.RunError(), "");
+  std::vector<std::size_t> laid;
+  for (const WorkMark& mark : bench.form.run.Progress.Marks()) laid.push_back(mark.index);
+  std::vector<std::size_t> rest;
+  for (std::size_t k = done; k < 6; ++k) rest.push_back(k);
+  EXPECT_EQ(laid, rest);
+  EXPECT_TRUE(ReadJournalFile(journal).finished);
+  offer.Check();
+  EXPECT_FALSE(offer.Visible.Get());
+  std::filesystem::remove(journal);
+}
+
+TEST_F(ResumeTest, TheOfferWaitsForTheOperatorsWordOnTheElementInDoubt) {
+  WorkBench bench(TwoDepths());
+  const std::string journal = bench.ProjectPath() + ".journal";
+  ResumeOffer& offer = bench.form.resume;
+  offer.Check();
+  ASSERT_EQ(RunUntil(bench, 1).end, RunOutcome::End::Cancelled);
+  const int doubt = static_cast<int>(bench.form.run.Progress.Marks().size());
+  JournalWriter(journal).Taken(doubt, bench.Element(static_cast<std::size_t>(doubt)).P);
+  offer.Check();
+  ASSERT_TRUE(offer.DoubtVisible.Get());
+  EXPECT_NE(offer.DoubtText.Get().find("Элемент " + std::to_string(doubt + 1) + " "), std::string::npos);
+  EXPECT_THROW(offer.Accept(), Error);
+  EXPECT_FALSE(bench.form.run.RunActive());
+  offer.CountAsDownClick();
+  EXPECT_EQ(offer.Caption.Get(), ResumeCaption(doubt + 1, 3));
+  offer.LayAgainClick();
+  EXPECT_EQ(offer.Caption.Get(), ResumeCaption(doubt, 3));
+  offer.Accept();
+  ASSERT_TRUE(Eventually([&] { return !bench.form.run.RunActive(); }));
+  EXPECT_EQ(bench.form.run.Progress.Marks().front().index, static_cast<std::size_t>(doubt));
+  std::filesystem::remove(journal);
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+#include "form/ResumeOffer.h"
+
+#include <memory>
+
+#include "base/Error.h"
+#include "project/RunJournal.h"
+
+namespace rzk {
+
+void ResumeOffer::Withdraw() {
+  point_.reset();
+  Visible.Set(false);
+  DoubtVisible.Set(false);
+}
+
+void ResumeOffer::Check() {
+  const std::string path = tab_.ProjectPath();
+  const std::shared_ptr<const LoadedProject> project = tab_.Project();
+  if (path.empty() || !project || run_.RunActive()) return;
+  try {
+    const JournalLocation where = JournalLocationFor(path);
+    const JournalReading reading = ReadJournalFile(where.path);
+    const ProjectBinding binding = BindingOfFile(path);
+    std::string notice;
+    // A project saved again since is another version: its runs are bound to the new bytes.
+    if (path != journal_for_ || !(binding == journal_binding_)) {
+      run_.SetJournal(std::make_shared<JournalWriter>(where.path), binding);
+      journal_binding_ = binding;
+    }
+    if (path != journal_for_) {
+      // Said once per project, as the journal is taken up.
+      journal_for_ = path;
+      if (!where.beside) notice = "Папка проекта закрыта для записи: журнал работы ведётся в " + where.path;
+      if (reading.torn_line)
+        notice += (notice.empty() ? "" : "; ") + std::string("последняя строка журнала (") +
+                  std::to_string(reading.torn_line) + ") оборвана и не учтена";
+    }
+    point_ = UnfinishedRunOf(*project, binding, reading);
+    Notice.Set(notice);
+  } catch (const Error& error) {
+    Notice.Set(error.what());
+    Withdraw();
+    return;
+  }
+  if (!point_) {
+    Withdraw();
+    return;
+  }
+  Caption.Set(ResumeCaption(point_->NextLayingAgain(), point_->settings.row_length));
+  Details.SetLines(DescribeResume(*project, *point_));
+  DoubtText.Set(UnconfirmedText(*project, *point_));
+  DoubtVisible.Set(point_->unconfirmed.has_value());
+  LayAgain.Set(false);
+  CountAsDown.Set(false);
+  Visible.Set(true);
+}
+
+void ResumeOffer::LayAgainClick() {
+  CountAsDown.Set(false);
+  LayAgain.Set(true);
+  if (point_)
+    Caption.Set(ResumeCaption(ResumeStart(*point_, UnconfirmedAnswer::LayAgain), point_->settings.row_length));
+}
+
+void ResumeOffer::CountAsDownClick() {
+  LayAgain.Set(false);
+  CountAsDown.Set(true);
+  if (point_)
+    Caption.Set(ResumeCaption(ResumeStart(*point_, UnconfirmedAnswer::CountAsDown), point_->settings.row_length));
+}
+
+void ResumeOffer::Accept() {
+  if (!point_) throw Error("Незаконченной работы нет");
+  const UnconfirmedAnswer answer = LayAgain.Get()      ? UnconfirmedAnswer::LayAgain
+                                   : CountAsDown.Get() ? UnconfirmedAnswer::CountAsDown
+                                                       : UnconfirmedAnswer::None;
+  ApplyResume(tab_, run_, *point_, answer);
+  Withdraw();
+  run_.BitBtn38Click();
+}
+
+}  // namespace rzk

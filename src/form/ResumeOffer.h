@@ -1,0 +1,59 @@
+#pragma once
+// The offer to go on with an unfinished run, on the tab "Работа с проектом Мозаика". When a project is opened
+// or a matrix chosen, the offer reads the project's run journal (project/RunJournal.h) and gives run control
+// that journal for the runs to come. When the journal shows an unfinished run it offers "Продолжить с
+// элемента N (ряд R, колонка C)", with the matrix, the kind of work, the portals of that run and the tiles
+// already down. An element in doubt (taken, not confirmed down) is shown apart, and the operator says whether
+// it is laid again or counts as down; the offer is not taken before he has.
+//
+// Notice: what the operator should know once: a journal kept in the state folder because the project's
+// folder is not writable, a journal of another project version refused, a torn last line ignored.
+//
+// Thread-safety: the methods belong to the UI thread; the fields may be shown from any thread.
+#include <optional>
+#include <string>
+
+#include "base/Observable.h"
+#include "base/TextLines.h"
+#include "form/ProjectTab.h"
+#include "form/RunControl.h"
+#include "form/RunResume.h"
+
+namespace rzk {
+
+class ResumeOffer {
+ public:
+  // Both must outlive the offer.
+  ResumeOffer(ProjectTab& tab, RunControl& run) : tab_(tab), run_(run) {}
+  ResumeOffer(const ResumeOffer&) = delete;
+  ResumeOffer& operator=(const ResumeOffer&) = delete;
+
+  BoolField Visible{false};
+  TextField Caption;  // the text of the button that accepts
+  TextLines Details;  // matrix and kind, portals, tiles down, stop position
+  BoolField DoubtVisible{false};
+  TextField DoubtText;  // "Элемент N (ряд R, колонка C), портал P: плитка взята, но ..."
+  BoolField LayAgain{false};     // "Положить снова"
+  BoolField CountAsDown{false};  // "Считать положенной"
+  TextField Notice;
+
+  // Looks at the journal of the open project: nothing while a run is active or before a project is open.
+  // Never throws: what goes wrong is said in Notice, and the offer is withdrawn.
+  void Check();
+  // Sets the tab as the run was started and starts it from the next element that is not down. Throws Error,
+  // with nothing changed, when an element is in doubt and neither answer is chosen, or when the start does.
+  void Accept();
+  void LayAgainClick();
+  void CountAsDownClick();
+
+ private:
+  void Withdraw();
+
+  ProjectTab& tab_;
+  RunControl& run_;
+  std::optional<ResumePoint> point_;
+  std::string journal_for_;  // the project whose journal run control keeps
+  ProjectBinding journal_binding_;
+};
+
+}  // namespace rzk

@@ -1,0 +1,91 @@
+// The offer to go on with an unfinished run on the project tab: shown when a project whose journal holds one
+// is opened, with the element in doubt asking for an answer before anything starts.
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "app/panels/ResumePanel.h"
+#include "form/FormModel.h"
+#include "project/ProjectFileWriter.h"
+#include "project/RunJournal.h"
+#include "support/Mosaic.h"
+#include "support/QtWaitFor.h"
+#include "support/TempDir.h"
+
+namespace rzk::app {
+namespace {
+
+using ::rzk::testing::WaitFor;
+
+struct ResumeFixture {
+  FormModel form;
+  ResumePanel panel{form.resume, form.project};
+  std::vector<QString> errors;
+  const testing::TempDir folder{"resume-panel"};
+  std::string project;
+
+  ResumeFixture() {
+    rzk::testing::MosaicSpec spec;
+    spec.xsize = "4";
+    spec.ysize = "2";
+    spec.matrices = {{{"1", "2", "1", "2"}, {"2", "2", "1", "1"}}};
+    project = folder.Write("p.rzk", ProjectFileText(rzk::testing::MakeMosaic(spec)));
+    panel.SetErrorReporter([this](QWidget*, const QString& message) { errors.push_back(message); });
+    panel.show();
+  }
+  // A run of matrix 1 that put three tiles down and took the fourth.
+  void WriteUnfinishedRun() {
+    RunSettings settings;
+    settings.matrix = 1;
+    settings.elements = 8;
+    settings.row_length = 4;
+    JournalWriter journal(project + ".journal");
+    journal.BeginRun(BindingOfFile(project), settings);
+    for (int k = 0; k < 3; ++k) journal.PutDown(k, k % 2 + 1);
+    journal.Taken(3, 2);
+  }
+  template <class T>
+  T* Child(const char* name) {
+    T* child = panel.findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+};
+
+TEST(ResumePanelTest, OffersTheUnfinishedRunOfAnOpenedProject) {
+  ResumeFixture f;
+  f.WriteUnfinishedRun();
+  f.form.project.OpenProject(f.project);
+  auto* group = f.Child<QGroupBox>("ResumeGroup");
+  ASSERT_TRUE(WaitFor([&] { return group->isVisible(); }));
+  EXPECT_EQ(f.panel.AcceptButton()->text().toStdString(), "Продолжить с элемента 4 (ряд 1, колонка 4)");
+  EXPECT_NE(f.Child<QLabel>("ResumeDetails")->text().toStdString().find("Уже положено плиток: 3 из 8"),
+            std::string::npos);
+  ASSERT_TRUE(WaitFor([&] { return f.Child<QWidget>("ResumeDoubt")->isVisible(); }));
+
+  // No answer about element 4 yet: the offer says so and nothing starts.
+  QTest::mouseClick(f.panel.AcceptButton(), Qt::LeftButton);
+  ASSERT_EQ(f.errors.size(), 1u);
+  EXPECT_FALSE(f.form.run.RunActive());
+  QTest::mouseClick(f.Child<QRadioButton>("ResumeCountAsDown"), Qt::LeftButton);
+  EXPECT_TRUE(WaitFor(
+      [&] { return f.panel.AcceptButton()->text().toStdString() == "Продолжить с элемента 5 (ряд 2, колонка 1)"; }));
+}
+
+TEST(ResumePanelTest, StaysHiddenWithoutAnUnfinishedRun) {
+  ResumeFixture f;
+  f.form.project.OpenProject(f.project);
+  QTest::qWait(100);
+  EXPECT_FALSE(f.Child<QGroupBox>("ResumeGroup")->isVisible());
+  // The project's journal is taken up for the runs to come.
+  EXPECT_NE(f.form.run.Journal(), nullptr);
+}
+
+}  // namespace
+}  // namespace rzk::app
