@@ -55,14 +55,14 @@ void ResumeOffer::Check() {
   Visible.Set(true);
 }
 
-void ResumeOffer::LayAgainClick() {
+void ResumeOffer::AnswerLayAgain() {
   CountAsDown.Set(false);
   LayAgain.Set(true);
   if (point_)
     Caption.Set(ResumeCaption(ResumeStart(*point_, UnconfirmedAnswer::LayAgain), point_->settings.row_length));
 }
 
-void ResumeOffer::CountAsDownClick() {
+void ResumeOffer::AnswerCountAsDown() {
   LayAgain.Set(false);
   CountAsDown.Set(true);
   if (point_)

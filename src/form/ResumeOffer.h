@@ -43,8 +43,8 @@ class ResumeOffer {
   // Sets the tab as the run was started and starts it from the next element that is not down. Throws Error,
   // with nothing changed, when an element is in doubt and neither answer is chosen, or when the start does.
   void Accept();
-  void LayAgainClick();
-  void CountAsDownClick();
+  void AnswerLayAgain();
+  void AnswerCountAsDown();
 
  private:
   void Withdraw();

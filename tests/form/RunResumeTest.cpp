@@ -265,9 +265,9 @@ TEST_F(ResumeTest, TheOfferWaitsForTheOperatorsWordOnTheElementInDoubt) {
   EXPECT_NE(offer.DoubtText.Get().find("Элемент " + std::to_string(doubt + 1) + " "), std::string::npos);
   EXPECT_THROW(offer.Accept(), Error);
   EXPECT_FALSE(bench.form.run.RunActive());
-  offer.CountAsDownClick();
+  offer.AnswerCountAsDown();
   EXPECT_EQ(offer.Caption.Get(), ResumeCaption(doubt + 1, 3));
-  offer.LayAgainClick();
+  offer.AnswerLayAgain();
   EXPECT_EQ(offer.Caption.Get(), ResumeCaption(doubt, 3));
   offer.Accept();
   ASSERT_TRUE(Eventually([&] { return !bench.form.run.RunActive(); }));

@@ -53,8 +53,8 @@ ResumePanel::ResumePanel(ResumeOffer& offer, ProjectTab& tab, QWidget* parent) :
   count_down->setObjectName("ResumeCountAsDown");
   BindCheck(lay_again, offer_.LayAgain);
   BindCheck(count_down, offer_.CountAsDown);
-  connect(lay_again, &QRadioButton::clicked, this, [this] { offer_.LayAgainClick(); });
-  connect(count_down, &QRadioButton::clicked, this, [this] { offer_.CountAsDownClick(); });
+  connect(lay_again, &QRadioButton::clicked, this, [this] { offer_.AnswerLayAgain(); });
+  connect(count_down, &QRadioButton::clicked, this, [this] { offer_.AnswerCountAsDown(); });
   doubt_layout->addWidget(doubt_text);
   doubt_layout->addWidget(lay_again);
   doubt_layout->addWidget(count_down);
