@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <map>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@ namespace {
 
 struct TemporaryFile {
   std::string temp, target;
+  bool folder = false;
 };
 
 struct InterruptionBooks {
@@ -59,16 +61,28 @@ void NoteKept(InterruptionBooks& books, const std::string& target) REQUIRES(book
 std::string StopNow(InterruptionBooks& books, int signal, bool remove) REQUIRES(books.mutex) {
   std::string line = books.program + ": остановлено сигналом " + SignalName(signal);
   if (!books.safe_point_work.empty()) line += " (" + books.safe_point_work.back() + ")";
-  std::vector<std::string> broken_off;
+  std::vector<const TemporaryFile*> broken_off;
   for (const auto& [slot, file] : books.in_flight) {
     // A temporary file already renamed is gone: that target was written whole.
-    if (!remove || ::unlink(file.temp.c_str()) == 0 || errno != ENOENT)
-      broken_off.push_back(file.target);
+    bool removed = !remove;
+    if (remove && file.folder) {
+      std::error_code error;
+      removed = std::filesystem::remove_all(file.temp, error) > 0 || error;
+      // What was written whole inside it is gone with it.
+      std::erase_if(books.kept, [&](const std::string& kept) { return kept.rfind(file.temp + "/", 0) == 0; });
+    } else if (remove) {
+      removed = ::unlink(file.temp.c_str()) == 0 || errno != ENOENT;
+    }
+    if (removed)
+      broken_off.push_back(&file);
     else
       NoteKept(books, file.target);
   }
-  for (const std::string& target : broken_off)
-    line += "; прервана запись " + Quoted(target) + ": временный файл удалён, файл остался прежним";
+  for (const TemporaryFile* file : broken_off)
+    line +=
+        file->folder
+            ? "; прервана запись папки " + Quoted(file->target) + ": временная папка удалена, папка осталась прежней"
+            : "; прервана запись " + Quoted(file->target) + ": временный файл удалён, файл остался прежним";
   if (books.kept.empty()) {
     line += "; записанных файлов нет";
   } else {
@@ -159,11 +173,11 @@ StopAtSafePoint::~StopAtSafePoint() {
   books.safe_point_at_once.pop_back();
 }
 
-TemporaryFileGuard::TemporaryFileGuard(std::string temp, std::string target) {
+TemporaryFileGuard::TemporaryFileGuard(std::string temp, std::string target, bool folder) {
   InterruptionBooks& books = Books();
   MutexLock lock(books.mutex);
   slot_ = books.next_slot++;
-  books.in_flight.emplace(slot_, TemporaryFile{std::move(temp), std::move(target)});
+  books.in_flight.emplace(slot_, TemporaryFile{std::move(temp), std::move(target), folder});
 }
 
 TemporaryFileGuard::~TemporaryFileGuard() {

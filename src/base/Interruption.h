@@ -40,11 +40,12 @@ class StopAtSafePoint {
   StopAtSafePoint& operator=(const StopAtSafePoint&) = delete;
 };
 
-// A temporary file in the making for `target`: removed if a signal ends the program while this lives.
+// A temporary file in the making for `target`: removed if a signal ends the program while this lives. With
+// `folder`, a temporary folder in the making for the folder `target`, removed with all it holds.
 // Register the name before the file is created, so there is no moment when it exists unregistered.
 class TemporaryFileGuard {
  public:
-  TemporaryFileGuard(std::string temp, std::string target);
+  TemporaryFileGuard(std::string temp, std::string target, bool folder = false);
   ~TemporaryFileGuard();
   // The temporary file has become the target: it is no longer removed, and the target counts as kept.
   void Completed();

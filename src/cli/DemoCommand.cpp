@@ -1,15 +1,23 @@
 // rzk-cli demo: the whole job without a window. The demo picture made by the program itself is reduced to
 // the tile colours of the demo profile, made into a project, and its first matrix laid on the simulated
 // machine; the project, the laid matrix and a summary go into the out folder.
+#include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/Error.h"
+#include "base/Interruption.h"
+#include "base/NumberText.h"
+#include "base/SystemError.h"
 #include "cli/Command.h"
 #include "form/DemoJob.h"
 
@@ -58,13 +66,74 @@ class ProgressView {
   int last_tenth_ = 0;
 };
 
+// A folder that a demonstration may replace: missing, empty, or holding nothing but the files of one.
+void RequireDemoFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  if (!std::filesystem::exists(folder, error)) return;
+  if (!std::filesystem::is_directory(folder, error)) throw Error("\"" + folder.string() + "\" не папка");
+  const std::set<std::string> demo_files = {kDemoPictureFile, kDemoReducedFile, kDemoProjectFile, kDemoLaidFile,
+                                            kDemoSummaryFile};
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    if (!demo_files.count(entry.path().filename().string()))
+      throw Error("В папке \"" + folder.string() + "\" есть не только файлы демонстрации (" +
+                  entry.path().filename().string() + "): она не будет заменена");
+  if (error) throw Error("Папка \"" + folder.string() + "\" не читается: " + SystemErrorText(error.value()));
+}
+
+// The new set, made whole in `staging`, takes the place of `folder` in one step; an old set goes with it.
+void PutInPlace(const std::filesystem::path& staging, const std::filesystem::path& folder) {
+  std::error_code error;
+  if (!std::filesystem::exists(folder, error)) {
+    if (::rename(staging.c_str(), folder.c_str()) != 0)
+      throw Error("Не удаётся переименовать \"" + staging.string() + "\" в \"" + folder.string() +
+                  "\": " + SystemErrorText(errno));
+    return;
+  }
+  // The two folders trade places, so no moment passes without a whole set at `folder`.
+  if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) != 0)
+    throw Error("Не удаётся поставить \"" + staging.string() + "\" на место \"" + folder.string() +
+                "\": " + SystemErrorText(errno));
+  std::filesystem::remove_all(staging, error);  // now the old set
+}
+
+// Removes the folders that a demonstration killed half-way left beside `target` (their process is gone).
+void RemoveAbandonedSets(const std::filesystem::path& parent, const std::string& prefix) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(parent, error)) {
+    const std::string entry_name = entry.path().filename().string();
+    if (entry_name.rfind(prefix, 0) != 0) continue;
+    int pid = 0;
+    if (!TryStrToInt(entry_name.substr(prefix.size()), pid) || pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    std::error_code ignored;
+    std::filesystem::remove_all(entry.path(), ignored);
+  }
+}
+
 int RunDemo(std::vector<std::string>& args) {
   const std::optional<std::string> out = TakeOption(args, "--out");
   const std::optional<std::string> profile = TakeOption(args, "--profile");
   ExpectNoMore(args);
 
+  // The set is made in a fresh folder beside the out folder and renamed into place only when it is whole:
+  // a demonstration that fails half-way leaves the out folder as it was.
+  const std::filesystem::path folder = std::filesystem::path(out.value_or("out/demo")).lexically_normal();
+  const std::filesystem::path name = folder.filename().empty() ? folder.parent_path().filename() : folder.filename();
+  const std::filesystem::path target = folder.filename().empty() ? folder.parent_path() : folder;
+  const std::filesystem::path parent = target.parent_path().empty() ? "." : target.parent_path();
+  RequireDemoFolder(target);
+  const std::string prefix = "." + name.string() + ".rzk-new-";
+  const std::filesystem::path staging = parent / (prefix + std::to_string(::getpid()));
+  std::error_code error;
+  std::filesystem::create_directories(parent, error);
+  if (error) throw Error("Не удаётся создать папку \"" + parent.string() + "\": " + SystemErrorText(error.value()));
+  RemoveAbandonedSets(parent, prefix);
+  TemporaryFileGuard guard(staging.string(), target.string(), true);
+  std::filesystem::remove_all(staging, error);
+
   DemoOptions options;
-  options.out_dir = out.value_or("out/demo");
+  options.out_dir = staging.string();
+  options.named_dir = target.string();
   options.profile_path = profile ? *profile : FindDemoProfile();
   ProgressView view(isatty(STDERR_FILENO) != 0);
   DemoProgress progress;
@@ -74,8 +143,11 @@ int RunDemo(std::vector<std::string>& args) {
   DemoResult result;
   try {
     result = RunDemoJob(options, progress);
+    PutInPlace(staging, target);
+    guard.Completed();
   } catch (...) {
     view.EndBar();
+    std::filesystem::remove_all(staging, error);
     throw;
   }
   view.EndBar();

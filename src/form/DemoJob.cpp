@@ -31,6 +31,10 @@ std::string InFolder(const std::string& folder, const char* name) {
   return (std::filesystem::path(folder) / name).string();
 }
 
+const std::string& NamedDir(const DemoOptions& options) {
+  return options.named_dir.empty() ? options.out_dir : options.named_dir;
+}
+
 std::size_t CountColours(const Bitmap& picture) {
   std::set<TColor> colours;
   for (int y = 0; y < picture.Height(); ++y)
@@ -112,10 +116,10 @@ DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, c
   std::error_code error;
   std::filesystem::create_directories(options.out_dir, error);
   if (error) throw Error("Не удаётся создать папку \"" + options.out_dir + "\": " + error.message());
-  const std::string picture_path = InFolder(options.out_dir, kDemoPictureFile);
-  const std::string reduced_path = InFolder(options.out_dir, kDemoReducedFile);
-  WriteBmpFile(picture_path, made.picture);
-  WriteBmpFile(reduced_path, made.reduced);
+  const std::string& named_dir = NamedDir(options);
+  const std::string reduced_path = InFolder(named_dir, kDemoReducedFile);
+  WriteBmpFile(InFolder(options.out_dir, kDemoPictureFile), made.picture);
+  WriteBmpFile(InFolder(options.out_dir, kDemoReducedFile), made.reduced);
   Say(progress, "Картинка " + IntToStr(made.picture.Width()) + " x " + IntToStr(made.picture.Height()) + ", цветов " +
                     IntToStr(static_cast<long long>(made.picture_colours)) +
                     ", сведена к цветам плиток: " + reduced_path);
@@ -144,15 +148,16 @@ DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, c
   tab.CountMatrices();
   const std::vector<std::string> lines = tab.Memo2.Lines();
   for (std::size_t i = static_cast<std::size_t>(memo_lines); i < lines.size(); ++i) Say(progress, lines[i]);
-  made.project_path = InFolder(options.out_dir, kDemoProjectFile);
-  tab.ChooseProjectFile(made.project_path);
+  made.project_path = InFolder(named_dir, kDemoProjectFile);
+  const std::string project_file = InFolder(options.out_dir, kDemoProjectFile);
+  tab.ChooseProjectFile(project_file);
   tab.GenerateProjectFile();
   Say(progress,
       std::string(DigitisationTab::kGeneratedMessage) + ": " + made.project_path + ", матриц " + tab.MatrCol.Get());
 
   // Project tab: open it and choose the first matrix.
   ProjectTab& project = form.project;
-  OpenProjectOfAnyMachine(project, made.project_path);
+  OpenProjectOfAnyMachine(project, project_file);
   made.matrix_count = project.MatrixList.Count();
   if (made.matrix_count < 1) throw Error("В проекте нет ни одной матрицы");
   project.MatrixList.SetItemIndex(0);
@@ -284,12 +289,13 @@ DemoResult RunDemoJob(FormModel& form, DigitisationTab& digitisation, RunControl
   result.project = PrepareDemoProject(form, digitisation, options, progress);
   result.run = PlayDemoMatrix(form, run, result.project, options, progress);
   result.summary = DemoSummaryText(result.project, result.run);
-  result.picture_path = InFolder(options.out_dir, kDemoPictureFile);
-  result.reduced_path = InFolder(options.out_dir, kDemoReducedFile);
-  result.laid_path = InFolder(options.out_dir, kDemoLaidFile);
-  result.summary_path = InFolder(options.out_dir, kDemoSummaryFile);
-  WriteBmpFile(result.laid_path, result.run.laid.picture);
-  WriteFileAtomically(result.summary_path, result.summary);
+  const std::string& named_dir = NamedDir(options);
+  result.picture_path = InFolder(named_dir, kDemoPictureFile);
+  result.reduced_path = InFolder(named_dir, kDemoReducedFile);
+  result.laid_path = InFolder(named_dir, kDemoLaidFile);
+  result.summary_path = InFolder(named_dir, kDemoSummaryFile);
+  WriteBmpFile(InFolder(options.out_dir, kDemoLaidFile), result.run.laid.picture);
+  WriteFileAtomically(InFolder(options.out_dir, kDemoSummaryFile), result.summary);
   return result;
 }
 

@@ -60,6 +60,9 @@ std::string FindDemoProfile();
 struct DemoOptions {
   std::string profile_path;  // the machine profile; data/profiles/demo.ini for the demonstration
   std::string out_dir;       // made when missing
+  // The folder the project and the summary name the files by: where the caller will move out_dir once the
+  // demonstration has succeeded. out_dir itself when empty.
+  std::string named_dir;
   // The picture to lay; MakeDemoPicture() when none.
   std::optional<Bitmap> picture;
   // The layout of the digitisation tab, mm.

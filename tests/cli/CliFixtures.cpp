@@ -1,6 +1,5 @@
 #include "CliFixtures.h"
 
-
 namespace rzk::testing {
 
 std::vector<std::string> Lines(const std::string& text) {

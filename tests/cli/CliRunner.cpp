@@ -59,6 +59,11 @@ CliProcess::~CliProcess() {
   if (!waited_) Wait();
 }
 
+bool CliProcess::Running() const {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
 CliResult CliProcess::Wait() {
   if (waited_) return result_;
   waited_ = true;

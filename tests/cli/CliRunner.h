@@ -28,6 +28,8 @@ class CliProcess {
   CliProcess(const CliProcess&) = delete;
   CliProcess& operator=(const CliProcess&) = delete;
   pid_t pid() const { return pid_; }
+  // True while the program has not ended; its end is left for Wait() to collect.
+  bool Running() const;
   CliResult Wait();
 
  private:

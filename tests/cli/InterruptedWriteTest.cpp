@@ -37,12 +37,6 @@ bool HasTemporaryFile(const std::string& folder, pid_t pid = 0) {
   return false;
 }
 
-// True while `pid` has not ended; its end is left for Wait() to collect.
-bool Running(pid_t pid) {
-  siginfo_t info{};
-  return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
-}
-
 class InterruptedWriteTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -75,7 +69,7 @@ TEST_P(StoppedBySignalTest, RemovesItsTemporaryFileAndKeepsTheTarget) {
   bool hit = false;
   for (int attempt = 0; attempt < 20 && !hit; ++attempt) {
     CliProcess cli(MirrorArgs());
-    while (!HasTemporaryFile(dir_.path(), cli.pid()) && Running(cli.pid())) {
+    while (!HasTemporaryFile(dir_.path(), cli.pid()) && cli.Running()) {
     }
     ::kill(cli.pid(), stop.signal);
     const CliResult result = cli.Wait();
@@ -116,7 +110,7 @@ TEST_F(InterruptedWriteTest, NextWriteRemovesWhatKilledWritersLeft) {
   for (int i = 0; i < 20; ++i) {
     CliProcess cli(MirrorArgs());
     if (i % 2) {
-      while (!HasTemporaryFile(dir_.path(), cli.pid()) && Running(cli.pid())) {
+      while (!HasTemporaryFile(dir_.path(), cli.pid()) && cli.Running()) {
       }
       std::this_thread::sleep_for(std::chrono::microseconds(in_write(random)));
     } else {
