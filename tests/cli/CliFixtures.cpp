@@ -1,5 +1,7 @@
 #include "CliFixtures.h"
 
+#include <filesystem>
+
 namespace rzk::testing {
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -12,6 +14,12 @@ std::vector<std::string> Lines(const std::string& text) {
     start = end + 1;
   }
   return lines;
+}
+
+std::set<std::string> Names(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
 }
 
 std::string WithComma(std::string text) {

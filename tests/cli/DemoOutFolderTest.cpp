@@ -18,16 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> Names(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
-
 // Every file of `folder` with its bytes.
-std::map<std::string, std::string> Contents(const fs::path& folder) {
+std::map<std::string, std::string> Contents(const std::string& folder) {
   std::map<std::string, std::string> files;
-  for (const std::string& name : Names(folder)) files[name] = ReadWholeFile((folder / name).string());
+  for (const std::string& name : Names(folder)) files[name] = ReadWholeFile(folder + "/" + name);
   return files;
 }
 
@@ -50,16 +44,16 @@ TEST_F(DemoOutFolderTest, AFailureHalfWayLeavesTheOldSet) {
   std::string text = ReadWholeFile(DemoProfile());
   text.replace(text.find("PortalCount=6"), 13, "PortalCount=1");
   WriteFileAtomically(profile, text);
-  const auto before = Contents(out_);
+  const auto before = Contents(out_.string());
   const CliResult demo = RunCli({"demo", "--out", out_.string(), "--profile", profile});
   EXPECT_EQ(demo.exit_code, 1);
   EXPECT_NE(demo.err.find("меньше двух цветов"), std::string::npos) << demo.err;
-  EXPECT_EQ(Contents(out_), before);
+  EXPECT_EQ(Contents(out_.string()), before);
   EXPECT_EQ(Names(parent_.path()), (std::set<std::string>{"demo", "one-portal.ini"}));
 }
 
 TEST_F(DemoOutFolderTest, ASignalLeavesTheOldSet) {
-  const auto before = Contents(out_);
+  const auto before = Contents(out_.string());
   CliProcess demo({"demo", "--out", out_.string()});
   // Once the new set is being made beside the old one.
   const auto making = [&] {
@@ -73,17 +67,17 @@ TEST_F(DemoOutFolderTest, ASignalLeavesTheOldSet) {
   const CliResult result = demo.Wait();
   EXPECT_EQ(result.exit_code, 130) << result.err;
   EXPECT_NE(result.err.find("прервана запись папки \"" + out_.string() + "\""), std::string::npos) << result.err;
-  EXPECT_EQ(Contents(out_), before);
+  EXPECT_EQ(Contents(out_.string()), before);
   EXPECT_EQ(Names(parent_.path()), std::set<std::string>{"demo"});
 }
 
 TEST_F(DemoOutFolderTest, AFolderOfOtherFilesIsNotReplaced) {
   WriteFileAtomically((out_ / "notes.txt").string(), "mine");
-  const auto before = Contents(out_);
+  const auto before = Contents(out_.string());
   const CliResult demo = RunCli({"demo", "--out", out_.string()});
   EXPECT_EQ(demo.exit_code, 1);
   EXPECT_NE(demo.err.find("notes.txt"), std::string::npos) << demo.err;
-  EXPECT_EQ(Contents(out_), before);
+  EXPECT_EQ(Contents(out_.string()), before);
   EXPECT_EQ(Names(parent_.path()), std::set<std::string>{"demo"});
 }
 
@@ -91,12 +85,12 @@ TEST_F(DemoOutFolderTest, AFolderOfOtherFilesIsNotReplaced) {
 TEST_F(DemoOutFolderTest, AWholeSetTakesThePlaceOfTheOld) {
   const CliResult demo = RunCli({"demo", "--out", out_.string()});
   ASSERT_EQ(demo.exit_code, 0) << demo.err;
-  EXPECT_EQ(Names(out_), kDemoSet);
+  EXPECT_EQ(Names(out_.string()), kDemoSet);
   EXPECT_EQ(Names(parent_.path()), std::set<std::string>{"demo"});
   EXPECT_EQ(ReadBmpFile((out_ / "laid.bmp").string()).Width(), 24);
   const CliResult shown = RunCli({"project", "show", (out_ / "demo.rzk").string()});
   EXPECT_NE(shown.out.find("Файл изображения: " + (out_ / "reduced.bmp").string()), std::string::npos) << shown.out;
-  EXPECT_NE(Contents(out_)["summary.txt"].find("проекта " + (out_ / "demo.rzk").string()), std::string::npos);
+  EXPECT_NE(Contents(out_.string())["summary.txt"].find("проекта " + (out_ / "demo.rzk").string()), std::string::npos);
 }
 
 }  // namespace

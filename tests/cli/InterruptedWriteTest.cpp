@@ -23,12 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> Names(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
-
 // A temporary file of any writer, or only of process `pid`.
 bool HasTemporaryFile(const std::string& folder, pid_t pid = 0) {
   const std::string mark = ".rzk-tmp-" + (pid ? std::to_string(pid) : "");
