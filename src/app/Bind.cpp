@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 
+#include "form/ColoursTab.h"
 #include "form/SystemColors.h"
 #include "form/WriteText.h"
 
@@ -127,6 +128,19 @@ void BindComboBox(QComboBox* box, ItemList& list) {
     QObject::connect(box, &QComboBox::editTextChanged, box, [&list](const QString& text) {
       if (list.Text() != S(text)) list.SetText(S(text));
     });
+}
+
+QLabel* MakeStalePaletteNotice(QWidget* parent, std::function<bool()> stale) {
+  auto* notice = new QLabel(QString::fromUtf8(kStalePaletteNotice), parent);
+  notice->setObjectName("StalePaletteNotice");
+  notice->setStyleSheet("color: #b00000; font-weight: bold;");
+  notice->setVisible(stale());
+  auto* timer = new QTimer(notice);
+  timer->setInterval(300);
+  QObject::connect(timer, &QTimer::timeout, notice,
+                   [notice, stale = std::move(stale)] { notice->setVisible(stale()); });
+  timer->start();
+  return notice;
 }
 
 void BindColourSlot(QLineEdit* slot, const Field<TColor>& colour) {

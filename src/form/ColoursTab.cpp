@@ -54,6 +54,11 @@ int ColoursTab::GlueSourceRow() const {
   return glue_source_row_;
 }
 
+bool ColoursTab::PaletteStale() const {
+  std::lock_guard lock(state_mutex_);
+  return !image_palette_.empty() && palette_revision_ != ImageFireRevision.Get();
+}
+
 void ColoursTab::PublishPicture(std::shared_ptr<const Bitmap> picture, int view_width, int view_height) {
   {
     std::lock_guard lock(state_mutex_);
@@ -62,6 +67,15 @@ void ColoursTab::PublishPicture(std::shared_ptr<const Bitmap> picture, int view_
     view_height_ = view_height;
   }
   ImageFireRevision.Update([](std::uint64_t& revision) { ++revision; });
+  PaletteNotice.Set(PaletteStale() ? kStalePaletteNotice : "");
+}
+
+void ColoursTab::TiePaletteToPicture() {
+  {
+    std::lock_guard lock(state_mutex_);
+    palette_revision_ = ImageFireRevision.Get();
+  }
+  PaletteNotice.Set("");
 }
 
 void ColoursTab::PublishPalette(std::vector<TColor> palette) {
@@ -70,6 +84,7 @@ void ColoursTab::PublishPalette(std::vector<TColor> palette) {
     std::lock_guard lock(state_mutex_);
     image_palette_ = std::move(palette);
   }
+  TiePaletteToPicture();
   PalGrid.SetRowCount(std::max(count, 1));
   for (int row = 0; row < count; ++row) PalGrid.SetCell(0, row, IntToStr(row));
   Label46.Set("В палитре " + IntToStr(count) + " цветов");
@@ -202,6 +217,7 @@ bool ColoursTab::OptimiseColours(const ProgressCallback& progress) {
     std::lock_guard lock(state_mutex_);
     image_palette_ = std::move(result->palette);
   }
+  TiePaletteToPicture();  // the picture now holds the optimised palette's colours
   ImagePaletteRevision.Update([](std::uint64_t& revision) { ++revision; });
   // One change for the whole log, so the memo redraws once and not once per line.
   std::vector<std::string> lines = Memo4.Lines();

@@ -36,6 +36,8 @@
 
 namespace rzk {
 
+inline constexpr const char kStalePaletteNotice[] = "палитра устарела: картинка изменилась";
+
 class ColoursTab {
  public:
   static constexpr int kPalGridColumns = 2;
@@ -59,6 +61,9 @@ class ColoursTab {
   // Counts every change of the picture or its view size, and of ImagePalette; a view subscribes to redraw.
   Field<std::uint64_t> ImageFireRevision{0};
   Field<std::uint64_t> ImagePaletteRevision{0};
+  // kStalePaletteNotice while the picture has changed since its palette was taken (a reduction, another
+  // picture), "" otherwise; the tabs that use the palette show it.
+  TextField PaletteNotice;
 
   // The picture of ImageFire as it is now; never null (an empty picture at start). The bitmap behind the
   // pointer never changes: a pass publishes a new one.
@@ -68,6 +73,8 @@ class ColoursTab {
   int ImageFireHeight() const;
   std::vector<TColor> ImagePalette() const;
   int GlueSourceRow() const;
+  // True while ImagePalette is not empty and no longer belongs to the picture as it is now.
+  bool PaletteStale() const;
 
   // `BitBtn17Click` ("Открыть файл") once the dialog has given `path`: loads the BMP file as the picture,
   // sizes the view to it and takes `path` as the dialog's file name. The palette stays as it was. Throws
@@ -143,6 +150,8 @@ class ColoursTab {
   bool MergeRows(int from_row, int into_row, const ProgressCallback& progress);
   void PublishPicture(std::shared_ptr<const Bitmap> picture, int view_width, int view_height);
   void PublishPalette(std::vector<TColor> palette);
+  // The palette belongs to the picture as it is now.
+  void TiePaletteToPicture();
 
   std::mutex operation_mutex_;  // one operation at a time
   mutable std::mutex state_mutex_;
@@ -150,6 +159,7 @@ class ColoursTab {
   int view_width_ = 0;
   int view_height_ = 0;
   std::vector<TColor> image_palette_;
+  std::uint64_t palette_revision_ = 0;  // the ImageFireRevision that image_palette_ was taken from
   int glue_source_row_ = 0;
 };
 

@@ -131,10 +131,16 @@ GenerationInput DigitisationTab::TakeGenerationInput() const {
   return input;
 }
 
+bool DigitisationTab::PaletteStale() const { return palette_.MosaicPaletteStale(); }
+
 void DigitisationTab::GenerateAndSave(const GenerationInput& input) {
   GeneratingScope scope(Generating);
   const std::string path = SaveMatrixDialogFileName.Get();
   if (path.empty()) throw Error("Не выбран файл проекта: нажмите \"Выбрать \"");
+  if (PaletteStale())
+    throw Error(std::string("Проект не создан: ") + kStalePaletteNotice +
+                "; получите палитру и загрузите её на вкладке \"Подготовка палитры\" заново");
+  CheckPictureColoursHavePortals(input);
 
   GenerationProgress progress;
   progress.started = [this](int outer_max) {

@@ -96,10 +96,14 @@ class DigitisationTab {
 
   // Everything generation reads, as it is now. Any thread; the window calls it on the UI thread.
   GenerationInput TakeGenerationInput() const;
+  // True while the mosaic palette no longer belongs to the colours tab's picture. Any thread.
+  bool PaletteStale() const;
 
   // Generates the project from `input`, setting the progress bars as it goes, and saves it to
   // SaveMatrixDialogFileName (as it is when generation starts). Throws Error with nothing written when the
-  // input is refused, no file was chosen, another generation is running or the file cannot be written. The
+  // input is refused, no file was chosen, the mosaic palette no longer belongs to the picture
+  // (PaletteTab::MosaicPaletteStale), a pixel's colour is not in the palette or has no portal, another
+  // generation is running or the file cannot be written. The
   // progress bars keep their last positions either way. Any thread.
   void GenerateAndSave(const GenerationInput& input);
 

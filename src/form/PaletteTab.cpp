@@ -45,14 +45,23 @@ void PaletteTab::TakePaletteFromColours() {
   std::lock_guard operation(operation_mutex_);
   const int rows = colours_.PalGrid.RowCount();
   if (rows < 2) return;
+  const std::uint64_t revision = colours_.ImageFireRevision.Get();
+  const bool stale = colours_.PaletteStale();
   std::vector<TColor> palette = colours_.ImagePalette();
   {
     std::lock_guard lock(state_mutex_);
     portal_colors_.resize(palette.size(), clBlack);
     mosaic_palette_ = std::move(palette);
+    picture_revision_ = stale ? std::nullopt : std::optional<std::uint64_t>(revision);
   }
   Pall.SetRowCount(rows);
   BumpRevision();
+}
+
+bool PaletteTab::MosaicPaletteStale() const {
+  const std::uint64_t now = colours_.ImageFireRevision.Get();
+  std::lock_guard lock(state_mutex_);
+  return !mosaic_palette_.empty() && picture_revision_ != now;
 }
 
 void PaletteTab::ShowChosenRowColour() {

@@ -69,6 +69,9 @@ class PaletteTab {
   Field<std::uint64_t> MosaicPaletteRevision{0};
 
   std::vector<TColor> MosaicPalette() const;
+  // True while MosaicPalette is not empty and does not belong to the colours tab's picture as it is now: it
+  // was taken from a palette that was already stale, or the picture has changed since.
+  bool MosaicPaletteStale() const;
   std::vector<TColor> PalettePortalColors() const;
   // The portal number assigned to row `row` (column 1 of Pall).
   std::string PalettePortalMap(int row) const;
@@ -127,6 +130,8 @@ class PaletteTab {
   mutable std::mutex operation_mutex_;  // one operation at a time
   mutable std::mutex state_mutex_;
   std::vector<TColor> mosaic_palette_;
+  // The colours tab's ImageFireRevision that mosaic_palette_ belongs to; none when it was stale when taken.
+  std::optional<std::uint64_t> picture_revision_;
   std::vector<TColor> portal_colors_;
 };
 

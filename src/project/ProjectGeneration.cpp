@@ -1,9 +1,11 @@
 #include "project/ProjectGeneration.h"
 
+#include <cstdio>
 #include <unordered_map>
 
 #include "base/Error.h"
 #include "base/NumberText.h"
+#include "profile/TrimBlanks.h"
 #include "project/MosaicLayout.h"
 
 namespace rzk {
@@ -52,6 +54,29 @@ class PaletteMatcher {
 };
 
 }  // namespace
+
+void CheckPictureColoursHavePortals(const GenerationInput& input) {
+  if (!input.picture) return;
+  std::unordered_map<TColor, bool> has_portal;  // per palette colour, as its last equal row says
+  for (const auto& row : input.palette) has_portal[row.colour] = !TrimBlanks(row.portal).empty();
+  const Bitmap& picture = *input.picture;
+  const auto pixel_text = [](TColor colour, int x, int y) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%d, %d, %d) пикселя %d, %d", GetRValue(colour), GetGValue(colour),
+                  GetBValue(colour), x, y);
+    return std::string(text);
+  };
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      const TColor colour = picture.Pixel(x, y);
+      const auto found = has_portal.find(colour);
+      if (found == has_portal.end())
+        throw Error("Проект не создан: цвета " + pixel_text(colour, x, y) +
+                    " нет в палитре мозаики; загрузите палитру заново");
+      if (!found->second) throw Error("Проект не создан: цвету " + pixel_text(colour, x, y) + " не назначен портал");
+    }
+  }
+}
 
 GenerationLayout PlanGeneration(const GenerationInput& input) {
   GenerationLayout layout;

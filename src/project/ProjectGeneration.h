@@ -82,6 +82,12 @@ struct GenerationLayout {
 // would exceed kMaxProjectElements.
 GenerationLayout PlanGeneration(const GenerationInput& input);
 
+// The check the window and rzk-cli make before they generate: every pixel of the picture has a colour of the
+// palette, and that colour's row (the last equal one) names a portal. Generation itself lays a pixel of any
+// other colour with the portal matched last before it, which is a wrong mosaic nobody can see in the file.
+// Throws Error naming the first such pixel and its colour.
+void CheckPictureColoursHavePortals(const GenerationInput& input);
+
 // The whole project document. Throws Error (ConvertError for a text that is no number), having built
 // nothing that survives, when the palette is empty, a portal number is no integer, or PlanGeneration
 // refuses the numbers.

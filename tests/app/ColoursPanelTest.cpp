@@ -52,6 +52,22 @@ struct ColoursFixture {
   }
 };
 
+TEST(ColoursPanelTest, SaysWhenThePaletteNoLongerBelongsToThePicture) {
+  ColoursFixture f;
+  f.panel.show();
+  f.Click("BitBtn17");
+  f.Click("BitBtn22");
+  auto* notice = f.panel.findChild<QLabel*>("StalePaletteNotice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->text(), "палитра устарела: картинка изменилась");
+  ASSERT_TRUE(WaitFor([&] { return notice->isHidden(); }));
+  Bitmap reduced(2, 2);  // what a reduction would leave
+  ASSERT_TRUE(f.colours.ReplacePicture(reduced, f.colours.ImageFireRevision.Get()));
+  ASSERT_TRUE(WaitFor([&] { return notice->isVisible(); }));
+  f.Click("BitBtn22");
+  ASSERT_TRUE(WaitFor([&] { return notice->isHidden(); }));
+}
+
 TEST(ColoursPanelTest, HasTheControlsOfTheTab) {
   ColoursFixture f;
   const std::pair<const char*, const char*> buttons[] = {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "DigitisationRig.h"
 #include "base/Error.h"
 #include "base/FileIO.h"
+#include "form/ColoursTab.h"
 #include "form/DigitisationTab.h"
 #include "project/ProjectFileReader.h"
 
@@ -143,6 +145,62 @@ TEST(DigitisationGenerationTest, RefusesWithoutAFileAnEmptyPaletteOrAFolderThatI
     EXPECT_THROW(job.tab.GenerateProjectFile(), Error);
     EXPECT_FALSE(FileExists(folder.File("missing/p.rzk")));
   }
+}
+
+// A palette taken before the picture changed, or a colour without a portal, would make a project whose tiles
+// are not the picture's: generation refuses and writes nothing, and the tabs say the palette is stale.
+TEST(DigitisationGenerationTest, RefusesAStalePaletteAndAColourWithoutAPortal) {
+  constexpr TColor B = RGBToColor(0, 0, 255);
+  struct Case {
+    const char* name;
+    void (*spoil)(TwoTileJob&);
+    const char* message;  // part of it
+    bool stale;
+  };
+  const Case cases[] = {
+      {"a reduction changed the picture after the palette was taken",
+       [](TwoTileJob& job) {
+         ASSERT_TRUE(job.colours.ReplacePicture(PictureFromRows({{R, B}}), job.colours.ImageFireRevision.Get()));
+       },
+       "палитра устарела: картинка изменилась", true},
+      {"the palette was loaded from a stale one",
+       [](TwoTileJob& job) {
+         job.colours.OpenPicture(PictureFromRows({{B, R}}), "other.bmp");
+         job.mapping.TakePaletteFromColours();
+       },
+       "палитра устарела: картинка изменилась", true},
+      {"a colour has no portal", [](TwoTileJob& job) { job.mapping.Pall.SetCell(1, 1, " "); },
+       "цвету (0, 255, 0) пикселя 1, 0 не назначен портал", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder("stale");
+    TwoTileJob job;
+    job.tab.ChooseProjectFile(folder.File("stale.rzk"));
+    EXPECT_FALSE(job.mapping.MosaicPaletteStale());
+    c.spoil(job);
+    EXPECT_EQ(job.mapping.MosaicPaletteStale(), c.stale);
+    EXPECT_EQ(job.colours.PaletteNotice.Get(), c.stale ? kStalePaletteNotice : "");
+    try {
+      job.tab.GenerateProjectFile();
+      ADD_FAILURE() << "generated";
+    } catch (const Error& error) {
+      EXPECT_THAT(error.what(), ::testing::HasSubstr(c.message));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.File("stale.rzk")));
+  }
+  // Taking the palette anew makes it the picture's again.
+  TempDir folder("fresh");
+  TwoTileJob job;
+  job.tab.ChooseProjectFile(folder.File("fresh.rzk"));
+  ASSERT_TRUE(job.colours.ReplacePicture(PictureFromRows({{G, R}}), job.colours.ImageFireRevision.Get()));
+  job.colours.ExtractPalette();
+  EXPECT_EQ(job.colours.PaletteNotice.Get(), "");
+  job.mapping.TakePaletteFromColours();
+  job.Assign({0, 1});
+  EXPECT_FALSE(job.mapping.MosaicPaletteStale());
+  job.tab.GenerateProjectFile();
+  EXPECT_TRUE(std::filesystem::exists(folder.File("fresh.rzk")));
 }
 
 TEST(DigitisationGenerationTest, ProgressBarsKeepTheirLastPositions) {
