@@ -298,9 +298,7 @@ TEST_F(ImageEditorTabTest, SharpenReadsAlphaWithTheLocaleSeparator) {
 TEST_F(ImageEditorTabTest, ReplaceUsesTheSlotsAsShown) {
   const TColor a = RGBToColor(1, 2, 3), b = RGBToColor(4, 5, 6);
   editor_.SetPicture(Picture(3, 1, [&](int x, int) { return x == 2 ? clWhite : a; }));
-  editor_.ChooseReplacedColour(a);
-  editor_.ChooseReplacementColour(b);
-  editor_.ReplaceColour();
+  editor_.ReplaceColour(a, b);
   Bitmap picture = editor_.PictureCopy();
   EXPECT_EQ(picture.Pixel(0, 0), b);
   EXPECT_EQ(picture.Pixel(2, 0), clWhite);
