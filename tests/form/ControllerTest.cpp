@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../machine/PinWiring.h"
+#include "base/Error.h"
+#include "form/Controller.h"
+#include "machine/SimulatedMachine.h"
+
+namespace rzk {
+namespace {
+
+
+long long AllStepEdges(const Controller& c) {
+  const SimulatedMachine& sim = *c.machine.Simulator();
+  return sim.StepEdges(Axis::X) + sim.StepEdges(Axis::Y) + sim.StepEdges(Axis::Z);
+}
+
+// The order the start-up keeps, and why: the presence test writes patterns to the data register, which are
+// steps once a step pin sits on a data pin.
+TEST(Controller, StartingBeforeTheWiringStepsNothing) {
+  Controller started_first;
+  ASSERT_TRUE(started_first.Start());
+  testing::WireEachSignalOnItsOwnPin(started_first.machine.SignalPins, /*gripper_closes_high=*/true);
+  started_first.machine.BindSignals();
+  EXPECT_EQ(AllStepEdges(started_first), 0);
+  EXPECT_EQ(started_first.machine.SignalPins.ComboBox1.Items(), std::vector<std::string>{"$378"});
+
+  // The same wiring bound before the port list: the presence test's patterns reach the step pins.
+  Controller wired_first;
+  testing::WireEachSignalOnItsOwnPin(wired_first.machine.SignalPins, /*gripper_closes_high=*/true);
+  wired_first.machine.BindSignals();
+  wired_first.Start();
+  EXPECT_GT(AllStepEdges(wired_first), 0);
+}
+
+TEST(Controller, AProfileThatDoesNotLoadLeavesTheSettingsAsTheyWere) {
+  Controller c;
+  ASSERT_TRUE(c.Start());
+  c.Settings.Xd.Set("0,25");
+  EXPECT_THROW(c.LoadProfile("/nonexistent/rzk-profile.ini"), Error);
+  EXPECT_THROW(c.ReadProfile("/nonexistent/rzk-profile.ini"), Error);
+  EXPECT_EQ(c.Settings.Xd.Get(), "0,25");
+  EXPECT_EQ(c.Memo1.Lines(), std::vector<std::string>{Controller::kFirstLogLine});
+}
+
+TEST(Controller, APortThatDoesNotOpenStillListsAndFillsButReportsIt) {
+  Controller c("/dev/rzk-no-such-parport");
+  EXPECT_FALSE(c.Start());
+  EXPECT_NE(c.StartupErrorText().find("Ошибка при создании объекта Lpt"), std::string::npos);
+  EXPECT_EQ(c.portals.CurPortal.Items(), std::vector<std::string>{" 1"});
+  c.Stop();
+  c.Stop();  // a second stop does nothing
+}
+
+}  // namespace
+}  // namespace rzk
