@@ -24,7 +24,7 @@ namespace rzk {
 namespace {
 
 [[noreturn]] void ThrowCannotOpen(const std::string& path, const std::string& reason) {
-  throw Error("Cannot open file \"" + path + "\". " + reason);
+  throw Error("Не удаётся открыть файл \"" + path + "\". " + reason);
 }
 
 // An open descriptor of a regular file, closed when it goes out of scope.
@@ -33,16 +33,16 @@ class RegularFile {
   explicit RegularFile(const std::string& path) : path_(path) {
     // O_NONBLOCK so that opening a FIFO without a writer returns at once; it is refused below.
     fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) ThrowCannotOpen(path, std::strerror(errno));
+    if (fd_ < 0) ThrowCannotOpen(path, SystemErrorText(errno));
     struct stat info {};
     if (::fstat(fd_, &info) != 0) {
       const int saved = errno;
       ::close(fd_);
-      ThrowCannotOpen(path, std::strerror(saved));
+      ThrowCannotOpen(path, SystemErrorText(saved));
     }
     if (!S_ISREG(info.st_mode)) {
       ::close(fd_);
-      ThrowCannotOpen(path, S_ISDIR(info.st_mode) ? "It is a folder" : "It is not a regular file");
+      ThrowCannotOpen(path, S_ISDIR(info.st_mode) ? SystemErrorText(EISDIR) : "Это не обычный файл");
     }
     size_ = static_cast<std::uint64_t>(info.st_size);
   }
@@ -65,7 +65,7 @@ class RegularFile {
       const ssize_t n = ::read(fd_, content.data() + got, content.size() - got);
       if (n < 0) {
         if (errno == EINTR) continue;
-        throw Error("Cannot read file \"" + path_ + "\". " + std::strerror(errno));
+        throw Error("Не удаётся прочитать файл \"" + path_ + "\". " + SystemErrorText(errno));
       }
       if (n == 0) break;
       got += static_cast<std::size_t>(n);
@@ -81,8 +81,8 @@ class RegularFile {
 };
 
 [[noreturn]] void ThrowTooLarge(const std::string& path, FileKind kind) {
-  throw Error("The file \"" + path + "\" is too large: a file of this kind holds at most " +
-              std::to_string(MaxFileBytes(kind) >> 20) + " MB");
+  throw Error("Файл \"" + path + "\" слишком велик: в файле этого вида не больше " +
+              std::to_string(MaxFileBytes(kind) >> 20) + " МБ");
 }
 
 }  // namespace
@@ -221,6 +221,8 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
   if (exists && S_ISDIR(existing.st_mode)) ThrowNotWritten(path, SystemErrorText(EISDIR));
+  // A device or a pipe is no file to replace: renaming over /dev/full would take the device away.
+  if (exists && !S_ISREG(existing.st_mode)) ThrowNotWritten(path, "Это не обычный файл");
   // As cp does, a file its owner made read-only is not replaced; the folder's permission alone would allow it.
   if (exists && (::access(target.c_str(), W_OK) != 0 || (existing.st_mode & 0222) == 0))
     ThrowNotWritten(path, "Файл защищён от записи: " + SystemErrorText(EACCES));

@@ -19,8 +19,8 @@ enum class FileKind {
 };
 std::uint64_t MaxFileBytes(FileKind kind);
 
-// Reads a regular file whole. Throws Error naming the file when it cannot be opened ("Cannot open file
-// "<path>". <reason>"), when it is no regular file (a folder, a device such as /dev/zero, a FIFO: such a file
+// Reads a regular file whole. Throws Error naming the file when it cannot be opened ("Не удаётся открыть
+// файл "<path>". <reason>"), when it is no regular file (a folder, a device such as /dev/zero, a FIFO: such a file
 // has no end to read to), or when it is larger than the cap of its kind, also when it grows past the cap while
 // it is read. Never blocks on a FIFO.
 std::string ReadWholeFile(const std::string& path, FileKind kind = FileKind::kOther);

@@ -9,6 +9,7 @@
 #include "base/Error.h"
 #include "base/FileIO.h"
 #include "base/NumberText.h"
+#include "base/SystemError.h"
 #include "form/BusyWaitRate.h"
 #include "form/FilesOfAnyMachine.h"
 #include "form/PortalsByOwnColour.h"
@@ -115,7 +116,7 @@ DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, c
   // The folder is made only now, so that a profile that does not load leaves nothing behind.
   std::error_code error;
   std::filesystem::create_directories(options.out_dir, error);
-  if (error) throw Error("Не удаётся создать папку \"" + options.out_dir + "\": " + error.message());
+  if (error) throw Error("Не удаётся создать папку \"" + options.out_dir + "\": " + SystemErrorText(error.value()));
   const std::string& named_dir = NamedDir(options);
   const std::string reduced_path = InFolder(named_dir, kDemoReducedFile);
   WriteBmpFile(InFolder(options.out_dir, kDemoPictureFile), made.picture);

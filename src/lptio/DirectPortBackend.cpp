@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/SystemError.h"
 #include "lptio/PortCodes.h"
 
 #if defined(__linux__) && (defined(__x86_64__) || defined(__i386__))
@@ -31,9 +32,9 @@ DirectPortBackend::DirectPortBackend() {
   for (const unsigned base : kPortBases) {
     if (::ioperm(base, kPortSpan, 1) != 0) {
       error_ = errno;
-      char text[160];
-      std::snprintf(text, sizeof text, "direct port I/O at $%X: %s (run as root)", base, std::strerror(error_));
-      error_text_ = text;
+      char where[48];
+      std::snprintf(where, sizeof where, "direct port I/O at $%X: ", base);
+      error_text_ = where + SystemErrorText(error_) + " (run as root)";
       for (const unsigned granted : kPortBases) {
         if (granted == base) break;
         ::ioperm(granted, kPortSpan, 0);

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "base/SystemError.h"
+
 namespace rzk {
 
 namespace {
@@ -35,7 +37,7 @@ std::uint8_t PortCodeOfDevice(const std::string& path) {
 PpdevPortBackend::PpdevPortBackend(std::string path) : path_(std::move(path)) {
   const auto fail = [this](const char* step) {
     error_ = errno;
-    error_text_ = path_ + ": " + step + ": " + std::strerror(error_);
+    error_text_ = path_ + ": " + step + ": " + SystemErrorText(error_);
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   };

@@ -9,6 +9,7 @@
 
 #include "base/Error.h"
 #include "base/FileIO.h"
+#include "base/SystemError.h"
 
 namespace rzk {
 
@@ -57,7 +58,7 @@ SimulatedTable ReadSimulatedTable(const std::string& path) {
 SimulatedTableFile::SimulatedTableFile(const std::string& path, SimulatedMachine& machine)
     : machine_(machine), before_(ReadSimulatedTable(path)) {
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  if (fd_ < 0) throw Error("Не удалось открыть файл состояния имитатора \"" + path + "\": " + std::strerror(errno));
+  if (fd_ < 0) throw Error("Не удалось открыть файл состояния имитатора \"" + path + "\": " + SystemErrorText(errno));
   // A torn last line is cut off, or the next line would be glued to it.
   const std::string text = ReadWholeFile(path);
   const std::size_t keep =
@@ -65,7 +66,7 @@ SimulatedTableFile::SimulatedTableFile(const std::string& path, SimulatedMachine
   if (keep != text.size() && ::ftruncate(fd_, static_cast<off_t>(keep)) != 0) {
     const int saved = errno;
     ::close(fd_);
-    throw Error("Не удалось исправить файл состояния имитатора \"" + path + "\": " + std::strerror(saved));
+    throw Error("Не удалось исправить файл состояния имитатора \"" + path + "\": " + SystemErrorText(saved));
   }
   machine_.SetPosition(before_.head);
   machine_.SetPutDownListener([this](const PutDown& put) {

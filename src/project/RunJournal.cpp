@@ -17,6 +17,7 @@
 #include "base/Error.h"
 #include "base/FileIO.h"
 #include "base/NumberText.h"
+#include "base/SystemError.h"
 
 namespace rzk {
 
@@ -218,7 +219,7 @@ void MakeFolders(const std::string& folder) {
   for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     const std::string part = folder.substr(0, slash);
     if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
-      throw Error("Не удалось создать папку \"" + part + "\": " + std::strerror(errno));
+      throw Error("Не удалось создать папку \"" + part + "\": " + SystemErrorText(errno));
     if (slash == std::string::npos) return;
   }
 }
@@ -379,7 +380,7 @@ JournalLocation JournalLocationFor(const std::string& project_path) {
 
 JournalWriter::JournalWriter(const std::string& path) : path_(path) {
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  if (fd_ < 0) throw Error("Не удалось открыть журнал работы \"" + path + "\": " + std::strerror(errno));
+  if (fd_ < 0) throw Error("Не удалось открыть журнал работы \"" + path + "\": " + SystemErrorText(errno));
   // A torn last line is cut off, or the next record would be glued to it.
   const std::string text = ReadWholeFile(path);
   std::size_t keep = text.size();
@@ -393,7 +394,7 @@ JournalWriter::JournalWriter(const std::string& path) : path_(path) {
   if (keep != text.size() && ::ftruncate(fd_, static_cast<off_t>(keep)) != 0) {
     const int saved = errno;
     ::close(fd_);
-    throw Error("Не удалось обрезать оборванную строку журнала \"" + path + "\": " + std::strerror(saved));
+    throw Error("Не удалось обрезать оборванную строку журнала \"" + path + "\": " + SystemErrorText(saved));
   }
   flusher_ = std::thread([this] { FlushInTheBackground(); });
 }
@@ -422,7 +423,7 @@ void JournalWriter::FlushInTheBackground() {
     if (flushed) {
       flushed_ = target;
     } else if (flush_error_.empty()) {
-      flush_error_ = "Не удалось записать журнал работы на диск \"" + path_ + "\": " + std::strerror(saved);
+      flush_error_ = "Не удалось записать журнал работы на диск \"" + path_ + "\": " + SystemErrorText(saved);
       flushed_ = written_;  // nobody may wait for a flush that will not come
     }
     flush_changed_.notify_all();
@@ -442,7 +443,7 @@ void JournalWriter::Append(const std::string& record, Flush flush) {
   while (done < line.size()) {
     const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw Error("Не удалось записать журнал работы \"" + path_ + "\": " + std::strerror(errno));
+    if (n <= 0) throw Error("Не удалось записать журнал работы \"" + path_ + "\": " + SystemErrorText(errno));
     done += static_cast<std::size_t>(n);
   }
   if (flush == Flush::Later) return;

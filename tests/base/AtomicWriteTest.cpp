@@ -118,10 +118,21 @@ TEST_F(AtomicWriteTest, RefusesAFileWithoutWritePermission) {
   EXPECT_EQ(Names(), std::set<std::string>{"locked.ini"});
 }
 
-TEST_F(AtomicWriteTest, AFolderIsNoTarget) {
+// Only a regular file is replaced: a folder, a pipe or a device stays what it was.
+TEST_F(AtomicWriteTest, OnlyARegularFileIsATarget) {
   fs::create_directory(dir_ / "sub");
-  const std::string error = ErrorOf([&] { WriteFileAtomically(File("sub"), "x"); });
-  EXPECT_NE(error.find("[EISDIR]"), std::string::npos) << error;
+  ASSERT_EQ(::mkfifo(File("pipe").c_str(), 0644), 0);
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {{"sub", "Это папка [EISDIR]"}, {"pipe", "Это не обычный файл"}};
+  for (const auto& c : cases) {
+    const std::string error = ErrorOf([&] { WriteFileAtomically(File(c.name), "x"); });
+    EXPECT_EQ(error, "Не удаётся записать файл \"" + File(c.name) + "\". " + c.reason);
+  }
+  EXPECT_TRUE(fs::is_directory(dir_ / "sub"));
+  EXPECT_TRUE(fs::is_fifo(dir_ / "pipe"));
+  EXPECT_EQ(Names(), (std::set<std::string>{"pipe", "sub"}));
 }
 
 // A folder where no temporary file can be made is named as the cause, with the system's reason, and the

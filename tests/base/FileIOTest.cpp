@@ -73,7 +73,7 @@ TEST_F(FileIOTest, EachFileKindIsRefusedAboveItsCap) {
       ReadWholeFile(path, kind);
       ADD_FAILURE() << MaxFileBytes(kind);
     } catch (const Error& e) {
-      EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("слишком велик"), std::string::npos) << e.what();
     }
   }
   EXPECT_EQ(MaxFileBytes(FileKind::kProfile), std::uint64_t{16} << 20);

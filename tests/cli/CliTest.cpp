@@ -56,7 +56,7 @@ TEST(Cli, ProfileShowOfTheDemoProfile) {
   const CliResult device = RunCli({"profile", "show", "/dev/zero"});
   EXPECT_EQ(device.exit_code, 1);
   EXPECT_EQ(device.out, "");
-  EXPECT_NE(device.err.find("\"/dev/zero\". It is not a regular file"), std::string::npos) << device.err;
+  EXPECT_NE(device.err.find("\"/dev/zero\". Это не обычный файл"), std::string::npos) << device.err;
 }
 
 }  // namespace

@@ -108,13 +108,13 @@ TEST(CliImageInfo, RefusedFiles) {
   const CliResult missing = RunCli({"image", "info", dir.File("missing.bmp")});
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_EQ(missing.out, "");
-  EXPECT_NE(missing.err.find("Cannot open file"), std::string::npos) << missing.err;
+  EXPECT_NE(missing.err.find("Не удаётся открыть файл"), std::string::npos) << missing.err;
 
   // A device has no end to read to: refused at once, and no header lines from it either.
   const CliResult device = RunCli({"image", "info", "/dev/zero"});
   EXPECT_EQ(device.exit_code, 1);
   EXPECT_EQ(device.out, "");
-  EXPECT_NE(device.err.find("\"/dev/zero\". It is not a regular file"), std::string::npos) << device.err;
+  EXPECT_NE(device.err.find("\"/dev/zero\". Это не обычный файл"), std::string::npos) << device.err;
 
   const CliResult extra = RunCli({"image", "info", dir.File("text.bmp"), "more"});
   EXPECT_EQ(extra.exit_code, 2);
@@ -283,7 +283,7 @@ TEST(CliImageFilters, RefusedInputWritesNothing) {
     std::string message;
   };
   const Case cases[] = {
-      {{"gray", dir.File("missing.bmp")}, 1, "Cannot open file"},
+      {{"gray", dir.File("missing.bmp")}, 1, "Не удаётся открыть файл"},
       {{"mirror-v", text}, 1, "Bitmap image is not valid"},
       {{"pixelate", "x", "1", square}, 2, "W must be an integer, not 'x'"},
       {{"pixelate", "0", "1", square}, 2, "block sizes lie in 1..1000"},

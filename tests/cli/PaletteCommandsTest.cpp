@@ -58,7 +58,7 @@ TEST(CliPalette, RefusedInput) {
   const Case cases[] = {
       {{"palette"}, 2, "IN.bmp is missing"},
       {{"palette", dir.File("text.bmp"), "more"}, 2, "unexpected argument 'more'"},
-      {{"palette", dir.File("missing.bmp")}, 1, "Cannot open file"},
+      {{"palette", dir.File("missing.bmp")}, 1, "Не удаётся открыть файл"},
       {{"palette", dir.File("text.bmp")}, 1, "Bitmap image is not valid"},
   };
   for (const Case& c : cases) {
@@ -166,7 +166,7 @@ TEST(CliPaletteVerbs, BadColoursSpreadsAndFilesWriteNothing) {
       {{"image", "merge", in, "--from", "FF0000", "--into", "12 345"}, 2, "--into '12 345' is not a colour"},
       {{"image", "merge", in, "--from", "FF0000", "--into", ""}, 2, "--into '' is not a colour RRGGBB"},
       {{"image", "merge", in, "--from", "FF0000"}, 2, "(--into) is missing"},
-      {{"image", "merge", dir.File("missing.bmp"), "--from", "FF0000", "--into", "00FF00"}, 1, "Cannot open file"},
+      {{"image", "merge", dir.File("missing.bmp"), "--from", "FF0000", "--into", "00FF00"}, 1, "Не удаётся открыть файл"},
       {{"image", "merge", text, "--from", "FF0000", "--into", "00FF00"}, 1, "Bitmap image is not valid"},
       {{"image", "optimise", in, "--spread", "abc"}, 1, "'abc' is not a valid floating point value"},
       {{"image", "optimise", in}, 2, "(--spread) is missing"},
