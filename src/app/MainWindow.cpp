@@ -1,9 +1,11 @@
 #include "app/MainWindow.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
@@ -104,6 +106,31 @@ TForm1::TForm1(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) 
   timer_tablo->setInterval(PositionDisplay::kTimerTabloIntervalMs);
   connect(timer_tablo, &QTimer::timeout, this, [this] { form_.Tablo.TimerTabloTimer(); });
   timer_tablo->start();
+
+  close_question_ = [](QWidget* owner, const QString& text) {
+    return QMessageBox::question(owner, "RZK", text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+  };
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (!form_.run.RunActive()) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  if (closing_after_run_) return;  // already ending: the window closes by itself
+  if (!close_question_(this, QString::fromUtf8(kCloseDuringRunQuestion))) return;
+  closing_after_run_ = true;
+  form_.run.EndRunForClose();
+  auto* wait = new QTimer(this);
+  wait->setInterval(100);
+  connect(wait, &QTimer::timeout, this, [this, wait] {
+    if (form_.run.RunActive()) return;
+    wait->stop();
+    close();
+  });
+  wait->start();
 }
 
 QWidget* TForm1::MakePositionBar() {

@@ -1,7 +1,9 @@
 #pragma once
 // TForm1: the main window. A thin view over the core's FormModel: six tabs, each its own widget, and the
 // position bar above them. It owns no behaviour of its own beyond laying out the panels.
+#include <QString>
 #include <QWidget>
+#include <functional>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -23,12 +25,22 @@ class TForm1 : public QWidget {
   explicit TForm1(FormModel& form, QWidget* parent = nullptr);
 
   QTabWidget* PageControl1() const { return page_control_; }
+  // Asks whether to close while a project runs (a box with Да / Нет); tests answer it themselves.
+  using CloseQuestion = std::function<bool(QWidget* owner, const QString& text)>;
+  void SetCloseQuestion(CloseQuestion question) { close_question_ = std::move(question); }
+
+ protected:
+  // During a run the operator is asked first; on yes the run ends after the element in hand with Z at the
+  // travel height, and the window closes once it is over.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   QWidget* MakePositionBar();
 
   FormModel& form_;
   QTabWidget* page_control_ = nullptr;
+  CloseQuestion close_question_;
+  bool closing_after_run_ = false;
 };
 
 }  // namespace rzk::app

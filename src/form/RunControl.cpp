@@ -209,6 +209,16 @@ void RunControl::StopRun() {
   BitBtn38Caption.Set(kStartCaption);
 }
 
+void RunControl::EndRunForClose() {
+  if (!RunActive()) return;
+  if (CurrentPhase() == Phase::Running) {
+    Cycle.FinishElementAndEnd();
+    return;
+  }
+  StopRun();
+  Cycle.GoToFlatLevel();
+}
+
 void RunControl::ApplyWorkPriority() {
   const int item = ComboBox2.ItemIndex();
   if (item < 0 || item >= static_cast<int>(std::size(kPriorityOfItem))) return;

@@ -48,6 +48,9 @@ inline constexpr const char kStartCaption[] = "Старт";
 inline constexpr const char kResumeCaption[] = "Продолжить";
 inline constexpr const char kWorkEndedLine[] = "Работа закончена";
 // Label78 once the run is paused by "Пауза", ended by "Стоп", or done to its end.
+// Asked when the window is closed during a run.
+inline constexpr const char kCloseDuringRunQuestion[] =
+    "Идёт работа по проекту. Закончить элемент в руках, поднять Z на высоту перемещения и закрыть программу?";
 inline constexpr const char kStatusPaused[] = "Статус: пауза";
 inline constexpr const char kStatusStopped[] = "Статус: остановлена";
 inline constexpr const char kStatusFinished[] = "Статус: обработана";
@@ -99,6 +102,10 @@ class RunControl : private RunThread {
   // a later "Старт" goes on from the current element, its phases begun again. With no run, only the button
   // changes.
   void StopRun();
+  // The window is closing during a run: a running run ends once the element in hand is dealt with and Z is at
+  // the travel height (the cycle does it); a paused run ends at once and Z is brought to FlatLevel here.
+  // Returns without waiting for the running case; RunActive() turns false when the run is over.
+  void EndRunForClose();
   void BitBtn40Click() { StopRun(); }
   // Applies the chosen ComboBox2 item to THWork at once; a typed text that is no item changes nothing.
   void ApplyWorkPriority();

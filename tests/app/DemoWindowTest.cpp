@@ -12,6 +12,7 @@
 
 #include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "base/NumberText.h"
 #include "form/FormModel.h"
 #include "support/QtWaitFor.h"
 #include "support/SourceTree.h"
@@ -19,6 +20,46 @@
 
 namespace rzk::app {
 namespace {
+
+// Closing the window during a run asks first; yes ends the run after the element in hand with Z at the
+// travel height, and only then closes.
+TEST(DemoWindow, ClosingDuringARunAsksAndEndsTheRunSafelyFirst) {
+  const testing::TempDir folder("demo-close");
+  FormModel form;
+  TForm1 window(form);
+  StartRequest request;
+  request.profile_path = QString::fromStdString(testing::DemoProfile());
+  request.demo_dir = QString::fromStdString(folder.path());
+  ASSERT_TRUE(FormCreate(form, &window, request));
+  window.show();
+  bool answer = false;
+  int asked = 0;
+  window.SetCloseQuestion([&](QWidget*, const QString& text) {
+    ++asked;
+    EXPECT_EQ(text, QString::fromUtf8(kCloseDuringRunQuestion));
+    return answer;
+  });
+  form.Settings.TimeSleep.Set("20000");
+  form.run.StartRun();
+  ASSERT_TRUE(testing::WaitFor([&] { return form.machine.Simulator()->PutDowns().size() >= 2; }));
+
+  window.close();  // "Нет": nothing changes
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(form.run.RunActive());
+
+  answer = true;
+  window.close();
+  EXPECT_EQ(asked, 2);
+  ASSERT_TRUE(testing::WaitFor([&] {
+    QApplication::processEvents();
+    return !window.isVisible();
+  })) << "the window did not close";
+  EXPECT_FALSE(form.run.RunActive());
+  EXPECT_FALSE(form.run.Progress.Read().gripper_closed);  // no tile left hanging in the gripper
+  EXPECT_NEAR(form.Position.PosZ.load(), StrToFloat(form.project.FlatLevel.Get()), 0.1);  // within a step
+  for (const auto& put_down : form.machine.Simulator()->PutDowns()) EXPECT_TRUE(put_down.tile_held);
+}
 
 TEST(DemoWindow, OnePressOfStartLaysTheFirstMatrix) {
   const testing::TempDir folder("demo-window");
@@ -46,8 +87,8 @@ TEST(DemoWindow, OnePressOfStartLaysTheFirstMatrix) {
     ASSERT_TRUE(start->isEnabled());
     QTest::mouseClick(start, Qt::LeftButton);
     // The whole matrix: minutes under the sanitizers.
-    ASSERT_TRUE(testing::WaitFor([&] { return form.run.CurrentPhase() == RunControl::Phase::Idle; },
-                                 std::chrono::minutes(4)))
+    ASSERT_TRUE(
+        testing::WaitFor([&] { return form.run.CurrentPhase() == RunControl::Phase::Idle; }, std::chrono::minutes(4)))
         << "the run did not end";
     QApplication::processEvents();
 
