@@ -73,11 +73,13 @@ int StrToIntDef(std::string_view text, int fallback) {
   return TryStrToInt(text, value) ? value : fallback;
 }
 
-bool TryStrToFloat(std::string_view text, double& value) {
+namespace {
+
+// The text in the form strtod reads in the "C" locale, or nothing when it is no decimal number.
+bool NormalizeFloatText(std::string_view text, std::string& normalized) {
   const char separator = DecimalSeparator();
   std::size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
-  std::string normalized;  // what strtod reads in the "C" locale
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) normalized += text[i++];
   int mantissa_digits = 0;
   while (i < text.size() && IsDigit(text[i])) normalized += text[i++], ++mantissa_digits;
@@ -96,10 +98,16 @@ bool TryStrToFloat(std::string_view text, double& value) {
     if (exponent_digits == 0) return false;
   }
   while (i < text.size() && IsBlank(text[i])) ++i;
-  if (i != text.size()) return false;
-  errno = 0;
+  return i == text.size();
+}
+
+}  // namespace
+
+bool TryStrToFloat(std::string_view text, double& value) {
+  std::string normalized;
+  if (!NormalizeFloatText(text, normalized)) return false;
   char* end = nullptr;
-  double parsed = std::strtod(normalized.c_str(), &end);
+  const double parsed = std::strtod(normalized.c_str(), &end);
   if (end != normalized.c_str() + normalized.size() || !std::isfinite(parsed)) return false;
   value = parsed;
   return true;
@@ -111,13 +119,29 @@ double StrToFloat(std::string_view text) {
   return value;
 }
 
+bool TryStrToExtended(std::string_view text, long double& value) {
+  // The double parse decides what is a number and what is out of range; the extended one gives the digits.
+  double in_range = 0;
+  if (!TryStrToFloat(text, in_range)) return false;
+  std::string normalized;
+  NormalizeFloatText(text, normalized);
+  value = std::strtold(normalized.c_str(), nullptr);
+  return true;
+}
+
+long double StrToExtended(std::string_view text) {
+  long double value = 0;
+  if (!TryStrToExtended(text, value)) ThrowNotFloat(text);
+  return value;
+}
+
 std::string IntToStr(long long value) { return std::to_string(value); }
 
 namespace {
 
 // The significant digits of |value| and its decimal exponent (value = d.ddd × 10^exponent), `count` digits
 // correctly rounded by the C library.
-std::string SignificantDigits(double value, int count, int& exponent) {
+std::string SignificantDigits(long double value, int count, int& exponent) {
   char buffer[48];
   const auto [end, error] =
       std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value), std::chars_format::scientific, count - 1);
@@ -132,7 +156,7 @@ std::string SignificantDigits(double value, int count, int& exponent) {
 
 }  // namespace
 
-std::string FloatToStr(double value) {
+std::string FloatToStr(long double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
   if (value == 0) return "0";
@@ -174,7 +198,7 @@ namespace {
 long long CheckedInteger(long double integral, long double value) {
   constexpr long double kLimit = 9223372036854775808.0L;  // 2^63
   if (!(integral >= -kLimit && integral < kLimit))
-    throw ConvertError("'" + FloatToStr(static_cast<double>(value)) + "' is out of the integer range");
+    throw ConvertError("'" + FloatToStr(value) + "' is out of the integer range");
   return static_cast<long long>(integral);
 }
 

@@ -28,6 +28,11 @@ int StrToIntDef(std::string_view text, int fallback);
 // ("1e3", "2,5E-2"). Throws ConvertError "'<text>' is not a valid floating point value".
 double StrToFloat(std::string_view text);
 bool TryStrToFloat(std::string_view text, double& value);
+// The same text in extended precision, for the arithmetic that is done in extended (layout, arrival tests):
+// "3,1" is 3.0999999999999999999 here, where the double is 3.1000000000000000888. Values beyond the double
+// range are refused as StrToFloat refuses them, so that every value the program keeps fits a double.
+long double StrToExtended(std::string_view text);
+bool TryStrToExtended(std::string_view text, long double& value);
 
 std::string IntToStr(long long value);
 
@@ -35,7 +40,8 @@ std::string IntToStr(long long value);
 // ("1E15", "1E-6") only for magnitudes of 10^15 and more or below 0,00001. Every finite value reads back
 // with StrToFloat: at the top of the range, where 15 digits rounded would overflow, the digits are cut
 // instead (1.7976931348623157e308 gives "1,79769313486231E308").
-std::string FloatToStr(double value);
+// Takes extended values as they are (a double converts exactly).
+std::string FloatToStr(long double value);
 
 // The one checked conversion of a number to an integer, for every value that becomes a count, a height or a
 // step number. Nearest integer; a value exactly halfway goes to the even neighbour (2.5 -> 2, -2.5 -> -2).

@@ -47,17 +47,17 @@ void DigitisationTab::TakeFieldAndPictureSize() {
 void DigitisationTab::CalculateMatrixSize() {
   // The division's own errors come first, as the operator knows them; a layout that divides but makes no
   // sense (a negative field, element or seam, an element of no size) is refused before its count is shown.
-  const double mpx = StrToFloat(MPX.Get());
-  const double mdx = StrToFloat(Mdx.Get());
-  const double mdd_x = StrToFloat(MDd.Get());
+  const long double mpx = StrToExtended(MPX.Get());
+  const long double mdx = StrToExtended(Mdx.Get());
+  const long double mdd_x = StrToExtended(MDd.Get());
   const int mxc = ElementsPerMatrix(mpx, mdx, mdd_x);
   RequirePositive(mpx, MPX.Get(), kFieldSizeXCaption);
   RequirePositive(mdx, Mdx.Get(), kElementSizeXCaption);
   RequireNotNegative(mdd_x, MDd.Get(), kSeamWidthCaption);
   MXc.Set(IntToStr(mxc));
-  const double mpy = StrToFloat(MPY.Get());
-  const double mdy = StrToFloat(MDy.Get());
-  const double mdd_y = StrToFloat(MDd.Get());
+  const long double mpy = StrToExtended(MPY.Get());
+  const long double mdy = StrToExtended(MDy.Get());
+  const long double mdd_y = StrToExtended(MDd.Get());
   const int myc = ElementsPerMatrix(mpy, mdy, mdd_y);
   RequirePositive(mpy, MPY.Get(), kFieldSizeYCaption);
   RequirePositive(mdy, MDy.Get(), kElementSizeYCaption);
@@ -86,15 +86,15 @@ void DigitisationTab::CountMatrices() {
     Memo2.Add("Мозаики палитра № " + portal + " - " + IntToStr(counts[i]) + " шт");
   }
 
-  const double mdx = StrToFloat(Mdx.Get());
-  const double mdd = StrToFloat(MDd.Get());
+  const long double mdx = StrToExtended(Mdx.Get());
+  const long double mdd = StrToExtended(MDd.Get());
   RequirePositive(mdx, Mdx.Get(), kElementSizeXCaption);
   RequireNotNegative(mdd, MDd.Get(), kSeamWidthCaption);
-  const double pitch_x = mdx + mdd;
+  const long double pitch_x = mdx + mdd;
   MMx.Set(FloatToStr(mxc * pitch_x));
-  const double mdy = StrToFloat(MDy.Get());
+  const long double mdy = StrToExtended(MDy.Get());
   RequirePositive(mdy, MDy.Get(), kElementSizeYCaption);
-  const double pitch_y = mdy + StrToFloat(MDd.Get());
+  const long double pitch_y = mdy + StrToExtended(MDd.Get());
   MMy.Set(FloatToStr(myc * pitch_y));
   Memo2.Add("Размер готовой мозаики: " + FloatToStr(pxw * pitch_x) + " мм в ширину и " + FloatToStr(pyh * pitch_y) +
             " мм в высоту");

@@ -7,11 +7,13 @@
 namespace rzk {
 
 std::string PositionText(double position) {
-  const double thousandths = position * 1000.0;
-  // From 2^52 on every double is a whole number, so there is nothing to round; beyond the range of a
-  // 64-bit integer (or for inf and NaN) rounding would not even be defined.
-  if (!(std::fabs(thousandths) < 4503599627370496.0)) return FloatToStr(position);
-  return FloatToStr(static_cast<double>(Round(thousandths)) / 1000.0);
+  // The product is taken in extended precision: 0.0125 (a double a little above it) times 1000 is then a
+  // little above 12.5 and rounds to 13, where a double product would be exactly 12.5 and go to 12.
+  const long double thousandths = static_cast<long double>(position) * 1000.0L;
+  // From 2^63 on every extended value is a whole number, so there is nothing to round (and no 64-bit integer
+  // to round to); inf and NaN are shown as they are.
+  if (!(std::fabs(thousandths) < 9223372036854775808.0L)) return FloatToStr(position);
+  return FloatToStr(static_cast<long double>(Round(thousandths)) / 1000.0L);
 }
 
 void PositionDisplay::TimerTabloTimer() {

@@ -25,10 +25,9 @@ void WorkCycle::FireWorkPass() {
   labels_.Label76.Set(kRowPrefix + IntToStr(Round(element->X)));
   labels_.Label77.Set(kColumnPrefix + IntToStr(Round(element->Y)));
 
-  const MotionSettings& settings = machine_.Mechanics;
-  const double xd = settings.StepSize(Axis::X).ForWork();
-  const double yd = settings.StepSize(Axis::Y).ForWork();
-  const double zd = settings.StepSize(Axis::Z).ForWork();
+  const long double xd = ArrivalStep(Axis::X);
+  const long double yd = ArrivalStep(Axis::Y);
+  const long double zd = ArrivalStep(Axis::Z);
 
   if (!work_.TilePicked.Get()) PortalPhase(*element, index, xd, yd, zd, /*laying=*/false);
 

@@ -12,8 +12,8 @@ void WorkCycle::GoToFlatLevel() {
   std::atomic<double>& z = motion_.Position.PosZ;
   for (;;) {
     // Both read afresh at every step, as the operator may change them while Z moves.
-    const double flat_level = IntOf(tab_.FlatLevel.Get(), "FlatLevel");
-    const double zd = settings.StepSize(Axis::Z).ForWork();
+    const long double flat_level = IntOf(tab_.FlatLevel.Get(), "FlatLevel");
+    const long double zd = ArrivalStep(Axis::Z);
     if (!(std::fabs(z.load() - flat_level) > zd)) return;
     if (LimitActive()) {
       thread_.PauseRun();
@@ -21,7 +21,8 @@ void WorkCycle::GoToFlatLevel() {
       SetStatus(kLimitSwitchMessage);
       return;
     }
-    const long long left = Motion::StepsLeftAfterNext(z.load() - flat_level, zd);
+    const long long left =
+        Motion::StepsLeftAfterNext(static_cast<double>(z.load() - flat_level), settings.StepSize(Axis::Z).ForWork());
     if (z.load() - flat_level > zd) motion_.Step(Axis::Z, Travel::Minus, left);
     if (z.load() - flat_level < -zd) motion_.Step(Axis::Z, Travel::Plus, left);
     motion_.Pacer.Wait();

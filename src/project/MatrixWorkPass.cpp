@@ -24,11 +24,10 @@ void WorkCycle::MatrixWorkPass() {
   labels_.Label76.Set(kRowPrefix + IntToStr(index / row_length));
   labels_.Label77.Set(kColumnPrefix + IntToStr(index % row_length));
 
-  const double release_height = static_cast<double>(Round(FloatOf(tab_.EZ.Get(), "EZ")));
-  const MotionSettings& settings = machine_.Mechanics;
-  const double xd = settings.StepSize(Axis::X).ForWork();
-  const double yd = settings.StepSize(Axis::Y).ForWork();
-  const double zd = settings.StepSize(Axis::Z).ForWork();
+  const long double release_height = static_cast<long double>(Round(ExtendedOf(tab_.EZ.Get(), "EZ")));
+  const long double xd = ArrivalStep(Axis::X);
+  const long double yd = ArrivalStep(Axis::Y);
+  const long double zd = ArrivalStep(Axis::Z);
 
   if (!work_.TilePicked.Get()) PortalPhase(*element, index, xd, yd, zd, /*laying=*/true);
 

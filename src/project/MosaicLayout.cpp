@@ -16,16 +16,16 @@ void RequireNotNegative(double value, const std::string& text, const char* capti
   if (!(value >= 0)) throw Error(std::string("Значение \"") + caption + "\" не может быть меньше нуля: '" + text + "'");
 }
 
-double Divide(double dividend, double divisor) {
+long double Divide(long double dividend, long double divisor) {
   if (divisor == 0)
     throw Error(dividend == 0 || std::isnan(dividend) ? kInvalidOperationMessage : kDivisionByZeroMessage);
   return dividend / divisor;
 }
 
-int ElementsPerMatrix(double field_mm, double element_mm, double seam_mm) {
-  const double quotient = Divide(field_mm, element_mm + seam_mm);
+int ElementsPerMatrix(long double field_mm, long double element_mm, long double seam_mm) {
+  const long double quotient = Divide(field_mm, element_mm + seam_mm);
   // Round() is only defined on values it can represent; a field of 1E300 mm is no layout.
-  if (!std::isfinite(quotient) || std::fabs(quotient) > 4.0 * std::numeric_limits<int>::max())
+  if (!std::isfinite(quotient) || std::fabs(quotient) > 4.0L * std::numeric_limits<int>::max())
     throw Error(kInvalidOperationMessage);
   const long long nearest = Round(quotient);
   if (nearest > std::numeric_limits<int>::max() || nearest < std::numeric_limits<int>::min())

@@ -30,14 +30,17 @@ inline constexpr const char kPictureHeightCaption[] = "Размер изобра
 void RequirePositive(double value, const std::string& text, const char* caption);
 void RequireNotNegative(double value, const std::string& text, const char* caption);
 
-// dividend / divisor in floating point. Throws Error (kDivisionByZeroMessage for a non-zero dividend,
+// dividend / divisor in extended precision. Throws Error (kDivisionByZeroMessage for a non-zero dividend,
 // kInvalidOperationMessage for 0 / 0) when the divisor is 0.
-double Divide(double dividend, double divisor);
+long double Divide(long double dividend, long double divisor);
 
 // The nearest integer of field / (element + seam), halves to the even neighbour: as many pitches as fit into
 // the work field, to the nearest whole element. 1000 / (10 + 1) gives 91, 25 / (9 + 1) gives 2, 35 / 10 gives
-// 4. Throws Error when the pitch is 0 or the result does not fit 32 bits.
-int ElementsPerMatrix(double field_mm, double element_mm, double seam_mm);
+// 4. The sum and the quotient are extended, from values read in extended (StrToExtended), so that cases near
+// a half come out as extended arithmetic has them: 8 / (3,1 + 0,1) is a little above 2.5 and gives 3 (in
+// doubles it would be exactly 2.5 and give 2). Throws Error when the pitch is 0 or the result does not fit
+// 32 bits.
+int ElementsPerMatrix(long double field_mm, long double element_mm, long double seam_mm);
 
 // trunc(pixels / per_matrix) + 1: the matrices along one picture axis. The one is added also when the
 // division leaves no remainder (100 pixels at 10 give 11), and project generation makes exactly this many.

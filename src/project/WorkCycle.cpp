@@ -91,14 +91,20 @@ WorkCycle::Portal WorkCycle::PortalOf(int p, int index) const {
   const StringGrid& grid = portals_.sgPortals;
   const std::string name = "Портал " + IntToStr(p);
   Portal portal;
-  portal.x = FloatOf(grid.Cell(PortalTable::kXCol, row.value), (name + ", X").c_str());
-  portal.y = FloatOf(grid.Cell(PortalTable::kYCol, row.value), (name + ", Y").c_str());
-  portal.z = FloatOf(grid.Cell(PortalTable::kZCol, row.value), (name + ", Z").c_str());
+  portal.x = ExtendedOf(grid.Cell(PortalTable::kXCol, row.value), (name + ", X").c_str());
+  portal.y = ExtendedOf(grid.Cell(PortalTable::kYCol, row.value), (name + ", Y").c_str());
+  portal.z = ExtendedOf(grid.Cell(PortalTable::kZCol, row.value), (name + ", Z").c_str());
   portal.color = portals_.PortalColor(row);
   return portal;
 }
 
-bool WorkCycle::StepXYToward(double dx, double dy, double xd, double yd) {
+long double WorkCycle::ArrivalStep(Axis axis) const {
+  const StepSize step = machine_.Mechanics.StepSize(axis);
+  step.ForWork();  // throws for a text that is no number or a step that is not above 0
+  return StrToExtended(step.Text());
+}
+
+bool WorkCycle::StepXYToward(long double dx, long double dy, long double xd, long double yd) {
   if (dx > xd) motion_.Step(Axis::X, Travel::Plus, Motion::StepsLeftAfterNext(dx, xd));
   if (dx < -xd) motion_.Step(Axis::X, Travel::Minus, Motion::StepsLeftAfterNext(dx, xd));
   if (dy > yd) motion_.Step(Axis::Y, Travel::Plus, Motion::StepsLeftAfterNext(dy, yd));
@@ -106,17 +112,18 @@ bool WorkCycle::StepXYToward(double dx, double dy, double xd, double yd) {
   return std::fabs(dx) <= xd && std::fabs(dy) <= yd;
 }
 
-void WorkCycle::StepZToward(double dz, double zd) {
+void WorkCycle::StepZToward(long double dz, long double zd) {
   if (dz > zd) motion_.Step(Axis::Z, Travel::Plus, Motion::StepsLeftAfterNext(dz, zd));
   if (dz < -zd) motion_.Step(Axis::Z, Travel::Minus, Motion::StepsLeftAfterNext(dz, zd));
 }
 
-void WorkCycle::PortalPhase(const WorkElement& element, int index, double xd, double yd, double zd, bool laying) {
+void WorkCycle::PortalPhase(const WorkElement& element, int index, long double xd, long double yd, long double zd,
+                            bool laying) {
   const Portal portal = PortalOf(element.P, index);
   const MachinePosition& position = motion_.Position;
-  const double dx = portal.x - position.PosX.load();
-  const double dy = portal.y - position.PosY.load();
-  const double dz = portal.z - position.PosZ.load();
+  const long double dx = portal.x - position.PosX.load();
+  const long double dy = portal.y - position.PosY.load();
+  const long double dz = portal.z - position.PosZ.load();
   if (std::fabs(dx) > xd && std::fabs(dy) > yd) SetStatus(kStatusToPortal);
   if (!StepXYToward(dx, dy, xd, yd)) return;
   SetStatus(kStatusLowerZ);
@@ -133,16 +140,16 @@ void WorkCycle::PortalPhase(const WorkElement& element, int index, double xd, do
   StepZToward(dz, zd);
 }
 
-void WorkCycle::PositionPhase(const WorkElement& element, int index, std::optional<double> release_height, double xd,
-                              double yd, double zd) {
+void WorkCycle::PositionPhase(const WorkElement& element, int index, std::optional<long double> release_height,
+                              long double xd, long double yd, long double zd) {
   const MachinePosition& position = motion_.Position;
-  const double dx = element.X - position.PosX.load();
-  const double dy = element.Y - position.PosY.load();
+  const long double dx = static_cast<long double>(element.X) - position.PosX.load();
+  const long double dy = static_cast<long double>(element.Y) - position.PosY.load();
   SetStatus(kStatusToPosition);
   if (!StepXYToward(dx, dy, xd, yd)) return;
   // Read when the head is over the element, like every setting at the moment of use.
-  const double target_z = release_height ? *release_height : PortalOf(element.P, index).z;
-  const double dz = target_z - position.PosZ.load();
+  const long double target_z = release_height ? *release_height : PortalOf(element.P, index).z;
+  const long double dz = target_z - position.PosZ.load();
   if (std::fabs(dz) <= zd) {
     SetStatus(kStatusRelease);
     // The tile must be taken in the journal before it is put down: then a power cut leaves it in doubt, asked

@@ -103,9 +103,11 @@ class WorkCycle {
 
  private:
   struct Portal {
-    double x = 0, y = 0, z = 0;
+    long double x = 0, y = 0, z = 0;  // extended, as every distance of the arrival tests
     TColor color = clBlack;
   };
+  // The step size of `axis` for the arrival tests: checked as StepSize::ForWork checks it, read in extended.
+  long double ArrivalStep(Axis axis) const;
   // Steps 2 to 5 of a pass: the stop position, the selected-portals search, the advance and the end of the
   // list. Returns the element to work, or nullptr when the pass ends here.
   const WorkElement* ChooseElement(const WorkState::Elements& elements);
@@ -113,14 +115,15 @@ class WorkCycle {
   Portal PortalOf(int p, int index) const;
   // For the distances dx, dy measured before: one step of X and of Y, each only when more than a step away.
   // Returns true when both were within a step (the head is there).
-  bool StepXYToward(double dx, double dy, double xd, double yd);
-  void StepZToward(double dz, double zd);
+  bool StepXYToward(long double dx, long double dy, long double xd, long double yd);
+  void StepZToward(long double dz, long double zd);
   // `laying`: a tile is taken here, and the journal is told so as soon as the gripper has closed.
-  void PortalPhase(const WorkElement& element, int index, double xd, double yd, double zd, bool laying);
+  void PortalPhase(const WorkElement& element, int index, long double xd, long double yd, long double zd,
+                   bool laying);
   // TilePicked set: X and Y to the element, then Z to `release_height` (laying) or, with nullopt, down to the
   // depth of the element's portal (burning); there the gripper opens and the element is marked placed.
-  void PositionPhase(const WorkElement& element, int index, std::optional<double> release_height, double xd, double yd,
-                     double zd);
+  void PositionPhase(const WorkElement& element, int index, std::optional<long double> release_height, long double xd,
+                     long double yd, long double zd);
   // Records the tile put down (or the hole burnt) at element `index` for the live view and the journal.
   void MarkElement(const WorkElement& element, int index, bool laying);
   // A pass after FinishElementAndEnd. Returns true when it took the pass over (the run ends, or the tile goes

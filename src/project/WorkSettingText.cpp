@@ -23,6 +23,14 @@ double FloatOf(const std::string& text, const char* name) {
   }
 }
 
+long double ExtendedOf(const std::string& text, const char* name) {
+  try {
+    return StrToExtended(text);
+  } catch (const ConvertError& error) {
+    throw ConvertError(std::string(name) + ": " + error.what());
+  }
+}
+
 int ElementIndexAt(const std::string& row, const std::string& column, const std::string& row_length,
                    const char* which) {
   const std::string position = std::string("Позиция ") + which;

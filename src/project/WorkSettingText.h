@@ -9,6 +9,8 @@ namespace rzk {
 // StrToInt / StrToFloat; a ConvertError gets "<name>: " before the toolkit's text.
 int IntOf(const std::string& text, const char* name);
 double FloatOf(const std::string& text, const char* name);
+// StrToExtended, named the same way: for the distances and steps of the arrival tests, which are extended.
+long double ExtendedOf(const std::string& text, const char* name);
 
 // (row - 1) * row_length + column - 1 for the row and column texts of a start or stop position (counted from
 // 1) and the KXS text. `which` ("Старт", "Стоп") names the position in the error.

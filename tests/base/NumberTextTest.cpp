@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "base/Error.h"
 #include "base/NumberText.h"
@@ -161,6 +163,33 @@ TEST_P(SeparatorTest, WhateverIsWrittenReadsBack) {
 
 INSTANTIATE_TEST_SUITE_P(BothSeparators, SeparatorTest, ::testing::Values(',', '.'),
                          [](const auto& info) { return info.param == ',' ? "Comma" : "Point"; });
+
+TEST_P(SeparatorTest, ExtendedReadsTheSameTextsWithMoreDigits) {
+  struct Case {
+    std::string text;
+    long double value;
+    bool beyond_a_double;  // the extended value has digits that the double lacks
+  };
+  const Case cases[] = {
+      {D("3,1"), 3.1L, true},  {D(" -0,1 "), -0.1L, true},
+      {"8", 8.0L, false},      {D("2,5E-2"), 2.5e-2L, true},
+      {D("0,5"), 0.5L, false}, {D("1,7976931348623157E308"), 1.7976931348623157e308L, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StrToExtended(c.text), c.value) << c.text;
+    EXPECT_EQ(StrToExtended(c.text) != static_cast<long double>(StrToFloat(c.text)), c.beyond_a_double) << c.text;
+  }
+  for (const std::string& text : std::vector<std::string>{"", "abc", "1e309", "-1e400", D("1,2,3")}) {
+    long double value = 0;
+    EXPECT_FALSE(TryStrToExtended(text, value)) << text;
+    try {
+      StrToExtended(text);
+      ADD_FAILURE() << text;
+    } catch (const ConvertError& e) {
+      EXPECT_EQ(std::string(e.what()), "'" + text + "' is not a valid floating point value");
+    }
+  }
+}
 
 TEST(Rounding, HalfToEvenAndTruncation) {
   struct Case {

@@ -54,7 +54,9 @@ TEST_P(DigitisationTabTest, MatrixSizeIsTheNearestWholeNumberOfPitches) {
     const char *field, *element, *seam, *expected;
   };
   for (const Case& c : {Case{"1000", "10", "1", "91"}, Case{"25", "9", "1", "2"}, Case{"35", "9", "1", "4"},
-                        Case{"30", "2,5", "0,5", "10"}, Case{" 44", "10", "0", "4"}}) {
+                        Case{"30", "2,5", "0,5", "10"}, Case{" 44", "10", "0", "4"},
+                        // Near a half: the extended quotient lies a little above it, the double one on it.
+                        Case{"8", "3,1", "0,1", "3"}, Case{"4", "0,7", "0,9", "3"}, Case{"6", "2,3", "0,1", "3"}}) {
     SCOPED_TRACE(c.field);
     rig_.tab.MPX.Set(Decimal(c.field));
     rig_.tab.Mdx.Set(Decimal(c.element));

@@ -110,6 +110,25 @@ TEST_P(LayingPass, ExactlyOneStepFromThePortalIsArrivedAndTwoStepsAreNot) {
   }
 }
 
+TEST_P(LayingPass, ArrivalIsTestedInExtendedPrecision) {
+  // Portal X 30,50000000000000001 is 30.5 as a double, exactly one step of 0,5 from the head at 30: a double
+  // test would take the head as arrived and grip. In extended the portal is a little more than a step away.
+  PassRig rig;
+  rig.MoveHeadTo(30, 5, 2);
+  rig.portals.sgPortals.SetCell(PortalTable::kXCol, 1, Typed("30,50000000000000001"));
+  rig.cycle.MatrixWorkPass();
+  EXPECT_FALSE(rig.tab.Work.TilePicked.Get());
+  EXPECT_FALSE(rig.Sim().GripperClosed());
+  EXPECT_NEAR(rig.motion.Position.PosX.load(), 30.5, 1e-9);
+
+  // Exactly a step away in extended as well: there.
+  PassRig there;
+  there.MoveHeadTo(30, 5, 2);
+  there.portals.sgPortals.SetCell(PortalTable::kXCol, 1, Typed("30,5"));
+  there.cycle.MatrixWorkPass();
+  EXPECT_TRUE(there.tab.Work.TilePicked.Get());
+}
+
 TEST_P(LayingPass, ReleaseHeightIsEZToTheNearestIntegerHalvesToEven) {
   struct Case {
     std::string ez;

@@ -26,7 +26,9 @@ TEST_P(PositionTextTest, RoundsToThousandthsAndWritesTheGeneralFormat) {
         Case{12.3456, "12,346"}, Case{-0.1, "-0,1"}, Case{0.0, "0"}, Case{999.9996, "1000"},
         Case{-1234.5678, "-1234,568"},
         // Exact halves of a thousandth (binary fractions) go to the even neighbour.
-        Case{0.0625, "0,062"}, Case{0.1875, "0,188"}, Case{-0.0625, "-0,062"}, Case{-0.1875, "-0,188"}}) {
+        Case{0.0625, "0,062"}, Case{0.1875, "0,188"}, Case{-0.0625, "-0,062"}, Case{-0.1875, "-0,188"},
+        // Near a half: the product with 1000 is taken in extended, where these doubles lie off the half.
+        Case{0.0125, "0,013"}, Case{-0.0125, "-0,013"}, Case{0.0025, "0,003"}, Case{0.0375, "0,037"}}) {
     EXPECT_EQ(PositionText(c.position), Decimal(c.text)) << c.position;
   }
 }
