@@ -204,28 +204,27 @@ bool WorkCycle::WindDown(const WorkElement* element, bool laying) {
     return true;
   }
   const MachinePosition& position = motion_.Position;
-  const MotionSettings& settings = machine_.Mechanics;
-  const double xd = settings.StepSize(Axis::X).ForWork();
-  const double yd = settings.StepSize(Axis::Y).ForWork();
+  const long double xd = ArrivalStep(Axis::X);
+  const long double yd = ArrivalStep(Axis::Y);
   // Over its place the tile is put down as usual; on its way it goes back.
-  if (std::fabs(element->X - position.PosX.load()) <= xd && std::fabs(element->Y - position.PosY.load()) <= yd)
+  if (std::fabs(static_cast<long double>(element->X) - position.PosX.load()) <= xd &&
+      std::fabs(static_cast<long double>(element->Y) - position.PosY.load()) <= yd)
     return false;
   PutBackPass(*element, work_.ElementIndex.Get());
   return true;
 }
 
 void WorkCycle::PutBackPass(const WorkElement& element, int index) {
-  const MotionSettings& settings = machine_.Mechanics;
-  const double xd = settings.StepSize(Axis::X).ForWork();
-  const double yd = settings.StepSize(Axis::Y).ForWork();
-  const double zd = settings.StepSize(Axis::Z).ForWork();
+  const long double xd = ArrivalStep(Axis::X);
+  const long double yd = ArrivalStep(Axis::Y);
+  const long double zd = ArrivalStep(Axis::Z);
   const Portal portal = PortalOf(element.P, index);
   const MachinePosition& position = motion_.Position;
-  const double dx = portal.x - position.PosX.load();
-  const double dy = portal.y - position.PosY.load();
+  const long double dx = portal.x - position.PosX.load();
+  const long double dy = portal.y - position.PosY.load();
   SetStatus(kStatusPutBack);
   if (!StepXYToward(dx, dy, xd, yd)) return;
-  const double dz = portal.z - position.PosZ.load();
+  const long double dz = portal.z - position.PosZ.load();
   if (std::fabs(dz) <= zd) {
     machine_.Signals.Control1Off();
     progress_.SetGripper(false);
