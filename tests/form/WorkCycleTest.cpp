@@ -115,7 +115,7 @@ TEST_P(LayingPass, ArrivalIsTestedInExtendedPrecision) {
   // test would take the head as arrived and grip. In extended the portal is a little more than a step away.
   PassRig rig;
   rig.MoveHeadTo(30, 5, 2);
-  rig.portals.sgPortals.SetCell(PortalTable::kXCol, 1, Typed("30,50000000000000001"));
+  rig.portals.sgPortals.SetCell(PortalTable::kXCol, 1, Decimal("30,50000000000000001"));
   rig.cycle.MatrixWorkPass();
   EXPECT_FALSE(rig.tab.Work.TilePicked.Get());
   EXPECT_FALSE(rig.Sim().GripperClosed());
@@ -124,7 +124,7 @@ TEST_P(LayingPass, ArrivalIsTestedInExtendedPrecision) {
   // Exactly a step away in extended as well: there.
   PassRig there;
   there.MoveHeadTo(30, 5, 2);
-  there.portals.sgPortals.SetCell(PortalTable::kXCol, 1, Typed("30,5"));
+  there.portals.sgPortals.SetCell(PortalTable::kXCol, 1, Decimal("30,5"));
   there.cycle.MatrixWorkPass();
   EXPECT_TRUE(there.tab.Work.TilePicked.Get());
 }
