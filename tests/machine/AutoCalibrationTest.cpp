@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <mutex>
+#include <vector>
+
 #include "MotionRig.h"
 #include "base/Error.h"
 #include "machine/AutoCalibration.h"
@@ -22,25 +26,53 @@ StepPosition WithAxis(StepPosition position, SimAxis axis, long long value) {
 
 class AutoCalibrationTest : public ::testing::Test {
  protected:
-  void ExpectPanelsLocked(bool locked) {
+  std::vector<BoolField*> Panels() {
     AutoCalibration& c = rig_.calibration;
-    for (BoolField* panel :
-         {&c.Panel1Enabled, &c.Panel2Enabled, &c.Panel4Enabled, &c.Panel6Enabled, &c.Panel7Enabled}) {
-      EXPECT_EQ(panel->Get(), !locked);
-    }
+    return {&c.Panel1Enabled, &c.Panel2Enabled, &c.Panel4Enabled, &c.Panel6Enabled, &c.Panel7Enabled};
+  }
+  void ExpectPanelsLocked(bool locked) {
+    for (BoolField* panel : Panels()) EXPECT_EQ(panel->Get(), !locked);
   }
 
   MotionRig rig_;
 };
 
+// Every value a field takes, from whichever thread sets it: the calibration thread may unlock the panels
+// before the test looks at them, so the test reads what happened rather than what is.
+class FieldHistory {
+ public:
+  explicit FieldHistory(BoolField& field) : field_(field) {
+    id_ = field_.Subscribe([this] {
+      std::lock_guard lock(mutex_);
+      values_.push_back(field_.Get());
+    });
+  }
+  ~FieldHistory() { field_.Unsubscribe(id_); }
+  FieldHistory(const FieldHistory&) = delete;
+  FieldHistory& operator=(const FieldHistory&) = delete;
+  std::vector<bool> Values() const {
+    std::lock_guard lock(mutex_);
+    return values_;
+  }
+
+ private:
+  BoolField& field_;
+  int id_ = 0;
+  mutable std::mutex mutex_;
+  std::vector<bool> values_;
+};
+
 TEST_F(AutoCalibrationTest, DrivesEveryAxisOntoItsSwitchAndUnlocksThePanels) {
   // From the start position all three switches are the same number of steps away in - travel (Y and Z
   // direction outputs are still low, which is - with level "1").
+  std::vector<std::unique_ptr<FieldHistory>> histories;
+  for (BoolField* panel : Panels()) histories.push_back(std::make_unique<FieldHistory>(*panel));
   rig_.calibration.AutoCalibrateClick();
-  ExpectPanelsLocked(true);
   EXPECT_FALSE(rig_.calibration.AutoCalibrateEnabled.Get());
   EXPECT_TRUE(rig_.calibration.StopCalibrateEnabled.Get());
   WaitUntilEnded(rig_.machine.TH1);
+  // Locked by the click, unlocked once, at the end of the calibration.
+  for (const auto& history : histories) EXPECT_EQ(history->Values(), (std::vector<bool>{false, true}));
 
   SimulatedMachine& sim = rig_.Sim();
   for (SimAxis axis : kAxes) {
