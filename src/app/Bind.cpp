@@ -180,7 +180,12 @@ void BindMemo(QPlainTextEdit* memo, const TextLines& lines) {
     auto now = lines.Lines();
     const bool appended = now.size() >= shown->size() && std::equal(shown->begin(), shown->end(), now.begin());
     if (appended) {
-      for (std::size_t i = shown->size(); i < now.size(); ++i) memo->appendPlainText(Q(now[i]));
+      // One append for all the new lines: a million of them one by one would hold the window for minutes.
+      if (now.size() > shown->size()) {
+        QString text;
+        for (std::size_t i = shown->size(); i < now.size(); ++i) text += (i > shown->size() ? "\n" : "") + Q(now[i]);
+        memo->appendPlainText(text);
+      }
     } else {
       QString text;
       for (std::size_t i = 0; i < now.size(); ++i) text += (i ? "\n" : "") + Q(now[i]);

@@ -137,7 +137,38 @@ std::vector<std::string> DistanceLogLines(const DistanceLog& log) {
   lines.push_back("Расстояний: " + IntToStr(log.count) + " (не выведены по одному), наименьшее ненулевое: " +
                   (log.smallest_nonzero < 0 ? std::string("нет") : IntToStr(log.smallest_nonzero)) +
                   ", наибольшее: " + IntToStr(log.largest));
+  if (log.merging_spreads.size() == std::size(kMergedShares)) {
+    std::string line = "Разброс, при котором сливаются";
+    for (std::size_t k = 0; k < std::size(kMergedShares); ++k)
+      line += std::string(k ? "," : "") + " " + IntToStr(kMergedShares[k]) +
+              " % цветов: " + IntToStr(log.merging_spreads[k]);
+    lines.push_back(line);
+  }
   return lines;
+}
+
+std::vector<int> MergingSpreads(const std::vector<TColor>& palette) {
+  const std::size_t n = palette.size();
+  if (n < 2) return {};
+  const PaletteChannels ch(palette);
+  std::vector<float> nearest(n, std::numeric_limits<float>::infinity());
+  float d[kBlock];
+  for (std::size_t i = 0; i < n; ++i) {
+    float best = std::numeric_limits<float>::infinity();
+    for (std::size_t j = 0; j < n; j += kBlock) {
+      BlockDistances(ch, j, ch.r[i], ch.g[i], ch.b[i], d);
+      if (i >= j && i < j + kBlock) d[i - j] = std::numeric_limits<float>::infinity();  // not itself
+      for (int k = 0; k < kBlock; ++k) best = std::min(best, d[k]);
+    }
+    nearest[i] = best;
+  }
+  std::sort(nearest.begin(), nearest.end());
+  std::vector<int> spreads;
+  for (const int share : kMergedShares) {
+    const std::size_t count = std::max<std::size_t>(1, (n * static_cast<std::size_t>(share) + 99) / 100);
+    spreads.push_back(static_cast<int>(nearest[count - 1]) + 1);
+  }
+  return spreads;
 }
 
 std::optional<std::vector<TColor>> OptimisePalette(std::vector<TColor> palette, int limit, DistanceLog& log,
@@ -261,6 +292,8 @@ std::optional<OptimisationResult> OptimiseColours(Bitmap& picture, const std::ve
   ProgressMeter meter(progress, 2 * pixels + n * n + n * n);
   auto changed_palette = OptimisePalette(palette, limit, result.log, meter);
   if (!changed_palette) return std::nullopt;
+  // The palette as it was, before the pass pulled colours together.
+  if (result.log.count > kMaxLoggedDistances) result.log.merging_spreads = MergingSpreads(palette);
   result.palette = std::move(*changed_palette);
   auto changed = ApplyOptimisedPalette(picture, result.palette, limit, meter);
   if (!changed) return std::nullopt;

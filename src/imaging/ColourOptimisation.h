@@ -24,9 +24,10 @@
 
 namespace rzk {
 
-// Up to this many distances an optimisation logs each one; beyond it the log gets one summary line, since a
-// picture with thousands of colours would add millions of lines and bury the log.
-constexpr std::int64_t kMaxLoggedDistances = 4096;
+// Up to this many distances (a palette of 1000 colours) an optimisation logs each one: the operator chooses a
+// spread from them. Beyond it the log gets a summary line and the spreads that would merge 1, 10 and 50 % of
+// the colours, since a picture with thousands of colours would add many millions of lines.
+constexpr std::int64_t kMaxLoggedDistances = 1000000;
 
 // The distances the palette pass computed, in the order computed.
 struct DistanceLog {
@@ -36,9 +37,21 @@ struct DistanceLog {
   // -1 when there was none.
   int smallest_nonzero = -1;
   int largest = -1;
+  // With the summary only: the smallest spreads that merge at least 1, 10 and 50 % of the palette's colours,
+  // each with another entry (see MergingSpreads); empty when every distance is listed.
+  std::vector<int> merging_spreads;
 };
 
-// The lines Memo4 receives: one per distance, or a summary line when there are too many.
+// The shares of colours, in percent, for which DistanceLog::merging_spreads are given.
+inline constexpr int kMergedShares[] = {1, 10, 50};
+
+// For each share of kMergedShares: the smallest spread s at which at least that share of the entries of
+// `palette` (rounded up, at least one) has another entry closer than s, that is the nearest-other-entry
+// distance of that entry plus one. A palette of fewer than two entries gives none.
+std::vector<int> MergingSpreads(const std::vector<TColor>& palette);
+
+// The lines Memo4 receives: one per distance, or a summary line when there are too many, followed by the
+// merging spreads when the log has them.
 std::vector<std::string> DistanceLogLines(const DistanceLog& log);
 
 struct OptimisationResult {

@@ -360,16 +360,34 @@ TEST(ColoursTabTest, OptimisationReadsTheSpreadOnlyWithAPalette) {
   EXPECT_EQ(tab.Memo4.Count(), 0u);
 }
 
-TEST(ColoursTabTest, OptimisationOfManyColoursWritesOneSummaryLine) {
-  std::vector<TColor> pixels;
-  for (int i = 0; i < 100; ++i) pixels.push_back(RGBToColor(i, 0, 0));
-  ColoursTab tab;
-  tab.OpenPicture(PictureOf(100, 1, pixels), "ramp.bmp");
-  ASSERT_TRUE(tab.ExtractPalette());
-  ASSERT_TRUE(tab.OptimiseColours());
-  EXPECT_THAT(tab.Memo4.Lines(),
-              ElementsAre("Расстояний: 10000 (не выведены по одному), наименьшее ненулевое: 30, наибольшее: " +
-                          IntToStr(30 * 99 * 99)));
+TEST(ColoursTabTest, OptimisationListsEveryDistanceInOneUpdateAndSummarisesBeyondAMillion) {
+  struct Case {
+    int colours;  // colour i is red i % 256, green i / 256
+    std::size_t lines;
+  };
+  for (const Case c : {Case{100, 10000}, Case{1000, 1000000}, Case{1001, 2}}) {
+    SCOPED_TRACE(c.colours);
+    std::vector<TColor> pixels;
+    for (int i = 0; i < c.colours; ++i) pixels.push_back(RGBToColor(i % 256, i / 256, 0));
+    ColoursTab tab;
+    tab.Memo4.Add("старая строка");
+    tab.OpenPicture(PictureOf(c.colours, 1, pixels), "ramp.bmp");
+    ASSERT_TRUE(tab.ExtractPalette());
+    int updates = 0;
+    tab.Memo4.Subscribe([&] { ++updates; });
+    ASSERT_TRUE(tab.OptimiseColours());
+    EXPECT_EQ(updates, 1);  // the window redraws the memo once, not once a line
+    const std::vector<std::string> lines = tab.Memo4.Lines();
+    ASSERT_EQ(lines.size(), 1 + c.lines);
+    EXPECT_EQ(lines[0], "старая строка");
+    if (c.lines > 2) {
+      EXPECT_EQ(lines[1], "0");
+      EXPECT_EQ(lines[2], "30");
+    } else {
+      EXPECT_EQ(lines[1].rfind("Расстояний: 1002001 (не выведены по одному)", 0), 0u) << lines[1];
+      EXPECT_EQ(lines[2], "Разброс, при котором сливаются 1 % цветов: 31, 10 % цветов: 31, 50 % цветов: 31");
+    }
+  }
 }
 
 TEST(ColoursTabTest, ACancelledPassChangesNothing) {

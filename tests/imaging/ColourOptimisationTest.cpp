@@ -188,12 +188,13 @@ TEST(DistanceLogLinesTest, SummarisesALogTooLongToList) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"listed", {3, {0, 11, 0}, 11, 11}, {"0", "11", "0"}},
+      {"listed", {3, {0, 11, 0}, 11, 11, {}}, {"0", "11", "0"}},
       {"summary",
-       {5000, {}, 11, 650250},
-       {"Расстояний: 5000 (не выведены по одному), наименьшее ненулевое: 11, наибольшее: 650250"}},
+       {5000, {}, 11, 650250, {12, 56, 300}},
+       {"Расстояний: 5000 (не выведены по одному), наименьшее ненулевое: 11, наибольшее: 650250",
+        "Разброс, при котором сливаются 1 % цветов: 12, 10 % цветов: 56, 50 % цветов: 300"}},
       {"summary of equal colours",
-       {5000, {}, -1, 0},
+       {5000, {}, -1, 0, {}},
        {"Расстояний: 5000 (не выведены по одному), наименьшее ненулевое: нет, наибольшее: 0"}},
   };
   for (const Case& c : cases) {
@@ -203,21 +204,63 @@ TEST(DistanceLogLinesTest, SummarisesALogTooLongToList) {
 }
 
 TEST(OptimiseColoursTest, LogsASummaryBeyondTheLimitAndEveryDistanceUpToIt) {
-  // 64 colours give 4096 distances, the most that are listed; 65 give 4225.
-  for (int size : {64, 65}) {
+  // 1000 colours give 1,000,000 distances, the most that are listed; 1001 give 1,002,001. Colour i is red
+  // i % 256 and green 5 * (i / 256): each has a neighbour one red step (30) away.
+  for (int size : {1000, 1001}) {
+    SCOPED_TRACE(size);
     std::vector<TColor> palette;
-    for (int i = 0; i < size; ++i) palette.push_back(RGBToColor(i * 3, 0, 0));
+    for (int i = 0; i < size; ++i) palette.push_back(RGBToColor(i % 256, 5 * (i / 256), 0));
     Bitmap picture = PictureOf(1, 1, {palette[0]});
     auto result = OptimiseColours(picture, palette, 1);
     ASSERT_TRUE(result.has_value());
     const auto lines = DistanceLogLines(result->log);
-    if (size * size <= kMaxLoggedDistances) {
-      EXPECT_EQ(lines.size(), static_cast<std::size_t>(size * size));
+    if (static_cast<std::int64_t>(size) * size <= kMaxLoggedDistances) {
+      ASSERT_EQ(lines.size(), static_cast<std::size_t>(size * size));
+      EXPECT_EQ(lines[0], "0");
+      EXPECT_EQ(lines[1], "30");
+      EXPECT_EQ(lines[256], std::to_string(59 * 25));  // colour 256 is red 0, green 5
+      EXPECT_EQ(lines.back(), "0");
     } else {
-      EXPECT_THAT(lines, ElementsAre("Расстояний: 4225 (не выведены по одному), наименьшее ненулевое: 270, "
+      EXPECT_THAT(lines, ElementsAre("Расстояний: 1002001 (не выведены по одному), наименьшее ненулевое: 30, "
                                      "наибольшее: " +
-                                     std::to_string(30 * 192 * 192)));
+                                         std::to_string(30 * 255 * 255 + 59 * 15 * 15),
+                                     "Разброс, при котором сливаются 1 % цветов: 31, 10 % цветов: 31, 50 % "
+                                     "цветов: 31"));
     }
+  }
+}
+
+TEST(MergingSpreadsTest, SpreadsThatMergeAShareOfTheColours) {
+  struct Case {
+    const char* name;
+    std::vector<TColor> palette;
+    std::vector<int> spreads;  // for 1, 10 and 50 %
+  };
+  // 1001 colours: 40 in pairs one blue step (11) apart, 448 in rows four blue steps (176) apart, 512 in
+  // rows eight blue steps (704) apart, and white, far from all. Sorted nearest distances: 40 of 11, 448 of
+  // 176, 512 of 704, one larger: 1 % is the 11th colour, 10 % the 101st, 50 % the 501st.
+  std::vector<TColor> spaced;
+  for (int pair = 0; pair < 20; ++pair) {
+    spaced.push_back(RGBToColor(255, 0, pair * 12));
+    spaced.push_back(RGBToColor(255, 0, pair * 12 + 1));
+  }
+  for (int row = 0; row < 7; ++row)
+    for (int b = 0; b < 256; b += 4) spaced.push_back(RGBToColor(0, row * 4, b));
+  for (int row = 7; row < 23; ++row)
+    for (int b = 0; b < 256; b += 8) spaced.push_back(RGBToColor(0, row * 4, b));
+  spaced.push_back(RGBToColor(255, 255, 255));
+  ASSERT_EQ(spaced.size(), 1001u);
+  // A colour twice: its nearest other entry is at distance 0, merged by any spread from 1.
+  std::vector<TColor> doubled = {RGBToColor(1, 2, 3), RGBToColor(1, 2, 3), RGBToColor(200, 0, 0)};
+  const Case cases[] = {
+      {"spaced", spaced, {12, 177, 705}},
+      {"a colour twice", doubled, {1, 1, 1}},
+      {"two colours", {RGBToColor(0, 0, 0), RGBToColor(0, 0, 1)}, {12, 12, 12}},
+      {"one colour", {RGBToColor(0, 0, 0)}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MergingSpreads(c.palette), c.spreads);
   }
 }
 
