@@ -1,5 +1,6 @@
 // rzk-cli project show: a project file as the project tab opens it, and with --matrix the work elements that
 // choosing that matrix gives, in the order the work cycles go through them.
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -8,19 +9,43 @@
 #include "base/Color.h"
 #include "base/NumberText.h"
 #include "cli/Command.h"
+#include "form/BusyWaitRate.h"
+#include "profile/MachineProfile.h"
+#include "project/JobEstimate.h"
 #include "project/MatrixSelection.h"
 #include "project/ProjectLoading.h"
 
 namespace rzk::cli {
 namespace {
 
+// The time the machine of `profile_path` takes for `work`, from the start position at the default travel
+// height, as the project tab shows it after the matrix is chosen.
+double EstimateSeconds(const LoadedProject& project, const MatrixWork& work, const std::string& profile_path) {
+  MotionSettings settings;
+  PinSettings pins;
+  PortalTable portals;
+  ReadMachineProfile(ReadMachineProfileFile(profile_path), settings, pins, portals);
+  const PaceSettings pace = ReadPaceSettings(settings);
+  const double cycles_wait_us = pace.form == PaceForm::Cycles
+                                    ? static_cast<double>(std::max(StrToInt(settings.TimeSleep.Get()), -1) + 1LL) /
+                                          MeasureBusyWaitIterationsPerMicrosecond()
+                                    : 0;
+  const EstimateSource source{
+      work.elements,  0, [&project](int p) { return ProjectPortalNumber(project, p); }, WorkControls::kDefaultFlatLevel,
+      project.ezsize, {}};
+  return EstimateJobTime(EstimateJobFrom(source, portals, settings, {0, 0, 0}), pace, cycles_wait_us).seconds;
+}
+
 int RunProjectShow(std::vector<std::string>& args) {
   const std::optional<std::string> matrix_option = TakeOption(args, "--matrix");
+  const std::optional<std::string> profile_option = TakeOption(args, "--profile");
+  const bool estimate = TakeFlag(args, "--estimate");
   const std::string path = TakePositional(args, "FILE.rzk");
   ExpectNoMore(args);
   int matrix_number = 0;
   if (matrix_option && (!TryStrToInt(*matrix_option, matrix_number) || matrix_number < 1))
     throw UsageError("--matrix wants a matrix position from 1, not '" + *matrix_option + "'");
+  if (estimate && (!matrix_option || !profile_option)) throw UsageError("--estimate wants --matrix K and --profile F");
 
   const auto project = LoadProject(path);
   const ProjectDocument& doc = project->document;
@@ -33,6 +58,9 @@ int RunProjectShow(std::vector<std::string>& args) {
   if (matrix_option)
     work = BuildMatrixWork(*project, static_cast<std::size_t>(matrix_number - 1), StrToFloat(project->exsize),
                            StrToFloat(project->eysize), StrToFloat(project->dsize));
+
+  std::optional<double> seconds;
+  if (estimate) seconds = EstimateSeconds(*project, *work, *profile_option);
 
   std::ostream& out = std::cout;
   out << "Проект " << path << "\n"
@@ -71,12 +99,14 @@ int RunProjectShow(std::vector<std::string>& args) {
           << FloatToStr(e.X) << "\t" << FloatToStr(e.Y) << "\t" << e.P << "\n";
     }
   }
+  if (seconds) out << "\nОценка времени: " << EstimateText(*seconds) << "\n";
   return 0;
 }
 
-const CommandRegistration kProjectShow{{"project show", "project show FILE.rzk [--matrix K]",
+const CommandRegistration kProjectShow{{"project show", "project show FILE.rzk [--matrix K [--profile F --estimate]]",
                                         "a project's header, portals and matrices; with --matrix the work elements "
-                                        "of matrix K (from 1) in order",
+                                        "of matrix K (from 1) in order; with --estimate the time the machine of "
+                                        "profile F takes for it",
                                         &RunProjectShow}};
 
 }  // namespace

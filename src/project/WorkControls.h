@@ -15,16 +15,17 @@ namespace rzk {
 
 class WorkControls {
  public:
+  static constexpr const char* kDefaultFlatLevel = "15";
   virtual ~WorkControls() = default;
 
-  TextField KXS;                      // xsize of the project: the row length of the work cycles' index arithmetic
-  TextField EZ;                       // element height Z, mm: the release height of the laying cycle
-  TextField FlatLevel{"15"};          // travel height of Z, mm (integer)
-  ItemList XMLSP;                     // "Выбраные порталы"
-  BoolField WorkOnlySelected{false};  // "Обрабатывать только выбранные порталы"
-  BoolField workFromPos{false};       // "Создавать с позиций Старт и Стоп"
-  ItemList MRowStart, MColStart;      // "Старт": row ("X(Ряд):") and column ("Y(Кол):"), from 1
-  ItemList MRowStop, MColStop;        // "Стоп"
+  TextField KXS;                           // xsize of the project: the row length of the work cycles' index arithmetic
+  TextField EZ;                            // element height Z, mm: the release height of the laying cycle
+  TextField FlatLevel{kDefaultFlatLevel};  // travel height of Z, mm (integer)
+  ItemList XMLSP;                          // "Выбраные порталы"
+  BoolField WorkOnlySelected{false};       // "Обрабатывать только выбранные порталы"
+  BoolField workFromPos{false};            // "Создавать с позиций Старт и Стоп"
+  ItemList MRowStart, MColStart;           // "Старт": row ("X(Ряд):") and column ("Y(Кол):"), from 1
+  ItemList MRowStop, MColStop;             // "Стоп"
   TextField Label78{"Статус:"};
 
   WorkState Work;

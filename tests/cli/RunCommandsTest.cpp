@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -106,6 +107,49 @@ TEST(RunStallTest, ReportsTheStepsTheMotorsLostAndTheTilesOffTheirPlace) {
     EXPECT_NE(run.out.find("Потеряно шагов: "), std::string::npos) << run.out;
     EXPECT_EQ(lost_none, !c.loses) << run.out;
     EXPECT_NE(run.out.find("Время на станке по имитации: "), std::string::npos) << run.out;
+  }
+}
+
+// Seconds of an "H:MM:SS" (or "HH:MM:SS") that follows `label` in `text`; -1 when there is none.
+long long SecondsAfter(const std::string& text, const std::string& label) {
+  const std::size_t at = text.find(label);
+  if (at == std::string::npos) return -1;
+  long long h = 0, m = 0, sec = 0;
+  if (std::sscanf(text.c_str() + at + label.size(), "%lld:%lld:%lld", &h, &m, &sec) != 3) return -1;
+  return h * 3600 + m * 60 + sec;
+}
+
+TEST(RunEstimateTest, TheEstimateOfTheProjectTabIsTheTimeTheRunTakes) {
+  const std::string slow_ramp =
+      "XStartSpeed=1\nXMaxSpeed=5\nXAcceleration=20\nYStartSpeed=1\nYMaxSpeed=5\nYAcceleration=20\n"
+      "ZStartSpeed=1\nZMaxSpeed=4\nZAcceleration=20\n";
+  for (const std::string& pace : {slow_ramp, std::string("PulseUs=20000\n")}) {
+    SCOPED_TRACE(pace);
+    TempDir dir;
+    const std::string project = ProjectOf(dir, Lopsided(6, 4));
+    const std::string profile = StallingProfile(dir, pace);
+    const CliResult shown = RunCli({"project", "show", project, "--matrix", "1", "--profile", profile, "--estimate"});
+    ASSERT_EQ(shown.exit_code, 0) << shown.err;
+    const CliResult run = RunCli({"run", project, "--profile", profile, "--matrix", "1"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const long long estimate = SecondsAfter(shown.out, "\nОценка времени: ");
+    const long long simulated = SecondsAfter(run.out, "Время на станке по имитации: ");
+    ASSERT_GT(simulated, 100) << run.out;
+    EXPECT_NEAR(static_cast<double>(estimate), static_cast<double>(simulated), 0.01 * simulated + 1) << shown.out;
+  }
+}
+
+TEST(RunEstimateTest, AnEstimateWantsAMatrixAndAProfile) {
+  TempDir dir;
+  const std::string project = ProjectOf(dir, Lopsided(6, 4));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"project", "show", project, "--estimate"},
+        std::vector<std::string>{"project", "show", project, "--matrix", "1", "--estimate"},
+        std::vector<std::string>{"project", "show", project, "--profile", DemoProfile(), "--estimate"}}) {
+    const CliResult shown = RunCli(args);
+    EXPECT_NE(shown.exit_code, 0);
+    EXPECT_NE(shown.err.find("--estimate wants --matrix K and --profile F"), std::string::npos) << shown.err;
+    EXPECT_EQ(shown.out, "");
   }
 }
 

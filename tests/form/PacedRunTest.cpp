@@ -8,6 +8,7 @@
 
 #include "WorkRig.h"
 #include "form/RunControl.h"
+#include "project/JobEstimate.h"
 
 namespace rzk::testing {
 namespace {
@@ -118,6 +119,36 @@ TEST(PacedRunTest, AStallingMotorLosesStepsAtConstantSpeedAndNoneWithTheRamp) {
                 (StepPosition{rig.Steps(rig.motion.Position.PosX.load()), rig.Steps(rig.motion.Position.PosY.load()),
                               rig.Steps(rig.motion.Position.PosZ.load())}));
     }
+  }
+}
+
+TEST(PacedRunTest, TheEstimateBeforeTheRunIsItsSimulatedTime) {
+  struct Case {
+    const char* name;
+    double cycles_wait_us;
+    std::string pulse_us;
+    bool ramp;
+  };
+  for (const Case& c : {Case{"cycles", 50, "", false}, Case{"PulseUs", 0, "300", false}, Case{"ramp", 0, "", true},
+                        Case{"ramp and PulseUs", 0, "3000", true}}) {
+    SCOPED_TRACE(c.name);
+    BenchSetup setup = Job();
+    // Portals apart and far from the elements, so the moves reach their cruise.
+    setup.portals = {{"300", "5", "2", RGBToColor(255, 0, 0)}, {"40", "250", "3", RGBToColor(0, 255, 0)}};
+    PacedRig rig(setup);
+    rig.motion.Pacer.SetCyclesWaitUs(c.cycles_wait_us);
+    rig.settings.PulseUs.Set(c.pulse_us);
+    if (c.ramp) rig.SetRamp("10", "100", "500");
+    rig.Sim().StartOutputLog();
+    const MachinePosition& p = rig.motion.Position;
+    const JobTime estimate = EstimateJobTime(
+        EstimateJobOf(rig.tab, rig.portals, rig.settings, {p.PosX.load(), p.PosY.load(), p.PosZ.load()}),
+        ReadPaceSettings(rig.settings), c.cycles_wait_us);
+    rig.LayAndWait();
+    const std::vector<std::uint32_t> log = rig.Sim().OutputLog();
+    const auto waits = static_cast<std::uint64_t>(std::count(log.begin(), log.end(), SimulatedMachine::kLogWait));
+    EXPECT_NEAR(static_cast<double>(estimate.waits), static_cast<double>(waits), 0.002 * static_cast<double>(waits));
+    EXPECT_NEAR(estimate.seconds, rig.Sim().ClockSeconds(), 0.01 * rig.Sim().ClockSeconds());
   }
 }
 

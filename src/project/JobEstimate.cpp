@@ -1,0 +1,181 @@
+#include "project/JobEstimate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "base/Error.h"
+#include "base/NumberText.h"
+#include "machine/Motion.h"
+#include "project/WorkSettingText.h"
+
+namespace rzk {
+
+namespace {
+
+// The steps of a mover that steps while more than a step away: ceil(|d| / step) - 1, none within a step.
+long long StepsToward(double distance, double step) {
+  if (!(std::fabs(distance) > step)) return 0;
+  return Motion::StepsLeftAfterNext(distance, step) + 1;
+}
+
+// Times the waits of the walk. Each wait closes the group of steps made since the one before.
+class WaitClock {
+ public:
+  WaitClock(const PaceSettings& pace, const std::array<double, 3>& step_mm, double cycles_wait_us)
+      : pulse_s_(pace.pulse_us * 1e-6), cycles_s_(cycles_wait_us * 1e-6) {
+    if (pace.ramp) ramp_.emplace(*pace.ramp, step_mm);
+    form_ = pace.form;
+  }
+
+  // `passes` waits, each after one step of every axis in `axes` with `left[i]` steps left after the first
+  // of them, counting down.
+  void Steps(std::array<bool, 3> axes, std::array<long long, 3> left, long long passes) {
+    time_.waits += static_cast<std::uint64_t>(std::max(passes, 0LL));
+    if (form_ != PaceForm::Ramp) {
+      time_.seconds += static_cast<double>(passes) * (form_ == PaceForm::Cycles ? cycles_s_ : pulse_s_);
+      return;
+    }
+    double previous = -1;
+    for (long long k = 0; k < passes;) {
+      PassSteps pass;
+      pass.stepped = axes;
+      for (std::size_t i = 0; i < 3; ++i) pass.left[i] = axes[i] ? left[i] - k : kStepsUnbounded;
+      const double gap = std::max(ramp_->NextGap(pass), pulse_s_);
+      time_.seconds += gap;
+      ++k;
+      // Two equal gaps in a row: every stepping axis cruises, and goes on doing so until the first of them
+      // must brake. Those passes are taken at once.
+      if (gap == previous) {
+        long long steady = passes - k;
+        for (std::size_t i = 0; i < 3; ++i)
+          if (axes[i]) steady = std::min(steady, left[i] - k - ramp_->BrakingSteps(static_cast<Axis>(i)) - 1);
+        if (steady > 0) {
+          time_.seconds += static_cast<double>(steady) * gap;
+          k += steady;
+        }
+      }
+      previous = gap;
+    }
+  }
+  // One wait after a pass without steps.
+  void Idle() { Steps({false, false, false}, {}, 1); }
+
+  JobTime Time() const { return time_; }
+
+ private:
+  PaceForm form_;
+  double pulse_s_;
+  double cycles_s_;
+  std::optional<StepRamp> ramp_;
+  JobTime time_;
+};
+
+// The head and the clock of the walk.
+class Walk {
+ public:
+  Walk(const EstimateJob& job, WaitClock& clock) : job_(job), clock_(clock), at_(job.start) {}
+
+  // Passes stepping X and Y toward (x, y), both at once while both have steps left.
+  void XYTo(double x, double y) {
+    const long long nx = StepsToward(x - at_[0], job_.step_mm[0]);
+    const long long ny = StepsToward(y - at_[1], job_.step_mm[1]);
+    const long long both = std::min(nx, ny);
+    clock_.Steps({true, true, false}, {nx - 1, ny - 1, 0}, both);
+    if (nx > both) clock_.Steps({true, false, false}, {nx - both - 1, 0, 0}, nx - both);
+    if (ny > both) clock_.Steps({false, true, false}, {0, ny - both - 1, 0}, ny - both);
+    Move(0, x, nx);
+    Move(1, y, ny);
+  }
+  // Z steps toward z, one wait each (a pass's or a climb's alike).
+  void ZTo(double z) {
+    const long long nz = StepsToward(z - at_[2], job_.step_mm[2]);
+    clock_.Steps({false, false, true}, {0, 0, nz - 1}, nz);
+    Move(2, z, nz);
+  }
+  // A wait that closes no step: the first pass of an element, after the climb of the element before.
+  void Idle() { clock_.Idle(); }
+
+ private:
+  void Move(std::size_t axis, double target, long long steps) {
+    const double d = job_.step_mm[axis];
+    at_[axis] += target > at_[axis] ? static_cast<double>(steps) * d : -static_cast<double>(steps) * d;
+  }
+
+  const EstimateJob& job_;
+  WaitClock& clock_;
+  std::array<double, 3> at_;
+};
+
+}  // namespace
+
+JobTime EstimateJobTime(const EstimateJob& job, const PaceSettings& pace, double cycles_wait_us) {
+  WaitClock clock(pace, job.step_mm, cycles_wait_us);
+  Walk walk(job, clock);
+  walk.ZTo(job.flat_level);  // the start goes to the travel height first
+  // Each pass waits before it steps. The pass that grips (or releases) waits after the last step down, then
+  // climbs, a wait after each step; the grip's pass goes on with the first step toward the element, the
+  // release's pass ends there, so the next element begins with a wait after no step.
+  for (const EstimateElement& e : job.elements) {
+    walk.Idle();
+    if (!job.burn) {
+      walk.XYTo(e.portal_x, e.portal_y);
+      walk.ZTo(e.portal_z);
+      walk.ZTo(job.flat_level);
+    }
+    walk.XYTo(e.x, e.y);
+    walk.ZTo(job.burn ? e.portal_z : job.release_z);
+    walk.ZTo(job.flat_level);
+  }
+  return clock.Time();
+}
+
+EstimateJob EstimateJobFrom(const EstimateSource& source, const PortalTable& portals, const MotionSettings& settings,
+                            const std::array<double, 3>& start) {
+  EstimateJob job;
+  job.start = start;
+  for (const Axis axis : kAxes) job.step_mm[AxisIndex(axis)] = settings.StepSize(axis).ForWork();
+  job.flat_level = IntOf(source.flat_level, "FlatLevel");
+  job.release_z = static_cast<double>(Round(FloatOf(source.ez, "EZ")));
+  const StringGrid& grid = portals.sgPortals;
+  for (std::size_t i = source.first; i < source.elements.size(); ++i) {
+    const WorkElement& element = source.elements[i];
+    const std::vector<int>& selected = source.selected;
+    if (!selected.empty() && std::find(selected.begin(), selected.end(), element.P) == selected.end()) continue;
+    const int number = source.project_portal(element.P);
+    if (number <= 0 || number > portals.PortalCount())
+      throw Error("Элемент " + IntToStr(static_cast<long long>(i)) + ": портала " + IntToStr(element.P) +
+                  " нет среди порталов проекта и таблицы");
+    const int row = RowOfPortal(PortalNumber(number)).value;
+    const std::string name = "Портал " + IntToStr(element.P);
+    job.elements.push_back({element.X, element.Y, FloatOf(grid.Cell(PortalTable::kXCol, row), (name + ", X").c_str()),
+                            FloatOf(grid.Cell(PortalTable::kYCol, row), (name + ", Y").c_str()),
+                            FloatOf(grid.Cell(PortalTable::kZCol, row), (name + ", Z").c_str())});
+  }
+  return job;
+}
+
+EstimateJob EstimateJobOf(const WorkControls& controls, const PortalTable& portals, const MotionSettings& settings,
+                          const std::array<double, 3>& start) {
+  std::vector<int> selected;
+  if (controls.WorkOnlySelected.Get())
+    for (const std::string& item : controls.XMLSP.Items()) selected.push_back(IntOf(item, "Выбраные порталы"));
+  const std::shared_ptr<const WorkState::Elements> elements = controls.Work.SelectedElements();
+  const EstimateSource source{*elements,
+                              static_cast<std::size_t>(std::max(controls.Work.ElementIndex.Get(), 0)),
+                              [&controls](int p) { return controls.ProjectPortalNumber(PortalNumber(p)).value; },
+                              controls.FlatLevel.Get(),
+                              controls.EZ.Get(),
+                              selected};
+  return EstimateJobFrom(source, portals, settings, start);
+}
+
+std::string EstimateText(double seconds) {
+  const long long total = std::llround(std::max(seconds, 0.0));
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
+  return text;
+}
+
+}  // namespace rzk

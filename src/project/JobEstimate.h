@@ -1,0 +1,71 @@
+#pragma once
+// How long a matrix takes on the machine, worked out before the run from the same planner the stepping
+// passes use (machine/StepRamp.h, machine/PassPacer.h), without a port, a thread or a clock.
+//
+// The estimate walks the elements as the work cycle does (WorkCycle.h): per element the head goes in X and
+// Y to the portal, down in Z to the portal, grips, climbs to the travel height, goes in X and Y to the
+// element, down to the release height, releases and climbs; burning leaves the portal out and goes down to
+// the portal's depth. Every pass waits once and every climb step once. X and Y step together, one step per
+// pass each, while both are more than a step away. Burning is taken as laying without the portal (its passes
+// differ from the cycle's by a few per element). The waits are then timed as the pace asks: cycles at
+// `cycles_wait_us` each, PulseUs at PulseUs, a ramp by its planned gaps. Long stretches at constant speed are
+// taken in one go, so a 100 x 100 matrix is estimated in well under a second.
+//
+// Thread-safe: pure.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "machine/MotionSettings.h"
+#include "machine/PassPacer.h"
+#include "profile/PortalTable.h"
+#include "project/WorkControls.h"
+
+namespace rzk {
+
+struct EstimateElement {
+  double x = 0, y = 0;                // where the tile goes, mm
+  double portal_x = 0, portal_y = 0;  // its portal
+  double portal_z = 0;                // the portal's Z: where the tile is taken, or the burning depth
+};
+
+struct EstimateJob {
+  std::vector<EstimateElement> elements;  // in the order of work
+  std::array<double, 3> start{};          // PosX, PosY, PosZ at the start, mm
+  std::array<double, 3> step_mm{};        // Xd, Yd, Zd; each above 0
+  double flat_level = 0;                  // the travel height
+  double release_z = 0;                   // EZ rounded, laying only
+  bool burn = false;
+};
+
+struct JobTime {
+  double seconds = 0;
+  std::uint64_t waits = 0;  // passes and climb steps
+};
+
+JobTime EstimateJobTime(const EstimateJob& job, const PaceSettings& pace, double cycles_wait_us);
+
+// The job of the chosen matrix as the controls give it now: its elements from ElementIndex on (those of the
+// chosen portals only, when WorkOnlySelected), their portals from `portals`, EZ, FlatLevel and the step
+// sizes. Throws Error as the work cycle would: a text that does not convert, a portal the project or the
+// table lacks, a step size not above 0.
+// The same from its parts: the elements from `first` on, the project's portal number of an element's P (0 when
+// the project lacks it), the FlatLevel and EZ texts and the chosen portals (none: all).
+struct EstimateSource {
+  const WorkState::Elements& elements;
+  std::size_t first = 0;
+  std::function<int(int)> project_portal;
+  std::string flat_level, ez;
+  std::vector<int> selected;
+};
+EstimateJob EstimateJobFrom(const EstimateSource& source, const PortalTable& portals, const MotionSettings& settings,
+                            const std::array<double, 3>& start);
+EstimateJob EstimateJobOf(const WorkControls& controls, const PortalTable& portals, const MotionSettings& settings,
+                          const std::array<double, 3>& start);
+
+// "H:MM:SS", the hours as many as there are.
+std::string EstimateText(double seconds);
+
+}  // namespace rzk
