@@ -32,6 +32,10 @@ int main(int argc, char** argv) {
                                  "opened with its first matrix chosen, ready for \"Старт\".",
                                  "DIR");
   parser.addOption(demo_option);
+  QCommandLineOption realtime_option("realtime",
+                                     "Real-time stepping (SCHED_FIFO, locked memory, one core) for the stepping "
+                                     "threads, as the priority \"Критичный\" asks for it.");
+  parser.addOption(realtime_option);
   parser.addOption(port_option);
   parser.addOption(profile_option);
   parser.addOption(project_option);
@@ -47,6 +51,7 @@ int main(int argc, char** argv) {
     QMessageBox::critical(nullptr, "ERROR", QString::fromStdString(e.what()));
     return 2;
   }
+  if (parser.isSet(realtime_option)) form->machine.SetRealTimeStepping(true);
   rzk::app::TForm1 window(*form);
   rzk::app::StartRequest request;
   request.profile_path = parser.value(profile_option);

@@ -105,6 +105,7 @@ struct RunRequest {
   std::optional<std::string> picture;
   std::optional<std::string> time_sleep;
   bool burn = false;
+  bool realtime = false;
   std::string project_path;
   // The journal: on by default when it can lie beside the project, forced on (in the state folder if need be)
   // by --journal, off with --no-journal.
@@ -125,6 +126,7 @@ RunRequest ParseRunRequest(std::vector<std::string>& args) {
   request.picture = TakeOption(args, "--picture");
   request.time_sleep = TakeOption(args, "--time-sleep");
   request.burn = TakeFlag(args, "--burn");
+  request.realtime = TakeFlag(args, "--realtime");
   request.journal_asked = TakeFlag(args, "--journal");
   request.no_journal = TakeFlag(args, "--no-journal");
   request.resume = TakeFlag(args, "--resume");
@@ -223,6 +225,7 @@ std::optional<int> PrepareResume(FormModel& job, KeptState& kept, const RunReque
 // portals asked for, or those of the journal's unfinished run. Returns an exit code when the run does not start.
 std::optional<int> PrepareRun(FormModel& job, KeptState& kept, const RunRequest& request) {
   job.Start();
+  if (request.realtime) job.machine.SetRealTimeStepping(true);
   LoadProfileOfAnyMachine(job, request.profile);
   // Simulated motors count each wait as the profile's TimeSleep at this processor's loop rate.
   const std::string profile_time_sleep = job.Settings.TimeSleep.Get();
@@ -438,7 +441,8 @@ int RunRun(std::vector<std::string>& args) {
 const CommandRegistration kRun{
     {"run",
      "run FILE.rzk --profile FILE.ini --matrix K [--burn] [--from ROW,COL --to ROW,COL] "
-     "[--only P,...] [--picture OUT.bmp] [--time-sleep N] [--journal | --no-journal] [--sim-state FILE]\n"
+     "[--only P,...] [--picture OUT.bmp] [--time-sleep N] [--realtime] [--journal | --no-journal] "
+     "[--sim-state FILE]\n"
      "  run FILE.rzk --profile FILE.ini --resume [--unconfirmed lay|down] [--sim-state FILE]",
      "lay (or burn) matrix K on the simulated machine and report where each tile went; the "
      "run journal beside the project lets a run cut short go on with --resume",

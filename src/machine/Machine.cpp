@@ -32,6 +32,12 @@ void Machine::StopThreads() {
   THWork.TerminateAndWait();
 }
 
+void Machine::SetRealTimeStepping(bool on) {
+  TH1.SetRealTime(on);
+  TH2.SetRealTime(on);
+  THWork.SetRealTime(on);
+}
+
 void Machine::BindSignals() {
   try {
     Signals.BindSignals(SignalPins);

@@ -71,6 +71,9 @@ class Machine {
   SimulatedMachine* Simulator() { return simulator_.get(); }
   const SimulatedMachine* Simulator() const { return simulator_.get(); }
 
+  // Real-time stepping for the three stepping threads (ThreadComponent::SetRealTime).
+  void SetRealTimeStepping(bool on);
+
   // Terminates the three workers and waits for them. An owner that set OnRun handlers calls it before the
   // handlers' objects go away.
   void StopThreads();

@@ -1,11 +1,16 @@
 #include "machine/ThreadComponent.h"
 
+#include <atomic>
+#include <cerrno>
 #include <exception>
 
 #include "base/Error.h"
+#include "base/SystemError.h"
 
 #ifdef __linux__
 #include <pthread.h>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -50,6 +55,25 @@ int NiceValue(ThreadPriority priority) {
 }
 #endif
 
+#ifdef __linux__
+// Above the kernel's own worker threads, below its watchdogs.
+constexpr int kRealTimePriority = 80;
+
+// Once per process: the memory of a stepping process stays in RAM. Returns 0 or the errno of the refusal.
+int LockMemoryOnce() {
+  static const int result = mlockall(MCL_CURRENT | MCL_FUTURE) == 0 ? 0 : errno;
+  return result;
+}
+
+void ReportRealTimeRefusedOnce(TextLines& log, const std::string& what, int code) {
+  static std::atomic<bool> reported{false};
+  if (reported.exchange(true)) return;
+  log.Add("Реальное время для шагов недоступно (" + what + ": " + SystemErrorText(code) +
+          "), шаги идут с обычным приоритетом. Разрешите его: rtprio и memlock в /etc/security/limits.conf "
+          "(ulimit -r 99, ulimit -l unlimited) или права программы: setcap cap_sys_nice,cap_ipc_lock+ep");
+}
+#endif
+
 }  // namespace
 
 ThreadComponent::ThreadComponent(std::string name, StopMode stop_mode, ThreadPriority priority, TextLines& event_log)
@@ -83,13 +107,52 @@ ThreadPriority ThreadComponent::Priority() const {
   return priority_;
 }
 
+void ThreadComponent::SetRealTime(bool on) {
+  MutexLock lock(mutex_);
+  realtime_ = on;
+  ApplyPriorityLocked();
+}
+
+bool ThreadComponent::RealTimeGranted() const {
+  MutexLock lock(mutex_);
+  return realtime_granted_;
+}
+
 void ThreadComponent::ApplyPriorityLocked() {
 #ifdef __linux__
   // Under the lock the worker cannot end, so its thread id names no other thread.
-  if (worker_ && worker_->tid != 0) {
-    // Raising the priority needs privileges; without them the thread keeps the one it has.
-    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(worker_->tid), NiceValue(priority_));
+  if (!worker_ || worker_->tid == 0) return;
+  const auto tid = static_cast<pid_t>(worker_->tid);
+  const bool want_realtime = realtime_ || priority_ == ThreadPriority::TimeCritical;
+  if (want_realtime) {
+    sched_param param{};
+    param.sched_priority = kRealTimePriority;
+    if (sched_setscheduler(tid, SCHED_FIFO, &param) != 0) {
+      ReportRealTimeRefusedOnce(event_log_, "SCHED_FIFO", errno);
+    } else if (const int locked = LockMemoryOnce(); locked != 0) {
+      ReportRealTimeRefusedOnce(event_log_, "mlockall", locked);
+    }
+    realtime_granted_ = sched_getscheduler(tid) == SCHED_FIFO;
+    if (realtime_granted_) {
+      const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+      cpu_set_t set;
+      CPU_ZERO(&set);
+      CPU_SET(static_cast<int>(cores > 0 ? cores - 1 : 0), &set);
+      (void)sched_setaffinity(tid, sizeof set, &set);
+      return;
+    }
+  } else if (sched_getscheduler(tid) == SCHED_FIFO) {
+    sched_param param{};
+    (void)sched_setscheduler(tid, SCHED_OTHER, &param);
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    for (long cpu = 0; cpu < sysconf(_SC_NPROCESSORS_ONLN) && cpu < CPU_SETSIZE; ++cpu)
+      CPU_SET(static_cast<int>(cpu), &all);
+    (void)sched_setaffinity(tid, sizeof all, &all);
+    realtime_granted_ = false;
   }
+  // Raising the priority needs privileges; without them the thread keeps the one it has.
+  (void)setpriority(PRIO_PROCESS, static_cast<id_t>(tid), NiceValue(priority_));
 #endif
 }
 

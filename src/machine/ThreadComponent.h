@@ -28,7 +28,8 @@ namespace rzk {
 enum class StopMode { Terminate, Suspend };
 
 // Mapped onto the host's scheduling (Linux: the thread's nice value, Idle 19 ... TimeCritical -20).
-// Raising above Normal needs privileges; where they are missing the thread stays at Normal.
+// Raising above Normal needs privileges; where they are missing the thread stays at Normal. TimeCritical
+// also asks for real-time stepping (SetRealTime).
 enum class ThreadPriority { Idle, Lowest, Lower, Normal, Higher, Highest, TimeCritical };
 
 class ThreadComponent {
@@ -51,6 +52,13 @@ class ThreadComponent {
   // Applies at once to a running worker.
   void SetPriority(ThreadPriority priority);
   ThreadPriority Priority() const;
+  // Real-time stepping for the worker, also whenever the priority is TimeCritical: the FIFO real-time
+  // scheduling class, the process's memory locked so that no page fault stalls a pass, and the thread pinned
+  // to the last core. Applies at once to a running worker. When the host refuses, the worker keeps its nice
+  // value and the event log gets one line, once per process, saying why and what the operator can do.
+  void SetRealTime(bool on);
+  // Whether the running worker (or the last one) got real-time scheduling.
+  bool RealTimeGranted() const;
 
   // REQUIRES: not called from inside OnRun of a worker that was told to end (it would wait for itself);
   // that case throws Error instead.
@@ -80,6 +88,8 @@ class ThreadComponent {
   mutable Mutex mutex_;
   std::condition_variable changed_;
   StopMode stop_mode_ GUARDED_BY(mutex_);
+  bool realtime_ GUARDED_BY(mutex_) = false;
+  bool realtime_granted_ GUARDED_BY(mutex_) = false;
   ThreadPriority priority_ GUARDED_BY(mutex_);
   Handler on_run_ GUARDED_BY(mutex_);
   Handler on_terminate_ GUARDED_BY(mutex_);

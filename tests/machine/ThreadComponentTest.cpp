@@ -220,3 +220,67 @@ TEST(ThreadComponentTest, WorkerCarriesItsNameAndPriority) {
 
 }  // namespace
 }  // namespace rzk
+
+#ifdef __linux__
+namespace rzk {
+namespace {
+
+// Real-time stepping either is granted (the worker runs in the FIFO class on one core, and gives it back when
+// asked) or is refused with one line in the event log that says what to do. Both are checked, whichever the
+// host allows.
+TEST(ThreadComponentRealTimeTest, GrantedOnOneCoreOrRefusedWithOneLine) {
+  for (const bool by_priority : {false, true}) {
+    SCOPED_TRACE(by_priority ? "TimeCritical" : "SetRealTime");
+    TextLines Memo1{{"События системы..."}};
+    ThreadComponent thread("Stepper", StopMode::Suspend, ThreadPriority::Normal, Memo1);
+    std::atomic<int> policy{-1};
+    std::atomic<int> cores{0};
+    std::atomic<bool> give_back{false};
+    std::atomic<int> policy_after{-1};
+    thread.SetOnRun([&](ThreadComponent& self) {
+      if (give_back.load()) {
+        policy_after.store(sched_getscheduler(0));
+        self.Stop();
+        return;
+      }
+      policy.store(sched_getscheduler(0));
+      cpu_set_t set;
+      CPU_ZERO(&set);
+      if (sched_getaffinity(0, sizeof set, &set) == 0) cores.store(CPU_COUNT(&set));
+      self.Stop();
+    });
+    if (by_priority) {
+      thread.SetPriority(ThreadPriority::TimeCritical);
+    } else {
+      thread.SetRealTime(true);
+    }
+    thread.Start();
+    ASSERT_TRUE(Eventually([&] { return thread.Suspended(); }));
+    if (thread.RealTimeGranted()) {
+      EXPECT_EQ(policy.load(), SCHED_FIFO);
+      EXPECT_EQ(cores.load(), 1);
+      // Back to normal scheduling while the worker waits in its suspension.
+      if (by_priority) {
+        thread.SetPriority(ThreadPriority::Normal);
+      } else {
+        thread.SetRealTime(false);
+      }
+      give_back.store(true);
+      thread.Start();
+      ASSERT_TRUE(Eventually([&] { return policy_after.load() != -1 && thread.Suspended(); }));
+      EXPECT_EQ(policy_after.load(), SCHED_OTHER);
+      EXPECT_FALSE(thread.RealTimeGranted());
+    } else {
+      EXPECT_NE(policy.load(), SCHED_FIFO);
+      int lines = 0;
+      for (const std::string& line : Memo1.Lines())
+        lines += line.rfind("Реальное время для шагов недоступно (", 0) == 0;
+      EXPECT_LE(lines, 1);  // once per process: an earlier case may have said it
+    }
+    thread.TerminateAndWait();
+  }
+}
+
+}  // namespace
+}  // namespace rzk
+#endif
