@@ -1,7 +1,10 @@
 #include "form/BusyWaitRate.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 
+#include "base/NumberText.h"
 #include "machine/BusyWait.h"
 
 namespace rzk {
@@ -16,6 +19,32 @@ double MeasureBusyWaitIterationsPerMicrosecond(double min_seconds) {
     const std::chrono::duration<double, std::micro> took = Clock::now() - start;
     if (took.count() >= min_seconds * 1e6) return static_cast<double>(iterations) / took.count();
   }
+}
+
+}  // namespace rzk
+
+namespace rzk {
+
+namespace {
+
+std::string Decimal1(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  std::string out = text;
+  for (char& c : out)
+    if (c == '.') c = DecimalSeparator();
+  return out;
+}
+
+}  // namespace
+
+std::string PulseReadout(const std::string& time_sleep, const std::string& xd, double iterations_per_us) {
+  int cycles = 0;
+  double step = 0;
+  if (!(iterations_per_us > 0) || !TryStrToInt(time_sleep, cycles) || !TryStrToFloat(xd, step)) return "";
+  const double us = static_cast<double>(std::max(cycles, -1) + 1LL) / iterations_per_us;
+  if (!(us > 0)) return "";
+  return "≈ " + Decimal1(us) + " мкс, " + Decimal1(step / us * 1e6) + " мм/с";
 }
 
 }  // namespace rzk

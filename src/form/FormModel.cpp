@@ -1,11 +1,28 @@
 #include "form/FormModel.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "base/NumberText.h"
+#include "form/BusyWaitRate.h"
+#include "project/JobEstimate.h"
 
 namespace rzk {
 
 FormModel::FormModel(FormOptions options_in) : Controller(options_in.port), options(std::move(options_in)) {
   motion.ManualGuard.Bind(project.Work.RunActive, kManualMotionDuringRunText);
+  project.EstimateSeconds = [this] {
+    const PaceSettings pace = ReadPaceSettings(Settings);
+    double cycles_wait_us = 0;
+    if (pace.form == PaceForm::Cycles) {
+      // The loop's rate is measured once: it is the machine's, not the matrix's.
+      if (iterations_per_us_ == 0) iterations_per_us_ = MeasureBusyWaitIterationsPerMicrosecond(0.02);
+      cycles_wait_us = static_cast<double>(std::max(StrToInt(Settings.TimeSleep.Get()), -1) + 1LL) / iterations_per_us_;
+    }
+    const EstimateJob job =
+        EstimateJobOf(project, portals, Settings, {Position.PosX.load(), Position.PosY.load(), Position.PosZ.load()});
+    return EstimateJobTime(job, pace, cycles_wait_us).seconds;
+  };
 }
 
 // The tab models go before the controller: the workers that may call into them end first.

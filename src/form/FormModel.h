@@ -59,6 +59,9 @@ class FormModel : public Controller {
   ProjectTab project{Settings};
   RunControl run{motion, portals, project};
   ResumeOffer resume{project, run};
+
+ private:
+  double iterations_per_us_ = 0;  // of the pulse loop, for the estimate; 0 until measured
 };
 
 }  // namespace rzk

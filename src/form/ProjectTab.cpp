@@ -3,6 +3,7 @@
 #include "base/Error.h"
 #include "base/NumberText.h"
 #include "project/AxisTravel.h"
+#include "project/JobEstimate.h"
 #include "project/MatrixSelection.h"
 
 namespace rzk {
@@ -126,6 +127,19 @@ void ProjectTab::ChooseMatrix() {
     KXS.Set(std::to_string(work.row_length));
   Work.SetSelectedElements(std::move(work.elements));
   Work.ElementIndex.Set(0);
+  ShowEstimate();
+}
+
+void ProjectTab::ShowEstimate() {
+  std::string text;
+  if (EstimateSeconds) {
+    try {
+      text = std::string(kEstimatePrefix) + EstimateText(EstimateSeconds());
+    } catch (const Error&) {
+      // Settings that do not read give no estimate; the run itself will name them.
+    }
+  }
+  Estimate.Set(text);
 }
 
 void ProjectTab::WorkAllMatrixPortals() {

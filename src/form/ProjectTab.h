@@ -9,6 +9,7 @@
 // FlatLevel, workFromPos, MRowStop, MColStop, WorkOnlySelected and XMLSP and writes Label78 while the window
 // shows them. The handlers (the methods named after a control's event) run on the UI thread and throw
 // rzk::Error with the text for the operator's message box; a handler that throws has changed nothing.
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -60,6 +61,14 @@ class ProjectTab : public WorkControls {
   // the value).
   void ChooseMatrix();
   void MatrixListClick() { ChooseMatrix(); }
+
+  // "Оценка времени: H:MM:SS" of the chosen matrix after a choice, "" when there is none (no source set, or
+  // a setting the estimate needs does not read). The form sets the source: the job time estimate of the
+  // chosen matrix from where the head stands (project/JobEstimate.h).
+  static constexpr const char* kEstimatePrefix = "Оценка времени: ";
+  TextField Estimate{""};
+  std::function<double()> EstimateSeconds;
+  void ShowEstimate();
   // The file of the open project as it was opened, "" before the first successful open.
   std::string ProjectPath() const;
   void WorkAllMatrixPortals();  // ">>+": XMLSP becomes a copy of XMLP

@@ -48,6 +48,8 @@ class StepRamp {
   double Speed(Axis axis) const { return speed_[AxisIndex(axis)]; }
   // The steps the axis needs from its speed now to come down to its start speed.
   long long BrakingSteps(Axis axis) const;
+  // Puts the axis at `mm_s`, as a planner does that replays a stretch of passes it has timed before.
+  void SetSpeed(Axis axis, double mm_s) { speed_[AxisIndex(axis)] = mm_s; }
   // The gap after a pass without steps.
   double IdleGap() const { return idle_gap_; }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
+#include <utility>
 
 #include "base/Error.h"
 #include "base/NumberText.h"
@@ -37,6 +39,24 @@ class WaitClock {
       time_.seconds += static_cast<double>(passes) * (form_ == PaceForm::Cycles ? cycles_s_ : pulse_s_);
       return;
     }
+    // A move of one axis that starts from its start speed always takes the same gaps: the climbs and the
+    // descents repeat at every element, so each length is timed once.
+    int single = -1;
+    for (std::size_t i = 0; i < 3; ++i)
+      if (axes[i]) single = single == -1 ? static_cast<int>(i) : 3;
+    const bool cacheable =
+        single >= 0 && single < 3 && left[static_cast<std::size_t>(single)] == passes - 1 &&
+        ramp_->Speed(static_cast<Axis>(single)) == ramp_->Axes()[static_cast<std::size_t>(single)].start_mm_s;
+    if (cacheable) {
+      const auto key = std::make_pair(single, passes);
+      if (const auto hit = single_moves_.find(key); hit != single_moves_.end()) {
+        time_.seconds += hit->second.first;
+        for (const Axis axis : kAxes) ramp_->SetSpeed(axis, ramp_->Axes()[AxisIndex(axis)].start_mm_s);
+        ramp_->SetSpeed(static_cast<Axis>(single), hit->second.second);
+        return;
+      }
+    }
+    const double before = time_.seconds;
     double previous = -1;
     for (long long k = 0; k < passes;) {
       PassSteps pass;
@@ -58,6 +78,8 @@ class WaitClock {
       }
       previous = gap;
     }
+    if (cacheable)
+      single_moves_[std::make_pair(single, passes)] = {time_.seconds - before, ramp_->Speed(static_cast<Axis>(single))};
   }
   // One wait after a pass without steps.
   void Idle() { Steps({false, false, false}, {}, 1); }
@@ -70,6 +92,8 @@ class WaitClock {
   double cycles_s_;
   std::optional<StepRamp> ramp_;
   JobTime time_;
+  // (axis, steps) of a one-axis move from its start speed -> its seconds and the speed it ends at.
+  std::map<std::pair<int, long long>, std::pair<double, double>> single_moves_;
 };
 
 // The head and the clock of the walk.

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "WorkRig.h"
+#include "form/BusyWaitRate.h"
 #include "form/RunControl.h"
 #include "project/JobEstimate.h"
+#include "support/TempDir.h"
 
 namespace rzk::testing {
 namespace {
@@ -150,6 +152,60 @@ TEST(PacedRunTest, TheEstimateBeforeTheRunIsItsSimulatedTime) {
     EXPECT_NEAR(static_cast<double>(estimate.waits), static_cast<double>(waits), 0.002 * static_cast<double>(waits));
     EXPECT_NEAR(estimate.seconds, rig.Sim().ClockSeconds(), 0.01 * rig.Sim().ClockSeconds());
   }
+}
+
+}  // namespace
+}  // namespace rzk::testing
+
+namespace rzk::testing {
+namespace {
+
+TEST(PulseReadoutTest, SaysWhatTheCycleCountMeansAtTheMeasuredRate) {
+  const SeparatorScope scope(',');
+  const struct {
+    const char *time_sleep, *xd;
+    double rate;
+    const char* text;
+  } cases[] = {
+      {"199999", "0,05", 4000, "≈ 50,0 мкс, 1000,0 мм/с"},  // 0,05 mm in 50 µs
+      {"-1", "0,05", 4000, ""},                             // no wait: no pace to tell
+      {"3999", "0,1", 4000, "≈ 1,0 мкс, 100000,0 мм/с"},
+      {"abc", "0,05", 4000, ""},
+      {"1000", "x", 4000, ""},
+      {"1000", "0,05", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PulseReadout(c.time_sleep, c.xd, c.rate), c.text) << c.time_sleep;
+}
+
+TEST(ProjectTabEstimateTest, AMatrixChoiceShowsTheEstimateOfTheForm) {
+  FormModel form;
+  form.Start();
+  ASSERT_EQ(form.project.Estimate.Get(), "");
+  const TempDir dir;
+  const std::string path = dir.File("job.rzk");
+  WriteProjectFile(MakeMosaic(MosaicSpec{}), path);
+  form.project.BitBtn33Click(path);
+  form.portals.SetPortalCount(2);
+  for (int row : {1, 2}) {
+    form.portals.sgPortals.SetCell(PortalTable::kNumberCol, row, std::to_string(row));
+    form.portals.sgPortals.SetCell(PortalTable::kXCol, row, std::to_string(100 * row));
+    form.portals.sgPortals.SetCell(PortalTable::kYCol, row, "5");
+    form.portals.sgPortals.SetCell(PortalTable::kZCol, row, "2");
+  }
+  form.Settings.PulseUs.Set("1000");
+  form.project.MatrixList.SetItemIndex(0);
+  form.project.MatrixListClick();
+  const std::string shown = form.project.Estimate.Get();
+  EXPECT_EQ(shown.rfind(ProjectTab::kEstimatePrefix, 0), 0u) << shown;
+  const MachinePosition& p = form.motion.Position;
+  const double seconds =
+      EstimateJobTime(EstimateJobOf(form.project, form.portals, form.Settings, {p.PosX.load(), p.PosY.load(), 0}),
+                      ReadPaceSettings(form.Settings), 0)
+          .seconds;
+  EXPECT_EQ(shown, ProjectTab::kEstimatePrefix + EstimateText(seconds));
+  form.Settings.PulseUs.Set("fast");  // a pace that does not read gives no estimate
+  form.project.MatrixListClick();
+  EXPECT_EQ(form.project.Estimate.Get(), "");
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "app/panels/MechanicsPanel.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "app/Bind.h"
+#include "form/BusyWaitRate.h"
 #include "machine/MotionSettings.h"
 
 namespace rzk::app {
@@ -26,12 +29,59 @@ MechanicsPanel::MechanicsPanel(MotionSettings& settings, QWidget* parent) : QGro
       {"YSize", "Y размер, мм", &settings.YSize},
       {"ZSize", "Z размер, мм", &settings.ZSize},
   };
+  QLineEdit* time_sleep = nullptr;
+  QLineEdit* xd = nullptr;
   for (const auto& edit : edits) {
     auto* line = new QLineEdit(this);
     line->setObjectName(edit.name);
     line->setFixedWidth(80);
     BindLineEdit(line, *edit.field);
     form->addRow(edit.caption, line);
+    if (edit.field == &settings.TimeSleep) time_sleep = line;
+    if (edit.field == &settings.Xd) xd = line;
+  }
+
+  // What the cycle count means on this PC, from the loop rate measured once when the window opens.
+  auto* readout = new QLabel(this);
+  readout->setObjectName("PulseReadout");
+  form->insertRow(1, "", readout);
+  const double rate = MeasureBusyWaitIterationsPerMicrosecond(0.02);
+  const auto update = [readout, time_sleep, xd, rate] {
+    readout->setText(
+        QString::fromStdString(PulseReadout(time_sleep->text().toStdString(), xd->text().toStdString(), rate)));
+  };
+  connect(time_sleep, &QLineEdit::textChanged, readout, update);
+  connect(xd, &QLineEdit::textChanged, readout, update);
+  update();
+
+  // The optional pace: empty edits keep the cycle count and the constant speed.
+  const auto add_edit = [this](const char* name, TextField& field) {
+    auto* line = new QLineEdit(this);
+    line->setObjectName(name);
+    line->setFixedWidth(60);
+    BindLineEdit(line, field);
+    return line;
+  };
+  form->insertRow(2, "Импульс, мкс", add_edit("PulseUs", settings.PulseUs));
+  const struct {
+    const char* caption;
+    const char *start, *max, *accel;
+    TextField *start_field, *max_field, *accel_field;
+  } ramps[] = {
+      {"X: нач., макс. мм/с, мм/с²", "XStartSpeed", "XMaxSpeed", "XAcceleration", &settings.XStartSpeed,
+       &settings.XMaxSpeed, &settings.XAcceleration},
+      {"Y: нач., макс. мм/с, мм/с²", "YStartSpeed", "YMaxSpeed", "YAcceleration", &settings.YStartSpeed,
+       &settings.YMaxSpeed, &settings.YAcceleration},
+      {"Z: нач., макс. мм/с, мм/с²", "ZStartSpeed", "ZMaxSpeed", "ZAcceleration", &settings.ZStartSpeed,
+       &settings.ZMaxSpeed, &settings.ZAcceleration},
+  };
+  for (const auto& ramp : ramps) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    row->addWidget(add_edit(ramp.start, *ramp.start_field));
+    row->addWidget(add_edit(ramp.max, *ramp.max_field));
+    row->addWidget(add_edit(ramp.accel, *ramp.accel_field));
+    form->addRow(ramp.caption, row);
   }
 }
 

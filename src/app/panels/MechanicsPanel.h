@@ -1,6 +1,7 @@
 #pragma once
-// The mechanics edits of the settings tab: pulse length, step sizes and axis sizes. Their texts are the
-// settings; nothing here converts them.
+// The mechanics edits of the settings tab: pulse length, step sizes and axis sizes, and the optional pace
+// (pulse in microseconds, start and maximum speed and acceleration per axis). Their texts are the settings;
+// nothing here converts them but the readout of what the cycle count means on this PC.
 #include <QGroupBox>
 
 namespace rzk {

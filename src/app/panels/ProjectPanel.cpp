@@ -121,11 +121,15 @@ ProjectPanel::ProjectPanel(ProjectTab& tab, QWidget* parent) : QWidget(parent), 
   status->setObjectName("Label78");
   status->setWordWrap(true);
   BindLabel(status, tab_.Label78);
+  auto* estimate = new QLabel(this);
+  estimate->setObjectName("Estimate");
+  BindLabel(estimate, tab_.Estimate);
 
   // The status line stands beside the button that opens the project, where the eye goes first.
   auto* head = new QHBoxLayout;
   head->addWidget(open);
   head->addWidget(status, 1);
+  head->addWidget(estimate);
   auto* top = new QHBoxLayout;
   top->addWidget(memo, 1);
   top->addWidget(sizes);
