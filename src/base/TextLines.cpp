@@ -1,11 +1,22 @@
 #include "base/TextLines.h"
 
+#include <iterator>
+
 namespace rzk {
 
 void TextLines::Add(std::string line) {
   {
     MutexLock lock(mutex_);
     lines_.push_back(std::move(line));
+  }
+  Notify();
+}
+
+void TextLines::AddLines(std::vector<std::string> lines) {
+  if (lines.empty()) return;
+  {
+    MutexLock lock(mutex_);
+    lines_.insert(lines_.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
   }
   Notify();
 }

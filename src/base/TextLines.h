@@ -15,6 +15,8 @@ class TextLines : public Observable {
   explicit TextLines(std::vector<std::string> initial) : lines_(std::move(initial)) {}
 
   void Add(std::string line);
+  // Appends every line of `lines` with one notification: a view redraws once for a long list.
+  void AddLines(std::vector<std::string> lines);
   void Clear();
   void SetLines(std::vector<std::string> lines);
   std::vector<std::string> Lines() const;

@@ -62,6 +62,24 @@ void DigitisationTab::CalculateMatrixSize() {
   RequirePositive(mpy, MPY.Get(), kFieldSizeYCaption);
   RequirePositive(mdy, MDy.Get(), kElementSizeYCaption);
   MYc.Set(IntToStr(myc));
+  WarnOfMatrixReach({mpx, mpy}, {mdx, mdy}, {mdd_x, mdd_y}, mxc, myc);
+}
+
+// Rounding to the nearest count may give a matrix a little larger than the field, and a field that holds the
+// portals gives a matrix over their stacks: the operator learns it here, before a project is made of it.
+void DigitisationTab::WarnOfMatrixReach(TileSize field, TileSize element, TileSize seam, int mxc, int myc) {
+  const double size_x = mxc * (element.x + seam.x), size_y = myc * (element.y + seam.y);
+  const auto mm = [](double value) { return FloatToStr(value) + " мм"; };
+  if (size_x > field.x) Memo2.Add("Внимание: матрица по X " + mm(size_x) + " больше поля " + mm(field.x));
+  if (size_y > field.y) Memo2.Add("Внимание: матрица по Y " + mm(size_y) + " больше поля " + mm(field.y));
+  if (mxc <= 0 || myc <= 0) return;
+  // Element (i, j) lies centred on ((Mdx + MDd) i, (MDy + MDd) j), as the project places it.
+  const double last_x = (mxc - 1) * (element.x + seam.x), last_y = (myc - 1) * (element.y + seam.y);
+  if (const auto portal =
+          PortalInBox(portals_, -element.x / 2, -element.y / 2, last_x + element.x / 2, last_y + element.y / 2))
+    Memo2.Add("Внимание: матрица " + mm(size_x) + " x " + mm(size_y) + " доходит до места портала " +
+              IntToStr(portal->row) + " (X = " + mm(portal->x) + ", Y = " + mm(portal->y) +
+              "): работа такой матрицы будет отклонена");
 }
 
 void DigitisationTab::CountMatrices() {
@@ -81,10 +99,15 @@ void DigitisationTab::CountMatrices() {
   const std::vector<TColor> mosaic_palette = palette_.MosaicPalette();
   const auto picture = colours_.ImageFire();
   const std::vector<std::int64_t> counts = CountPaletteColours(*picture, mosaic_palette);
+  // Only the colours the mosaic uses: a palette of millions taken from a photo would otherwise list millions
+  // of "- 0 шт" lines, and the window would redraw at each.
+  std::vector<std::string> lines;
   for (std::size_t i = 0; i < mosaic_palette.size(); ++i) {
+    if (counts[i] == 0) continue;
     const std::string portal = i < rows.size() ? rows[i].portal : std::string();
-    Memo2.Add("Мозаики палитра № " + portal + " - " + IntToStr(counts[i]) + " шт");
+    lines.push_back("Мозаики палитра № " + portal + " - " + IntToStr(counts[i]) + " шт");
   }
+  Memo2.AddLines(std::move(lines));
 
   const long double mdx = StrToExtended(Mdx.Get());
   const long double mdd = StrToExtended(MDd.Get());

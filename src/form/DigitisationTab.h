@@ -24,6 +24,7 @@
 #include "machine/MotionSettings.h"
 #include "profile/PortalTable.h"
 #include "project/ProjectGeneration.h"
+#include "project/RunPortalCheck.h"
 
 namespace rzk {
 
@@ -78,14 +79,17 @@ class DigitisationTab {
   void BitBtn28Click() { TakeFieldAndPictureSize(); }
 
   // ">Расчитать размер матрицы >": MXc := nearest integer of MPX / (Mdx + MDd), then MYc := nearest integer of
-  // MPY / (MDy + MDd), halves to the even neighbour.
+  // MPY / (MDy + MDd), halves to the even neighbour. The counts are kept as computed, but Memo2 gets a warning
+  // line when the matrix (MXc (Mdx + MDd) by MYc (MDy + MDd)) is larger than the field, and one naming the first
+  // portal whose stack its tiles reach: a run of such a matrix would be refused.
   void CalculateMatrixSize();
   void BitBtn29Click() { CalculateMatrixSize(); }
 
   // "Расчитать количества матриц мозаики": MatrCol := (trunc(Pxw / MXc) + 1) (trunc(Pyh / MYc) + 1); a line
-  // "Мозаики палитра № <portal> - <count> шт" per MosaicPalette entry with the number of pixels of exactly its
-  // colour; MMx := MXc (Mdx + MDd), MMy := MYc (MDy + MDd); the line "Размер готовой мозаики: <Pxw (Mdx + MDd)>
-  // мм в ширину и <Pyh (MDy + MDd)> мм в высоту".
+  // "Мозаики палитра № <portal> - <count> шт" per MosaicPalette entry that the picture uses, with the number of
+  // pixels of exactly its colour (entries of no pixel are left out; all lines come in one Memo2 update); MMx := MXc
+  // (Mdx + MDd), MMy := MYc (MDy + MDd); the line "Размер готовой мозаики: <Pxw (Mdx + MDd)> мм в ширину и <Pyh (MDy +
+  // MDd)> мм в высоту".
   void CountMatrices();
   void BitBtn30Click() { CountMatrices(); }
 
@@ -112,6 +116,8 @@ class DigitisationTab {
   void BitBtn32Click() { GenerateProjectFile(); }
 
  private:
+  void WarnOfMatrixReach(TileSize field, TileSize element, TileSize seam, int mxc, int myc);
+
   const MotionSettings& settings_;
   const ColoursTab& colours_;
   const PaletteTab& palette_;

@@ -131,8 +131,12 @@ void RunControl::StartRun() {
   const bool resume = BitBtn38Caption.Get() != kStartCaption && phase != Phase::Idle;
   const Kind kind = resume ? kind_.load() : FireWorkSelect.Get() ? Kind::Burning : Kind::Laying;
   // Before anything moves: every portal of the matrix where its number leads, everything within the travel.
-  CheckRunPortals(portals_, tab_, *tab_.Work.SelectedElements(), AxisTravelOf(machine_.Mechanics),
-                  kind == Kind::Laying);
+  TileSize tile;
+  // An element size that is no number was refused with the matrix choice; here it only sizes the tiles.
+  if (!TryStrToFloat(tab_.EX.Get(), tile.x)) tile.x = 0;
+  if (!TryStrToFloat(tab_.EY.Get(), tile.y)) tile.y = 0;
+  CheckRunPortals(portals_, tab_, *tab_.Work.SelectedElements(), AxisTravelOf(machine_.Mechanics), kind == Kind::Laying,
+                  tile);
 
   machine_.BindSignals();
   WorkState& work = tab_.Work;

@@ -91,7 +91,8 @@ class RunControl : private RunThread {
   // not TilePlaced, and the cycle closed the gripper): then TilePicked stays and the element stays the one in work, so
   // the tile goes on to its place —, brings Z to FlatLevel on this thread, then starts (or, after a pause, resumes) the
   // work thread. Throws Error, before anything changes, while the run is active and not paused, and when a portal of
-  // the matrix leads to a row that holds another number, or a portal or the element height lies beyond the axis sizes
+  // the matrix leads to a row that holds another number, or a portal or the element height lies beyond the axis sizes,
+  // or an element's tile (EX x EY centred on its place) leaves the X or Y travel or reaches a portal's stack
   // (CheckRunPortals); throws the conversion error of a start position or KXS before Z moves.
   void StartRun();
   void BitBtn38Click() { StartRun(); }

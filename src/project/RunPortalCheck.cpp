@@ -1,5 +1,6 @@
 #include "project/RunPortalCheck.h"
 
+#include <cmath>
 #include <string>
 #include <unordered_set>
 
@@ -9,8 +10,51 @@
 
 namespace rzk {
 
+namespace {
+
+double SizeOrNone(double size) { return size > 0 && std::isfinite(size) ? size : 0; }
+
+std::string Mm(double value) { return FloatToStr(value) + " мм"; }
+
+// Both edges of every tile within the X and Y travel, and no tile on a portal's stack.
+void CheckElementFootprints(const PortalTable& portals, const WorkState::Elements& elements, const AxisTravel& travel,
+                            TileSize tile) {
+  tile = {SizeOrNone(tile.x), SizeOrNone(tile.y)};
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const WorkElement& element = elements[i];
+    const std::string name = "Элемент " + IntToStr(static_cast<long long>(i));
+    const double min_x = element.X - tile.x / 2, max_x = element.X + tile.x / 2;
+    const double min_y = element.Y - tile.y / 2, max_y = element.Y + tile.y / 2;
+    CheckWithinTravel(travel, Axis::X, min_x, name + ", левый край по X");
+    CheckWithinTravel(travel, Axis::X, max_x, name + ", правый край по X");
+    CheckWithinTravel(travel, Axis::Y, min_y, name + ", ближний край по Y");
+    CheckWithinTravel(travel, Axis::Y, max_y, name + ", дальний край по Y");
+    if (const auto portal = PortalInBox(portals, min_x, min_y, max_x, max_y))
+      throw Error(name + " (X = " + Mm(element.X) + ", Y = " + Mm(element.Y) + ") доходит до места портала " +
+                  IntToStr(portal->row) + " (X = " + Mm(portal->x) + ", Y = " + Mm(portal->y) +
+                  "): плитка легла бы на стопку портала. Сдвиньте портал или матрицу");
+  }
+}
+
+}  // namespace
+
+std::optional<PortalStack> PortalInBox(const PortalTable& portals, double min_x, double min_y, double max_x,
+                                       double max_y) {
+  const double reach = kPortalClearanceMm;
+  const int count = portals.PortalCount();
+  for (int row = 1; row <= count; ++row) {
+    PortalStack place{row, 0, 0};
+    if (!TryStrToFloat(TrimBlanks(portals.sgPortals.Cell(PortalTable::kXCol, row)), place.x) ||
+        !TryStrToFloat(TrimBlanks(portals.sgPortals.Cell(PortalTable::kYCol, row)), place.y))
+      continue;
+    if (place.x + reach > min_x && place.x - reach < max_x && place.y + reach > min_y && place.y - reach < max_y)
+      return place;
+  }
+  return std::nullopt;
+}
+
 void CheckRunPortals(const PortalTable& portals, const WorkControls& tab, const WorkState::Elements& elements,
-                     const AxisTravel& travel, bool laying) {
+                     const AxisTravel& travel, bool laying, const TileSize& element_size) {
   // A text that is no number is reported by the pass that reads it, as every other setting is.
   double height = 0;
   if (laying && TryStrToFloat(tab.EZ.Get(), height)) CheckWithinTravel(travel, Axis::Z, height, "Высота элемента EZ");
@@ -27,6 +71,7 @@ void CheckRunPortals(const PortalTable& portals, const WorkControls& tab, const 
                   " таблицы порталов, а в ней номер \"" + std::string(TrimBlanks(cell)) +
                   "\": плитки были бы взяты не из того портала. Номер портала должен совпадать с номером его строки");
   }
+  CheckElementFootprints(portals, elements, travel, element_size);
 }
 
 }  // namespace rzk

@@ -5,6 +5,8 @@
 // beyond the Z size would send the head outside its travel.
 //
 // Thread-safe over thread-safe fields; meant for the UI thread at the start of a run.
+#include <optional>
+
 #include "profile/PortalTable.h"
 #include "project/AxisTravel.h"
 #include "project/WorkControls.h"
@@ -12,12 +14,34 @@
 
 namespace rzk {
 
+// A tile's size, mm.
+struct TileSize {
+  double x = 0, y = 0;
+};
+
 // For every portal that `elements` use and the project knows (a portal the project lacks is reported by the
 // pass that reaches it), the number cell of the row it leads to, blanks removed, must be that number; a
 // hidden row (beyond the row count) counts with the texts it kept. With `laying`, the element height EZ, when
 // it converts, must lie within the Z travel (the matrix choice checked the project's value; the operator may
 // have edited it since). Throws Error naming the portal and the row (or the height) otherwise.
+//
+// Every element is a tile of `element_size` centred on its X and Y (a size that is no positive number counts as
+// none): both its edges must lie within the X and Y travel, and it must keep clear of every portal's place.
 void CheckRunPortals(const PortalTable& portals, const WorkControls& tab, const WorkState::Elements& elements,
-                     const AxisTravel& travel, bool laying);
+                     const AxisTravel& travel, bool laying, const TileSize& element_size);
+
+// How far a tile's edge must keep from a portal's place, mm: the gripper and the stack's own play need it.
+inline constexpr double kPortalClearanceMm = 1;
+
+struct PortalStack {
+  int row = 0;  // the portal's row in the table, which is its number
+  double x = 0, y = 0;
+};
+
+// The first portal of the table whose place (its X and Y) lies inside the box [min_x, max_x] x [min_y, max_y]
+// grown by kPortalClearanceMm on every side. A row whose X or Y is no number is passed over: the pass that
+// reaches that portal reports it.
+std::optional<PortalStack> PortalInBox(const PortalTable& portals, double min_x, double min_y, double max_x,
+                                       double max_y);
 
 }  // namespace rzk

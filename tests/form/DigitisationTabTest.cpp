@@ -176,8 +176,125 @@ TEST_P(DigitisationTabTest, FinishedSizeAndCountsOfColoursThePictureNoLongerHas)
   rig_.tab.MDy.Set("10");
   rig_.tab.MDd.Set("1");
   rig_.tab.CountMatrices();
-  EXPECT_THAT(rig_.tab.Memo2.Lines(), ElementsAre("Мозаики палитра №  1 - 3 шт", "Мозаики палитра №  1 - 0 шт",
-                                                  "Размер готовой мозаики: 1100 мм в ширину и 11 мм в высоту"));
+  // G is no longer in the picture: it gets no line.
+  EXPECT_THAT(rig_.tab.Memo2.Lines(),
+              ElementsAre("Мозаики палитра №  1 - 3 шт", "Размер готовой мозаики: 1100 мм в ширину и 11 мм в высоту"));
+}
+
+TEST_P(DigitisationTabTest, MatrixCountListsOnlyTheColoursOfThePictureInOneUpdate) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<TColor>> rows;  // the picture the palette is taken from
+    std::vector<std::vector<TColor>> now;   // the picture when counting
+    std::vector<std::string> lines;         // the count lines, in palette order
+  };
+  const Case cases[] = {
+      {"every colour used", {{R, G, B}}, {{R, G, B, B}}, {"№  1 - 1 шт", "№ 2 - 1 шт", "№ 3 - 2 шт"}},
+      {"the middle colour gone", {{R, G, B}}, {{R, B, B, R}}, {"№  1 - 2 шт", "№ 3 - 2 шт"}},
+      {"only the last colour left", {{R, G, B}}, {{B}, {B}}, {"№ 3 - 2 шт"}},
+      {"no palette colour left", {{R, G}}, {{B, B}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DigitisationRig rig;
+    rig.SetPortals({R, G, B});
+    rig.LoadPicture(PictureFromRows(c.rows));
+    std::vector<int> entries;
+    for (std::size_t i = 0; i < rig.mapping.MosaicPalette().size(); ++i) entries.push_back(static_cast<int>(i));
+    rig.Assign(entries);
+    rig.colours.OpenPicture(PictureFromRows(c.now), "now.bmp");
+    rig.tab.Pxw.Set("4");
+    rig.tab.Pyh.Set("2");
+    rig.tab.MXc.Set("2");
+    rig.tab.MYc.Set("2");
+    rig.tab.Mdx.Set("10");
+    rig.tab.MDy.Set("10");
+    rig.tab.MDd.Set("0");
+    int updates = 0;
+    rig.tab.Memo2.Subscribe([&] { ++updates; });
+    rig.tab.CountMatrices();
+    std::vector<std::string> expected;
+    for (const std::string& line : c.lines) expected.push_back("Мозаики палитра " + line);
+    expected.push_back("Размер готовой мозаики: 40 мм в ширину и 20 мм в высоту");
+    EXPECT_EQ(rig.tab.Memo2.Lines(), expected);
+    // The count lines in one update, the size line in another.
+    EXPECT_EQ(updates, c.lines.empty() ? 1 : 2);
+  }
+}
+
+TEST_P(DigitisationTabTest, MatrixSizeWarnsOfAFieldOverrunAndOfAPortalItReaches) {
+  struct Case {
+    const char* what;
+    const char *field_x, *field_y;
+    std::vector<std::pair<const char*, const char*>> portals;  // X, Y
+    const char *mxc, *myc;
+    std::vector<std::string> lines;
+  };
+  // 10 mm elements and 1 mm seams: an 11 mm pitch.
+  const Case cases[] = {
+      {"fits, portals beside it", "594", "396", {{"620", "50"}, {"100", "420"}}, "54", "36", {}},
+      {"rounded up past the field along X",
+       "600",
+       "396",
+       {{"620", "50"}},
+       "55",
+       "36",
+       {"Внимание: матрица по X 605 мм больше поля 600 мм"}},
+      {"rounded up past the field along Y",
+       "594",
+       "395",
+       {{"620", "50"}},
+       "54",
+       "36",
+       {"Внимание: матрица по Y 396 мм больше поля 395 мм"}},
+      {"over the portals along Y",
+       "594",
+       "400",
+       {{"620", "50"}, {"100", "380"}},
+       "54",
+       "36",
+       {"Внимание: матрица 594 мм x 396 мм доходит до места портала 2 (X = 100 мм, Y = 380 мм): работа такой "
+        "матрицы будет отклонена"}},
+      // The last element's far edge lies at 35 * 11 + 5 = 390 mm; the clearance is 1 mm.
+      {"a portal just beyond the clearance", "594", "400", {{"100", "391,5"}}, "54", "36", {}},
+      {"a portal within the clearance",
+       "594",
+       "400",
+       {{"100", "390,5"}},
+       "54",
+       "36",
+       {"Внимание: матрица 594 мм x 396 мм доходит до места портала 1 (X = 100 мм, Y = " + Decimal("390,5") +
+        " мм): работа такой матрицы будет отклонена"}},
+      {"both",
+       "600",
+       "400",
+       {{"300", "200"}},
+       "55",
+       "36",
+       {"Внимание: матрица по X 605 мм больше поля 600 мм",
+        "Внимание: матрица 605 мм x 396 мм доходит до места портала 1 (X = 300 мм, Y = 200 мм): работа такой "
+        "матрицы будет отклонена"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DigitisationRig rig;
+    rig.SetPortals(std::vector<TColor>(c.portals.size(), R));
+    for (std::size_t i = 0; i < c.portals.size(); ++i) {
+      const int row = static_cast<int>(i) + 1;
+      rig.portals.sgPortals.SetCell(PortalTable::kXCol, row, Decimal(c.portals[i].first));
+      rig.portals.sgPortals.SetCell(PortalTable::kYCol, row, Decimal(c.portals[i].second));
+    }
+    rig.tab.MPX.Set(c.field_x);
+    rig.tab.MPY.Set(c.field_y);
+    rig.tab.Mdx.Set("10");
+    rig.tab.MDy.Set("10");
+    rig.tab.MDd.Set("1");
+    rig.tab.CalculateMatrixSize();
+    // The counts stay as computed: the warning is the operator's to act on.
+    EXPECT_EQ(rig.tab.MXc.Get(), c.mxc);
+    EXPECT_EQ(rig.tab.MYc.Get(), c.myc);
+    EXPECT_EQ(rig.tab.Memo2.Lines(), c.lines);
+  }
 }
 
 TEST_P(DigitisationTabTest, MatrixCountFailuresKeepWhatWasWrittenBefore) {

@@ -137,6 +137,19 @@ TEST(RunControl, APortalNumberLeadsToItsRowHiddenRowsIncluded) {
   }
 }
 
+// "Старт" throws an error holding `message`, and nothing moved or started.
+void ExpectStartRefusedBeforeAnyMotion(RunRig& rig, const std::string& message) {
+  try {
+    rig.run.StartRun();
+    ADD_FAILURE() << "no error";
+  } catch (const Error& error) {
+    EXPECT_THAT(error.what(), HasSubstr(message));
+  }
+  EXPECT_EQ(rig.Sim().Position(), (StepPosition{0, 0, 0}));
+  EXPECT_EQ(rig.run.CurrentPhase(), RunControl::Phase::Idle);
+  EXPECT_FALSE(rig.run.RunActive());
+}
+
 TEST(RunControl, AStartIsRefusedBeforeAnyMotionWhenANumberLeadsToAnotherPortalsRow) {
   struct Case {
     const char* what;
@@ -157,15 +170,7 @@ TEST(RunControl, AStartIsRefusedBeforeAnyMotionWhenANumberLeadsToAnotherPortalsR
     SCOPED_TRACE(c.what);
     RunRig rig(SixPortalsFor(c.portal));
     c.change(rig.portals);
-    try {
-      rig.run.StartRun();
-      ADD_FAILURE() << "no error";
-    } catch (const Error& error) {
-      EXPECT_THAT(error.what(), HasSubstr(c.message));
-    }
-    EXPECT_EQ(rig.Sim().Position(), (StepPosition{0, 0, 0}));
-    EXPECT_EQ(rig.run.CurrentPhase(), RunControl::Phase::Idle);
-    EXPECT_FALSE(rig.run.RunActive());
+    ExpectStartRefusedBeforeAnyMotion(rig, c.message);
   }
   // Blanks around a number do not count: " 3" in row 3 is portal 3.
   RunRig blanks(SixPortalsFor("3"));
@@ -174,6 +179,41 @@ TEST(RunControl, AStartIsRefusedBeforeAnyMotionWhenANumberLeadsToAnotherPortalsR
   blanks.WaitForEnd();
   EXPECT_EQ(blanks.run.RunError(), "");
   EXPECT_EQ(blanks.Sim().PutDowns().size(), 2u);
+}
+
+TEST(RunControl, AStartIsRefusedBeforeAnyMotionWhenATileReachesAPortalOrLeavesTheTravel) {
+  // Three rows along X (0, 11, 22 mm) of four elements along Y (0 to 33 mm), tiles 10 x 10 mm centred there.
+  struct Case {
+    const char* what;
+    std::string portal_x, portal_y;  // a third portal, used by no element
+    std::string y_size;
+    std::string message;  // "" when the run goes ahead
+  };
+  const Case cases[] = {
+      {"a portal on an element", "11", "11", "1000",
+       "Элемент 5 (X = 11 мм, Y = 11 мм) доходит до места портала 3 (X = 11 мм, Y = 11 мм)"},
+      {"a portal within the clearance of the last row's edge", "27,5", "0", "1000",
+       "Элемент 8 (X = 22 мм, Y = 0 мм) доходит до места портала 3 (X = " + Decimal("27,5") + " мм, Y = 0 мм)"},
+      {"a portal just beyond the clearance", "28,5", "0", "1000", ""},
+      {"the last tile's far edge beyond the Y travel", "100", "100", "36",
+       "Элемент 3, дальний край по Y: 38 мм за пределами хода оси Y"},
+      {"the far edge at the end of the travel", "100", "100", "38", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BenchSetup setup = SmallJob();
+    setup.portals.push_back({c.portal_x, c.portal_y, "2", RGBToColor(0, 0, 255)});
+    RunRig rig(setup);
+    rig.settings.YSize.Set(c.y_size);
+    if (c.message.empty()) {
+      rig.run.StartRun();
+      rig.WaitForEnd();
+      EXPECT_EQ(rig.run.RunError(), "");
+      EXPECT_EQ(rig.Sim().PutDowns().size(), 12u);
+      continue;
+    }
+    ExpectStartRefusedBeforeAnyMotion(rig, c.message);
+  }
 }
 
 TEST(RunControl, BurnsEveryElementDownToItsPortalsDepth) {
