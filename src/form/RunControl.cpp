@@ -94,7 +94,9 @@ void RunControl::WaitForPassToReturn() {
 
 std::size_t RunControl::StillPlanned(const WorkState::Elements& elements) const {
   const long long count = static_cast<long long>(elements.size());
-  const long long from = std::max(0, tab_.Work.ElementIndex.Get());
+  // An element finished before a "Стоп" is not worked again: the run goes on with the next one.
+  const bool finished = tab_.Work.ElementDone.Get();
+  const long long from = std::max(0, tab_.Work.ElementIndex.Get()) + (finished ? 1 : 0);
   long long to = count;  // one past the last element that the run finishes
   if (tab_.workFromPos.Get()) {
     try {
@@ -110,8 +112,9 @@ std::size_t RunControl::StillPlanned(const WorkState::Elements& elements) const 
     int n = 0;
     if (TryStrToInt(item, n)) selected.push_back(n);
   }
-  std::size_t planned = 1;  // the element the run begins with is worked whatever its portal
-  for (long long k = from + 1; k < to; ++k)
+  // The element the run begins with is worked whatever its portal; after a finished one the search decides.
+  std::size_t planned = finished ? 0 : 1;
+  for (long long k = finished ? from : from + 1; k < to; ++k)
     planned += std::count(selected.begin(), selected.end(), elements[static_cast<std::size_t>(k)].P) > 0;
   return planned;
 }

@@ -449,20 +449,22 @@ TEST(RunControl, StopThenStartGoesOnFromTheCurrentElement) {
 // Each state of a run says so itself: the status line, the progress text and the pause button.
 TEST(RunControl, EveryStateOfTheRunShowsItsOwnStatus) {
   RunRig rig(SmallJob());
-  rig.settings.TimeSleep.Set("20000");
+  rig.settings.TimeSleep.Set("60000");  // slow enough that "Стоп" always comes before the end
   rig.run.StartRun();
   ASSERT_TRUE(Eventually([&] { return rig.Sim().PutDowns().size() >= 1; }));
   rig.run.SuspendRun();
   rig.WaitForPause();
-  // The pass that was running when the button was pressed has returned: its own status is gone.
-  EXPECT_EQ(rig.tab.Label78.Get(), kStatusPaused);
+  // The pass that was running when the button was pressed ends by writing the pause over its own status.
+  ASSERT_TRUE(Eventually([&] { return rig.tab.Label78.Get() == kStatusPaused; })) << rig.tab.Label78.Get();
   EXPECT_FALSE(rig.run.BitBtn39Enabled.Get());
   EXPECT_THAT(ProgressText(rig.run.Progress.Read()), HasSubstr(", пауза, осталось "));
 
+  const std::size_t laid = rig.Sim().PutDowns().size();
   rig.run.StartRun();  // "Продолжить"
   EXPECT_TRUE(rig.run.BitBtn39Enabled.Get());
-  ASSERT_TRUE(Eventually([&] { return rig.tab.Label78.Get() != kStatusPaused; }));
   EXPECT_THAT(ProgressText(rig.run.Progress.Read()), Not(HasSubstr("пауза")));
+  ASSERT_TRUE(Eventually([&] { return rig.Sim().PutDowns().size() > laid; }));
+  EXPECT_NE(rig.tab.Label78.Get(), kStatusPaused);  // every tile put down writes the next element's status
 
   rig.run.StopRun();
   rig.WaitForEnd();
