@@ -21,6 +21,7 @@
 #include "project/ProjectFileWriter.h"
 #include "project/RunJournal.h"
 #include "project/WorkCycle.h"
+#include "support/Mosaic.h"
 
 namespace rzk {
 namespace {
@@ -29,31 +30,21 @@ constexpr int kPortals = 3;
 
 // A project of one rows x columns matrix whose elements cycle through the three portals.
 std::string WriteJob(int rows, int columns) {
-  ProjectDocument doc("mosaic");
-  const auto root = doc.Root();
-  doc.SetAttribute(doc.AppendChild(root, "fileinfo"), "filename", "C:\\bench.bmp");
-  const auto size = doc.AppendChild(root, "MatrixSize");
-  doc.SetIntAttribute(size, "xsize", columns);
-  doc.SetIntAttribute(size, "ysize", rows);
-  const auto elem = doc.AppendChild(root, "ElemSize");
-  for (const char* name : {"exsize", "eysize"}) doc.SetAttribute(elem, name, "10");
-  doc.SetAttribute(elem, "ezsize", "5");
-  doc.SetAttribute(elem, "dsize", "1");
-  const auto portals = doc.AppendChild(root, "PortalsPallete");
-  for (int n = 1; n <= kPortals; ++n) {
-    const auto portal = doc.AppendChild(portals, "portal");
-    doc.SetIntAttribute(portal, "PN", n);
-    doc.SetIntAttribute(portal, "PR", 80 * n);
-    doc.SetIntAttribute(portal, "PG", 40);
-    doc.SetIntAttribute(portal, "PB", 200 - 50 * n);
-  }
-  const auto matrix = doc.AppendChild(doc.AppendChild(root, "MatrixPole"), "Matrix");
-  doc.SetIntAttribute(matrix, "number", 1);
-  for (int i = 0; i < rows; ++i) {
-    const auto row = doc.AppendChild(matrix, "rowx");
+  testing::MosaicSpec spec;
+  spec.filename = "C:\\bench.bmp";
+  spec.xsize = std::to_string(columns);
+  spec.ysize = std::to_string(rows);
+  spec.portals.clear();
+  for (int n = 1; n <= kPortals; ++n)
+    spec.portals.push_back({std::to_string(n), std::to_string(80 * n), "40", std::to_string(200 - 50 * n), ""});
+  spec.maps.clear();
+  testing::MatrixRows matrix(static_cast<std::size_t>(rows),
+                             std::vector<std::string>(static_cast<std::size_t>(columns)));
+  for (int i = 0; i < rows; ++i)
     for (int j = 0; j < columns; ++j)
-      doc.SetIntAttribute(doc.AppendChild(row, "colx"), "NP", 1 + (i * columns + j) % 3);
-  }
+      matrix[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = std::to_string(1 + (i * columns + j) % 3);
+  spec.matrices = {matrix};
+  const ProjectDocument doc = testing::MakeMosaic(spec);
   const std::string path = (std::filesystem::temp_directory_path() /
                             ("rzk_bench_" + std::to_string(::getpid()) + "_" + std::to_string(rows) + ".rzk"))
                                .string();
