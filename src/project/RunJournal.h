@@ -171,7 +171,7 @@ class JournalWriter {
  private:
   // Later: with the next flush; Background: the writer's thread starts one now; Now: done before the call returns.
   enum class Flush { Later, Background, Now };
-  void Append(const std::string& record, Flush flush);
+  void Append(const std::string& record, Flush flush) REQUIRES(mutex_);
   void ElementRecord(int index, int portal, const char* taken, const char* down, Flush flush);
   void FlushInTheBackground();
 
