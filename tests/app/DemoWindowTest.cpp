@@ -86,9 +86,9 @@ TEST(DemoWindow, OnePressOfStartLaysTheFirstMatrix) {
     ASSERT_NE(start, nullptr);
     ASSERT_TRUE(start->isEnabled());
     QTest::mouseClick(start, Qt::LeftButton);
-    // The whole matrix: minutes under the sanitizers.
+    // The whole matrix: minutes under the sanitizers, more on a busy machine; the test timeout is 15.
     ASSERT_TRUE(
-        testing::WaitFor([&] { return form.run.CurrentPhase() == RunControl::Phase::Idle; }, std::chrono::minutes(4)))
+        testing::WaitFor([&] { return form.run.CurrentPhase() == RunControl::Phase::Idle; }, std::chrono::minutes(10)))
         << "the run did not end";
     QApplication::processEvents();
 
