@@ -62,7 +62,9 @@ void DigitisationTab::CalculateMatrixSize() {
   RequirePositive(mpy, MPY.Get(), kFieldSizeYCaption);
   RequirePositive(mdy, MDy.Get(), kElementSizeYCaption);
   MYc.Set(IntToStr(myc));
-  WarnOfMatrixReach({mpx, mpy}, {mdx, mdy}, {mdd_x, mdd_y}, mxc, myc);
+  // The warning measures in whole millimetres against portal places; double is precision enough for it.
+  const auto d = [](long double value) { return static_cast<double>(value); };
+  WarnOfMatrixReach({d(mpx), d(mpy)}, {d(mdx), d(mdy)}, {d(mdd_x), d(mdd_y)}, mxc, myc);
 }
 
 // Rounding to the nearest count may give a matrix a little larger than the field, and a field that holds the
