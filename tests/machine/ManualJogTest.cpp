@@ -221,7 +221,9 @@ TEST_P(ManualJogTest, ACountedMoveRearmsTheHoldTimerSoAHeldButtonGoesOnStepping)
   WaitUntilEnded(rig_.machine.TH2);
   EXPECT_EQ(rig_.Sim().Position(SimAxis::Y), 4);
   EXPECT_TRUE(rig_.motion.KlavT.Enabled());
-  EXPECT_GT(rig_.motion.KlavT.Generation(), at_press + 1);  // off at the start of the move, on after it
+  // On after the move: the move rearmed it. How many flips that took depends on whether the press switched it
+  // on before the move's first pass switched it off, which is the threads' race, not the rule.
+  EXPECT_GT(rig_.motion.KlavT.Generation(), at_press);
 
   rig_.jog.KlavTTimer();  // two seconds after the first step, still held
   ASSERT_TRUE(Eventually([&] { return rig_.Sim().Position(SimAxis::Y) >= 10; }));
