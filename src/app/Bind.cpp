@@ -12,8 +12,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <memory>
-#include <mutex>
 
+#include "base/Mutex.h"
 #include "form/ColoursTab.h"
 #include "form/SystemColors.h"
 #include "form/WriteText.h"
@@ -33,7 +33,7 @@ class Relay : public std::enable_shared_from_this<Relay> {
 
   // Any thread.
   void Post() {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (!target_ || pending_) return;
     pending_ = true;
     QMetaObject::invokeMethod(
@@ -42,13 +42,13 @@ class Relay : public std::enable_shared_from_this<Relay> {
 
   // UI thread, when the widget goes.
   void Detach() {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     target_ = nullptr;
   }
 
   void Fire() {
     {
-      std::lock_guard lock(mutex_);
+      MutexLock lock(mutex_);
       if (!target_) return;
       pending_ = false;
     }
@@ -61,7 +61,7 @@ class Relay : public std::enable_shared_from_this<Relay> {
     const qint64 wait = kMinRefreshMs - last_.elapsed();
     QObject* target = nullptr;
     {
-      std::lock_guard lock(mutex_);
+      MutexLock lock(mutex_);
       target = target_;
     }
     if (!target) return;
@@ -71,9 +71,9 @@ class Relay : public std::enable_shared_from_this<Relay> {
       Fire();
   }
 
-  std::mutex mutex_;
-  QObject* target_;
-  bool pending_ = false;
+  Mutex mutex_;
+  QObject* target_ GUARDED_BY(mutex_);
+  bool pending_ GUARDED_BY(mutex_) = false;
   QElapsedTimer last_;  // UI thread only
   std::function<void()> refresh_;
 };

@@ -30,38 +30,38 @@ std::shared_ptr<const Bitmap> As24(std::shared_ptr<const Bitmap> picture) {
 ColoursTab::ColoursTab() : picture_(std::make_shared<const Bitmap>()) {}
 
 std::shared_ptr<const Bitmap> ColoursTab::ImageFire() const {
-  std::lock_guard lock(state_mutex_);
+  MutexLock lock(state_mutex_);
   return picture_;
 }
 
 int ColoursTab::ImageFireWidth() const {
-  std::lock_guard lock(state_mutex_);
+  MutexLock lock(state_mutex_);
   return view_width_;
 }
 
 int ColoursTab::ImageFireHeight() const {
-  std::lock_guard lock(state_mutex_);
+  MutexLock lock(state_mutex_);
   return view_height_;
 }
 
 std::vector<TColor> ColoursTab::ImagePalette() const {
-  std::lock_guard lock(state_mutex_);
+  MutexLock lock(state_mutex_);
   return image_palette_;
 }
 
 int ColoursTab::GlueSourceRow() const {
-  std::lock_guard lock(state_mutex_);
+  MutexLock lock(state_mutex_);
   return glue_source_row_;
 }
 
 bool ColoursTab::PaletteStale() const {
-  std::lock_guard lock(state_mutex_);
+  MutexLock lock(state_mutex_);
   return !image_palette_.empty() && palette_revision_ != ImageFireRevision.Get();
 }
 
 void ColoursTab::PublishPicture(std::shared_ptr<const Bitmap> picture, int view_width, int view_height) {
   {
-    std::lock_guard lock(state_mutex_);
+    MutexLock lock(state_mutex_);
     picture_ = std::move(picture);
     view_width_ = view_width;
     view_height_ = view_height;
@@ -72,7 +72,7 @@ void ColoursTab::PublishPicture(std::shared_ptr<const Bitmap> picture, int view_
 
 void ColoursTab::TiePaletteToPicture() {
   {
-    std::lock_guard lock(state_mutex_);
+    MutexLock lock(state_mutex_);
     palette_revision_ = ImageFireRevision.Get();
   }
   PaletteNotice.Set("");
@@ -81,7 +81,7 @@ void ColoursTab::TiePaletteToPicture() {
 void ColoursTab::PublishPalette(std::vector<TColor> palette) {
   const int count = static_cast<int>(palette.size());
   {
-    std::lock_guard lock(state_mutex_);
+    MutexLock lock(state_mutex_);
     image_palette_ = std::move(palette);
   }
   TiePaletteToPicture();
@@ -97,7 +97,7 @@ void ColoursTab::OpenPicture(const std::string& path) {
 }
 
 void ColoursTab::OpenPicture(Bitmap picture, const std::string& file_name) {
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   const int width = picture.Width();
   const int height = picture.Height();
   PublishPicture(std::make_shared<const Bitmap>(std::move(picture)), width, height);
@@ -106,7 +106,7 @@ void ColoursTab::OpenPicture(Bitmap picture, const std::string& file_name) {
 
 void ColoursTab::TakeFromEditor(const Bitmap& editor_picture, int editor_view_width, int editor_view_height,
                                 const std::string& editor_file_name) {
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   const std::shared_ptr<const Bitmap> old = ImageFire();
   std::shared_ptr<Bitmap> picture;
   if (old->BitsPerPixel() == 24) {
@@ -132,7 +132,7 @@ void ColoursTab::TakeFromEditor(const ImageEditorTab& editor) {
 }
 
 bool ColoursTab::ReplacePicture(Bitmap picture, std::uint64_t expected_revision) {
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   // Every change of the picture or its view is published under the operation lock, so the revision cannot
   // move between this check and the publication below.
   if (ImageFireRevision.Get() != expected_revision) return false;
@@ -141,7 +141,7 @@ bool ColoursTab::ReplacePicture(Bitmap picture, std::uint64_t expected_revision)
 }
 
 bool ColoursTab::ExtractPalette(const ProgressCallback& progress) {
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   const std::shared_ptr<const Bitmap> old = ImageFire();
   std::shared_ptr<const Bitmap> picture = As24(old);
   auto palette = ExtractImagePalette(*picture, progress);
@@ -152,7 +152,7 @@ bool ColoursTab::ExtractPalette(const ProgressCallback& progress) {
 }
 
 bool ColoursTab::GlueWithBelow(const ProgressCallback& progress) {
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   const int row = PalGrid.Row();
   const int count = static_cast<int>(ImagePalette().size());
   if (count == 0) throw Error(kNoPalette);
@@ -161,20 +161,20 @@ bool ColoursTab::GlueWithBelow(const ProgressCallback& progress) {
 }
 
 void ColoursTab::ArmGlueWith() {
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   const int row = PalGrid.Row();
   const int count = static_cast<int>(ImagePalette().size());
   if (count == 0) throw Error(kNoPalette);
   if (row < 0 || row >= count) throw Error("Строка " + IntToStr(row) + " не относится к палитре");
   {
-    std::lock_guard lock(state_mutex_);
+    MutexLock lock(state_mutex_);
     glue_source_row_ = row;
   }
   GlueWithMode.Set(true);
 }
 
 bool ColoursTab::GlueIntoClickedRow(const ProgressCallback& progress) {
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   if (!GlueWithMode.Get()) return true;
   const int target = PalGrid.Row();
   const int source = GlueSourceRow();
@@ -204,7 +204,7 @@ bool ColoursTab::MergeRows(int from_row, int into_row, const ProgressCallback& p
 }
 
 bool ColoursTab::OptimiseColours(const ProgressCallback& progress) {
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   const std::vector<TColor> palette = ImagePalette();
   if (palette.empty()) return true;
   const double spread = StrToFloat(ColEx.Get());
@@ -214,7 +214,7 @@ bool ColoursTab::OptimiseColours(const ProgressCallback& progress) {
 
   PublishPicture(std::move(picture), ImageFireWidth(), ImageFireHeight());
   {
-    std::lock_guard lock(state_mutex_);
+    MutexLock lock(state_mutex_);
     image_palette_ = std::move(result->palette);
   }
   TiePaletteToPicture();  // the picture now holds the optimised palette's colours
@@ -230,7 +230,7 @@ bool ColoursTab::OptimiseColours(const ProgressCallback& progress) {
 std::optional<TColor> ColoursTab::PalGridDrawCell(int col, int row) const {
   if (col != 0) return std::nullopt;
   const int rows = PalGrid.RowCount();
-  std::lock_guard lock(state_mutex_);
+  MutexLock lock(state_mutex_);
   if (image_palette_.empty() || static_cast<int>(image_palette_.size()) != rows) return std::nullopt;
   if (row < 0 || row >= rows) return std::nullopt;
   return image_palette_[static_cast<std::size_t>(row)];

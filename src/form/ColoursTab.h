@@ -21,12 +21,12 @@
 // the operator, and then have changed nothing. A cancelled pass returns false and has changed nothing.
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/Color.h"
+#include "base/Mutex.h"
 #include "base/Observable.h"
 #include "base/StringGrid.h"
 #include "base/TextLines.h"
@@ -153,14 +153,15 @@ class ColoursTab {
   // The palette belongs to the picture as it is now.
   void TiePaletteToPicture();
 
-  std::mutex operation_mutex_;  // one operation at a time
-  mutable std::mutex state_mutex_;
-  std::shared_ptr<const Bitmap> picture_;
-  int view_width_ = 0;
-  int view_height_ = 0;
-  std::vector<TColor> image_palette_;
-  std::uint64_t palette_revision_ = 0;  // the ImageFireRevision that image_palette_ was taken from
-  int glue_source_row_ = 0;
+  Mutex operation_mutex_;  // one operation at a time
+  mutable Mutex state_mutex_;
+  std::shared_ptr<const Bitmap> picture_ GUARDED_BY(state_mutex_);
+  int view_width_ GUARDED_BY(state_mutex_) = 0;
+  int view_height_ GUARDED_BY(state_mutex_) = 0;
+  std::vector<TColor> image_palette_ GUARDED_BY(state_mutex_);
+  std::uint64_t palette_revision_ GUARDED_BY(state_mutex_) =
+      0;  // the ImageFireRevision that image_palette_ was taken from
+  int glue_source_row_ GUARDED_BY(state_mutex_) = 0;
 };
 
 }  // namespace rzk

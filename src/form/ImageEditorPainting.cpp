@@ -35,7 +35,7 @@ void ImageEditorTab::ImagePoleMouseDown(int x, int y) {
   PixelPosition at;
   TColor under = kInvalidColor;
   {
-    std::lock_guard lock(state_mutex_);
+    MutexLock lock(state_mutex_);
     // Without a picture there is no scale to map the click with.
     if (picture_.Empty() || view_.width <= 0) return;
     scale = ViewScale(view_.width, picture_.Width());

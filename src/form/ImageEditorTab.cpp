@@ -31,27 +31,27 @@ class BusyScope {
 ImageEditorTab::ImageEditorTab(TextLines& memo1) : SharpT(std::string("1") + DecimalSeparator() + "1"), memo1_(memo1) {}
 
 void ImageEditorTab::WithPicture(const std::function<void(const Bitmap&)>& read) const {
-  std::lock_guard lock(state_mutex_);
+  MutexLock lock(state_mutex_);
   read(picture_);
 }
 
 Bitmap ImageEditorTab::PictureCopy() const {
-  std::lock_guard lock(state_mutex_);
+  MutexLock lock(state_mutex_);
   return picture_;
 }
 
 Size ImageEditorTab::PictureSize() const {
-  std::lock_guard lock(state_mutex_);
+  MutexLock lock(state_mutex_);
   return {picture_.Width(), picture_.Height()};
 }
 
 Size ImageEditorTab::ImagePoleSize() const {
-  std::lock_guard lock(state_mutex_);
+  MutexLock lock(state_mutex_);
   return view_;
 }
 
 bool ImageEditorTab::Stretch() const {
-  std::lock_guard lock(state_mutex_);
+  MutexLock lock(state_mutex_);
   return stretch_;
 }
 
@@ -61,7 +61,7 @@ void ImageEditorTab::BumpRevision() {
 
 void ImageEditorTab::Publish(Bitmap picture, const Size* view) {
   {
-    std::lock_guard lock(state_mutex_);
+    MutexLock lock(state_mutex_);
     picture_ = std::move(picture);
     if (view) view_ = *view;
   }
@@ -69,10 +69,10 @@ void ImageEditorTab::Publish(Bitmap picture, const Size* view) {
 }
 
 void ImageEditorTab::EditInPlace(const std::function<void(Bitmap&, Size view)>& change) {
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   BusyScope busy(busy_);
   {
-    std::lock_guard lock(state_mutex_);
+    MutexLock lock(state_mutex_);
     change(picture_, view_);
   }
   BumpRevision();
@@ -82,7 +82,7 @@ void ImageEditorTab::OpenPicture(const std::string& path) {
   // The information list comes from the same bytes as the picture, so the two always describe one file.
   const std::string bytes = ReadWholeFile(path, FileKind::kBitmap);
   Bitmap picture = DecodeBmp(bytes);
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   BusyScope busy(busy_);
   const Size size{picture.Width(), picture.Height()};
   Publish(std::move(picture), &size);
@@ -97,7 +97,7 @@ void ImageEditorTab::ImportJpeg(const std::string& jpeg_path) {
   WriteFileAtomically(bmp_name, bytes);
   // What was written is what is opened, without reading it back.
   Bitmap picture = DecodeBmp(bytes);
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   BusyScope busy(busy_);
   const Size size{picture.Width(), picture.Height()};
   Publish(std::move(picture), &size);
@@ -109,13 +109,13 @@ void ImageEditorTab::ReloadPicture() {
   const std::string path = OpenPictureDialog1FileName.Get();
   if (path.empty()) throw Error("Unknown picture file extension (.)");
   Bitmap picture = DecodeBmp(ReadWholeFile(path, FileKind::kBitmap));
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   BusyScope busy(busy_);
   Publish(std::move(picture), nullptr);
 }
 
 void ImageEditorTab::SavePictureAs(const std::string& path) {
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   // Holding the operation lock nobody writes the picture, so it can be encoded without blocking the view.
   WriteBmpFile(path, picture_);
 }
@@ -129,7 +129,7 @@ std::string ImageEditorTab::SaveDialogFileName(const std::string& typed) {
 
 void ImageEditorTab::ZoomViewIn() {
   {
-    std::lock_guard lock(state_mutex_);
+    MutexLock lock(state_mutex_);
     view_ = ZoomIn(view_);
     stretch_ = true;
   }
@@ -138,7 +138,7 @@ void ImageEditorTab::ZoomViewIn() {
 
 void ImageEditorTab::ZoomViewOut() {
   {
-    std::lock_guard lock(state_mutex_);
+    MutexLock lock(state_mutex_);
     view_ = ZoomOut(view_);
     stretch_ = true;
   }
@@ -147,7 +147,7 @@ void ImageEditorTab::ZoomViewOut() {
 
 void ImageEditorTab::ResetView() {
   {
-    std::lock_guard lock(state_mutex_);
+    MutexLock lock(state_mutex_);
     if (picture_.Empty()) return;
     view_ = {picture_.Width(), picture_.Height()};
   }
@@ -157,7 +157,7 @@ void ImageEditorTab::ResetView() {
 bool ImageEditorTab::ResizePicture(const ProgressCallback& progress) {
   const int height = StrToInt(Yb.Get());
   const int width = StrToInt(Xb.Get());
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   BusyScope busy(busy_);
   if (picture_.Empty()) return true;
   Bitmap result;
@@ -167,7 +167,7 @@ bool ImageEditorTab::ResizePicture(const ProgressCallback& progress) {
 }
 
 bool ImageEditorTab::ReduceToQuarter(const ProgressCallback& progress) {
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   BusyScope busy(busy_);
   if (picture_.Empty()) return true;
   Bitmap result;
@@ -177,7 +177,7 @@ bool ImageEditorTab::ReduceToQuarter(const ProgressCallback& progress) {
 }
 
 void ImageEditorTab::TakeFromColours(const Bitmap& colours_picture) {
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   BusyScope busy(busy_);
   Bitmap copy(colours_picture.Width(), colours_picture.Height(), picture_.BitsPerPixel(), picture_.ColorTable(),
               picture_.Masks());
@@ -206,7 +206,7 @@ void ImageEditorTab::TakeFromColours(const Bitmap& colours_picture) {
 }
 
 void ImageEditorTab::SetPicture(Bitmap picture) {
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   BusyScope busy(busy_);
   const Size size{picture.Width(), picture.Height()};
   Publish(std::move(picture), &size);

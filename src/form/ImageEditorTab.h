@@ -25,11 +25,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "base/Color.h"
 #include "base/ItemList.h"
+#include "base/Mutex.h"
 #include "base/Observable.h"
 #include "base/TextLines.h"
 #include "form/SystemColors.h"
@@ -221,16 +221,16 @@ class ImageEditorTab {
   // The locks live on the heap: the thread sanitizer then never takes them for the locks of another object
   // that once stood at the same stack address, as happens from one test to the next.
   struct Locks {
-    std::mutex operation;
-    std::mutex state;
+    Mutex operation;
+    Mutex state;
   };
   const std::unique_ptr<Locks> locks_ = std::make_unique<Locks>();
-  std::mutex& operation_mutex_ = locks_->operation;
-  std::mutex& state_mutex_ = locks_->state;
+  Mutex& operation_mutex_ = locks_->operation;
+  Mutex& state_mutex_ = locks_->state;
   std::atomic<bool> busy_{false};
   Bitmap picture_;
-  Size view_ = kInitialViewSize;
-  bool stretch_ = false;
+  Size view_ GUARDED_BY(state_mutex_) = kInitialViewSize;
+  bool stretch_ GUARDED_BY(state_mutex_) = false;
 };
 
 }  // namespace rzk

@@ -7,10 +7,10 @@
 // at once (a view without boxes), and ShowAndWait then returns without waiting.
 #include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 
+#include "base/Mutex.h"
 #include "base/Observable.h"
 #include "project/OperatorBox.h"
 
@@ -47,12 +47,12 @@ class OperatorNotice : public Observable, public OperatorBox {
   std::uint64_t ShownCount() const;
 
  private:
-  mutable std::mutex mutex_;
+  mutable Mutex mutex_;
   std::condition_variable changed_;
-  std::optional<std::string> pending_;
-  std::uint64_t shown_ = 0;   // serial of the last box posted
-  std::uint64_t closed_ = 0;  // serial of the last box closed
-  bool released_ = false;
+  std::optional<std::string> pending_ GUARDED_BY(mutex_);
+  std::uint64_t shown_ GUARDED_BY(mutex_) = 0;   // serial of the last box posted
+  std::uint64_t closed_ GUARDED_BY(mutex_) = 0;  // serial of the last box closed
+  bool released_ GUARDED_BY(mutex_) = false;
 };
 
 }  // namespace rzk

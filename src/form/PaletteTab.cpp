@@ -11,19 +11,19 @@ namespace rzk {
 PaletteTab::PaletteTab(const ColoursTab& colours, PortalTable& portals) : colours_(colours), portals_(portals) {}
 
 std::vector<TColor> PaletteTab::MosaicPalette() const {
-  std::lock_guard lock(state_mutex_);
+  MutexLock lock(state_mutex_);
   return mosaic_palette_;
 }
 
 std::vector<TColor> PaletteTab::PalettePortalColors() const {
-  std::lock_guard lock(state_mutex_);
+  MutexLock lock(state_mutex_);
   return portal_colors_;
 }
 
 std::string PaletteTab::PalettePortalMap(int row) const { return Pall.Cell(kPortalCol, row); }
 
 std::vector<PaletteAssignment> PaletteTab::Assignments() const {
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   const std::vector<TColor> palette = MosaicPalette();
   const std::vector<TColor> portal_colors = PalettePortalColors();
   std::vector<PaletteAssignment> rows(static_cast<std::size_t>(std::max(Pall.RowCount(), 0)));
@@ -42,14 +42,14 @@ void PaletteTab::BumpRevision() {
 }
 
 void PaletteTab::TakePaletteFromColours() {
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   const int rows = colours_.PalGrid.RowCount();
   if (rows < 2) return;
   const std::uint64_t revision = colours_.ImageFireRevision.Get();
   const bool stale = colours_.PaletteStale();
   std::vector<TColor> palette = colours_.ImagePalette();
   {
-    std::lock_guard lock(state_mutex_);
+    MutexLock lock(state_mutex_);
     portal_colors_.resize(palette.size(), clBlack);
     mosaic_palette_ = std::move(palette);
     picture_revision_ = stale ? std::nullopt : std::optional<std::uint64_t>(revision);
@@ -60,17 +60,17 @@ void PaletteTab::TakePaletteFromColours() {
 
 bool PaletteTab::MosaicPaletteStale() const {
   const std::uint64_t now = colours_.ImageFireRevision.Get();
-  std::lock_guard lock(state_mutex_);
+  MutexLock lock(state_mutex_);
   return !mosaic_palette_.empty() && picture_revision_ != now;
 }
 
 void PaletteTab::ShowChosenRowColour() {
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   const int rows = Pall.RowCount();
   const int row = Pall.Row();
   std::optional<TColor> colour;
   {
-    std::lock_guard lock(state_mutex_);
+    MutexLock lock(state_mutex_);
     if (!mosaic_palette_.empty() && static_cast<int>(mosaic_palette_.size()) == rows && row >= 0 && row < rows) {
       colour = mosaic_palette_[static_cast<std::size_t>(row)];
     }
@@ -79,7 +79,7 @@ void PaletteTab::ShowChosenRowColour() {
 }
 
 void PaletteTab::ShowChosenPortalColour() {
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   const int entries = portals_.CurPortal.Count();
   const int chosen = portals_.CurPortal.ItemIndex();
   const std::vector<TColor> colors = portals_.PortalColors.Get();
@@ -89,7 +89,7 @@ void PaletteTab::ShowChosenPortalColour() {
 }
 
 void PaletteTab::RequirePaletteRow(int row) const {
-  std::lock_guard lock(state_mutex_);
+  MutexLock lock(state_mutex_);
   if (mosaic_palette_.empty()) {
     throw Error("Палитра не загружена: сначала нажмите \"Загрузить палитру из цветов\"");
   }
@@ -99,7 +99,7 @@ void PaletteTab::RequirePaletteRow(int row) const {
 }
 
 void PaletteTab::AssignChosenPortal() {
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   const int row = Pall.Row();
   RequirePaletteRow(row);
   // CurPortal is a drop-down list: its text is the chosen entry, or empty with none chosen.
@@ -109,7 +109,7 @@ void PaletteTab::AssignChosenPortal() {
       chosen >= 0 && chosen < static_cast<int>(entries.size()) ? entries[static_cast<std::size_t>(chosen)] : "";
   Pall.SetCell(kPortalCol, row, portal);
   {
-    std::lock_guard lock(state_mutex_);
+    MutexLock lock(state_mutex_);
     portal_colors_[static_cast<std::size_t>(row)] = CurPalCol.Get();
   }
   BumpRevision();
@@ -119,7 +119,7 @@ void PaletteTab::AssignChosenPortal() {
 }
 
 void PaletteTab::AssignPortal(int row, int entry) {
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   RequirePaletteRow(row);
   const std::vector<std::string> entries = portals_.CurPortal.Items();
   const std::vector<TColor> colors = portals_.PortalColors.Get();
@@ -131,7 +131,7 @@ void PaletteTab::AssignPortal(int row, int entry) {
   const int number = StrToInt(portal);  // before anything changes
   Pall.SetCell(kPortalCol, row, portal);
   {
-    std::lock_guard lock(state_mutex_);
+    MutexLock lock(state_mutex_);
     portal_colors_[static_cast<std::size_t>(row)] = colors[static_cast<std::size_t>(entry)];
   }
   BumpRevision();
@@ -144,7 +144,7 @@ std::optional<SwatchDrawing> PaletteTab::PallDrawCell(const TextMetrics& metrics
   const int rows = Pall.RowCount();
   SwatchDrawing drawing;
   {
-    std::lock_guard lock(state_mutex_);
+    MutexLock lock(state_mutex_);
     if (mosaic_palette_.empty() || static_cast<int>(mosaic_palette_.size()) != rows) return std::nullopt;
     if (row < 0 || row >= rows) return std::nullopt;
     const std::size_t index = static_cast<std::size_t>(row);

@@ -17,12 +17,12 @@
 // Thread-safety: every member may be used from any thread; operations run one at a time. Project
 // generation reads Assignments() for a consistent picture of all rows.
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/Color.h"
+#include "base/Mutex.h"
 #include "base/Observable.h"
 #include "base/StringGrid.h"
 #include "form/ColoursTab.h"
@@ -127,12 +127,12 @@ class PaletteTab {
   const ColoursTab& colours_;
   PortalTable& portals_;
 
-  mutable std::mutex operation_mutex_;  // one operation at a time
-  mutable std::mutex state_mutex_;
-  std::vector<TColor> mosaic_palette_;
+  mutable Mutex operation_mutex_;  // one operation at a time
+  mutable Mutex state_mutex_;
+  std::vector<TColor> mosaic_palette_ GUARDED_BY(state_mutex_);
   // The colours tab's ImageFireRevision that mosaic_palette_ belongs to; none when it was stale when taken.
-  std::optional<std::uint64_t> picture_revision_;
-  std::vector<TColor> portal_colors_;
+  std::optional<std::uint64_t> picture_revision_ GUARDED_BY(state_mutex_);
+  std::vector<TColor> portal_colors_ GUARDED_BY(state_mutex_);
 };
 
 }  // namespace rzk

@@ -9,7 +9,7 @@
 namespace rzk {
 
 std::shared_ptr<const LoadedProject> ProjectTab::Project() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return project_;
 }
 
@@ -37,7 +37,7 @@ bool ProjectTab::PortalNotListed(int n) const {
 }
 
 std::vector<TColor> ProjectTab::MatrixPortalColors() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return matrix_portal_colors_;
 }
 
@@ -62,14 +62,14 @@ void ProjectTab::OpenProject(const std::string& path) {
   EY.Set(project->eysize);
   EZ.Set(project->ezsize);
   ED.Set(project->dsize);
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   project_ = project;
   project_path_ = path;
   chosen_matrix_ = -1;
 }
 
 std::string ProjectTab::ProjectPath() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return project_path_;
 }
 
@@ -79,7 +79,7 @@ void ProjectTab::ChooseMatrix() {
   if (!project || k < 0 || static_cast<std::size_t>(k) >= project->matrices.size()) return;
   int chosen = 0;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     chosen = chosen_matrix_;
   }
   MatrixWork work;
@@ -101,7 +101,7 @@ void ProjectTab::ChooseMatrix() {
   Work.TilePicked.Set(false);
   Label78.Set("Статус: не обработана");
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     matrix_portal_colors_ = std::move(work.portal_colors);
     chosen_matrix_ = k;
   }

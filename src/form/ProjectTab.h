@@ -11,13 +11,13 @@
 // rzk::Error with the text for the operator's message box; a handler that throws has changed nothing.
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/Color.h"
 #include "base/ItemList.h"
+#include "base/Mutex.h"
 #include "base/Observable.h"
 #include "base/TextLines.h"
 #include "machine/MotionSettings.h"
@@ -109,11 +109,12 @@ class ProjectTab : public WorkControls {
   const MotionSettings& axes_;
   void RefuseWhileRunning(const char* what) const;
 
-  mutable std::mutex mutex_;  // guards the four members below
-  std::shared_ptr<const LoadedProject> project_;
-  std::string project_path_;
-  std::vector<TColor> matrix_portal_colors_;
-  int chosen_matrix_ = -1;  // the MatrixList index whose work state is in Work, -1 for none of this project
+  mutable Mutex mutex_;  // guards the four members below
+  std::shared_ptr<const LoadedProject> project_ GUARDED_BY(mutex_);
+  std::string project_path_ GUARDED_BY(mutex_);
+  std::vector<TColor> matrix_portal_colors_ GUARDED_BY(mutex_);
+  // The MatrixList index whose work state is in Work, -1 for none of this project.
+  int chosen_matrix_ GUARDED_BY(mutex_) = -1;
 };
 
 }  // namespace rzk

@@ -50,7 +50,7 @@ TileReductionOptions ReductionTab::Options() const {
 }
 
 bool ReductionTab::ReducePictureToTiles(const ProgressCallback& progress) {
-  std::lock_guard operation(operation_mutex_);
+  MutexLock operation(operation_mutex_);
   TileReductionOptions options = Options();
   // The revision first: a picture published between the two reads then fails the replace below.
   const std::uint64_t revision = colours_.ImageFireRevision.Get();

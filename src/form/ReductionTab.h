@@ -8,10 +8,10 @@
 //
 // Thread-safety: every member may be used from any thread; ReduceToTilesClick runs one at a time and may
 // run on a worker thread (its progress callback runs there).
-#include <mutex>
 #include <string>
 
 #include "base/ItemList.h"
+#include "base/Mutex.h"
 #include "base/Observable.h"
 #include "base/TextLines.h"
 #include "form/ColoursTab.h"
@@ -49,7 +49,7 @@ class ReductionTab {
  private:
   ColoursTab& colours_;
   const PortalTable& portals_;
-  std::mutex operation_mutex_;
+  Mutex operation_mutex_;
 };
 
 }  // namespace rzk

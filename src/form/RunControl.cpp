@@ -38,12 +38,12 @@ RunControl::~RunControl() {
 }
 
 RunControl::Phase RunControl::CurrentPhase() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return phase_;
 }
 
 std::string RunControl::RunError() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return run_error_;
 }
 
@@ -57,7 +57,7 @@ void RunControl::SetAction(Kind kind) {
 
 void RunControl::PauseRun() {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (phase_ == Phase::Running) phase_ = Phase::Paused;
   }
   Progress.SetState(WorkProgress::RunState::Paused);
@@ -66,7 +66,7 @@ void RunControl::PauseRun() {
 
 void RunControl::EndRun() {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (phase_ != Phase::Idle) ending_ = true;
   }
   machine_.THWork.Terminate();
@@ -78,7 +78,7 @@ void RunControl::WaitForPassToReturn() {
   for (;;) {
     bool ending = false;
     {
-      std::lock_guard lock(mutex_);
+      MutexLock lock(mutex_);
       if (phase_ == Phase::Idle) break;
       ending = ending_;
     }
@@ -122,7 +122,7 @@ std::size_t RunControl::StillPlanned(const WorkState::Elements& elements) const 
 void RunControl::StartRun() {
   Phase phase;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (phase_ == Phase::Running && !ending_)
       throw Error("Работа уже идёт: нажмите \"Пауза\" или \"Стоп\", прежде чем запускать её снова");
     phase = phase_;
@@ -168,7 +168,7 @@ void RunControl::StartRun() {
     work.RunActive.Set(true);
   }
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     phase_ = Phase::Running;
     if (phase == Phase::Idle) run_error_.clear();
   }
@@ -184,7 +184,7 @@ void RunControl::StartRun() {
 void RunControl::SuspendRun() {
   bool paused = false;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (phase_ == Phase::Running && !ending_) phase_ = Phase::Paused;
     paused = phase_ == Phase::Paused;
   }
@@ -201,7 +201,7 @@ void RunControl::SuspendRun() {
 
 void RunControl::StopRun() {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (phase_ != Phase::Idle) ending_ = stop_pressed_ = true;
   }
   if (machine_.THWork.Suspended()) {
@@ -260,7 +260,7 @@ void RunControl::THWorkRun1(ThreadComponent& thread) {
     // The thread component ends the worker and writes the text to Memo1; the status line shows it too.
     tab_.Label78.Set(error.what());
     {
-      std::lock_guard lock(mutex_);
+      MutexLock lock(mutex_);
       ending_ = true;
       run_error_ = error.what();
     }
@@ -322,7 +322,7 @@ void RunControl::THWorkTerminate(ThreadComponent&) {
   tab_.Memo3.Add(kWorkEndedLine);
   bool stopped = false, failed = false;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     phase_ = Phase::Idle;
     ending_ = false;
     stopped = std::exchange(stop_pressed_, false);

@@ -28,10 +28,10 @@
 // THWorkTerminate run on the work thread. Every field is thread-safe and may be shown while the work runs.
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "base/ItemList.h"
+#include "base/Mutex.h"
 #include "base/Observable.h"
 #include "form/OperatorNotice.h"
 #include "form/ProjectTab.h"
@@ -159,11 +159,11 @@ class RunControl : private RunThread {
   // Set by "Пауза" until the next start: the pass that was running when it was pressed ends by writing the
   // pause into Label78, over the status it wrote itself.
   std::atomic<bool> pause_pressed_{false};
-  mutable std::mutex mutex_;  // guards the three below
-  Phase phase_ = Phase::Idle;
-  bool ending_ = false;        // the worker was told to end and has not ended yet
-  bool stop_pressed_ = false;  // ... by "Стоп"
-  std::string run_error_;
+  mutable Mutex mutex_;  // guards the three below
+  Phase phase_ GUARDED_BY(mutex_) = Phase::Idle;
+  bool ending_ GUARDED_BY(mutex_) = false;  // the worker was told to end and has not ended yet
+  bool stop_pressed_ = false;               // ... by "Стоп"
+  std::string run_error_ GUARDED_BY(mutex_);
   // Set on the UI thread while no run is active; the work thread's end reads them.
   std::shared_ptr<JournalWriter> journal_;
   ProjectBinding binding_;

@@ -27,7 +27,10 @@ bool RowRunner::Run(const std::function<void(int)>& row, ProgressMeter* meter) {
   for (int t = 1; t < threads_; ++t) pool.emplace_back([&] { Work(row, nullptr); });
   Work(row, meter);
   for (std::thread& thread : pool) thread.join();
-  if (failure_) std::rethrow_exception(failure_);
+  {
+    MutexLock lock(failure_mutex_);  // the workers have ended; taken so that every read of failure_ is locked
+    if (failure_) std::rethrow_exception(failure_);
+  }
   if (meter != nullptr && !cancelled_) cancelled_ = !meter->Advance(rows_ - reported_);
   return !cancelled_;
 }
@@ -50,7 +53,7 @@ void RowRunner::Work(const std::function<void(int)>& row, ProgressMeter* meter) 
     }
   } catch (...) {
     {
-      std::lock_guard lock(failure_mutex_);
+      MutexLock lock(failure_mutex_);
       if (!failure_) failure_ = std::current_exception();
     }
     stop_.store(true);

@@ -7,8 +7,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 
+#include "base/Mutex.h"
 #include "imaging/PassProgress.h"
 
 namespace rzk {
@@ -37,8 +37,8 @@ class RowRunner {
   // Only the calling thread touches these two.
   int reported_ = 0;
   bool cancelled_ = false;
-  std::mutex failure_mutex_;
-  std::exception_ptr failure_;
+  Mutex failure_mutex_;
+  std::exception_ptr failure_ GUARDED_BY(failure_mutex_);
 };
 
 }  // namespace rzk

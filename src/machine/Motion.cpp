@@ -48,7 +48,7 @@ void Motion::Step(Axis axis, Travel travel, long long left) {
   // Converted before the pins move: a step that cannot be counted is not made.
   const double size = machine_.Mechanics.StepSize(axis).Mm();
   SignalSlots& signals = machine_.Signals;
-  std::lock_guard lock(axis_mutex_[AxisIndex(axis)]);
+  MutexLock lock(axis_mutex_[AxisIndex(axis)]);
   (signals.*(travel == Travel::Plus ? wiring.dir_plus : wiring.dir_minus))();
   (signals.*wiring.step)();
   (Position.*wiring.position).fetch_add(travel == Travel::Plus ? size : -size);
@@ -63,13 +63,13 @@ long long Motion::StepsLeftAfterNext(double distance, double step) {
 }
 
 void Motion::ToggleStepUncounted(Axis axis) {
-  std::lock_guard lock(axis_mutex_[AxisIndex(axis)]);
+  MutexLock lock(axis_mutex_[AxisIndex(axis)]);
   (machine_.Signals.*Wiring(axis).step)();
 }
 
 void Motion::SetDirection(Axis axis, Travel travel) {
   const AxisWiring& wiring = Wiring(axis);
-  std::lock_guard lock(axis_mutex_[AxisIndex(axis)]);
+  MutexLock lock(axis_mutex_[AxisIndex(axis)]);
   (machine_.Signals.*(travel == Travel::Plus ? wiring.dir_plus : wiring.dir_minus))();
 }
 

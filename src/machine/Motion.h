@@ -37,9 +37,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
+#include "base/Mutex.h"
 #include "base/Observable.h"
 #include "base/TextLines.h"
 #include "machine/Axis.h"
@@ -141,7 +141,7 @@ class Motion {
   void Start();
 
   Machine& machine_;
-  std::array<std::mutex, 3> axis_mutex_;
+  std::array<Mutex, 3> axis_mutex_;
 };
 
 }  // namespace rzk

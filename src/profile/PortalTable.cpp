@@ -19,7 +19,7 @@ PortalTable::PortalTable() : PortalColors(std::vector<TColor>{clWhite}) {
 int PortalTable::PortalCount() const { return std::max(0, sgPortals.RowCount() - 1); }
 
 void PortalTable::AddPortal() {
-  std::lock_guard lock(operation_mutex_);
+  MutexLock lock(operation_mutex_);
   const int count = PortalCount();
   // Every number is converted before anything changes, so a bad cell leaves the table as it was.
   long long highest = 0;
@@ -40,7 +40,7 @@ void PortalTable::AddPortal() {
 }
 
 void PortalTable::RemovePortal(int selected) {
-  std::lock_guard lock(operation_mutex_);
+  MutexLock lock(operation_mutex_);
   const int count = PortalCount();
   if (selected == count && count >= 1) {
     RemoveLastRow();
@@ -57,7 +57,7 @@ void PortalTable::RemovePortal(int selected) {
 }
 
 void PortalTable::SetPortalPosition(int row, const std::string& x, const std::string& y, const std::string& z) {
-  std::lock_guard lock(operation_mutex_);
+  MutexLock lock(operation_mutex_);
   if (row < 1 || row > PortalCount()) return;
   sgPortals.SetCell(kXCol, row, x);
   sgPortals.SetCell(kYCol, row, y);
@@ -72,7 +72,7 @@ void PortalTable::RemoveLastRow() {
 }
 
 void PortalTable::SetPortalCount(int count) {
-  std::lock_guard lock(operation_mutex_);
+  MutexLock lock(operation_mutex_);
   count = std::max(0, count);
   PortalColors.Update([&](std::vector<TColor>& colors) { colors.resize(static_cast<std::size_t>(count), clBlack); });
   sgPortals.SetRowCount(count + 1);

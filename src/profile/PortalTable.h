@@ -17,12 +17,12 @@
 // a reader on another thread may see the row count and PortalColors a moment apart, so a reader that pairs
 // them checks the invariant first. A listener of these fields must not call the
 // operations back (they would wait on themselves); the Qt view only posts a refresh.
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "base/Color.h"
 #include "base/ItemList.h"
+#include "base/Mutex.h"
 #include "base/Observable.h"
 #include "base/StringGrid.h"
 #include "profile/PortalIds.h"
@@ -86,7 +86,7 @@ class PortalTable {
   // Shrinks by one portal row and keeps the selection inside the grid, as the toolkit's grid does.
   void RemoveLastRow();
 
-  std::mutex operation_mutex_;  // one table operation at a time
+  Mutex operation_mutex_;  // one table operation at a time
 };
 
 }  // namespace rzk
