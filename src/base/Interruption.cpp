@@ -69,8 +69,9 @@ std::string StopNow(InterruptionBooks& books, int signal, bool remove) REQUIRES(
     if (remove && file.folder) {
       std::error_code error;
       removed = std::filesystem::remove_all(file.temp, error) > 0 || error;
-      // What was written whole inside it is gone with it.
-      std::erase_if(books.kept, [&](const std::string& kept) { return kept.rfind(file.temp + "/", 0) == 0; });
+      // What was written whole inside it is gone with it. (clang 14 cannot capture a structured binding.)
+      std::erase_if(books.kept,
+                    [&temp = file.temp](const std::string& kept) { return kept.rfind(temp + "/", 0) == 0; });
     } else if (remove) {
       removed = ::unlink(file.temp.c_str()) == 0 || errno != ENOENT;
     }
