@@ -17,15 +17,24 @@ fi
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -- -j"$(nproc)" | { grep -v -E '^\[[0-9]+/[0-9]+\]' || true; }
 
+# The conformance pictures are seeds where they stand: they are not ours to copy into the tree.
+testdata=../shared/testdata
+declare -A seeds_of=(
+  [bmp]="$testdata/bmpsuite/g $testdata/bmpsuite/q $testdata/bmpsuite/b"
+  [jpeg]="$testdata/jpeg/libjpeg-turbo $testdata/jpeg/jpeg-decoder/reftest $testdata/jpeg/jpeg-decoder/crashtest"
+)
+
 failed=()
 for target in "${targets[@]}"; do
+  seeds=()
+  for dir in fuzz/corpus/"$target" ${seeds_of[$target]:-}; do [ -d "$dir" ] && seeds+=("$dir"); done
   corpus=build-fuzz/corpus/$target
   artifacts=build-fuzz/artifacts/$target
   log=build-fuzz/fuzz-$target.log
   mkdir -p "$corpus" "$artifacts"
   # A unit that takes 10 s is a hang as far as a reader is concerned.
   if build-fuzz/fuzz/fuzz_"$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-    -dict=fuzz/dict/"$target".dict -artifact_prefix="$artifacts"/ "$corpus" fuzz/corpus/"$target" >"$log" 2>&1; then
+    -dict=fuzz/dict/"$target".dict -artifact_prefix="$artifacts"/ "$corpus" "${seeds[@]}" >"$log" 2>&1; then
     status=ok
   else
     status=FAILED
