@@ -319,20 +319,24 @@ void RunControl::THWorkTerminate(ThreadComponent&) {
       tab_.Memo3.Add(error.what());
     }
   }
-  tab_.Memo3.Add(kWorkEndedLine);
   bool stopped = false, failed = false;
+  {
+    MutexLock lock(mutex_);
+    stopped = stop_pressed_;
+    failed = !run_error_.empty();
+  }
+  // The statuses go first: whoever sees the run idle sees how it ended. An error keeps its text in the status
+  // line; otherwise the line says how the run ended, not the last element's step.
+  pause_pressed_.store(false);
+  if (!failed) tab_.Label78.Set(stopped ? kStatusStopped : kStatusFinished);
+  Progress.SetState(stopped || failed ? WorkProgress::RunState::Stopped : WorkProgress::RunState::Finished);
+  tab_.Memo3.Add(kWorkEndedLine);
   {
     MutexLock lock(mutex_);
     phase_ = Phase::Idle;
     ending_ = false;
-    stopped = std::exchange(stop_pressed_, false);
-    failed = !run_error_.empty();
+    stop_pressed_ = false;
   }
-  pause_pressed_.store(false);
-  // An error keeps its text in the status line; otherwise the line says how the run ended, not the last
-  // element's step.
-  if (!failed) tab_.Label78.Set(stopped ? kStatusStopped : kStatusFinished);
-  Progress.SetState(stopped || failed ? WorkProgress::RunState::Stopped : WorkProgress::RunState::Finished);
   tab_.Work.RunActive.Set(false);
   BitBtn38Caption.Set(kStartCaption);
   BitBtn38Enabled.Set(true);
