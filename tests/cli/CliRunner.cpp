@@ -15,13 +15,13 @@ extern char** environ;
 namespace rzk::testing {
 namespace {
 
-std::string ReadAll(int fd) {
-  std::string text;
+// Reads `fd` to its end, handing each piece to `append` as it comes.
+template <typename Append>
+void ReadAll(int fd, Append append) {
   char buffer[4096];
   ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) append(buffer, static_cast<std::size_t>(n));
   ::close(fd);
-  return text;
 }
 
 }  // namespace
@@ -46,8 +46,15 @@ CliProcess::CliProcess(const std::vector<std::string>& args) {
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
   // Both pipes are drained at once, so a chatty program never blocks on a full pipe.
-  out_reader_ = std::thread([this, fd = out_pipe[0]] { result_.out = ReadAll(fd); });
-  err_reader_ = std::thread([this, fd = err_pipe[0]] { result_.err = ReadAll(fd); });
+  out_reader_ = std::thread([this, fd = out_pipe[0]] {
+    ReadAll(fd, [this](const char* text, std::size_t n) { result_.out.append(text, n); });
+  });
+  err_reader_ = std::thread([this, fd = err_pipe[0]] {
+    ReadAll(fd, [this](const char* text, std::size_t n) {
+      const std::lock_guard lock(err_mutex_);
+      result_.err.append(text, n);
+    });
+  });
   if (spawned != 0) {
     out_reader_.join();
     err_reader_.join();
@@ -62,6 +69,11 @@ CliProcess::~CliProcess() {
 bool CliProcess::Running() const {
   siginfo_t info{};
   return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
+std::string CliProcess::ErrSoFar() const {
+  const std::lock_guard lock(err_mutex_);
+  return result_.err;
 }
 
 CliResult CliProcess::Wait() {

@@ -3,6 +3,7 @@
 // never through a shell.
 #include <sys/types.h>
 
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,12 +31,15 @@ class CliProcess {
   pid_t pid() const { return pid_; }
   // True while the program has not ended; its end is left for Wait() to collect.
   bool Running() const;
+  // What the program has said on stderr so far, for a test that waits for a word from it.
+  std::string ErrSoFar() const;
   CliResult Wait();
 
  private:
   pid_t pid_ = -1;
   bool waited_ = false;
   CliResult result_;
+  mutable std::mutex err_mutex_;  // result_.err grows on the reader thread while the test reads it
   std::thread out_reader_, err_reader_;
 };
 

@@ -28,18 +28,26 @@
 namespace rzk::testing {
 namespace {
 
-// rzk-cli started with `args`; once `ready` says so (polled every millisecond, for a minute at most), each of
-// `signals` is sent, a millisecond apart. A program that has ended by then is not yet reaped, so a signal
-// reaches nobody else.
+// rzk-cli started with `args`; once `ready` says so (polled every millisecond, for a minute at most), the
+// first of `signals` is sent. Each further one waits until the program has said it took the one before (the
+// kernel may hand two signals sent close together to two threads that run them in either order). A program
+// that has ended by then is not yet reaped, so a signal reaches nobody else.
 CliResult RunCliSignalled(const std::vector<std::string>& args, const std::function<bool()>& ready,
                           const std::vector<int>& signals) {
   CliProcess process(args);
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (!ready() && std::chrono::steady_clock::now() < give_up)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  for (const int signal : signals) {
-    ::kill(process.pid(), signal);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto wait_until = [&](const std::function<bool()>& condition) {
+    while (!condition() && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  wait_until(ready);
+  for (std::size_t i = 0; i < signals.size(); ++i) {
+    if (i > 0)
+      wait_until([&] {
+        return process.ErrSoFar().find("повторный сигнал остановит работу сразу") != std::string::npos ||
+               !process.Running();
+      });
+    ::kill(process.pid(), signals[i]);
   }
   return process.Wait();
 }
@@ -211,16 +219,25 @@ TEST(RunResume, ACtrlCPutsTheTileInHandBackAndTellsHowToGoOn) {
 
 TEST(RunResume, ASecondCtrlCStopsAtOnceAndTheElementInHandIsAskedAbout) {
   ResumeBench bench(4);
-  const CliResult stopped = RunCliSignalled(
-      // Two of a kind pending at once would count as one.
-      bench.Run({"--matrix", "1", "--time-sleep", "50000"}), [&] { return TileOnItsWay(bench); }, {SIGINT, SIGTERM});
-  ASSERT_EQ(stopped.exit_code, 143) << stopped.err;
+  // The second signal is another kind, so that the exit code tells which one ended the program.
+  const CliResult stopped = RunCliSignalled(bench.Run({"--matrix", "1", "--time-sleep", "50000"}),
+                                            [&] { return TileOnItsWay(bench); }, {SIGINT, SIGTERM});
+  // 143: the second signal ended it at once. 130: the tile was back in its portal and the run ended on the
+  // first before the second came, which only a badly overloaded machine makes slow enough.
+  ASSERT_TRUE(stopped.exit_code == 143 || stopped.exit_code == 130) << stopped.exit_code << "\n" << stopped.err;
+  if (stopped.exit_code == 143) {
+    EXPECT_NE(stopped.err.find("rzk-cli run: остановлено сигналом SIGTERM (раскладка матрицы 1)"), std::string::npos)
+        << stopped.err;
+  }
   const JournalReading reading = ReadJournalFile(bench.Journal());
   ASSERT_FALSE(reading.elements.empty());
   const JournalReading::Element last = reading.elements.back();
   // Where signals are slow to arrive (under ThreadSanitizer) the tile may be back in its portal before the
   // second one is taken; then nothing is in hand and nothing is asked.
   ASSERT_TRUE(last.stand == ElementStand::Unknown || last.stand == ElementStand::PutBack);
+  if (stopped.exit_code == 130) {
+    EXPECT_EQ(last.stand, ElementStand::PutBack);
+  }
   if (last.stand == ElementStand::Unknown) {
     // Without the operator's word nothing moves: exit 3, the element named, the table as it was.
     const std::size_t before = ReadSimulatedTable(bench.State()).put_downs.size();
