@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 
+#include "base/DataLocation.h"
 #include "base/Error.h"
 #include "base/FileIO.h"
 #include "base/NumberText.h"
@@ -307,22 +309,10 @@ DemoResult RunDemoJob(const DemoOptions& options, const DemoProgress& progress) 
 }
 
 std::string FindDemoProfile() {
-  if (std::filesystem::exists(kShippedDemoProfile)) return kShippedDemoProfile;
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error)
-    for (std::filesystem::path folder = program.parent_path(); !folder.empty(); folder = folder.parent_path()) {
-      const std::filesystem::path candidate = folder / kShippedDemoProfile;
-      if (std::filesystem::exists(candidate)) return candidate.string();
-      if (folder == folder.root_path()) break;
-    }
-#ifdef RZK_BUILT_FROM
-  // A build folder outside the checkout knows its sources only by the path the build was configured with.
-  const std::filesystem::path built_from = std::filesystem::path(RZK_BUILT_FROM) / kShippedDemoProfile;
-  if (std::filesystem::exists(built_from)) return built_from.string();
-#endif
-  throw Error(std::string("Профиль демонстрации ") + kShippedDemoProfile +
-              " не найден ни в текущей папке, ни выше программы: укажите его с --profile FILE.ini");
+  if (const std::optional<std::filesystem::path> found = FindDataFile(kDemoProfileData)) return found->string();
+  throw Error(std::string("Профиль демонстрации ") + kDemoProfileData +
+              " не найден ни в share/rzk рядом с программой, ни в data текущей папки, ни в data выше программы: "
+              "укажите его с --profile FILE.ini");
 }
 
 }  // namespace rzk

@@ -49,12 +49,12 @@ inline constexpr const char kDemoReducedFile[] = "reduced.bmp";
 inline constexpr const char kDemoLaidFile[] = "laid.bmp";
 inline constexpr const char kDemoSummaryFile[] = "summary.txt";
 
-// The demo profile as shipped with the sources.
-inline constexpr const char kShippedDemoProfile[] = "data/profiles/demo.ini";
+// The demo profile in the program's data folder (data/ of the checkout, share/rzk/ when installed).
+inline constexpr const char kDemoProfileData[] = "profiles/demo.ini";
 
-// The shipped demo profile, found from the current folder (scripts/start.sh runs in the checkout), else from
-// the folders above the running program (a build folder inside the checkout), else in the checkout the
-// program was built from (a build folder elsewhere). Throws Error saying where it looked when there is none.
+// The shipped demo profile, found by FindDataFile: beside an installed program, in the current folder's data/
+// (scripts/start.sh runs in the checkout), above the running program or in the checkout it was built from.
+// Throws Error saying where it looked when there is none.
 std::string FindDemoProfile();
 
 struct DemoOptions {
