@@ -11,7 +11,7 @@ namespace rzk {
 
 FormModel::FormModel(FormOptions options_in) : Controller(options_in.port), options(std::move(options_in)) {
   motion.ManualGuard.Bind(project.Work.RunActive, kManualMotionDuringRunText);
-  project.EstimateSeconds = [this] {
+  project.JobTimeOf = [this](bool burning) {
     const PaceSettings pace = ReadPaceSettings(Settings);
     double cycles_wait_us = 0;
     if (pace.form == PaceForm::Cycles) {
@@ -19,9 +19,10 @@ FormModel::FormModel(FormOptions options_in) : Controller(options_in.port), opti
       if (iterations_per_us_ == 0) iterations_per_us_ = MeasureBusyWaitIterationsPerMicrosecond(0.02);
       cycles_wait_us = static_cast<double>(std::max(StrToInt(Settings.TimeSleep.Get()), -1) + 1LL) / iterations_per_us_;
     }
-    const EstimateJob job =
+    EstimateJob job =
         EstimateJobOf(project, portals, Settings, {Position.PosX.load(), Position.PosY.load(), Position.PosZ.load()});
-    return EstimateJobTime(job, pace, cycles_wait_us).seconds;
+    job.burn = burning;
+    return EstimateJobTime(job, pace, cycles_wait_us);
   };
 }
 

@@ -132,9 +132,9 @@ void ProjectTab::ChooseMatrix() {
 
 void ProjectTab::ShowEstimate() {
   std::string text;
-  if (EstimateSeconds) {
+  if (JobTimeOf) {
     try {
-      text = std::string(kEstimatePrefix) + EstimateText(EstimateSeconds());
+      text = std::string(kEstimatePrefix) + EstimateText(JobTimeOf(/*burning=*/false).seconds);
     } catch (const Error&) {
       // Settings that do not read give no estimate; the run itself will name them.
     }

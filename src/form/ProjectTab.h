@@ -21,6 +21,7 @@
 #include "base/Observable.h"
 #include "base/TextLines.h"
 #include "machine/MotionSettings.h"
+#include "project/JobEstimate.h"
 #include "project/ProjectLoading.h"
 #include "project/WorkControls.h"
 #include "project/WorkState.h"
@@ -64,10 +65,11 @@ class ProjectTab : public WorkControls {
 
   // "Оценка времени: H:MM:SS" of the chosen matrix after a choice, "" when there is none (no source set, or
   // a setting the estimate needs does not read). The form sets the source: the job time estimate of the
-  // chosen matrix from where the head stands (project/JobEstimate.h).
+  // chosen matrix from ElementIndex on and from where the head stands (project/JobEstimate.h), laid or
+  // burnt; it throws Error when a setting does not read. Run control takes its plan from it too.
   static constexpr const char* kEstimatePrefix = "Оценка времени: ";
   TextField Estimate{""};
-  std::function<double()> EstimateSeconds;
+  std::function<JobTime(bool burning)> JobTimeOf;
   void ShowEstimate();
   // The file of the open project as it was opened, "" before the first successful open.
   std::string ProjectPath() const;

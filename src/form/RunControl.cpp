@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/Error.h"
@@ -165,6 +167,7 @@ void RunControl::StartRun() {
   if (phase == Phase::Idle) {
     const auto elements = work.SelectedElements();
     Progress.BeginRun(elements, StillPlanned(*elements));
+    PlanRun(kind);
     work.RunActive.Set(true);
   }
   {
@@ -179,6 +182,19 @@ void RunControl::StartRun() {
   BitBtn38Caption.Set(kStartCaption);
   BitBtn38Enabled.Set(false);
   machine_.THWork.Start();
+}
+
+void RunControl::PlanRun(Kind kind) {
+  std::optional<std::vector<double>> plan;
+  if (tab_.JobTimeOf) {
+    try {
+      plan = tab_.JobTimeOf(kind == Kind::Burning).element_end_seconds;
+    } catch (const Error&) {
+      // A setting the plan needs does not read: the time left comes from the finished elements, and the
+      // first pass names the setting.
+    }
+  }
+  Progress.SetPlan(std::move(plan));
 }
 
 void RunControl::SuspendRun() {

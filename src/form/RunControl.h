@@ -90,7 +90,8 @@ class RunControl : private RunThread {
   // start position when workFromPos is chosen — except while laying with a tile in the gripper (TilePicked,
   // not TilePlaced, and the cycle closed the gripper): then TilePicked stays and the element stays the one in work, so
   // the tile goes on to its place —, brings Z to FlatLevel on this thread, then starts (or, after a pause, resumes) the
-  // work thread. Throws Error, before anything changes, while the run is active and not paused, and when a portal of
+  // work thread. A start that begins a run gives the progress its plan (ProjectTab::JobTimeOf) for the time
+  // left. Throws Error, before anything changes, while the run is active and not paused, and when a portal of
   // the matrix leads to a row that holds another number, or a portal or the element height lies beyond the axis sizes,
   // or an element's tile (EX x EY centred on its place) leaves the X or Y travel or reaches a portal's stack
   // (CheckRunPortals); throws the conversion error of a start position or KXS before Z moves.
@@ -148,6 +149,8 @@ class RunControl : private RunThread {
   // limit box go on.
   void WaitForPassToReturn();
   std::size_t StillPlanned(const WorkState::Elements& elements) const;
+  // Gives the progress the plan of the run that begins now, for its time left.
+  void PlanRun(Kind kind);
   // Chooses the pass of this run and empties CurrentAction (see above).
   void SetAction(Kind kind);
 

@@ -59,7 +59,7 @@ class WorkView {
   WorkSnapshot snapshot_;
 };
 
-// "Выполнено 12 из 40, осталось 00:03:12" ("осталось --:--:--" before the first element is done); paused
+// "Выполнено 12 из 40, осталось 00:03:12" ("осталось --:--:--" while the time left is not known); paused
 // "Выполнено 12 из 40, пауза, осталось 00:03:12"; "…, остановлено" after "Стоп" or an error, "…, готово" at the
 // end of the plan.
 std::string ProgressText(const WorkProgress::Figures& figures);

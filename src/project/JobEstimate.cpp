@@ -85,6 +85,7 @@ class WaitClock {
   void Idle() { Steps({false, false, false}, {}, 1); }
 
   JobTime Time() const { return time_; }
+  void ElementEnded() { time_.element_end_seconds.push_back(time_.seconds); }
 
  private:
   PaceForm form_;
@@ -151,6 +152,7 @@ JobTime EstimateJobTime(const EstimateJob& job, const PaceSettings& pace, double
     walk.XYTo(e.x, e.y);
     walk.ZTo(job.burn ? e.portal_z : job.release_z);
     walk.ZTo(job.flat_level);
+    clock.ElementEnded();
   }
   return clock.Time();
 }

@@ -43,6 +43,9 @@ struct EstimateJob {
 struct JobTime {
   double seconds = 0;
   std::uint64_t waits = 0;  // passes and climb steps
+  // The time from the start to the end of each element, in the order of work: what is left once k elements
+  // are done is `seconds` less the k-th of these.
+  std::vector<double> element_end_seconds;
 };
 
 JobTime EstimateJobTime(const EstimateJob& job, const PaceSettings& pace, double cycles_wait_us);

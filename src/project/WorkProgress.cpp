@@ -1,5 +1,6 @@
 #include "project/WorkProgress.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace rzk {
@@ -17,6 +18,7 @@ void WorkProgress::BeginRun(std::shared_ptr<const WorkState::Elements> elements,
   MutexLock lock(mutex_);
   if (elements != elements_) {
     elements_ = std::move(elements);
+    plan_.reset();
     marks_.clear();
     ++generation_;
     passes_.store(0);
@@ -25,6 +27,12 @@ void WorkProgress::BeginRun(std::shared_ptr<const WorkState::Elements> elements,
   }
   planned_.store(done_.load() + still_planned);
   last_pass_ns_.store(0);
+}
+
+void WorkProgress::SetPlan(std::optional<std::vector<double>> element_end_seconds) {
+  MutexLock lock(mutex_);
+  plan_ = std::move(element_end_seconds);
+  plan_from_ = done_.load();
 }
 
 void WorkProgress::BeginSegment() { last_pass_ns_.store(0, std::memory_order_relaxed); }
@@ -66,6 +74,19 @@ WorkProgress::Figures WorkProgress::Read() const {
   figures.seconds_working = static_cast<double>(working_ns_.load(std::memory_order_relaxed)) * 1e-9;
   figures.gripper_closed = gripper_closed_.load(std::memory_order_relaxed);
   figures.state = state_.load();
+  {
+    MutexLock lock(mutex_);
+    if (plan_) {
+      const std::vector<double>& plan = *plan_;
+      // The planned time from the plan's start to the end of its k-th element.
+      const auto at = [&](std::size_t count) {
+        const std::size_t k = std::min(count > plan_from_ ? count - plan_from_ : 0, plan.size());
+        return k == 0 ? 0.0 : plan[k - 1];
+      };
+      figures.seconds_left = std::max(at(figures.planned) - at(figures.done), 0.0);
+      return figures;
+    }
+  }
   if (figures.done > 0 && figures.planned >= figures.done)
     figures.seconds_left = figures.seconds_working / static_cast<double>(figures.done) *
                            static_cast<double>(figures.planned - figures.done);

@@ -37,11 +37,13 @@ class WorkProgress {
   enum class RunState { Idle, Running, Paused, Stopped, Finished };
 
   struct Figures {
-    std::uint64_t passes = 0;            // since the run on this element list began
-    std::size_t done = 0;                // elements finished
-    std::size_t planned = 0;             // elements the run means to finish, `done` included
-    double seconds_working = 0;          // time between passes while running; pauses do not count
-    std::optional<double> seconds_left;  // from the time per finished element so far; nullopt before the first
+    std::uint64_t passes = 0;    // since the run on this element list began
+    std::size_t done = 0;        // elements finished
+    std::size_t planned = 0;     // elements the run means to finish, `done` included
+    double seconds_working = 0;  // time between passes while running; pauses do not count
+    // From the plan of the run when it has one: the planned time of the elements still to do. Without a plan,
+    // from the time per finished element so far, and nullopt before the first.
+    std::optional<double> seconds_left;
     bool gripper_closed = false;
     RunState state = RunState::Idle;
   };
@@ -50,6 +52,9 @@ class WorkProgress {
   // record afresh; the same list (a "Стоп" and a new "Старт") keeps it. `still_planned`: the elements the run
   // means to finish from where it begins.
   void BeginRun(std::shared_ptr<const WorkState::Elements> elements, std::size_t still_planned);
+  // The plan of the run from here on: the planned time from now to the end of each element still to do, in
+  // the order of work (project/JobEstimate.h); nullopt: none. A new list (BeginRun) forgets it.
+  void SetPlan(std::optional<std::vector<double>> element_end_seconds);
   // A start or resume: the idle time before the next pass is not counted as work.
   void BeginSegment();
   // Run control's word on the run: running, paused, stopped before its plan, or finished.
@@ -86,8 +91,10 @@ class WorkProgress {
   std::atomic<bool> gripper_closed_{false};
   std::atomic<RunState> state_{RunState::Idle};
 
-  mutable Mutex mutex_;  // guards the three below
+  mutable Mutex mutex_;  // guards the five below
   std::shared_ptr<const WorkState::Elements> elements_ GUARDED_BY(mutex_);
+  std::optional<std::vector<double>> plan_ GUARDED_BY(mutex_);
+  std::size_t plan_from_ GUARDED_BY(mutex_) = 0;  // the elements done when the plan was made
   std::vector<WorkMark> marks_ GUARDED_BY(mutex_);
   std::uint64_t generation_ GUARDED_BY(mutex_) = 0;
 };

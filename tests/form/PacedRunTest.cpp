@@ -3,6 +3,8 @@
 // deterministic.
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,49 @@ TEST(PacedRunTest, TheEstimateBeforeTheRunIsItsSimulatedTime) {
     const auto waits = static_cast<std::uint64_t>(std::count(log.begin(), log.end(), SimulatedMachine::kLogWait));
     EXPECT_NEAR(static_cast<double>(estimate.waits), static_cast<double>(waits), 0.002 * static_cast<double>(waits));
     EXPECT_NEAR(estimate.seconds, rig.Sim().ClockSeconds(), 0.01 * rig.Sim().ClockSeconds());
+  }
+}
+
+TEST(PacedRunTest, TheTimeLeftShownIsThePlanOfWhatRemains) {
+  struct Case {
+    const char* name;
+    std::string pulse_us;
+    bool ramp;
+  };
+  for (const Case& c : {Case{"PulseUs", "300", false}, Case{"ramp", "", true}}) {
+    SCOPED_TRACE(c.name);
+    BenchSetup setup = Job();
+    setup.portals = {{"300", "5", "2", RGBToColor(255, 0, 0)}, {"40", "250", "3", RGBToColor(0, 255, 0)}};
+    PacedRig rig(setup);
+    rig.settings.PulseUs.Set(c.pulse_us);
+    if (c.ramp) rig.SetRamp("10", "100", "500");
+    // At the first status of each element: the time left the view shows then, and the simulated time.
+    struct Seen {
+      std::size_t done;
+      std::optional<double> left;
+      double at;
+    };
+    std::mutex mutex;
+    std::vector<Seen> seen;
+    const int id = rig.tab.Label78.Subscribe([&] {
+      const WorkProgress::Figures figures = rig.run.Progress.Read();
+      std::lock_guard lock(mutex);
+      if (seen.empty() || seen.back().done != figures.done)
+        seen.push_back({figures.done, figures.seconds_left, rig.Sim().ClockSeconds()});
+    });
+    rig.LayAndWait();
+    rig.tab.Label78.Unsubscribe(id);
+    const double total = rig.Sim().ClockSeconds();
+    const std::size_t tiles = rig.tab.Work.SelectedElements()->size();
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(seen.size(), tiles + 1);  // one for each element begun, and the end
+    for (const Seen& s : seen) {
+      SCOPED_TRACE(s.done);
+      ASSERT_TRUE(s.left.has_value());
+      // What is left of the run from here on, as the run then took it.
+      EXPECT_NEAR(*s.left, total - s.at, 0.01 * total);
+    }
+    EXPECT_GT(*seen.front().left, 0.9 * total);
   }
 }
 

@@ -84,5 +84,36 @@ TEST(WorkProgress, EstimateAndTextFollowTheElementsDone) {
   }
 }
 
+TEST(WorkProgress, ThePlanOfTheRunGivesTheTimeLeftFromItsStart) {
+  WorkProgress progress;
+  const auto elements = std::make_shared<const WorkState::Elements>(WorkState::Elements(10));
+  progress.BeginRun(elements, 4);  // a stop position after the fourth element
+  progress.SetPlan(std::vector<double>{10, 25, 45, 70, 100, 130, 160, 190, 220, 250});
+  EXPECT_EQ(progress.Read().seconds_left, 70.0);  // known before the first element is done
+  EXPECT_EQ(ProgressText(progress.Read()), "Выполнено 0 из 4, осталось 00:01:10");
+  progress.ElementFinished();
+  EXPECT_EQ(progress.Read().seconds_left, 60.0);
+  for (int i = 0; i < 3; ++i) progress.ElementFinished();
+  EXPECT_EQ(progress.Read().seconds_left, 0.0);
+
+  // "Стоп" and a new start on the same list: the new plan counts from the elements done so far.
+  progress.BeginRun(elements, 3);
+  progress.SetPlan(std::vector<double>{5, 15, 30, 50});
+  EXPECT_EQ(progress.Read().seconds_left, 30.0);
+  progress.ElementFinished();
+  EXPECT_EQ(progress.Read().seconds_left, 25.0);
+
+  // No plan (a setting it needs did not read): the time per finished element.
+  progress.SetPlan(std::nullopt);
+  const WorkProgress::Figures figures = progress.Read();
+  ASSERT_TRUE(figures.seconds_left.has_value());
+  EXPECT_DOUBLE_EQ(*figures.seconds_left, figures.seconds_working / 5 * 2);
+
+  // A plan is of its list: another one forgets it.
+  progress.SetPlan(std::vector<double>{1, 2, 3});
+  progress.BeginRun(std::make_shared<const WorkState::Elements>(WorkState::Elements(3)), 3);
+  EXPECT_EQ(progress.Read().seconds_left, std::nullopt);
+}
+
 }  // namespace
 }  // namespace rzk::testing
