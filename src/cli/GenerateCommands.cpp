@@ -64,13 +64,13 @@ std::vector<std::pair<TColor, int>> ParseAssignments(const std::string& text) {
 }
 
 // The CurPortal entry of portal number `number`.
-int PortalEntry(const PortalTable& portals, int number) {
+ListEntry PortalEntry(const PortalTable& portals, PortalNumber number) {
   const std::vector<std::string> entries = portals.CurPortal.Items();
   for (std::size_t k = 0; k < entries.size(); ++k) {
     int value = 0;
-    if (TryStrToInt(entries[k], value) && value == number) return static_cast<int>(k);
+    if (TryStrToInt(entries[k], value) && PortalNumber(value) == number) return ListEntry(static_cast<int>(k));
   }
-  throw Error("Портала номер " + IntToStr(number) + " нет в таблице порталов профиля");
+  throw Error("Портала номер " + IntToStr(number.value) + " нет в таблице порталов профиля");
 }
 
 int RunGenerate(std::vector<std::string>& args) {
@@ -120,7 +120,7 @@ int RunGenerate(std::vector<std::string>& args) {
     bool found = false;
     for (std::size_t row = 0; row < palette.size(); ++row) {
       if (palette[row] != colour) continue;
-      mapping.AssignPortal(static_cast<int>(row), PortalEntry(portals, number));
+      mapping.AssignPortal(static_cast<int>(row), PortalEntry(portals, PortalNumber(number)));
       found = true;
     }
     if (!found) throw Error("Цвета " + Hex(colour) + " нет в палитре изображения");

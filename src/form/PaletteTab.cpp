@@ -113,29 +113,29 @@ void PaletteTab::AssignChosenPortal() {
     portal_colors_[static_cast<std::size_t>(row)] = CurPalCol.Get();
   }
   BumpRevision();
-  // The number is the row index into the portal table; a hidden row still gives the texts it keeps.
-  const int number = StrToInt(portal);
-  Pall.SetCell(kLabelCol, row, portals_.sgPortals.Cell(PortalTable::kLabelCol, number));
+  // The number leads to its row of the portal table; a hidden row still gives the texts it keeps.
+  const PortalRow label_row = RowOfPortal(PortalNumber(StrToInt(portal)));
+  Pall.SetCell(kLabelCol, row, portals_.sgPortals.Cell(PortalTable::kLabelCol, label_row.value));
 }
 
-void PaletteTab::AssignPortal(int row, int entry) {
+void PaletteTab::AssignPortal(int row, ListEntry entry) {
   MutexLock operation(operation_mutex_);
   RequirePaletteRow(row);
   const std::vector<std::string> entries = portals_.CurPortal.Items();
   const std::vector<TColor> colors = portals_.PortalColors.Get();
   if (entries.size() != colors.size()) throw Error("Список порталов не совпадает с таблицей порталов");
-  if (entry < 0 || entry >= static_cast<int>(entries.size())) {
-    throw Error("Портала под номером строки " + IntToStr(entry) + " нет в списке порталов");
+  if (entry.value < 0 || entry.value >= static_cast<int>(entries.size())) {
+    throw Error("Портала под номером строки " + IntToStr(entry.value) + " нет в списке порталов");
   }
-  const std::string& portal = entries[static_cast<std::size_t>(entry)];
-  const int number = StrToInt(portal);  // before anything changes
+  const std::string& portal = entries[static_cast<std::size_t>(entry.value)];
+  const PortalRow label_row = RowOfPortal(PortalNumber(StrToInt(portal)));  // before anything changes
   Pall.SetCell(kPortalCol, row, portal);
   {
     MutexLock lock(state_mutex_);
-    portal_colors_[static_cast<std::size_t>(row)] = colors[static_cast<std::size_t>(entry)];
+    portal_colors_[static_cast<std::size_t>(row)] = colors[static_cast<std::size_t>(entry.value)];
   }
   BumpRevision();
-  Pall.SetCell(kLabelCol, row, portals_.sgPortals.Cell(PortalTable::kLabelCol, number));
+  Pall.SetCell(kLabelCol, row, portals_.sgPortals.Cell(PortalTable::kLabelCol, label_row.value));
 }
 
 std::optional<SwatchDrawing> PaletteTab::PallDrawCell(const TextMetrics& metrics, int col, int row,
@@ -157,16 +157,16 @@ std::optional<SwatchDrawing> PaletteTab::PallDrawCell(const TextMetrics& metrics
   return drawing;
 }
 
-std::optional<SwatchDrawing> PaletteTab::CurPortalDrawItem(const TextMetrics& metrics, int k,
+std::optional<SwatchDrawing> PaletteTab::CurPortalDrawItem(const TextMetrics& metrics, ListEntry k,
                                                            const CellRect& rect) const {
   const std::vector<std::string> entries = portals_.CurPortal.Items();
   const std::vector<TColor> colors = portals_.PortalColors.Get();
   if (entries.empty() || entries.size() != colors.size()) return std::nullopt;
-  if (k < 0 || k >= static_cast<int>(entries.size())) return std::nullopt;
+  if (k.value < 0 || k.value >= static_cast<int>(entries.size())) return std::nullopt;
   SwatchDrawing drawing;
-  drawing.fill = colors[static_cast<std::size_t>(k)];
-  const std::string text =
-      entries[static_cast<std::size_t>(k)] + "-" + portals_.sgPortals.Cell(PortalTable::kLabelCol, k + 1);
+  drawing.fill = colors[static_cast<std::size_t>(k.value)];
+  const std::string text = entries[static_cast<std::size_t>(k.value)] + "-" +
+                           portals_.sgPortals.Cell(PortalTable::kLabelCol, RowOfEntry(k).value);
   drawing.text = WriteText(metrics, drawing.fill, rect, kCellTextDX, kCellTextDY, text, kAlignCenter);
   return drawing;
 }

@@ -107,7 +107,7 @@ class PaletteTab {
   // PortalColors[entry] has now, and that portal's label. For assigning every row at once. Throws Error,
   // changing nothing, when `row` is no palette row, `entry` no CurPortal entry, or CurPortal and
   // PortalColors disagree in length; ConvertError when the entry's text is not an integer.
-  void AssignPortal(int row, int entry);
+  void AssignPortal(int row, ListEntry entry);
 
   // `PallDrawCell`: column 0 is filled with the row's palette colour; column 2 with its portal colour and,
   // when column 1 is not empty, the label centred on it. Only while MosaicPalette is not empty and has as
@@ -117,7 +117,7 @@ class PaletteTab {
   // `CurPortalDrawItem`: entry k filled with PortalColors[k] and reading "<number>-<label>" (the label of
   // portal table row k + 1). Only while CurPortal has entries and as many as PortalColors; nullopt
   // otherwise.
-  std::optional<SwatchDrawing> CurPortalDrawItem(const TextMetrics& metrics, int k, const CellRect& rect) const;
+  std::optional<SwatchDrawing> CurPortalDrawItem(const TextMetrics& metrics, ListEntry k, const CellRect& rect) const;
 
  private:
   // Throws Error unless `row` is a row of a loaded palette.

@@ -16,12 +16,13 @@ void AssignPortalsByOwnColour(PaletteTab& mapping, const PortalTable& portals) {
   if (portals.CurPortal.Count() != static_cast<int>(tiles.size()))
     throw Error("Список порталов не соответствует таблице порталов");
   const TileColourMatcher matcher(tiles, ColourMetric::kCIEDE2000);
-  std::vector<int> entries;
+  std::vector<ListEntry> entries;
   entries.reserve(palette.size());
   for (TColor colour : palette) {
-    const int entry = matcher.Nearest(colour);
+    // The matcher's index is into PortalColors, which runs alongside CurPortal.
+    const ListEntry entry(matcher.Nearest(colour));
     int number = 0;
-    const std::string text = portals.CurPortal.Item(entry);
+    const std::string text = portals.CurPortal.Item(entry.value);
     if (!TryStrToInt(text, number))
       throw Error("Номер портала '" + text + "' не является целым числом: порталы не назначены");
     entries.push_back(entry);

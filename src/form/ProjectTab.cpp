@@ -186,19 +186,20 @@ void ProjectTab::WorkFromStartToStop() {
   StartStopListsEnabled.Set(true);
 }
 
-std::optional<TColor> ProjectTab::XMLPItemColor(int k) const {
+std::optional<TColor> ProjectTab::XMLPItemColor(ListEntry k) const {
   const std::vector<TColor> colors = MatrixPortalColors();
   const int count = XMLP.Count();
-  if (count == 0 || static_cast<int>(colors.size()) != count || k < 0 || k >= count) return std::nullopt;
-  return colors[static_cast<std::size_t>(k)];
+  if (count == 0 || static_cast<int>(colors.size()) != count || k.value < 0 || k.value >= count) return std::nullopt;
+  return colors[static_cast<std::size_t>(k.value)];
 }
 
-std::optional<TColor> ProjectTab::XMLSPItemColor(int k) const {
+std::optional<TColor> ProjectTab::XMLSPItemColor(ListEntry k) const {
   const std::vector<TColor> colors = ProjectPortalColors();
   const std::vector<std::string> items = XMLSP.Items();
-  if (items.empty() || colors.empty() || k < 0 || static_cast<std::size_t>(k) >= items.size()) return std::nullopt;
+  if (items.empty() || colors.empty() || k.value < 0 || static_cast<std::size_t>(k.value) >= items.size())
+    return std::nullopt;
   int n = 0;
-  if (!TryStrToInt(items[static_cast<std::size_t>(k)], n)) return std::nullopt;
+  if (!TryStrToInt(items[static_cast<std::size_t>(k.value)], n)) return std::nullopt;
   if (n < 1 || static_cast<std::size_t>(n) > colors.size()) return kNoPortalColor;
   return colors[static_cast<std::size_t>(n) - 1];
 }

@@ -104,8 +104,8 @@ class ProjectTab : public WorkControls {
   // What the owner-drawn lists paint for item k: the fill colour, or nullopt for "draw nothing" (XMLP: the
   // colours do not match its items; XMLSP: no project colours, or the item is no integer). An XMLSP number
   // with no project colour is painted kNoPortalColor.
-  std::optional<TColor> XMLPItemColor(int k) const;
-  std::optional<TColor> XMLSPItemColor(int k) const;
+  std::optional<TColor> XMLPItemColor(ListEntry k) const;
+  std::optional<TColor> XMLSPItemColor(ListEntry k) const;
 
  private:
   const MotionSettings& axes_;

@@ -31,4 +31,8 @@ struct ListEntry {
 // number; a run checks that before it moves (see CheckRunPortals).
 constexpr PortalRow RowOfPortal(PortalNumber number) { return PortalRow(number.value); }
 
+// CurPortal lists the portal rows in row order, so its entry k is row k + 1 (and element k of PortalColors),
+// whatever number that row holds.
+constexpr PortalRow RowOfEntry(ListEntry entry) { return PortalRow(entry.value + 1); }
+
 }  // namespace rzk

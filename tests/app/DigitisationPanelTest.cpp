@@ -48,8 +48,8 @@ struct DigitisationFixture {
     colours.OpenPicture(picture, "two.bmp");
     colours.ExtractPalette();
     mapping.TakePaletteFromColours();
-    mapping.AssignPortal(0, 0);
-    mapping.AssignPortal(1, 1);
+    mapping.AssignPortal(0, ListEntry(0));
+    mapping.AssignPortal(1, ListEntry(1));
     panel.SetFileDialog([this](QWidget*) { return std::optional<QString>(QString::fromStdString(path)); });
     panel.SetErrorReporter([this](QWidget*, const QString& message) { errors.push_back(message); });
     panel.SetInfoReporter([this](QWidget*, const QString& message) { infos.push_back(message); });

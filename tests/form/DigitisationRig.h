@@ -32,7 +32,8 @@ struct DigitisationRig {
   }
   // Row p of Pall gets CurPortal entry entries[p].
   void Assign(const std::vector<int>& entries) {
-    for (std::size_t row = 0; row < entries.size(); ++row) mapping.AssignPortal(static_cast<int>(row), entries[row]);
+    for (std::size_t row = 0; row < entries.size(); ++row)
+      mapping.AssignPortal(static_cast<int>(row), ListEntry(entries[row]));
   }
   void SetLayout(const std::string& mxc, const std::string& myc, const std::string& mdx = "10",
                  const std::string& mdy = "10", const std::string& mdd = "1") {

@@ -6,13 +6,13 @@
 #include <thread>
 #include <vector>
 
-#include "support/Mosaic.h"
 #include "base/Error.h"
 #include "base/NumberText.h"
 #include "form/ProjectTab.h"
 #include "project/MatrixSelection.h"
 #include "project/ProjectFileWriter.h"
 #include "project/WorkSettingText.h"
+#include "support/Mosaic.h"
 
 namespace rzk {
 namespace {
@@ -335,24 +335,24 @@ TEST_F(MatrixChoice, RadioButtonsAndTheStartStopLists) {
 }
 
 TEST_F(MatrixChoice, ColoursOfTheOwnerDrawnLists) {
-  EXPECT_EQ(tab_.XMLPItemColor(0), std::nullopt);
-  EXPECT_EQ(tab_.XMLSPItemColor(0), std::nullopt);
+  EXPECT_EQ(tab_.XMLPItemColor(ListEntry(0)), std::nullopt);
+  EXPECT_EQ(tab_.XMLSPItemColor(ListEntry(0)), std::nullopt);
   Open({{{"3", "9", "1"}}});  // portal 9 is not in the project
   tab_.EX.Set("1");
   tab_.EY.Set("1");
   tab_.ED.Set("0");
   Choose(0);
-  EXPECT_EQ(tab_.XMLPItemColor(0), RGBToColor(0, 0, 255));
-  EXPECT_EQ(tab_.XMLPItemColor(1), kNoPortalColor);
-  EXPECT_EQ(tab_.XMLPItemColor(2), RGBToColor(255, 0, 0));
-  EXPECT_EQ(tab_.XMLPItemColor(3), std::nullopt);
+  EXPECT_EQ(tab_.XMLPItemColor(ListEntry(0)), RGBToColor(0, 0, 255));
+  EXPECT_EQ(tab_.XMLPItemColor(ListEntry(1)), kNoPortalColor);
+  EXPECT_EQ(tab_.XMLPItemColor(ListEntry(2)), RGBToColor(255, 0, 0));
+  EXPECT_EQ(tab_.XMLPItemColor(ListEntry(3)), std::nullopt);
   tab_.XMLP.Add("5");  // items and colours no longer match: nothing is drawn
-  EXPECT_EQ(tab_.XMLPItemColor(0), std::nullopt);
+  EXPECT_EQ(tab_.XMLPItemColor(ListEntry(0)), std::nullopt);
 
   tab_.XMLSP.SetItems({"2", "9", "x"});
-  EXPECT_EQ(tab_.XMLSPItemColor(0), RGBToColor(0, 255, 0));
-  EXPECT_EQ(tab_.XMLSPItemColor(1), kNoPortalColor);
-  EXPECT_EQ(tab_.XMLSPItemColor(2), std::nullopt);
+  EXPECT_EQ(tab_.XMLSPItemColor(ListEntry(0)), RGBToColor(0, 255, 0));
+  EXPECT_EQ(tab_.XMLSPItemColor(ListEntry(1)), kNoPortalColor);
+  EXPECT_EQ(tab_.XMLSPItemColor(ListEntry(2)), std::nullopt);
   EXPECT_EQ(tab_.ProjectPortalNumber(PortalNumber(3)), PortalNumber(3));
   EXPECT_EQ(tab_.ProjectPortalNumber(PortalNumber(9)), PortalNumber(0));
 }

@@ -227,7 +227,7 @@ TEST(PaletteTabTest, ClicksAndChoicesActOnlyWhileTheArraysMatch) {
   t.portals.CurPortal.SetItemIndex(0);
   t.mapping.ShowChosenPortalColour();
   EXPECT_EQ(t.mapping.CurPalCol.Get(), clWindow);
-  EXPECT_EQ(t.mapping.CurPortalDrawItem(FakeMetrics(), 0, kCell), std::nullopt);
+  EXPECT_EQ(t.mapping.CurPortalDrawItem(FakeMetrics(), ListEntry(0), kCell), std::nullopt);
 }
 
 TEST(PaletteTabTest, PortalEntriesReadNumberHyphenLabelOnTheirColour) {
@@ -237,18 +237,18 @@ TEST(PaletteTabTest, PortalEntriesReadNumberHyphenLabelOnTheirColour) {
   t.portals.sgPortals.SetCell(PortalTable::kLabelCol, 2, "жёлтый");
   const FakeMetrics metrics;
   const CellRect entry{0, 16, 100, 32};
-  const auto first = t.mapping.CurPortalDrawItem(metrics, 0, entry);
+  const auto first = t.mapping.CurPortalDrawItem(metrics, ListEntry(0), entry);
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(first->fill, clWhite);
   ASSERT_TRUE(first->text.has_value());
   EXPECT_EQ(first->text->text, " 1-");
-  const auto second = t.mapping.CurPortalDrawItem(metrics, 1, entry);
+  const auto second = t.mapping.CurPortalDrawItem(metrics, ListEntry(1), entry);
   ASSERT_TRUE(second.has_value());
   EXPECT_EQ(second->fill, Y);
   ASSERT_TRUE(second->text.has_value());
   EXPECT_EQ(second->text->text, "2-жёлтый");
   EXPECT_EQ(second->text->y, 18);
-  EXPECT_EQ(t.mapping.CurPortalDrawItem(metrics, 2, entry), std::nullopt);
+  EXPECT_EQ(t.mapping.CurPortalDrawItem(metrics, ListEntry(2), entry), std::nullopt);
 }
 
 TEST(PaletteTabTest, AssignPortalDoesWhatTheControlsDo) {
@@ -257,19 +257,19 @@ TEST(PaletteTabTest, AssignPortalDoesWhatTheControlsDo) {
   t.portals.SetPortalColor(2, Y);
   t.portals.sgPortals.SetCell(PortalTable::kLabelCol, 2, "два");
   t.mapping.TakePaletteFromColours();
-  t.mapping.AssignPortal(2, 1);
+  t.mapping.AssignPortal(2, ListEntry(1));
   EXPECT_THAT(t.mapping.Assignments(),
               ElementsAre(PaletteAssignment{R, "", clBlack, ""}, PaletteAssignment{G, "", clBlack, ""},
                           PaletteAssignment{B, "2", Y, "два"}));
   EXPECT_EQ(t.mapping.CurPalCol.Get(), clWindow) << "the controls are left alone";
 
   const auto before = t.mapping.Assignments();
-  EXPECT_THROW(t.mapping.AssignPortal(3, 0), Error);
-  EXPECT_THROW(t.mapping.AssignPortal(0, 2), Error);
-  EXPECT_THROW(t.mapping.AssignPortal(0, -1), Error);
+  EXPECT_THROW(t.mapping.AssignPortal(3, ListEntry(0)), Error);
+  EXPECT_THROW(t.mapping.AssignPortal(0, ListEntry(2)), Error);
+  EXPECT_THROW(t.mapping.AssignPortal(0, ListEntry(-1)), Error);
   t.portals.sgPortals.SetCell(0, 2, "два");
   t.portals.RebuildCurPortal();
-  EXPECT_THROW(t.mapping.AssignPortal(0, 1), ConvertError);
+  EXPECT_THROW(t.mapping.AssignPortal(0, ListEntry(1)), ConvertError);
   EXPECT_EQ(t.mapping.Assignments(), before);
 }
 

@@ -51,7 +51,7 @@ class CurPortalDelegate : public QStyledItemDelegate {
   CurPortalDelegate(const PaletteTab& mapping, QObject* parent) : QStyledItemDelegate(parent), mapping_(mapping) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const CellTextMetrics metrics(option.font, option.palette);
-    const auto drawing = mapping_.CurPortalDrawItem(metrics, index.row(), ToCellRect(option.rect));
+    const auto drawing = mapping_.CurPortalDrawItem(metrics, ListEntry(index.row()), ToCellRect(option.rect));
     if (drawing) {
       Paint(painter, option, *drawing);
     } else {

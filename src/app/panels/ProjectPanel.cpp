@@ -220,9 +220,9 @@ QGridLayout* ProjectPanel::BuildLists() {
   matrix_list_->viewport()->installEventFilter(this);
 
   xmlp_ = MakePortalList(
-      "XMLP", [this](int row) { return tab_.XMLPItemColor(row); }, this);
+      "XMLP", [this](int row) { return tab_.XMLPItemColor(ListEntry(row)); }, this);
   xmlsp_ = MakePortalList(
-      "XMLSP", [this](int row) { return tab_.XMLSPItemColor(row); }, this);
+      "XMLSP", [this](int row) { return tab_.XMLSPItemColor(ListEntry(row)); }, this);
   BindListWidget(xmlp_, tab_.XMLP);
   BindListWidget(xmlsp_, tab_.XMLSP);
   // The colours come from the project and the matrix choice, which need not change the items' texts.
