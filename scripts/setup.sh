@@ -11,6 +11,7 @@ PACKAGES=(
   libjpeg62-turbo-dev libpugixml-dev liblcms2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick locales
+  dpkg-dev help2man librsvg2-bin
 )
 
 missing=()

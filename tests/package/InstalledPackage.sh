@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the Debian package of BUILD_DIR, unpacks it into a fresh root as dpkg would install it, and runs the
+# unpacked programs from there: they must find their data inside that root, not in the checkout.
+# Usage: InstalledPackage.sh BUILD_DIR
+set -euo pipefail
+build=$(realpath "$1")
+work=$(mktemp -d "${TMPDIR:-/tmp}/rzk-package-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+(cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log") || { cat "$work/cpack.log"; fail "cpack"; }
+debs=("$work"/out/rzk_*.deb)
+[ -f "${debs[0]}" ] || fail "no rzk_*.deb from cpack"
+deb=${debs[0]}
+
+# The package names its libraries as Debian packages, Qt's among them.
+depends=$(dpkg-deb -f "$deb" Depends)
+for package in libc6 libqt6widgets6 libjpeg62-turbo liblcms2-2 libpugixml1v5; do
+  [[ ",$depends" == *", $package "* || ",$depends" == *",$package "* ]] || fail "Depends lacks $package: $depends"
+done
+
+root="$work/root"
+dpkg -x "$deb" "$root"
+for file in usr/bin/rzk usr/bin/rzk-cli usr/share/rzk/profiles/demo.ini usr/share/applications/rzk.desktop \
+  usr/share/icons/hicolor/scalable/apps/rzk.svg usr/share/icons/hicolor/48x48/apps/rzk.png \
+  usr/share/man/man1/rzk-cli.1.gz; do
+  [ -s "$root/$file" ] || fail "the package holds no $file"
+done
+zcat "$root/usr/share/man/man1/rzk-cli.1.gz" | grep -q '^\.SH' || fail "the manual page has no sections"
+grep -q '^Exec=rzk$' "$root/usr/share/applications/rzk.desktop" || fail "the menu entry starts no rzk"
+
+# Far from the checkout, so that nothing but the unpacked root can hold the data.
+cd "$work"
+version=$("$root/usr/bin/rzk-cli" --version)
+[[ "$version" == "rzk-cli "[0-9]* ]] || fail "rzk-cli --version said: $version"
+window_version=$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/rzk" --version 2>/dev/null)
+[[ "$window_version" == *[0-9].[0-9]* ]] || fail "rzk --version said: $window_version"
+
+"$root/usr/bin/rzk-cli" demo --out "$work/demo" >"$work/demo.log" 2>&1 || { cat "$work/demo.log"; fail "rzk-cli demo"; }
+grep -qF "$root/usr/share/rzk/profiles/demo.ini" "$work/demo.log" ||
+  { cat "$work/demo.log"; fail "the demo did not take the unpacked root's profile"; }
+for file in demo.rzk picture.bmp reduced.bmp laid.bmp summary.txt; do
+  [ -s "$work/demo/$file" ] || fail "the demo wrote no $file"
+done
+echo "installed package: $deb ($(stat -c %s "$deb") bytes), $version, demo laid into $work/demo"
