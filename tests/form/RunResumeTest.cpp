@@ -53,20 +53,27 @@ class ResumeTest : public ::testing::Test {
     if (!point) throw Error("no unfinished run");
     return *point;
   }
-  // Plays the run slowly until `elements` are done, then presses "Стоп".
-  RunOutcome RunUntil(WorkBench& bench, std::size_t elements) {
+  // Plays the run slowly until `elements` are done, then asks it to end as a Ctrl-C of rzk-cli does: the tile
+  // in hand is put down or taken back, so however late the request lands no element is left in doubt. At
+  // least `elements` are down then, perhaps one more. True when the run ended that way.
+  bool RunUntil(WorkBench& bench, std::size_t elements) {
     bench.settings.TimeSleep.Set("200000");
-    std::atomic<bool> stop{false}, ended{false};
+    std::atomic<bool> ended{false};
     std::thread watch([&] {
       while (bench.form.run.Progress.Read().done < elements && !ended)
         std::this_thread::sleep_for(std::chrono::microseconds(100));
-      stop = true;
+      bench.form.run.Cycle.FinishElementAndEnd();
     });
-    const RunOutcome outcome = RunToEnd(bench.form.run, bench.machine, &stop, nullptr);
+    const RunOutcome outcome = RunToEnd(bench.form.run, bench.machine, nullptr, nullptr);
     ended = true;
     watch.join();
     bench.settings.TimeSleep.Set("-1");
-    return outcome;
+    const std::size_t done = bench.form.run.Progress.Read().done;
+    EXPECT_EQ(outcome.end, RunOutcome::End::Finished) << outcome.text;
+    EXPECT_GE(done, elements);
+    EXPECT_LT(done, bench.form.run.Progress.Read().planned) << "the run ended before the request";
+    return outcome.end == RunOutcome::End::Finished && done >= elements &&
+           done < bench.form.run.Progress.Read().planned;
   }
 
   std::string journal_path_;
@@ -76,8 +83,7 @@ TEST_F(ResumeTest, ABurningRunGoesOnAtTheDepthOfEachElementsPortal) {
   WorkBench bench(TwoDepths());
   KeepJournal(bench);
   bench.form.run.FireWorkSelectClick();
-  const RunOutcome first = RunUntil(bench, 2);
-  ASSERT_EQ(first.end, RunOutcome::End::Cancelled);
+  ASSERT_TRUE(RunUntil(bench, 2));
   std::vector<std::size_t> burnt;
   for (const WorkMark& mark : bench.form.run.Progress.Marks()) burnt.push_back(mark.index);
   ASSERT_GE(burnt.size(), 2u);
@@ -162,7 +168,7 @@ TEST_F(ResumeTest, TheTabIsSetAsTheRunWasStarted) {
   bench.tab.MColStart.SetText("2");
   bench.tab.MRowStop.SetText("3");
   bench.tab.MColStop.SetText("1");
-  ASSERT_EQ(RunUntil(bench, 1).end, RunOutcome::End::Cancelled);
+  ASSERT_TRUE(RunUntil(bench, 1));
 
   const ResumePoint point = Restart(bench);
   EXPECT_FALSE(bench.tab.WorkOnlySelected.Get());
@@ -187,27 +193,32 @@ TEST_F(ResumeTest, TheTabIsSetAsTheRunWasStarted) {
 TEST_F(ResumeTest, AnElementInDoubtIsNeverGuessed) {
   WorkBench bench(TwoDepths());
   KeepJournal(bench);
-  ASSERT_EQ(RunUntil(bench, 2).end, RunOutcome::End::Cancelled);
-  // As after a crash with the tile of element 2 in hand.
-  JournalWriter(journal_path_).Taken(2, bench.Element(2).P);
+  ASSERT_TRUE(RunUntil(bench, 2));
+  // As after a crash with the tile of the next element in hand.
+  const int doubt = static_cast<int>(bench.form.run.Progress.Marks().size());
+  JournalWriter(journal_path_).Taken(doubt, bench.Element(static_cast<std::size_t>(doubt)).P);
   const ResumePoint point = Restart(bench);
-  ASSERT_EQ(point.unconfirmed, 2);
+  ASSERT_EQ(point.unconfirmed, doubt);
   const int index_before = bench.tab.Work.ElementIndex.Get();
   EXPECT_THROW(ApplyResume(bench.tab, bench.form.run, point, UnconfirmedAnswer::None), Error);
   EXPECT_EQ(bench.tab.Work.ElementIndex.Get(), index_before);
-  EXPECT_NE(UnconfirmedText(*bench.tab.Project(), point).find("Элемент 3 (ряд 1, колонка 3)"), std::string::npos);
+  const MatrixPlace place = PlaceOf(doubt, 3);
+  const std::string named = "Элемент " + std::to_string(doubt + 1) + " (ряд " + std::to_string(place.row) +
+                            ", колонка " + std::to_string(place.column) + ")";
+  EXPECT_NE(UnconfirmedText(*bench.tab.Project(), point).find(named), std::string::npos);
 
   struct Case {
     UnconfirmedAnswer answer;
     int start;
-  } cases[] = {{UnconfirmedAnswer::LayAgain, 2}, {UnconfirmedAnswer::CountAsDown, 3}};
+  } cases[] = {{UnconfirmedAnswer::LayAgain, doubt}, {UnconfirmedAnswer::CountAsDown, doubt + 1}};
   for (const Case& c : cases) {
     ApplyResume(bench.tab, bench.form.run, point, c.answer);
     EXPECT_EQ(bench.tab.Work.ElementIndex.Get(), c.start);
   }
   // Counted as down, it is down in the journal from now on.
   const JournalReading reading = ReadJournalFile(journal_path_);
-  EXPECT_EQ(reading.elements.back(), (JournalReading::Element{2, bench.Element(2).P, ElementStand::Down}));
+  EXPECT_EQ(reading.elements.back(),
+            (JournalReading::Element{doubt, bench.Element(static_cast<std::size_t>(doubt)).P, ElementStand::Down}));
 }
 
 TEST_F(ResumeTest, TheTabOffersTheUnfinishedRunAndStartsItWhenAccepted) {
@@ -216,7 +227,7 @@ TEST_F(ResumeTest, TheTabOffersTheUnfinishedRunAndStartsItWhenAccepted) {
   ResumeOffer& offer = bench.form.resume;
   offer.Check();  // the project is open: its journal is taken up, and there is nothing to offer yet
   EXPECT_FALSE(offer.Visible.Get());
-  ASSERT_EQ(RunUntil(bench, 2).end, RunOutcome::End::Cancelled);
+  ASSERT_TRUE(RunUntil(bench, 2));
   const std::size_t done = bench.form.run.Progress.Marks().size();
 
   bench.tab.MatrixListClick();
@@ -257,7 +268,7 @@ TEST_F(ResumeTest, TheOfferWaitsForTheOperatorsWordOnTheElementInDoubt) {
   const std::string journal = bench.ProjectPath() + ".journal";
   ResumeOffer& offer = bench.form.resume;
   offer.Check();
-  ASSERT_EQ(RunUntil(bench, 1).end, RunOutcome::End::Cancelled);
+  ASSERT_TRUE(RunUntil(bench, 1));
   const int doubt = static_cast<int>(bench.form.run.Progress.Marks().size());
   JournalWriter(journal).Taken(doubt, bench.Element(static_cast<std::size_t>(doubt)).P);
   offer.Check();
