@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "app/Bind.h"
+#include "app/Hints.h"
+#include "app/Shortcuts.h"
 #include "app/panels/ColoursPanel.h"
 #include "app/panels/DigitisationPanel.h"
 #include "app/panels/ImageEditorPanel.h"
@@ -106,6 +108,9 @@ TForm1::TForm1(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) 
   timer_tablo->setInterval(PositionDisplay::kTimerTabloIntervalMs);
   connect(timer_tablo, &QTimer::timeout, this, [this] { form_.Tablo.TimerTabloTimer(); });
   timer_tablo->start();
+
+  keys_ = new WindowKeys(this, page_control_, form_);
+  ApplyHints(this);
 
   close_question_ = [](QWidget* owner, const QString& text) {
     return QMessageBox::question(owner, "RZK", text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==

@@ -15,6 +15,8 @@ class FormModel;
 
 namespace rzk::app {
 
+class WindowKeys;
+
 class TForm1 : public QWidget {
   Q_OBJECT
  public:
@@ -25,6 +27,8 @@ class TForm1 : public QWidget {
   explicit TForm1(FormModel& form, QWidget* parent = nullptr);
 
   QTabWidget* PageControl1() const { return page_control_; }
+  // The window's keys (app/Shortcuts.h).
+  WindowKeys* Keys() const { return keys_; }
   // Asks whether to close while a project runs (a box with Да / Нет); tests answer it themselves.
   using CloseQuestion = std::function<bool(QWidget* owner, const QString& text)>;
   void SetCloseQuestion(CloseQuestion question) { close_question_ = std::move(question); }
@@ -39,6 +43,7 @@ class TForm1 : public QWidget {
 
   FormModel& form_;
   QTabWidget* page_control_ = nullptr;
+  WindowKeys* keys_ = nullptr;
   CloseQuestion close_question_;
   bool closing_after_run_ = false;
 };
