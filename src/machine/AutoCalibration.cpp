@@ -36,6 +36,8 @@ void AutoCalibration::AutoCalibrateClick() {
 
 void AutoCalibration::StepUncounted(Axis axis) {
   motion_.ToggleStepUncounted(axis);
+  // A seek has no known end: with a ramp the axis speeds up to its cruise and stops at its switch.
+  motion_.Pacer.StepMade(axis, kStepsUnbounded);
   steps_made_[static_cast<std::size_t>(axis)].fetch_add(1);
 }
 

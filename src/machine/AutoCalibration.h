@@ -3,6 +3,9 @@
 // pass (CalibrationPass as CurrentAction of the stepping pass, see Motion.h), while the settings panels
 // that could disturb it are locked.
 //
+// With acceleration set (PassPacer.h) the seek follows the ramp: each axis speeds up from its start speed
+// to its maximum and cruises until its switch closes.
+//
 // X travels in its - direction; Y and Z keep the direction of their last move (after a Y+ jog, Y
 // calibrates in +). The positions are not changed and not zeroed; the operator uses CalStop for that.
 //

@@ -122,6 +122,37 @@ TEST_F(AutoCalibrationTest, AxesAtDifferentDistancesEachGoOnToTheirOwnSwitch) {
   }
 }
 
+// With acceleration the seek speeds up to its cruise rather than creep at the start speed, and motors whose
+// limits are the ramp's follow every step of it.
+TEST(AutoCalibrationRampTest, TheSeekSpeedsUpWithinTheRamp) {
+  const testing::SeparatorScope scope(',');
+  MotionRig rig;
+  rig.motion.Pacer.SetClockOnly(true);
+  for (TextField* f : {&rig.settings.Xd, &rig.settings.Yd, &rig.settings.Zd}) f->Set("0,05");
+  rig.settings.XSize.Set("1000");
+  for (TextField* f : {&rig.settings.XStartSpeed, &rig.settings.YStartSpeed, &rig.settings.ZStartSpeed}) f->Set("10");
+  for (TextField* f : {&rig.settings.XMaxSpeed, &rig.settings.YMaxSpeed, &rig.settings.ZMaxSpeed}) f->Set("100");
+  for (TextField* f : {&rig.settings.XAcceleration, &rig.settings.YAcceleration, &rig.settings.ZAcceleration})
+    f->Set("500");
+  rig.Sim().SetMotors(
+      std::array<MotorLimits, 3>{MotorLimits{10, 100, 500}, MotorLimits{10, 100, 500}, MotorLimits{10, 100, 500}});
+  rig.Sim().SetPosition({3900, 0, 0});  // X 200 mm from its switch, Y and Z 5 mm
+  rig.Sim().ClearRecord();
+
+  rig.calibration.AutoCalibrateClick();
+  WaitUntilEnded(rig.machine.TH1);
+  SimulatedMachine& sim = rig.Sim();
+  for (SimAxis axis : kAxes) {
+    EXPECT_EQ(sim.Position(axis), sim.Placement(axis).minus_closed_at);
+    EXPECT_EQ(sim.LostSteps(axis), 0);
+  }
+  const double steps = static_cast<double>(rig.calibration.StepsMade(Axis::X));
+  ASSERT_EQ(steps, 4000);
+  // At the start speed, 10 mm/s, the 200 mm take 20 s; at 100 mm/s with 9,9 mm to speed up, about 2,1 s.
+  EXPECT_GE(sim.ClockSeconds(), steps * 0.05 / 100);
+  EXPECT_LT(sim.ClockSeconds(), 2.5);
+}
+
 TEST_F(AutoCalibrationTest, AJogAfterACalibrationStopsAtItsSwitchAgain) {
   rig_.calibration.AutoCalibrateClick();
   WaitUntilEnded(rig_.machine.TH1);
