@@ -127,15 +127,9 @@ TEST_F(AutoCalibrationTest, AxesAtDifferentDistancesEachGoOnToTheirOwnSwitch) {
 TEST(AutoCalibrationRampTest, TheSeekSpeedsUpWithinTheRamp) {
   const testing::SeparatorScope scope(',');
   MotionRig rig;
-  rig.motion.Pacer.SetClockOnly(true);
   for (TextField* f : {&rig.settings.Xd, &rig.settings.Yd, &rig.settings.Zd}) f->Set("0,05");
   rig.settings.XSize.Set("1000");
-  for (TextField* f : {&rig.settings.XStartSpeed, &rig.settings.YStartSpeed, &rig.settings.ZStartSpeed}) f->Set("10");
-  for (TextField* f : {&rig.settings.XMaxSpeed, &rig.settings.YMaxSpeed, &rig.settings.ZMaxSpeed}) f->Set("100");
-  for (TextField* f : {&rig.settings.XAcceleration, &rig.settings.YAcceleration, &rig.settings.ZAcceleration})
-    f->Set("500");
-  rig.Sim().SetMotors(
-      std::array<MotorLimits, 3>{MotorLimits{10, 100, 500}, MotorLimits{10, 100, 500}, MotorLimits{10, 100, 500}});
+  rig.RampOnMotorsOfItsLimits(10, 100, 500);
   rig.Sim().SetPosition({3900, 0, 0});  // X 200 mm from its switch, Y and Z 5 mm
   rig.Sim().ClearRecord();
 

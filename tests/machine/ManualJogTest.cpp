@@ -339,15 +339,9 @@ namespace {
 // distance its acceleration allows, losing no step on motors whose limits are the ramp's.
 TEST(ManualJogRampTest, AReleasedJogStopsWithinTheBrakingDistance) {
   MotionRig rig;
-  rig.motion.Pacer.SetClockOnly(true);
   rig.settings.Xd.Set(Decimal("0,05"));
   rig.settings.XSize.Set("100000000");  // a busy host may look late: the switch is far beyond any jog here
-  for (TextField* f : {&rig.settings.XStartSpeed, &rig.settings.YStartSpeed, &rig.settings.ZStartSpeed}) f->Set("10");
-  for (TextField* f : {&rig.settings.XMaxSpeed, &rig.settings.YMaxSpeed, &rig.settings.ZMaxSpeed}) f->Set("100");
-  for (TextField* f : {&rig.settings.XAcceleration, &rig.settings.YAcceleration, &rig.settings.ZAcceleration})
-    f->Set("500");
-  rig.Sim().SetMotors(
-      std::array<MotorLimits, 3>{MotorLimits{10, 100, 500}, MotorLimits{10, 100, 500}, MotorLimits{10, 100, 500}});
+  rig.RampOnMotorsOfItsLimits(10, 100, 500);
   rig.machine.BindSignals();
   const long long start = 1000000;
   rig.Sim().SetPosition({start, 0, 0});

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PinWiring.h"
+#include "base/NumberText.h"
 #include "base/TextLines.h"
 #include "machine/AutoCalibration.h"
 #include "machine/Machine.h"
@@ -39,6 +40,18 @@ struct MotionRig {
   }
 
   SimulatedMachine& Sim() { return *machine.Simulator(); }
+
+  // The same ramp on every axis, on simulated time, with motors whose limits are the ramp's own.
+  void RampOnMotorsOfItsLimits(double start, double max, double accel) {
+    motion.Pacer.SetClockOnly(true);
+    const auto text = [](double value) { return FloatToStr(value); };
+    for (TextField* f : {&settings.XStartSpeed, &settings.YStartSpeed, &settings.ZStartSpeed}) f->Set(text(start));
+    for (TextField* f : {&settings.XMaxSpeed, &settings.YMaxSpeed, &settings.ZMaxSpeed}) f->Set(text(max));
+    for (TextField* f : {&settings.XAcceleration, &settings.YAcceleration, &settings.ZAcceleration})
+      f->Set(text(accel));
+    const MotorLimits limits{start, max, accel};
+    Sim().SetMotors(std::array<MotorLimits, 3>{limits, limits, limits});
+  }
 
   // How many lines of Memo1 equal `line`.
   int LogCount(const std::string& line) const {
