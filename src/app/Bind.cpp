@@ -130,16 +130,14 @@ void BindComboBox(QComboBox* box, ItemList& list) {
     });
 }
 
-QLabel* MakeStalePaletteNotice(QWidget* parent, std::function<bool()> stale) {
+QLabel* MakeStalePaletteNotice(QWidget* parent, std::function<bool()> stale,
+                               const std::vector<const Observable*>& sources) {
   auto* notice = new QLabel(QString::fromUtf8(kStalePaletteNotice), parent);
   notice->setObjectName("StalePaletteNotice");
   notice->setStyleSheet("color: #b00000; font-weight: bold;");
   notice->setVisible(stale());
-  auto* timer = new QTimer(notice);
-  timer->setInterval(300);
-  QObject::connect(timer, &QTimer::timeout, notice,
-                   [notice, stale = std::move(stale)] { notice->setVisible(stale()); });
-  timer->start();
+  const auto refresh = [notice, stale = std::move(stale)] { notice->setVisible(stale()); };
+  for (const Observable* source : sources) OnModelChange(notice, *source, refresh);
   return notice;
 }
 

@@ -8,6 +8,7 @@
 // must outlive the widget.
 #include <QObject>
 #include <functional>
+#include <vector>
 
 #include "base/Color.h"
 #include "base/ItemList.h"
@@ -33,9 +34,10 @@ constexpr int kMinRefreshMs = 30;
 void OnModelChange(QWidget* widget, const Observable& model, std::function<void()> refresh);
 
 void BindLineEdit(QLineEdit* edit, TextField& field);
-// A red line "палитра устарела: картинка изменилась", shown while `stale` says so (asked a few times a second:
-// the palette's owner and its picture live on different tabs).
-QLabel* MakeStalePaletteNotice(QWidget* parent, std::function<bool()> stale);
+// A red line "палитра устарела: картинка изменилась", shown while `stale` says so. `stale` is asked again
+// after any of `sources` changes (the palette's owner and its picture live on different tabs), never else.
+QLabel* MakeStalePaletteNotice(QWidget* parent, std::function<bool()> stale,
+                               const std::vector<const Observable*>& sources);
 // A colour slot: a read-only edit whose background shows `colour` (system colours resolved) and whose fixed
 // label is written in black or white, whichever reads on it.
 void BindColourSlot(QLineEdit* slot, const Field<TColor>& colour);

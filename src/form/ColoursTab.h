@@ -75,6 +75,8 @@ class ColoursTab {
   int GlueSourceRow() const;
   // True while ImagePalette is not empty and no longer belongs to the picture as it is now.
   bool PaletteStale() const;
+  // The fields that change with every change that can turn PaletteStale; a view asks again after them.
+  std::vector<const Observable*> PaletteStaleSources() const { return {&ImageFireRevision, &ImagePaletteRevision}; }
 
   // `BitBtn17Click` ("Открыть файл") once the dialog has given `path`: loads the BMP file as the picture,
   // sizes the view to it and takes `path` as the dialog's file name. The palette stays as it was. Throws

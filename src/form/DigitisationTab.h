@@ -102,6 +102,7 @@ class DigitisationTab {
   GenerationInput TakeGenerationInput() const;
   // True while the mosaic palette no longer belongs to the colours tab's picture. Any thread.
   bool PaletteStale() const;
+  std::vector<const Observable*> PaletteStaleSources() const { return palette_.PaletteStaleSources(); }
 
   // Generates the project from `input`, setting the progress bars as it goes, and saves it to
   // SaveMatrixDialogFileName (as it is when generation starts). Throws Error with nothing written when the

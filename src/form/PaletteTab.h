@@ -72,6 +72,10 @@ class PaletteTab {
   // True while MosaicPalette is not empty and does not belong to the colours tab's picture as it is now: it
   // was taken from a palette that was already stale, or the picture has changed since.
   bool MosaicPaletteStale() const;
+  // The fields that change with every change that can turn MosaicPaletteStale; a view asks again after them.
+  std::vector<const Observable*> PaletteStaleSources() const {
+    return {&MosaicPaletteRevision, &colours_.ImageFireRevision};
+  }
   std::vector<TColor> PalettePortalColors() const;
   // The portal number assigned to row `row` (column 1 of Pall).
   std::string PalettePortalMap(int row) const;

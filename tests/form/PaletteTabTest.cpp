@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../imaging/PaletteReference.h"
 #include "base/Error.h"
 #include "form/PaletteTab.h"
@@ -271,6 +273,47 @@ TEST(PaletteTabTest, AssignPortalDoesWhatTheControlsDo) {
   t.portals.RebuildCurPortal();
   EXPECT_THROW(t.mapping.AssignPortal(0, ListEntry(1)), ConvertError);
   EXPECT_EQ(t.mapping.Assignments(), before);
+}
+
+// The notices re-read the staleness only after one of its sources changes, so every operation that turns it
+// must change a source.
+TEST(PaletteTabTest, EveryTurnOfStalenessChangesOneOfItsSources) {
+  int colours_news = 0;
+  int mapping_news = 0;
+  Tabs t;
+  for (const Observable* source : t.colours_tab.PaletteStaleSources()) source->Subscribe([&] { ++colours_news; });
+  for (const Observable* source : t.mapping.PaletteStaleSources()) source->Subscribe([&] { ++mapping_news; });
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"take the palette", [&] { t.mapping.TakePaletteFromColours(); }},
+      {"reduce the picture",
+       [&] {
+         EXPECT_TRUE(t.colours_tab.ReplacePicture(PictureOf(1, 2, {R, G}), t.colours_tab.ImageFireRevision.Get()));
+       }},
+      {"extract again", [&] { EXPECT_TRUE(t.colours_tab.ExtractPalette()); }},
+      {"take again", [&] { t.mapping.TakePaletteFromColours(); }},
+      {"open another picture",
+       [&] {
+         t.colours_tab.OpenPicture(PictureOf(1, 3, {B, G, Y}), "other.bmp");
+       }},
+      {"optimise", [&] { EXPECT_TRUE(t.colours_tab.OptimiseColours()); }},
+      {"take after optimising", [&] { t.mapping.TakePaletteFromColours(); }},
+  };
+  int turns = 0;
+  for (const auto& [what, step] : steps) {
+    const bool colours_before = t.colours_tab.PaletteStale();
+    const bool mapping_before = t.mapping.MosaicPaletteStale();
+    colours_news = mapping_news = 0;
+    step();
+    if (t.colours_tab.PaletteStale() != colours_before) {
+      ++turns;
+      EXPECT_GT(colours_news, 0) << what;
+    }
+    if (t.mapping.MosaicPaletteStale() != mapping_before) {
+      ++turns;
+      EXPECT_GT(mapping_news, 0) << what;
+    }
+  }
+  EXPECT_GE(turns, 6) << "the steps turn the staleness of both tabs both ways";
 }
 
 }  // namespace

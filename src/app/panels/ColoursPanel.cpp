@@ -261,7 +261,9 @@ void ColoursPanel::LayOut(const Fields& fields, const Buttons& b) {
   side->addWidget(fields.log, 7, 0, 1, 2);
   side->addWidget(progress_, 8, 0);
   side->addWidget(cancel_, 8, 1);
-  side->addWidget(MakeStalePaletteNotice(this, [this] { return colours_.PaletteStale(); }), 9, 0, 1, 2);
+  side->addWidget(MakeStalePaletteNotice(
+                      this, [this] { return colours_.PaletteStale(); }, colours_.PaletteStaleSources()),
+                  9, 0, 1, 2);
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(scroll_, 1);
   layout->addLayout(side);

@@ -132,7 +132,9 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
   file_row->addWidget(bar1, 1, 0, 1, 3);
   file_row->addWidget(bar2, 2, 0, 1, 3);
   layout->addLayout(file_row, 4, 0, 1, 2);
-  layout->addWidget(MakeStalePaletteNotice(this, [this] { return tab_.PaletteStale(); }), 5, 0, 1, 2);
+  layout->addWidget(MakeStalePaletteNotice(
+                        this, [this] { return tab_.PaletteStale(); }, tab_.PaletteStaleSources()),
+                    5, 0, 1, 2);
   layout->setRowStretch(3, 1);
 }
 

@@ -126,7 +126,9 @@ PalettePanel::PalettePanel(PaletteTab& mapping, PortalTable& portals, QWidget* p
   layout->addWidget(ColourSlot("CurPalCol", "Цвет палитры", mapping_.CurPalCol, this), 3, 0);
   layout->addWidget(save, 3, 1);
   layout->addWidget(by_colour, 4, 0, 1, 2);
-  layout->addWidget(MakeStalePaletteNotice(this, [this] { return mapping_.MosaicPaletteStale(); }), 5, 0, 1, 2);
+  layout->addWidget(MakeStalePaletteNotice(
+                        this, [this] { return mapping_.MosaicPaletteStale(); }, mapping_.PaletteStaleSources()),
+                    5, 0, 1, 2);
 }
 
 void PalettePanel::Run(const std::function<void()>& operation) {
