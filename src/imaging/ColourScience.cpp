@@ -97,11 +97,20 @@ void SrgbToLab(const TColor* colours, Lab* out, std::size_t count) {
 }
 
 // CIEDE2000 as Sharma, Wu and Dalal state it, with their rules for neutral colours and for hue angles on
-// either side of 0. The four cosines of T come from the cosine and sine of the mean hue.
-double CIEDE2000(const Lab& x, const Lab& y) {
-  if (x.L == y.L && x.a == y.a && x.b == y.b) return 0;
-  const double c1 = std::sqrt(x.a * x.a + x.b * x.b);
-  const double c2 = std::sqrt(y.a * y.a + y.b * y.b);
+// either side of 0, in two steps: the weighted lightness, chroma and hue differences, which take only square
+// roots, and then the rotation term of the blues, which takes an angle, an exponential and a sine. The
+// nearest-tile search bounds the second step from the first and so mostly does without it.
+namespace {
+
+struct De2000Terms {
+  double tl = 0, tc = 0, th = 0;  // the lightness, chroma and hue differences, each over its weight
+  double rc = 0;                  // the chroma factor of the rotation term
+  double ch = 1, sh = 0;          // cosine and sine of the mean hue
+  double h_mean = -1;             // the mean hue in degrees where it came from the angles, else -1
+};
+
+// `c1` and `c2` are the chromas sqrt(a² + b²) of `x` and `y`.
+De2000Terms Terms(const Lab& x, double c1, const Lab& y, double c2) {
   const double c7 = Pow7((c1 + c2) / 2);
   const double g = 0.5 * (1 - std::sqrt(c7 / (c7 + kPow25To7)));
   const double a1 = (1 + g) * x.a;
@@ -117,18 +126,16 @@ double CIEDE2000(const Lab& x, const Lab& y) {
   // mean is the other colour's hue (0 when both are neutral). Nearly opposite hues have a direction sum
   // too short to trust, and exactly opposite ones none; for them the angles decide, by the rule of the mean
   // on the shorter side of the circle.
+  De2000Terms terms;
   double dhh = 0;
-  double ch = 1, sh = 0;  // cosine and sine of the mean hue
-  double h_mean = 0;      // degrees, 0 to 360
   if (cp1 == 0 || cp2 == 0) {
     if (cp1 != 0) {
-      ch = a1 / cp1;
-      sh = x.b / cp1;
+      terms.ch = a1 / cp1;
+      terms.sh = x.b / cp1;
     } else if (cp2 != 0) {
-      ch = a2 / cp2;
-      sh = y.b / cp2;
+      terms.ch = a2 / cp2;
+      terms.sh = y.b / cp2;
     }
-    h_mean = HueDegrees(sh, ch);
   } else {
     const double dot = a1 * a2 + x.b * y.b;
     const double cross = a1 * y.b - x.b * a2;
@@ -142,9 +149,8 @@ double CIEDE2000(const Lab& x, const Lab& y) {
         dhh = std::sqrt(2 * (cp1 * cp2 - dot));
         if (cross < 0) dhh = -dhh;
       }
-      ch = ux / length;
-      sh = uy / length;
-      h_mean = HueDegrees(sh, ch);
+      terms.ch = ux / length;
+      terms.sh = uy / length;
     } else {
       const double hp1 = HueDegrees(x.b, a1), hp2 = HueDegrees(y.b, a2);
       double dh = hp2 - hp1;
@@ -153,13 +159,15 @@ double CIEDE2000(const Lab& x, const Lab& y) {
       else if (dh < -180)
         dh += 360;
       dhh = 2 * std::sqrt(cp1 * cp2) * std::sin(dh * kDegree / 2);
-      h_mean = hp1 + hp2;
+      double h_mean = hp1 + hp2;
       h_mean = std::fabs(hp1 - hp2) <= 180 ? h_mean / 2 : (h_mean < 360 ? (h_mean + 360) / 2 : (h_mean - 360) / 2);
-      ch = std::cos(h_mean * kDegree);
-      sh = std::sin(h_mean * kDegree);
+      terms.h_mean = h_mean;
+      terms.ch = std::cos(h_mean * kDegree);
+      terms.sh = std::sin(h_mean * kDegree);
     }
   }
 
+  const double ch = terms.ch, sh = terms.sh;
   const double l_mean = (x.L + y.L) / 2;
   const double c_mean = (cp1 + cp2) / 2;
   const double c2h = 2 * ch * ch - 1, s2h = 2 * sh * ch;
@@ -169,17 +177,81 @@ double CIEDE2000(const Lab& x, const Lab& y) {
   const double t = 1 - 0.17 * (ch * std::cos(30 * kDegree) + sh * std::sin(30 * kDegree)) + 0.24 * c2h +
                    0.32 * (c3h * std::cos(6 * kDegree) - s3h * std::sin(6 * kDegree)) -
                    0.20 * (c4h * std::cos(63 * kDegree) + s4h * std::sin(63 * kDegree));
-  const double rise = (h_mean - 275) / 25;
-  const double d_theta = 30 * std::exp(-rise * rise);
   const double c_mean7 = Pow7(c_mean);
-  const double rc = 2 * std::sqrt(c_mean7 / (c_mean7 + kPow25To7));
+  terms.rc = 2 * std::sqrt(c_mean7 / (c_mean7 + kPow25To7));
   const double l50 = (l_mean - 50) * (l_mean - 50);
   const double sl = 1 + 0.015 * l50 / std::sqrt(20 + l50);
   const double sc = 1 + 0.045 * c_mean;
   const double shh = 1 + 0.015 * c_mean * t;
-  const double rt = -std::sin(2 * d_theta * kDegree) * rc;
-  const double tl = dl / sl, tc = dc / sc, th = dhh / shh;
+  terms.tl = dl / sl;
+  terms.tc = dc / sc;
+  terms.th = dhh / shh;
+  return terms;
+}
+
+// The difference itself: the three terms with the rotation term between chroma and hue.
+double Finish(const De2000Terms& terms) {
+  const double h_mean = terms.h_mean >= 0 ? terms.h_mean : HueDegrees(terms.sh, terms.ch);
+  const double rise = (h_mean - 275) / 25;
+  const double d_theta = 30 * std::exp(-rise * rise);
+  const double rt = -std::sin(2 * d_theta * kDegree) * terms.rc;
+  const double tl = terms.tl, tc = terms.tc, th = terms.th;
   return std::sqrt(tl * tl + tc * tc + th * th + rt * tc * th);
+}
+
+// How far the rotation term can turn, |sin(2 dtheta)|, where dtheta = 30° exp(-((h - 275°) / 25°)²): the
+// farther the mean hue h lies from 275° (the blues), the less. The angle to 275° is read off its cosine; each
+// cosine limit lies a little inside the angle it stands for, and each bound a little above the sine at that
+// angle, so that rounding cannot make a bound too small.
+double RotationBound(const De2000Terms& terms) {
+  if (terms.h_mean >= 0) return 1;  // nearly opposite hues: rare, no bound worth working out
+  const double to_blue = terms.ch * std::cos(275 * kDegree) + terms.sh * std::sin(275 * kDegree);
+  if (to_blue < 0.3420) return 4.13e-4;  // beyond 70°: dtheta below 0.0119°
+  if (to_blue < 0.6427) return 0.0192;   // beyond 50°: dtheta below 0.550°
+  if (to_blue < 0.8191) return 0.1470;   // beyond 35°: dtheta below 4.226°
+  if (to_blue < 0.9396) return 0.5246;   // beyond 20°: dtheta below 15.82°
+  return 0.8661;                         // sin 60°
+}
+
+struct De2000Range {
+  double low, high;
+};
+
+// Where Finish(terms) lies, without the rotation term's angle: the term adds rt tc th to the square, and
+// |rt| is at most the rotation bound times rc.
+De2000Range Range(const De2000Terms& terms) {
+  const double tl = terms.tl, tc = terms.tc, th = terms.th;
+  const double square = tl * tl + tc * tc + th * th;
+  const double turn = RotationBound(terms) * std::fabs(terms.rc * tc * th);
+  return {std::sqrt(std::max(0.0, square - turn)), std::sqrt(square + turn)};
+}
+
+// A lower bound on CIEDE2000 from a few products and two square roots. The lightness term is exact. Chroma
+// and hue: dC'² + dH'² is the squared distance of the two colours in the (a', b') plane, a' being a stretched
+// by 1 + G; their weights SC and SH are at most SC = 1 + 0.045 C̄' (T stays below 1.58), and C̄' is at most
+// (1 + G) times the mean of the plain chromas. The rotation term takes at most |RT| / 2 < sin(2 dtheta) of
+// that sum; with both colours on the yellow side (b > 0) the mean hue lies more than 85° from 275°.
+double QuickLowerBound(const Lab& x, double c1, const Lab& y, double c2) {
+  const double mean_l = (x.L + y.L) / 2 - 50;
+  const double sl = 1 + 0.015 * mean_l * mean_l / std::sqrt(20 + mean_l * mean_l);
+  const double tl = (x.L - y.L) / sl;
+  const double c7 = Pow7((c1 + c2) / 2);
+  const double stretch = 1.5 - 0.5 * std::sqrt(c7 / (c7 + kPow25To7));  // 1 + G
+  const double da = stretch * (x.a - y.a), db = x.b - y.b;
+  const double sc = 1 + 0.045 * stretch * (c1 + c2) / 2;
+  const double stretched7 = Pow7(stretch) * c7;
+  const double rc = 2 * std::sqrt(stretched7 / (stretched7 + kPow25To7));
+  const double kept = 1 - (x.b > 0 && y.b > 0 ? 4.13e-4 : 0.8661) * rc / 2;
+  return std::sqrt(tl * tl + kept * (da * da + db * db) / (sc * sc));
+}
+
+double Chroma(const Lab& lab) { return std::sqrt(lab.a * lab.a + lab.b * lab.b); }
+
+}  // namespace
+
+double CIEDE2000(const Lab& x, const Lab& y) {
+  if (x.L == y.L && x.a == y.a && x.b == y.b) return 0;
+  return Finish(Terms(x, Chroma(x), y, Chroma(y)));
 }
 
 double CIEDE2000(TColor x, TColor y) {
@@ -234,6 +306,7 @@ TileColourMatcher::TileColourMatcher(std::vector<TColor> tiles, ColourMetric met
   if (metric_ != ColourMetric::kWeightedRgb) {
     tile_labs_.resize(tiles_.size());
     SrgbToLab(tiles_.data(), tile_labs_.data(), tiles_.size());
+    for (const Lab& lab : tile_labs_) tile_chromas_.push_back(Chroma(lab));
   }
 }
 
@@ -282,9 +355,14 @@ int TileColourMatcher::Nearest(TColor colour) const {
   }
   // CIEDE2000 is at least the lightness term |dL| / SL (the chroma and hue terms add a sum that cannot be
   // negative, however the rotation term turns), so a tile whose lightness alone is farther than the best so
-  // far is passed over. The tile nearest in plain Lab distance is tried first, as it is most often the
-  // answer and then rules out most others. The margin keeps rounding from passing over a tile that ties.
+  // far is passed over. The others get the terms without the rotation, which bound the difference from both
+  // sides (Range). The tile nearest in plain Lab distance goes first, as it is most often the answer and then
+  // rules out most others. Only tiles whose range reaches below the smallest upper bound can be nearest; when
+  // that is one tile, it is the answer, else their exact differences decide. The margin keeps rounding from
+  // passing over a tile that ties.
+  constexpr double kMargin = 1e-9;
   const Lab lab = SrgbToLab(colour);
+  const double chroma = Chroma(lab);
   std::size_t first = 0;
   double first_distance = std::numeric_limits<double>::infinity();
   for (std::size_t k = 0; k < tiles_.size(); ++k) {
@@ -297,19 +375,52 @@ int TileColourMatcher::Nearest(TColor colour) const {
       first = k;
     }
   }
-  int nearest = static_cast<int>(first);
-  double best = CIEDE2000(lab, tile_labs_[first]);
-  for (std::size_t k = 0; k < tiles_.size() && best > 0; ++k) {
-    if (k == first) continue;
+  struct Tried {
+    De2000Terms terms;
+    double low;  // infinity for a tile passed over
+    bool same;   // the tile's Lab is the colour's: difference 0
+  };
+  thread_local std::vector<Tried> tried;
+  tried.resize(tiles_.size());
+  const auto bound = [&](std::size_t k) {
+    Tried& t = tried[k];
     const Lab& tile = tile_labs_[k];
-    const double mean_l = (lab.L + tile.L) / 2 - 50;
-    const double sl = 1 + 0.015 * mean_l * mean_l / std::sqrt(20 + mean_l * mean_l);
-    if (std::fabs(lab.L - tile.L) / sl > best + 1e-9) continue;
-    const double difference = CIEDE2000(lab, tile);
-    // Equally near tiles: the first in the list wins.
-    if (difference < best || (difference == best && static_cast<int>(k) < nearest)) {
-      nearest = static_cast<int>(k);
+    t.same = lab.L == tile.L && lab.a == tile.a && lab.b == tile.b;
+    if (t.same) {
+      t.low = 0;
+      return 0.0;
+    }
+    t.terms = Terms(lab, chroma, tile, tile_chromas_[k]);
+    const De2000Range range = Range(t.terms);
+    t.low = range.low;
+    return range.high;
+  };
+  double upper = bound(first);
+  for (std::size_t k = 0; k < tiles_.size(); ++k) {
+    if (k == first) continue;
+    if (QuickLowerBound(lab, chroma, tile_labs_[k], tile_chromas_[k]) > upper + kMargin) {
+      tried[k].low = std::numeric_limits<double>::infinity();
+      continue;
+    }
+    upper = std::min(upper, bound(k));
+  }
+  int nearest = -1;
+  int candidates = 0;
+  for (std::size_t k = 0; k < tiles_.size(); ++k)
+    if (tried[k].low <= upper + kMargin) {
+      if (nearest < 0) nearest = static_cast<int>(k);
+      ++candidates;
+    }
+  if (candidates == 1) return nearest;
+  // Equally near tiles: the first in the list wins.
+  double best = std::numeric_limits<double>::infinity();
+  for (std::size_t k = 0; k < tiles_.size(); ++k) {
+    const Tried& t = tried[k];
+    if (t.low > upper + kMargin) continue;
+    const double difference = t.same ? 0 : Finish(t.terms);
+    if (difference < best) {
       best = difference;
+      nearest = static_cast<int>(k);
     }
   }
   return nearest;

@@ -73,6 +73,7 @@ class TileColourMatcher {
  private:
   std::vector<TColor> tiles_;
   std::vector<Lab> tile_labs_;
+  std::vector<double> tile_chromas_;  // sqrt(a² + b²) of each tile's Lab
   ColourMetric metric_;
 };
 

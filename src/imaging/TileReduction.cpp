@@ -232,12 +232,13 @@ class LinearLight {
   float Low() const { return -0.25f; }
   float High() const { return 1.25f; }
   // The byte whose sRGB value is nearest to light `v`, clipped to 0 to 1: a table gives the byte at the
-  // start of v's step, and a step holds at most a few bytes.
+  // start of v's step, and a step (1/4096) is shorter than the light between two bytes' limits (at least
+  // 1/3295, near black), so at most one limit lies inside it. One comparison then, and no branch that
+  // the processor would guess wrong half the time.
   int Byte(float v) const {
     v = std::clamp(v, 0.0f, 1.0f);
-    int byte = start_[static_cast<int>(v * kSteps)];
-    while (above_[byte] <= v) ++byte;
-    return byte;
+    const int byte = start_[static_cast<int>(v * kSteps)];
+    return byte + (above_[byte] <= v ? 1 : 0);
   }
 
  private:

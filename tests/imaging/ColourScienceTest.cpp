@@ -170,5 +170,58 @@ TEST(TileColourMatcherTest, NearestIsTheFirstSmallestOfAllDifferences) {
   }
 }
 
+// Nearest by CIEDE2000 passes over tiles by bounds on the difference and works out exact differences only
+// where the bounds leave a choice; whatever the bounds, it must pick what the full comparison picks. The
+// blues and purples lie close together around the hue where the rotation term of CIEDE2000 turns most,
+// and the greys and near-neutrals where hue directions are least certain.
+TEST(TileColourMatcherTest, NearestByCIEDE2000IsTheFullComparisonsPickAcrossTheColourCube) {
+  struct Case {
+    const char* name;
+    std::vector<TColor> tiles;
+    int low, high, step;  // the colours: every step-th value of each channel from low to high
+  };
+  const Case cases[] = {
+      {"demo tiles",
+       {RGBToColor(200, 30, 30), RGBToColor(240, 200, 40), RGBToColor(40, 150, 60), RGBToColor(30, 80, 200),
+        RGBToColor(245, 245, 245), RGBToColor(20, 20, 20)},
+       1,
+       255,
+       6},
+      {"sixteen tiles",
+       {RGBToColor(245, 245, 240), RGBToColor(20, 20, 22), RGBToColor(128, 128, 130), RGBToColor(190, 190, 188),
+        RGBToColor(200, 30, 35), RGBToColor(235, 120, 30), RGBToColor(245, 210, 50), RGBToColor(120, 170, 60),
+        RGBToColor(30, 110, 50), RGBToColor(60, 160, 200), RGBToColor(30, 60, 150), RGBToColor(110, 60, 140),
+        RGBToColor(230, 150, 170), RGBToColor(120, 75, 40), RGBToColor(215, 185, 140), RGBToColor(70, 90, 60)},
+       0,
+       255,
+       7},
+      {"close blues and purples",
+       {RGBToColor(40, 40, 200), RGBToColor(50, 40, 200), RGBToColor(40, 50, 210), RGBToColor(70, 40, 190),
+        RGBToColor(30, 30, 160), RGBToColor(60, 60, 220), RGBToColor(90, 50, 200), RGBToColor(45, 45, 180)},
+       10,
+       130,
+       3},
+      {"greys and near-neutrals",
+       {RGBToColor(128, 128, 128), RGBToColor(128, 128, 131), RGBToColor(131, 128, 128), RGBToColor(128, 131, 128),
+        RGBToColor(100, 100, 100), RGBToColor(160, 158, 160)},
+       90,
+       170,
+       2},
+  };
+  std::vector<double> differences;
+  for (const Case& c : cases) {
+    const TileColourMatcher matcher(c.tiles, ColourMetric::kCIEDE2000);
+    for (int r = c.low; r <= c.high; r += c.step)
+      for (int g = c.low; g <= c.high; g += c.step)
+        for (int b = c.low; b <= c.high; b += c.step) {
+          const TColor colour = RGBToColor(r, g, b);
+          matcher.Differences(colour, differences);
+          const int expected =
+              static_cast<int>(std::min_element(differences.begin(), differences.end()) - differences.begin());
+          ASSERT_EQ(matcher.Nearest(colour), expected) << c.name << ": " << r << ", " << g << ", " << b;
+        }
+  }
+}
+
 }  // namespace
 }  // namespace rzk
