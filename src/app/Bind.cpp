@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
@@ -215,6 +216,19 @@ void BindGrid(QTableWidget* table, StringGrid& grid) {
                    [&grid](QTableWidgetItem* item) { grid.SetCell(item->column(), item->row(), S(item->text())); });
   QObject::connect(table, &QTableWidget::currentCellChanged, table,
                    [&grid](int row, int col, int, int) { grid.Select(col, row); });
+}
+
+void BindUndoKeys(QWidget* owner, const UndoKeyNames& names, std::function<void()> undo, std::function<void()> redo) {
+  const std::pair<const char*, QKeySequence> keys[] = {{names.undo, QKeySequence("Ctrl+Z")},
+                                                       {names.redo, QKeySequence("Ctrl+Shift+Z")},
+                                                       {names.redo_y, QKeySequence("Ctrl+Y")}};
+  for (const auto& [name, key] : keys) {
+    // A window shortcut of a hidden widget does not fire, so the other tab's keys stay quiet.
+    auto* shortcut = new QShortcut(key, owner);
+    shortcut->setObjectName(name);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, owner, key == QKeySequence("Ctrl+Z") ? undo : redo);
+  }
 }
 
 }  // namespace rzk::app

@@ -51,4 +51,14 @@ void BindMemo(QPlainTextEdit* memo, const TextLines& lines);
 // Cell texts of the visible rows and columns; edits of a cell write the model's cell.
 void BindGrid(QTableWidget* table, StringGrid& grid);
 
+// The object names of the three undo keys of one tab.
+struct UndoKeyNames {
+  const char* undo;    // Ctrl+Z
+  const char* redo;    // Ctrl+Shift+Z
+  const char* redo_y;  // Ctrl+Y
+};
+// Ctrl+Z calls `undo`, Ctrl+Shift+Z and Ctrl+Y call `redo`, while `owner` is shown in the active window, so
+// each tab's keys act on that tab only. A line edit with the focus keeps the keys for its own text.
+void BindUndoKeys(QWidget* owner, const UndoKeyNames& names, std::function<void()> undo, std::function<void()> redo);
+
 }  // namespace rzk::app

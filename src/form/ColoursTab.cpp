@@ -29,6 +29,92 @@ std::shared_ptr<const Bitmap> As24(std::shared_ptr<const Bitmap> picture) {
 
 ColoursTab::ColoursTab() : picture_(std::make_shared<const Bitmap>()) {}
 
+ColoursTab::ColoursTab(TextLines& memo1) : ColoursTab() { memo1_ = &memo1; }
+
+std::size_t ColoursTab::Snapshot::Bytes() const {
+  return picture->Stride() * static_cast<std::size_t>(picture->Height()) +
+         picture->ColorTable().size() * sizeof(TColor) + palette.size() * sizeof(TColor) + file_name.size() +
+         palette_count_text.size();
+}
+
+ColoursTab::Snapshot ColoursTab::TakeSnapshot() const {
+  Snapshot state;
+  {
+    MutexLock lock(state_mutex_);
+    state.picture = picture_;
+    state.view_width = view_width_;
+    state.view_height = view_height_;
+    state.palette = image_palette_;
+    state.palette_revision = palette_revision_;
+    state.glue_source_row = glue_source_row_;
+  }
+  state.palette_tied = state.palette_revision == ImageFireRevision.Get();
+  state.file_name = OpenFireDialogFileName.Get();
+  state.palette_count_text = Label46.Get();
+  state.glue_mode = GlueWithMode.Get();
+  return state;
+}
+
+void ColoursTab::TellDropped(std::size_t dropped) {
+  if (dropped > 0 && memo1_) memo1_->Add(kUndoStepsDroppedText);
+}
+
+void ColoursTab::Record(Snapshot before) { TellDropped(history_.Record(std::move(before))); }
+
+void ColoursTab::Restore(Snapshot state) {
+  PublishPicture(std::move(state.picture), state.view_width, state.view_height);
+  const int count = static_cast<int>(state.palette.size());
+  {
+    MutexLock lock(state_mutex_);
+    image_palette_ = std::move(state.palette);
+    // Revisions only grow, so an old one never matches the picture just published: a stale palette stays
+    // stale.
+    palette_revision_ = state.palette_tied ? ImageFireRevision.Get() : state.palette_revision;
+    glue_source_row_ = state.glue_source_row;
+  }
+  PaletteNotice.Set(PaletteStale() ? kStalePaletteNotice : "");
+  PalGrid.SetRowCount(std::max(count, 1));
+  for (int row = 0; row < count; ++row) PalGrid.SetCell(0, row, IntToStr(row));
+  Label46.Set(std::move(state.palette_count_text));
+  OpenFireDialogFileName.Set(std::move(state.file_name));
+  GlueWithMode.Set(state.glue_mode);
+  ImagePaletteRevision.Update([](std::uint64_t& revision) { ++revision; });
+}
+
+bool ColoursTab::Step(bool undo) {
+  MutexLock operation(operation_mutex_);
+  std::size_t dropped = 0;
+  std::optional<Snapshot> state =
+      undo ? history_.Undo(TakeSnapshot(), &dropped) : history_.Redo(TakeSnapshot(), &dropped);
+  if (!state) return false;
+  Restore(std::move(*state));
+  TellDropped(dropped);
+  return true;
+}
+
+bool ColoursTab::Undo() { return Step(true); }
+bool ColoursTab::Redo() { return Step(false); }
+
+std::size_t ColoursTab::UndoCount() const {
+  MutexLock operation(operation_mutex_);
+  return history_.UndoCount();
+}
+
+void ColoursTab::SetUndoMemoryLimit(std::size_t bytes) {
+  MutexLock operation(operation_mutex_);
+  history_.SetLimit(bytes);
+}
+
+std::size_t ColoursTab::UndoBytes() const {
+  MutexLock operation(operation_mutex_);
+  return history_.Bytes();
+}
+
+std::size_t ColoursTab::RedoCount() const {
+  MutexLock operation(operation_mutex_);
+  return history_.RedoCount();
+}
+
 std::shared_ptr<const Bitmap> ColoursTab::ImageFire() const {
   MutexLock lock(state_mutex_);
   return picture_;
@@ -100,6 +186,7 @@ void ColoursTab::OpenPicture(Bitmap picture, const std::string& file_name) {
   MutexLock operation(operation_mutex_);
   const int width = picture.Width();
   const int height = picture.Height();
+  Record(TakeSnapshot());
   PublishPicture(std::make_shared<const Bitmap>(std::move(picture)), width, height);
   OpenFireDialogFileName.Set(file_name);
 }
@@ -121,6 +208,7 @@ void ColoursTab::TakeFromEditor(const Bitmap& editor_picture, int editor_view_wi
       for (int x = 0; x < editor_picture.Width(); ++x) picture->SetPixel(x, y, editor_picture.Pixel(x, y));
     }
   }
+  Record(TakeSnapshot());
   PublishPicture(std::move(picture), std::max(editor_view_width, 0), std::max(editor_view_height, 0));
   OpenFireDialogFileName.Set(editor_file_name);
 }
@@ -136,6 +224,7 @@ bool ColoursTab::ReplacePicture(Bitmap picture, std::uint64_t expected_revision)
   // Every change of the picture or its view is published under the operation lock, so the revision cannot
   // move between this check and the publication below.
   if (ImageFireRevision.Get() != expected_revision) return false;
+  Record(TakeSnapshot());
   PublishPicture(std::make_shared<const Bitmap>(std::move(picture)), ImageFireWidth(), ImageFireHeight());
   return true;
 }
@@ -146,6 +235,7 @@ bool ColoursTab::ExtractPalette(const ProgressCallback& progress) {
   std::shared_ptr<const Bitmap> picture = As24(old);
   auto palette = ExtractImagePalette(*picture, progress);
   if (!palette) return false;
+  Record(TakeSnapshot());
   if (picture != old) PublishPicture(picture, ImageFireWidth(), ImageFireHeight());
   PublishPalette(std::move(*palette));
   return true;
@@ -198,6 +288,7 @@ bool ColoursTab::MergeRows(int from_row, int into_row, const ProgressCallback& p
   RecolourWithin(*picture, from, into, ImageFireWidth(), ImageFireHeight());
   auto fresh = ExtractImagePalette(*picture, progress);
   if (!fresh) return false;
+  Record(TakeSnapshot());
   PublishPicture(std::move(picture), ImageFireWidth(), ImageFireHeight());
   PublishPalette(std::move(*fresh));
   return true;
@@ -212,6 +303,7 @@ bool ColoursTab::OptimiseColours(const ProgressCallback& progress) {
   auto result = rzk::OptimiseColours(*picture, palette, spread, progress);
   if (!result) return false;
 
+  Record(TakeSnapshot());
   PublishPicture(std::move(picture), ImageFireWidth(), ImageFireHeight());
   {
     MutexLock lock(state_mutex_);

@@ -31,6 +31,7 @@
 #include "base/StringGrid.h"
 #include "base/TextLines.h"
 #include "form/ImageEditorTab.h"
+#include "form/UndoHistory.h"
 #include "imaging/Bitmap.h"
 #include "imaging/PassProgress.h"
 
@@ -44,6 +45,8 @@ class ColoursTab {
   static constexpr int kPalGridRowHeight = 15;
 
   ColoursTab();
+  // `memo1`, the window's event log, is told when the oldest undo steps had to go.
+  explicit ColoursTab(TextLines& memo1);
 
   // Two columns; column 0 holds the row numbers "0" to N-1 under the swatches. At least one row.
   StringGrid PalGrid{kPalGridColumns, 1};
@@ -147,15 +150,53 @@ class ColoursTab {
   // not empty and has as many entries as PalGrid has rows. nullopt for every other cell.
   std::optional<TColor> PalGridDrawCell(int col, int row) const;
 
+  // ---- Undo and redo ----
+  // Every change of the picture or the palette is a step: opening, "Взять из редактора", the reduction's
+  // ReplacePicture, "Получить палитру", the merges and the optimisation. Undo gives back the picture with its
+  // view size and file name, the palette (PalGrid's rows and Label46 with it, and whether it was stale) and
+  // the "Склеить с.." mode with its source row, all as they were before the last step; Redo takes the step
+  // again. Memo4 keeps its lines. Both return false when there is nothing to undo or redo. The steps hold at
+  // most kUndoMemoryLimit bytes; when the oldest have to go, Memo1 says so (kUndoStepsDroppedText).
+  bool Undo();
+  bool Redo();
+  std::size_t UndoCount() const;
+  std::size_t RedoCount() const;
+  // What the kept steps hold, in bytes.
+  std::size_t UndoBytes() const;
+  // Another bound for the steps (tests, a machine short of memory); steps already kept stay until the next one.
+  void SetUndoMemoryLimit(std::size_t bytes);
+
  private:
+  struct Snapshot {
+    std::shared_ptr<const Bitmap> picture;
+    int view_width = 0;
+    int view_height = 0;
+    std::string file_name;
+    std::vector<TColor> palette;
+    bool palette_tied = false;  // the palette belonged to the picture
+    std::uint64_t palette_revision = 0;
+    std::string palette_count_text;  // Label46
+    bool glue_mode = false;
+    int glue_source_row = 0;
+    std::size_t Bytes() const;
+  };
+  // Holding the operation lock.
+  Snapshot TakeSnapshot() const;
+  void Record(Snapshot before) REQUIRES(operation_mutex_);
+  void Restore(Snapshot state);
+  bool Step(bool undo);
+  void TellDropped(std::size_t dropped);
+
   // Merges entry `from_row` into entry `into_row` over the view's extent and extracts the palette anew.
-  bool MergeRows(int from_row, int into_row, const ProgressCallback& progress);
+  bool MergeRows(int from_row, int into_row, const ProgressCallback& progress) REQUIRES(operation_mutex_);
   void PublishPicture(std::shared_ptr<const Bitmap> picture, int view_width, int view_height);
   void PublishPalette(std::vector<TColor> palette);
   // The palette belongs to the picture as it is now.
   void TiePaletteToPicture();
 
-  Mutex operation_mutex_;  // one operation at a time
+  TextLines* memo1_ = nullptr;
+  mutable Mutex operation_mutex_;  // one operation at a time
+  UndoHistory<Snapshot> history_ GUARDED_BY(operation_mutex_);
   mutable Mutex state_mutex_;
   std::shared_ptr<const Bitmap> picture_ GUARDED_BY(state_mutex_);
   int view_width_ GUARDED_BY(state_mutex_) = 0;

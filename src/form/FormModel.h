@@ -52,7 +52,7 @@ class FormModel : public Controller {
   const FormOptions options;
 
   ImageEditorTab editor{Memo1};
-  ColoursTab colours;
+  ColoursTab colours{Memo1};
   PaletteTab palette{colours, portals};
   ReductionTab reduction{colours, portals};
   DigitisationTab digitisation{Settings, colours, palette, portals};

@@ -20,14 +20,16 @@ void ImageEditorTab::ArmPipette() { PipetteOn.Set(true); }
 void ImageEditorTab::ArmPickColour1() { PickCol1.Set(true); }
 void ImageEditorTab::ArmPickColour2() { PickCol2.Set(true); }
 
-void ImageEditorTab::PaintAt(int x, int y) {
+void ImageEditorTab::PaintAt(int x, int y, bool stroke_starts) {
   const int size = StrToIntDef(BrushS.Get(), 0);
   const TColor color = ResolveSystemColor(ColEdit.Get());
-  EditInPlace([&](Bitmap& picture, Size view) {
-    if (picture.Empty() || view.width <= 0) return;
-    const PixelPosition at = ViewToPicture(x, y, view.width, picture.Width());
-    PaintBrushSquare(picture, at.x, at.y, size, color);
-  });
+  EditInPlace(
+      [&](Bitmap& picture, Size view) {
+        if (picture.Empty() || view.width <= 0) return;
+        const PixelPosition at = ViewToPicture(x, y, view.width, picture.Width());
+        PaintBrushSquare(picture, at.x, at.y, size, color);
+      },
+      stroke_starts);
 }
 
 void ImageEditorTab::ImagePoleMouseDown(int x, int y) {
@@ -53,7 +55,7 @@ void ImageEditorTab::ImagePoleMouseDown(int x, int y) {
   }
   if (EditMode.Get()) {
     Drawing.Set(true);
-    PaintAt(x, y);
+    PaintAt(x, y, true);
   }
   if (PipetteOn.Get()) {
     // The pixel as the paint of this very click has left it.
@@ -71,7 +73,7 @@ void ImageEditorTab::ImagePoleMouseMove(int x, int y, TColor screen_color) {
     PickCol1.Set(false);
   }
   if (PipetteOn.Get()) ColEdit.Set(screen_color);
-  if (EditMode.Get() && Drawing.Get()) PaintAt(x, y);
+  if (EditMode.Get() && Drawing.Get()) PaintAt(x, y, false);
 }
 
 void ImageEditorTab::ImagePoleMouseUp() { Drawing.Set(false); }

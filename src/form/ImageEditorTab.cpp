@@ -1,5 +1,6 @@
 #include "form/ImageEditorTab.h"
 
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -68,14 +69,78 @@ void ImageEditorTab::Publish(Bitmap picture, const Size* view) {
   BumpRevision();
 }
 
-void ImageEditorTab::EditInPlace(const std::function<void(Bitmap&, Size view)>& change) {
+void ImageEditorTab::EditInPlace(const std::function<void(Bitmap&, Size view)>& change, bool record_step) {
   MutexLock operation(operation_mutex_);
   BusyScope busy(busy_);
+  // A filter on an empty picture changes nothing, so it is no step to undo.
+  std::optional<Snapshot> before;
+  if (record_step && !picture_.Empty()) before = TakeSnapshot();
   {
     MutexLock lock(state_mutex_);
+    // A filter that refuses throws before it has changed a pixel, and then leaves no step behind.
     change(picture_, view_);
   }
+  if (before) Record(std::move(*before));
   BumpRevision();
+}
+
+std::size_t ImageEditorTab::Snapshot::Bytes() const {
+  std::size_t bytes = picture.Stride() * static_cast<std::size_t>(picture.Height()) +
+                      picture.ColorTable().size() * sizeof(TColor) + file_name.size();
+  for (const std::string& line : info) bytes += line.size();
+  return bytes;
+}
+
+ImageEditorTab::Snapshot ImageEditorTab::TakeSnapshot() const {
+  Snapshot state{picture_, ImagePoleSize(), OpenPictureDialog1FileName.Get(), ListBox1.Items()};
+  return state;
+}
+
+void ImageEditorTab::Record(Snapshot before) {
+  if (history_.Record(std::move(before)) > 0) memo1_.Add(kUndoStepsDroppedText);
+}
+
+void ImageEditorTab::Restore(Snapshot state) {
+  Publish(std::move(state.picture), &state.view);
+  OpenPictureDialog1FileName.Set(std::move(state.file_name));
+  ListBox1.SetItems(std::move(state.info));
+}
+
+bool ImageEditorTab::Step(bool undo) {
+  MutexLock operation(operation_mutex_);
+  BusyScope busy(busy_);
+  std::size_t dropped = 0;
+  std::optional<Snapshot> state =
+      undo ? history_.Undo(TakeSnapshot(), &dropped) : history_.Redo(TakeSnapshot(), &dropped);
+  if (!state) return false;
+  // A stroke under way ends here: its next dabs would belong to no step.
+  Drawing.Set(false);
+  Restore(std::move(*state));
+  if (dropped > 0) memo1_.Add(kUndoStepsDroppedText);
+  return true;
+}
+
+bool ImageEditorTab::Undo() { return Step(true); }
+bool ImageEditorTab::Redo() { return Step(false); }
+
+std::size_t ImageEditorTab::UndoCount() const {
+  MutexLock operation(operation_mutex_);
+  return history_.UndoCount();
+}
+
+void ImageEditorTab::SetUndoMemoryLimit(std::size_t bytes) {
+  MutexLock operation(operation_mutex_);
+  history_.SetLimit(bytes);
+}
+
+std::size_t ImageEditorTab::UndoBytes() const {
+  MutexLock operation(operation_mutex_);
+  return history_.Bytes();
+}
+
+std::size_t ImageEditorTab::RedoCount() const {
+  MutexLock operation(operation_mutex_);
+  return history_.RedoCount();
 }
 
 void ImageEditorTab::OpenPicture(const std::string& path) {
@@ -85,6 +150,7 @@ void ImageEditorTab::OpenPicture(const std::string& path) {
   MutexLock operation(operation_mutex_);
   BusyScope busy(busy_);
   const Size size{picture.Width(), picture.Height()};
+  Record(TakeSnapshot());
   Publish(std::move(picture), &size);
   OpenPictureDialog1FileName.Set(path);
   ListBox1.SetItems(ImageInfoLines(bytes));
@@ -100,6 +166,7 @@ void ImageEditorTab::ImportJpeg(const std::string& jpeg_path) {
   MutexLock operation(operation_mutex_);
   BusyScope busy(busy_);
   const Size size{picture.Width(), picture.Height()};
+  Record(TakeSnapshot());
   Publish(std::move(picture), &size);
   OpenPictureDialog1FileName.Set(bmp_name);
   ListBox1.SetItems(ImageInfoLines(bytes));
@@ -111,6 +178,7 @@ void ImageEditorTab::ReloadPicture() {
   Bitmap picture = DecodeBmp(ReadWholeFile(path, FileKind::kBitmap));
   MutexLock operation(operation_mutex_);
   BusyScope busy(busy_);
+  Record(TakeSnapshot());
   Publish(std::move(picture), nullptr);
 }
 
@@ -162,6 +230,7 @@ bool ImageEditorTab::ResizePicture(const ProgressCallback& progress) {
   if (picture_.Empty()) return true;
   Bitmap result;
   if (!StretchPicture(picture_, width, height, result, progress)) return false;
+  Record(TakeSnapshot());
   Publish(std::move(result), nullptr);
   return true;
 }
@@ -172,6 +241,7 @@ bool ImageEditorTab::ReduceToQuarter(const ProgressCallback& progress) {
   if (picture_.Empty()) return true;
   Bitmap result;
   if (!ReduceByFour(picture_, result, progress)) return false;
+  Record(TakeSnapshot());
   Publish(std::move(result), nullptr);
   return true;
 }
@@ -202,6 +272,7 @@ void ImageEditorTab::TakeFromColours(const Bitmap& colours_picture) {
     }
   }
   const Size size{copy.Width(), copy.Height()};
+  Record(TakeSnapshot());
   Publish(std::move(copy), &size);
 }
 
@@ -209,6 +280,7 @@ void ImageEditorTab::SetPicture(Bitmap picture) {
   MutexLock operation(operation_mutex_);
   BusyScope busy(busy_);
   const Size size{picture.Width(), picture.Height()};
+  Record(TakeSnapshot());
   Publish(std::move(picture), &size);
 }
 

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Color.h"
 #include "base/ItemList.h"
@@ -33,6 +34,7 @@
 #include "base/Observable.h"
 #include "base/TextLines.h"
 #include "form/SystemColors.h"
+#include "form/UndoHistory.h"
 #include "imaging/Bitmap.h"
 #include "imaging/PassProgress.h"
 #include "imaging/ViewGeometry.h"
@@ -207,13 +209,44 @@ class ImageEditorTab {
   void ImagePoleMouseMove(int x, int y, TColor screen_color);
   void ImagePoleMouseUp();
 
+  // ---- Undo and redo ----
+  // Every change of the picture is a step: the filters, "Изменить размер", "-4", opening, importing,
+  // reloading, "Взять из Цветов", and each brush stroke from the button going down to it coming up. Undo
+  // gives back the picture as it was before the last step, with the view's size, the file name and ListBox1
+  // it had; Redo takes the step again. Both return false when there is nothing to undo or redo. The steps
+  // hold at most kUndoMemoryLimit bytes; when the oldest have to go, Memo1 says so (kUndoStepsDroppedText).
+  bool Undo();
+  bool Redo();
+  std::size_t UndoCount() const;
+  std::size_t RedoCount() const;
+  // What the kept steps hold, in bytes.
+  std::size_t UndoBytes() const;
+  // Another bound for the steps (tests, a machine short of memory); steps already kept stay until the next one.
+  void SetUndoMemoryLimit(std::size_t bytes);
+
  private:
+  // What a step gives back.
+  struct Snapshot {
+    Bitmap picture;
+    Size view;
+    std::string file_name;
+    std::vector<std::string> info;
+    std::size_t Bytes() const;
+  };
+  // Holding the operation lock.
+  Snapshot TakeSnapshot() const;
+  void Record(Snapshot before);
+  void Restore(Snapshot state);
+  bool Step(bool undo);
+
   // Runs `change` on the picture in place, under both locks (for the filters, which take milliseconds).
-  void EditInPlace(const std::function<void(Bitmap&, Size view)>& change);
+  // `record_step` false: the change continues the step of an earlier one (a brush stroke's later dabs).
+  void EditInPlace(const std::function<void(Bitmap&, Size view)>& change, bool record_step = true);
   // Replaces the picture; `view` (when given) becomes the view's size.
   void Publish(Bitmap picture, const Size* view);
   void BumpRevision();
-  void PaintAt(int x, int y);
+  // `stroke_starts`: the dab that begins a brush stroke, which records the step of the whole stroke.
+  void PaintAt(int x, int y, bool stroke_starts);
 
   TextLines& memo1_;
   // `operation`: one change of the picture at a time. Holding it, an operation may read picture_ without
@@ -231,6 +264,8 @@ class ImageEditorTab {
   Bitmap picture_;
   Size view_ GUARDED_BY(state_mutex_) = kInitialViewSize;
   bool stretch_ GUARDED_BY(state_mutex_) = false;
+  // Under `operation`.
+  UndoHistory<Snapshot> history_;
 };
 
 }  // namespace rzk

@@ -118,6 +118,15 @@ ColoursPanel::ColoursPanel(ColoursTab& colours, const ImageEditorTab& editor, QW
   const Fields fields = BuildFields();
   BuildPassControls();
   LayOut(fields, BuildButtons());
+  // While a pass runs it holds the tab; the keys wait like the buttons.
+  BindUndoKeys(
+      this, {"ColoursUndo", "ColoursRedo", "ColoursRedoY"},
+      [this] {
+        if (!pass_.Running()) colours_.Undo();
+      },
+      [this] {
+        if (!pass_.Running()) colours_.Redo();
+      });
 }
 
 void ColoursPanel::UseStandardDialogs() {

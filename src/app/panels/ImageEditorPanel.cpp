@@ -123,6 +123,16 @@ ImageEditorPanel::ImageEditorPanel(ImageEditorTab& editor, ColoursPicture colour
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll_, 1);
   layout->addWidget(side);
+
+  // While "-4" or a resize runs the picture is the worker's; the keys wait like the buttons.
+  BindUndoKeys(
+      this, {"EditorUndo", "EditorRedo", "EditorRedoY"},
+      [this] {
+        if (!pass_.Running()) editor_.Undo();
+      },
+      [this] {
+        if (!pass_.Running()) editor_.Redo();
+      });
 }
 
 void ImageEditorPanel::UseStandardDialogs() {
