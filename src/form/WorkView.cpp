@@ -1,5 +1,6 @@
 #include "form/WorkView.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/NumberText.h"
@@ -7,8 +8,8 @@
 namespace rzk {
 
 WorkView::WorkView(const PortalTable& portals, const MachinePosition& position, const ProjectTab& tab,
-                   const WorkProgress& progress)
-    : portals_(portals), position_(position), tab_(tab), progress_(progress) {
+                   const WorkProgress& progress, const MotionSettings& settings)
+    : portals_(portals), position_(position), tab_(tab), progress_(progress), settings_(settings) {
   snapshot_.elements = std::make_shared<const WorkState::Elements>();
 }
 
@@ -28,6 +29,10 @@ const WorkSnapshot& WorkView::Refresh() {
   s.head_x = position_.PosX.load(std::memory_order_relaxed);
   s.head_y = position_.PosY.load(std::memory_order_relaxed);
   s.head_z = position_.PosZ.load(std::memory_order_relaxed);
+  const std::string corner = settings_.OriginCorner.Get();
+  const std::optional<OriginCorner> parsed = ParseOriginCorner(corner);
+  s.corner = parsed.value_or(OriginCorner::FrontLeft);
+  s.corner_notice = parsed ? std::string() : UnknownOriginCornerText(corner);
   s.figures = progress_.Read();
   s.gripper_closed = s.figures.gripper_closed;
   s.elements = tab_.Work.SelectedElements();
@@ -48,6 +53,21 @@ const WorkSnapshot& WorkView::Refresh() {
   if (update.restart) s.marks.clear();
   s.marks.insert(s.marks.end(), update.marks.begin(), update.marks.end());
   return s;
+}
+
+TableArea ShownArea(const WorkSnapshot& s, double ex, double ey) {
+  constexpr double kMarginMm = 10;
+  TableArea a{std::min(0.0, s.head_x), std::min(0.0, s.head_y), std::max(0.0, s.head_x), std::max(0.0, s.head_y)};
+  const auto take = [&](double x, double y, double w, double h) {
+    a.min_x = std::min(a.min_x, x - w / 2);
+    a.max_x = std::max(a.max_x, x + w / 2);
+    a.min_y = std::min(a.min_y, y - h / 2);
+    a.max_y = std::max(a.max_y, y + h / 2);
+  };
+  for (const PortalSpot& p : s.portals) take(p.x, p.y, kPortalSideMm, kPortalSideMm);
+  for (const WorkElement& e : *s.elements) take(e.X, e.Y, ex, ey);
+  a.min_x -= kMarginMm, a.min_y -= kMarginMm, a.max_x += kMarginMm, a.max_y += kMarginMm;
+  return a;
 }
 
 std::string ProgressText(const WorkProgress::Figures& figures) {

@@ -17,12 +17,17 @@
 
 #include "base/Color.h"
 #include "form/ProjectTab.h"
+#include "form/TableView.h"
 #include "machine/MachinePosition.h"
+#include "machine/MotionSettings.h"
 #include "profile/PortalTable.h"
 #include "project/WorkProgress.h"
 #include "project/WorkState.h"
 
 namespace rzk {
+
+// The side of a portal's square in the live view.
+inline constexpr double kPortalSideMm = 8;
 
 struct PortalSpot {
   int number = 0;
@@ -38,13 +43,19 @@ struct WorkSnapshot {
   std::vector<WorkMark> marks;
   int current_index = -1;  // the element in work, -1 when ElementIndex lies outside the list
   WorkProgress::Figures figures;
+  OriginCorner corner = OriginCorner::FrontLeft;  // the front left too when the setting names no corner
+  std::string corner_notice;                      // what is wrong with the setting, empty when it is right
 };
+
+// The part of the table that holds everything in `snapshot`, elements of ex x ey mm, with a margin: the zero,
+// the head, the portals and the elements.
+TableArea ShownArea(const WorkSnapshot& snapshot, double ex, double ey);
 
 class WorkView {
  public:
   // Every reference must outlive the view.
   WorkView(const PortalTable& portals, const MachinePosition& position, const ProjectTab& tab,
-           const WorkProgress& progress);
+           const WorkProgress& progress, const MotionSettings& settings);
 
   // Takes a fresh snapshot and returns it; it stays valid until the next call.
   const WorkSnapshot& Refresh();
@@ -55,6 +66,7 @@ class WorkView {
   const MachinePosition& position_;
   const ProjectTab& tab_;
   const WorkProgress& progress_;
+  const MotionSettings& settings_;
   std::uint64_t generation_ = ~std::uint64_t{0};
   WorkSnapshot snapshot_;
 };

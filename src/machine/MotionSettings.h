@@ -63,6 +63,9 @@ struct MotionSettings {
   TextField ZStartSpeed{""};
   TextField ZMaxSpeed{""};
   TextField ZAcceleration{""};
+  // Optional, empty when not set: the corner of the table, seen from the front, where the machine's zero lies
+  // ("FrontLeft", "FrontRight", "BackLeft", "BackRight"; empty is the front left). Only the views use it.
+  TextField OriginCorner{""};
 
   struct RampFields {
     const TextField& start;

@@ -43,6 +43,7 @@ const std::vector<SettingKey>& OptionalMechOptionKeys() {
       {kMechOptionsSection, "ZStartSpeed", &MotionSettings::ZStartSpeed, ""},
       {kMechOptionsSection, "ZMaxSpeed", &MotionSettings::ZMaxSpeed, ""},
       {kMechOptionsSection, "ZAcceleration", &MotionSettings::ZAcceleration, ""},
+      {kMechOptionsSection, "OriginCorner", &MotionSettings::OriginCorner, ""},
   };
   return keys;
 }

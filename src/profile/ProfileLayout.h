@@ -33,8 +33,8 @@ struct SettingKey {
 // SleepTime, Xd, Yd, Zd, XSize, YSize, ZSize of MechOptions, then CalStepDelta of Other.
 const std::vector<SettingKey>& MechOptionKeys();
 const std::vector<SettingKey>& OtherKeys();
-// Keys of MechOptions that a profile has only once they are set: PulseUs and the three speed keys of each
-// axis. Missing, they read as "" (not set); an empty one is written only when the file has it already, so a
+// Keys of MechOptions that a profile has only once they are set: PulseUs, the three speed keys of each axis
+// and OriginCorner. Missing, they read as "" (not set); an empty one is written only when the file has it already, so a
 // profile that never set them keeps its bytes.
 const std::vector<SettingKey>& OptionalMechOptionKeys();
 

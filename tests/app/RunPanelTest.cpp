@@ -13,7 +13,9 @@
 #include "../form/WorkRig.h"
 #include "app/panels/MachineView.h"
 #include "app/panels/RunPanel.h"
+#include "base/NumberText.h"
 #include "form/RunControl.h"
+#include "form/TableView.h"
 #include "support/QtWaitFor.h"
 
 namespace rzk::app {
@@ -39,7 +41,7 @@ struct PanelRig : WorkBench {
   int Ended() const { return LogCount(tab.Memo3, kWorkEndedLine); }
 
   RunControl& run = form.run;
-  RunPanel panel{run, tab, portals, motion.Position};
+  RunPanel panel{run, tab, portals, motion.Position, settings};
   std::vector<QString> errors;
 };
 
@@ -107,6 +109,52 @@ TEST(RunPanel, LaidTilesAreOutlinedSoAWhiteTileShowsOnTheTable) {
   ASSERT_LT(leftmost.x(), image.width());
   ASSERT_GT(leftmost.x(), 0);
   EXPECT_LT(qGray(image.pixel(leftmost.x() - 1, leftmost.y())), 100);
+}
+
+// The view draws the table as seen from the front of the origin corner the settings name: the one red tile,
+// element (0, 0), sits at the zero, and moves to the view's other corners with the setting.
+TEST(RunPanel, TheViewDrawsTheTableFromTheFrontWithTheZeroInTheCornerOfTheSettings) {
+  BenchSetup setup;
+  setup.matrix = {{"1", "2", "2"}, {"2", "2", "2"}};
+  PanelRig rig(setup);
+  QTest::mouseClick(rig.Find<QPushButton>("BitBtn38"), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return rig.Ended() == 1; }));
+  MachineView* view = rig.panel.View();
+  const double ex = StrToFloat(rig.tab.EX.Get()), ey = StrToFloat(rig.tab.EY.Get());
+  // Element 0 at (0, 0) is red; element 2 lies along Y from it and element 3 along X, both green (the head
+  // stays over the last one).
+  const WorkElement red = rig.Element(0), along_y = rig.Element(2), along_x = rig.Element(3);
+  ASSERT_EQ(red.X, 0);
+  ASSERT_EQ(red.Y, 0);
+  ASSERT_EQ(along_y.X, 0);
+  ASSERT_GT(along_y.Y, 0);
+  ASSERT_GT(along_x.X, 0);
+  ASSERT_EQ(along_x.Y, 0);
+
+  const auto colour_at = [](const QImage& image, TableFrontView::Point p) {
+    const QRgb rgb = image.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    return RGBToColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
+  };
+  std::vector<QImage> drawn;
+  for (const OriginCornerChoice& choice : OriginCornerChoices()) {
+    SCOPED_TRACE(choice.caption);
+    rig.settings.OriginCorner.Set(std::string(choice.token));
+    view->RefreshNow();
+    ASSERT_EQ(view->Snapshot().marks.size(), 6u);
+    const QImage image = view->grab().toImage();
+    const TableFrontView table(choice.corner, ShownArea(view->Snapshot(), ex, ey), image.width(), image.height() - 18);
+    const TableFrontView::Point zero = table.At(0, 0), y_side = table.At(along_y.X, along_y.Y),
+                                x_side = table.At(along_x.X, along_x.Y);
+    EXPECT_EQ(colour_at(image, zero), RGBToColor(255, 0, 0));
+    EXPECT_EQ(colour_at(image, y_side), RGBToColor(0, 255, 0));
+    EXPECT_EQ(colour_at(image, x_side), RGBToColor(0, 255, 0));
+    // Y grows away from the operator (up the view) when the zero lies at the front; X to the right from the left.
+    EXPECT_EQ(zero.y > y_side.y, OriginAtFront(choice.corner));
+    EXPECT_EQ(zero.x < x_side.x, OriginAtLeft(choice.corner));
+    drawn.push_back(image);
+  }
+  EXPECT_NE(drawn[0], drawn[2]);  // front left and back left differ
+  EXPECT_TRUE(rig.errors.empty());
 }
 
 TEST(RunPanel, PauseIsOffWhilePausedAndTheStatusSaysSo) {

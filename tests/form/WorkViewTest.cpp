@@ -13,7 +13,7 @@ TEST(WorkView, SnapshotShowsPortalsHeadTilesAndTheCurrentElement) {
   rig.portals.SetPortalCount(3);
   rig.portals.sgPortals.SetCell(PortalTable::kXCol, 3, "нет");  // a row still being typed is not drawn
   rig.progress.BeginRun(rig.tab.Work.SelectedElements(), 6);
-  WorkView view(rig.portals, rig.motion.Position, rig.tab, rig.progress);
+  WorkView view(rig.portals, rig.motion.Position, rig.tab, rig.progress, rig.settings);
 
   const WorkSnapshot& empty = view.Refresh();
   ASSERT_EQ(empty.portals.size(), 2u);

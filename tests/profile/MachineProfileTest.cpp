@@ -398,12 +398,33 @@ TEST(MachineProfilePaceKeys, AreWrittenOnlyWhenSetOrAlreadyThere) {
     const std::string bytes = profile.Serialize();
     EXPECT_EQ(bytes.find("PulseUs=") != std::string::npos, c.expect_key) << bytes;
     EXPECT_EQ(bytes.find("Speed="), std::string::npos) << "no speed key was set";
+    EXPECT_EQ(bytes.find("OriginCorner="), std::string::npos) << "no origin corner was set";
 
     MotionSettings loaded;
     loaded.PulseUs.Set("stale");
     ReadMachineProfile(PrivateProfile::Parse(bytes), loaded, pins, portals);
     EXPECT_EQ(loaded.PulseUs.Get(), c.pulse_us) << "a missing key reads as not set";
   }
+}
+
+// The origin corner is one of those keys: a profile that never chose it keeps its bytes, a chosen one comes back.
+TEST(MachineProfileOriginCorner, IsWrittenOnlyOnceChosenAndComesBack) {
+  MotionSettings motion;
+  PinSettings pins;
+  PortalTable portals;
+  PrivateProfile untouched = PrivateProfile::Parse("[MechOptions]\nXSize=600\n");
+  const std::string before = untouched.Serialize();
+  PrivateProfile saved = untouched;
+  WriteMachineProfile(saved, motion, pins, portals);
+  EXPECT_EQ(saved.Serialize().find("OriginCorner"), std::string::npos);
+
+  motion.OriginCorner.Set("BackLeft");
+  WriteMachineProfile(untouched, motion, pins, portals);
+  EXPECT_NE(untouched.Serialize().find("OriginCorner=BackLeft"), std::string::npos);
+  EXPECT_NE(untouched.Serialize(), before);
+  MotionSettings loaded;
+  ReadMachineProfile(untouched, loaded, pins, portals);
+  EXPECT_EQ(loaded.OriginCorner.Get(), "BackLeft");
 }
 
 TEST(MachineProfilePaceKeys, SpeedKeysRoundTrip) {

@@ -10,9 +10,6 @@ namespace {
 
 QColor Q(TColor color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
 
-constexpr double kPortalSideMm = 8;
-constexpr double kMarginMm = 10;
-
 }  // namespace
 
 MachineView::MachineView(WorkView& view, std::function<std::pair<double, double>()> element_size, QWidget* parent)
@@ -39,20 +36,14 @@ void MachineView::paintEvent(QPaintEvent*) {
   auto [ex, ey] = element_size_();
   if (!(ex > 0) || !(ey > 0)) ex = ey = 10;
 
-  // The part of the table that holds everything there is to see.
-  double min_x = std::min(0.0, s.head_x), max_x = std::max(0.0, s.head_x);
-  double min_y = std::min(0.0, s.head_y), max_y = std::max(0.0, s.head_y);
-  const auto take = [&](double x, double y, double w, double h) {
-    min_x = std::min(min_x, x - w / 2);
-    max_x = std::max(max_x, x + w / 2);
-    min_y = std::min(min_y, y - h / 2);
-    max_y = std::max(max_y, y + h / 2);
+  // The table as seen from its front, the origin corner where the settings put it; the bottom line holds the
+  // readout.
+  const TableFrontView table(s.corner, ShownArea(s, ex, ey), width(), height() - 18);
+  const double scale = table.Scale();
+  const auto at = [&](double x, double y) {
+    const TableFrontView::Point p = table.At(x, y);
+    return QPointF(p.x, p.y);
   };
-  for (const PortalSpot& p : s.portals) take(p.x, p.y, kPortalSideMm, kPortalSideMm);
-  for (const WorkElement& e : *s.elements) take(e.X, e.Y, ex, ey);
-  min_x -= kMarginMm, min_y -= kMarginMm, max_x += kMarginMm, max_y += kMarginMm;
-  const double scale = std::min(width() / (max_x - min_x), (height() - 18) / (max_y - min_y));
-  const auto at = [&](double x, double y) { return QPointF((x - min_x) * scale, height() - 18 - (y - min_y) * scale); };
   const auto square = [&](double x, double y, double w, double h) {
     const QPointF c = at(x, y);
     return QRectF(c.x() - w * scale / 2, c.y() - h * scale / 2, w * scale, h * scale);
@@ -97,6 +88,11 @@ void MachineView::paintEvent(QPaintEvent*) {
                              .arg(s.head_z, 0, 'f', 2)
                              .arg(s.gripper_closed ? "закрыт" : "открыт");
   painter.drawText(QRect(4, height() - 16, width() - 8, 14), Qt::AlignLeft | Qt::AlignVCenter, status);
+  if (!s.corner_notice.empty()) {
+    painter.setPen(QColor(200, 0, 0));
+    painter.drawText(QRect(4, 2, width() - 8, 14), Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromStdString(s.corner_notice));
+  }
 }
 
 }  // namespace rzk::app

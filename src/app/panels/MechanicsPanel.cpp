@@ -1,5 +1,6 @@
 #include "app/panels/MechanicsPanel.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,6 +8,7 @@
 
 #include "app/Bind.h"
 #include "form/BusyWaitRate.h"
+#include "form/TableView.h"
 #include "machine/MotionSettings.h"
 
 namespace rzk::app {
@@ -83,6 +85,15 @@ MechanicsPanel::MechanicsPanel(MotionSettings& settings, QWidget* parent) : QGro
     row->addWidget(add_edit(ramp.accel, *ramp.accel_field));
     form->addRow(ramp.caption, row);
   }
+
+  // Where the machine's zero lies, seen from the front: the live view and the digitisation preview follow it.
+  auto* corner = new QComboBox(this);
+  corner->setObjectName("OriginCorner");
+  for (const OriginCornerChoice& choice : OriginCornerChoices()) corner->addItem(QString::fromUtf8(choice.caption));
+  auto list = std::make_shared<OriginCornerList>(settings.OriginCorner);
+  OnModelChange(corner, settings.OriginCorner, [corner, list] { corner->setCurrentIndex(list->ItemIndex()); });
+  connect(corner, &QComboBox::activated, this, [list](int index) { list->OriginCornerChange(index); });
+  form->addRow("Начало координат", corner);
 }
 
 }  // namespace rzk::app

@@ -33,8 +33,8 @@ QLabel* MakeLabel(const char* name, const TextField& field, QWidget* parent) {
 }  // namespace
 
 RunPanel::RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals, const MachinePosition& position,
-                   QWidget* parent)
-    : QWidget(parent), run_(run), tab_(tab), work_view_(portals, position, tab, run.Progress) {
+                   const MotionSettings& settings, QWidget* parent)
+    : QWidget(parent), run_(run), tab_(tab), work_view_(portals, position, tab, run.Progress, settings) {
   setObjectName("RunPanel");
   report_error_ = [](QWidget* owner, const QString& message) { QMessageBox::critical(owner, "RZK", message); };
   present_limit_box_ = [](QWidget* owner, const QString& message, std::function<void()> closed) {

@@ -16,6 +16,7 @@
 #include "form/RunControl.h"
 #include "form/WorkView.h"
 #include "machine/MachinePosition.h"
+#include "machine/MotionSettings.h"
 #include "profile/PortalTable.h"
 
 class QLabel;
@@ -36,7 +37,7 @@ class RunPanel : public QWidget {
 
   // Every reference must outlive the panel.
   RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals, const MachinePosition& position,
-           QWidget* parent = nullptr);
+           const MotionSettings& settings, QWidget* parent = nullptr);
 
   // For tests: replace the boxes.
   void SetErrorReporter(ErrorReporter reporter) { report_error_ = std::move(reporter); }
