@@ -3,9 +3,11 @@
 #include <QCommandLineParser>
 #include <QMessageBox>
 #include <QTabWidget>
+#include <QTranslator>
 #include <memory>
 
 #include "app/MainWindow.h"
+#include "app/QtTranslations.h"
 #include "app/Startup.h"
 #include "base/NumberText.h"
 #include "form/FormModel.h"
@@ -16,6 +18,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName("RZK");
   QApplication::setApplicationVersion(RZK_VERSION);
   rzk::InitDecimalSeparatorFromLocale();
+  QString no_qt_texts;
+  const auto qt_texts = rzk::app::InstallQtTranslations(&no_qt_texts);
+  if (!qt_texts) qWarning("rzk: the toolkit's dialogs stay in English: %s", qPrintable(no_qt_texts));
 
   QCommandLineParser parser;
   parser.setApplicationDescription("RZK mosaic machine controller");
