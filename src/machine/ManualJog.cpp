@@ -40,8 +40,9 @@ ManualJog::~ManualJog() {
 void ManualJog::Press(JogButton button) {
   motion_.ManualGuard.Check();
   machine_.BindSignals();
-  // A held move still braking stops at its next pass rather than turn to this button at speed.
-  if (motion_.BrakeStepsLeft.load() > 0) motion_.BrakeStepsLeft.store(0);
+  // A held move still braking finishes its braking first: turned to this button at speed, or stopped at once,
+  // its motor would lose steps. TH1 ends itself once down at the start speed.
+  if (motion_.BrakeStepsLeft.load() > 0) machine_.TH1.WaitFor();
   motion_.TH1SkipsLimitCheck.store(false);
   const JogButtonInfo& info = JogButtonOf(button);
   motion_.CurrentAction.Set(

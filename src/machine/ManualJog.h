@@ -54,7 +54,8 @@ class ManualJog {
   TextField FixedStepSize{""};
 
   // Mouse-down of a jog button, any mouse button: refused with Motion::ManualGuard's Error while it refuses
-  // (nothing else happens); BindSignals (its ConvertError propagates and the press
+  // (nothing else happens); waits while a released held move still brakes (at most the time its
+  // acceleration needs to come down to its start speed); BindSignals (its ConvertError propagates and the press
   // does nothing else); CurrentAction := the button's step; RequestFixedStep with the axis's step-size text;
   // KlavT on (an interval already running goes on); JogHeld := true.
   void Press(JogButton button);

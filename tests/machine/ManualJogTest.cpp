@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "MotionRig.h"
 #include "base/Error.h"
@@ -364,6 +367,64 @@ TEST(ManualJogRampTest, AReleasedJogStopsWithinTheBrakingDistance) {
   EXPECT_EQ(rig.Sim().LostSteps(SimAxis::X), 0);
   EXPECT_NEAR(rig.motion.Position.PosX.load(), static_cast<double>(rig.Sim().Position(SimAxis::X) - start) * 0.05,
               1e-6);
+}
+
+// A press while a released jog still brakes: the braking jog makes its braking distance to the start
+// speed, losing no step, and the press then does what it asks.
+TEST(ManualJogRampTest, APressWhileAJogBrakesLetsItFinishItsBraking) {
+  MotionRig rig;
+  rig.settings.Xd.Set(Decimal("0,05"));
+  rig.settings.XSize.Set("100000000");
+  rig.settings.CalStepImp.Set("3");  // a press makes a counted move of three steps
+  rig.RampOnMotorsOfItsLimits(10, 100, 500);
+  // Once braking, TH1 holds at its next wait until the test lets it go on: the press below then always
+  // comes while the jog still brakes.
+  std::mutex mutex;
+  std::condition_variable released;
+  bool hold = true;
+  bool held = false;
+  SimulatedMachine* sim = &rig.Sim();
+  rig.motion.Pacer.SetClockSink([&, sim](double us) {
+    sim->AdvanceClock(us);
+    if (rig.motion.BrakeStepsLeft.load() <= 0) return;
+    std::unique_lock lock(mutex);
+    held = true;
+    released.wait(lock, [&] { return !hold; });
+  });
+  rig.machine.BindSignals();
+  const long long start = 1000000;
+  rig.Sim().SetPosition({start, 0, 0});
+  rig.settings.CalStepImp.Set("0");  // the held jog itself makes no counted move
+  rig.jog.Press(JogButton::CalLX);
+  rig.jog.KlavTTimer();
+  ASSERT_TRUE(Eventually([&] { return rig.Sim().Position(SimAxis::X) >= start + 2000; }));  // cruising
+  rig.jog.Release(JogButton::CalLX);
+  const long long braking = rig.motion.BrakeStepsLeft.load();
+  ASSERT_GT(braking, 100) << "released at cruise, it brakes over many steps";
+  ASSERT_TRUE(Eventually([&] {
+    std::lock_guard lock(mutex);
+    return held;
+  }));
+  const long long at_press = rig.Sim().StepEdges(SimAxis::X);
+
+  rig.settings.CalStepImp.Set("3");
+  std::thread press([&] { rig.jog.Press(JogButton::CalUY); });
+  {
+    std::lock_guard lock(mutex);
+    hold = false;
+  }
+  released.notify_all();
+  press.join();
+  rig.jog.Release(JogButton::CalUY);
+  WaitUntilEnded(rig.machine.TH1);
+  WaitUntilEnded(rig.machine.TH2);
+
+  // The pass held at the gate had stepped already; the braking steps follow it.
+  EXPECT_GE(rig.Sim().StepEdges(SimAxis::X) - at_press, braking - 1);
+  EXPECT_EQ(rig.Sim().LostSteps(SimAxis::X), 0);
+  EXPECT_EQ(rig.Sim().Position(SimAxis::Y), 3);
+  EXPECT_EQ(rig.Sim().LostSteps(SimAxis::Y), 0);
+  rig.motion.Pacer.SetClockSink([sim](double us) { sim->AdvanceClock(us); });
 }
 
 }  // namespace
