@@ -1,4 +1,7 @@
 // Painting and colour picks on the editor's view.
+#include <optional>
+#include <utility>
+
 #include "base/NumberText.h"
 #include "form/ImageEditorTab.h"
 #include "imaging/PixelEditing.h"
@@ -23,13 +26,21 @@ void ImageEditorTab::ArmPickColour2() { PickCol2.Set(true); }
 void ImageEditorTab::PaintAt(int x, int y, bool stroke_starts) {
   const int size = StrToIntDef(BrushS.Get(), 0);
   const TColor color = ResolveSystemColor(ColEdit.Get());
-  EditInPlace(
-      [&](Bitmap& picture, Size view) {
-        if (picture.Empty() || view.width <= 0) return;
-        const PixelPosition at = ViewToPicture(x, y, view.width, picture.Width());
-        PaintBrushSquare(picture, at.x, at.y, size, color);
-      },
-      stroke_starts);
+  MutexLock operation(operation_mutex_);
+  if (picture_.Empty()) return;
+  // The stroke's step keeps the picture as it was before its first dab.
+  std::optional<Snapshot> before;
+  if (stroke_starts) before = TakeSnapshot();
+  PixelRect painted;
+  {
+    MutexLock lock(state_mutex_);
+    if (view_.width <= 0) return;
+    const PixelPosition at = ViewToPicture(x, y, view_.width, picture_.Width());
+    painted = PaintBrushSquare(picture_, at.x, at.y, size, color);
+  }
+  if (before) Record(std::move(*before));
+  // Only the dab's square is drawn again, which keeps the brush quick on a large picture.
+  BumpRevision(&painted);
 }
 
 void ImageEditorTab::ImagePoleMouseDown(int x, int y) {

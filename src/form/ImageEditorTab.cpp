@@ -56,7 +56,23 @@ bool ImageEditorTab::Stretch() const {
   return stretch_;
 }
 
-void ImageEditorTab::BumpRevision() {
+void ImageEditorTab::ReadForView(const std::function<void(const Bitmap&, const ViewChange&)>& read) {
+  MutexLock lock(state_mutex_);
+  const ViewChange change{view_, stretch_, changed_whole_, changed_area_};
+  changed_whole_ = false;
+  changed_area_ = {};
+  read(picture_, change);
+}
+
+void ImageEditorTab::BumpRevision(const PixelRect* painted) {
+  {
+    MutexLock lock(state_mutex_);
+    if (painted) {
+      changed_area_ = changed_area_.United(*painted);
+    } else {
+      changed_whole_ = true;
+    }
+  }
   ImagePoleRevision.Update([](std::uint64_t& revision) { ++revision; });
 }
 
@@ -69,12 +85,12 @@ void ImageEditorTab::Publish(Bitmap picture, const Size* view) {
   BumpRevision();
 }
 
-void ImageEditorTab::EditInPlace(const std::function<void(Bitmap&, Size view)>& change, bool record_step) {
+void ImageEditorTab::EditInPlace(const std::function<void(Bitmap&, Size view)>& change) {
   MutexLock operation(operation_mutex_);
   BusyScope busy(busy_);
   // A filter on an empty picture changes nothing, so it is no step to undo.
   std::optional<Snapshot> before;
-  if (record_step && !picture_.Empty()) before = TakeSnapshot();
+  if (!picture_.Empty()) before = TakeSnapshot();
   {
     MutexLock lock(state_mutex_);
     // A filter that refuses throws before it has changed a pixel, and then leaves no step behind.

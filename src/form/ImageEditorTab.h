@@ -37,6 +37,7 @@
 #include "form/UndoHistory.h"
 #include "imaging/Bitmap.h"
 #include "imaging/PassProgress.h"
+#include "imaging/PixelEditing.h"
 #include "imaging/ViewGeometry.h"
 
 namespace rzk {
@@ -102,6 +103,17 @@ class ImageEditorTab {
   bool Stretch() const;
   // True while an operation that changes the picture runs.
   bool Busy() const { return busy_.load(); }
+  // What the view needs to bring its drawing of the picture up to date: its size, Stretch, and which pixels
+  // changed since it last read. A brush dab changes only its square, everything else the whole picture.
+  struct ViewChange {
+    Size view;
+    bool stretch = false;
+    bool whole = true;
+    PixelRect area;  // the pixels changed, when not `whole`; empty when nothing changed
+  };
+  // Runs `read` with the picture and the changes since the last call, under the editor's lock; the changes
+  // then start afresh. For the one view that keeps a drawing of the picture; `read` must not call back.
+  void ReadForView(const std::function<void(const Bitmap&, const ViewChange&)>& read);
 
   // ---- Working image ----
   // "Открыть файл" with the chosen file: reads it as a BMP, gives the view the picture's size and fills
@@ -240,11 +252,11 @@ class ImageEditorTab {
   bool Step(bool undo);
 
   // Runs `change` on the picture in place, under both locks (for the filters, which take milliseconds).
-  // `record_step` false: the change continues the step of an earlier one (a brush stroke's later dabs).
-  void EditInPlace(const std::function<void(Bitmap&, Size view)>& change, bool record_step = true);
+  void EditInPlace(const std::function<void(Bitmap&, Size view)>& change);
   // Replaces the picture; `view` (when given) becomes the view's size.
   void Publish(Bitmap picture, const Size* view);
-  void BumpRevision();
+  // `painted`: only these pixels changed; otherwise the whole picture, or its view, did.
+  void BumpRevision(const PixelRect* painted = nullptr);
   // `stroke_starts`: the dab that begins a brush stroke, which records the step of the whole stroke.
   void PaintAt(int x, int y, bool stroke_starts);
 
@@ -264,6 +276,9 @@ class ImageEditorTab {
   Bitmap picture_;
   Size view_ GUARDED_BY(state_mutex_) = kInitialViewSize;
   bool stretch_ GUARDED_BY(state_mutex_) = false;
+  // The changes the view has not read yet.
+  bool changed_whole_ GUARDED_BY(state_mutex_) = true;
+  PixelRect changed_area_ GUARDED_BY(state_mutex_);
   // Under `operation`.
   UndoHistory<Snapshot> history_;
 };

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "app/Bind.h"
+#include "form/PictureRaster.h"
 #include "imaging/ViewGeometry.h"
 
 namespace rzk::app {
@@ -51,21 +52,21 @@ class ImagePoleView : public QWidget {
   }
 
   void Refresh() {
-    editor_.WithPicture([this](const Bitmap& picture) {
-      image_ = QImage(picture.Width(), picture.Height(), QImage::Format_RGB32);
-      for (int y = 0; y < picture.Height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        for (int x = 0; x < picture.Width(); ++x) {
-          const TColor c = picture.Pixel(x, y);
-          line[x] = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
-        }
-      }
-    });
-    const Size view = editor_.ImagePoleSize();
+    const int old_width = raster_.Width();
+    const int old_height = raster_.Height();
+    const PixelRect changed = raster_.Refresh(editor_);
+    // The pixels stay the raster's: the image only points at them.
+    image_ = raster_.Width() == 0 || raster_.Height() == 0
+                 ? QImage()
+                 : QImage(reinterpret_cast<const uchar*>(raster_.Pixels()), raster_.Width(), raster_.Height(),
+                          raster_.Width() * 4, QImage::Format_RGB32);
+    const Size view = raster_.View();
     setFixedSize(view.width, view.height);
-    const Size drawn = DrawnSize({image_.width(), image_.height()}, view, editor_.Stretch());
-    scaled_ = image_.isNull() ? QImage() : image_.scaled(drawn.width, drawn.height);
-    update();
+    if (raster_.Width() != old_width || raster_.Height() != old_height) {
+      update();
+    } else if (!changed.Empty()) {
+      update(changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top);
+    }
   }
 
   void SetMouseEnabled(bool enabled) { mouse_enabled_ = enabled; }
@@ -73,7 +74,7 @@ class ImagePoleView : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    if (!scaled_.isNull()) painter.drawImage(0, 0, scaled_);
+    if (!image_.isNull()) painter.drawImage(0, 0, image_);
   }
   void mousePressEvent(QMouseEvent* event) override {
     if (mouse_enabled_) editor_.ImagePoleMouseDown(event->pos().x(), event->pos().y());
@@ -88,13 +89,13 @@ class ImagePoleView : public QWidget {
  private:
   // The colour this control shows at `at`: the drawn picture, or the window background beside it.
   TColor ShownAt(const QPoint& at) const {
-    if (scaled_.valid(at)) return ToTColor(QColor(scaled_.pixel(at)));
+    if (image_.valid(at)) return ToTColor(QColor(image_.pixel(at)));
     return ToTColor(palette().color(QPalette::Window));
   }
 
   ImageEditorTab& editor_;
+  PictureRaster raster_;
   QImage image_;
-  QImage scaled_;
   bool mouse_enabled_ = true;
 };
 
