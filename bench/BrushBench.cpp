@@ -39,21 +39,8 @@ void StartStroke(ImageEditorTab& editor, rzk::PictureRaster& raster, int zoom) {
   raster.Refresh(editor);
 }
 
-void BM_BrushDab(benchmark::State& state) {
-  rzk::TextLines memo1;
-  ImageEditorTab editor(memo1);
-  rzk::PictureRaster raster;
-  StartStroke(editor, raster, static_cast<int>(state.range(0)));
-  int step = 0;
-  for (auto _ : state) {
-    ++step;
-    editor.ImagePoleMouseMove(100 + (step * 7) % 3700, 100 + (step * 3) % 2700, rzk::clBlack);
-    benchmark::DoNotOptimize(raster.Refresh(editor));
-  }
-}
-BENCHMARK(BM_BrushDab)->ArgName("zoom")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-void BM_BrushDabRedrawingThePicture(benchmark::State& state) {
+// `whole`: the view draws the whole picture again for every dab.
+void Paint(benchmark::State& state, bool whole) {
   rzk::TextLines memo1;
   ImageEditorTab editor(memo1);
   rzk::PictureRaster raster;
@@ -63,9 +50,14 @@ void BM_BrushDabRedrawingThePicture(benchmark::State& state) {
     ++step;
     editor.ImagePoleMouseMove(100 + (step * 7) % 3700, 100 + (step * 3) % 2700, rzk::clBlack);
     rzk::PictureRaster fresh;
-    benchmark::DoNotOptimize(fresh.Refresh(editor));
+    benchmark::DoNotOptimize((whole ? fresh : raster).Refresh(editor));
   }
 }
+
+void BM_BrushDab(benchmark::State& state) { Paint(state, false); }
+BENCHMARK(BM_BrushDab)->ArgName("zoom")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_BrushDabRedrawingThePicture(benchmark::State& state) { Paint(state, true); }
 BENCHMARK(BM_BrushDabRedrawingThePicture)->ArgName("zoom")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
