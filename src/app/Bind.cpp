@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -97,6 +98,27 @@ void BindLineEdit(QLineEdit* edit, TextField& field) {
     if (edit->text() != text) edit->setText(text);
   });
   QObject::connect(edit, &QLineEdit::textEdited, edit, [&field](const QString& text) { field.Set(S(text)); });
+}
+
+void BindBackgroundTask(BackgroundTask& task, QProgressBar* bar, QAbstractButton* cancel, std::vector<QWidget*> locked,
+                        std::function<void(const QString& error)> report) {
+  bar->setRange(0, 100);
+  OnModelChange(bar, task.Percent, [bar, &task] { bar->setValue(task.Percent.Get()); });
+  OnModelChange(cancel, task.Running, [bar, cancel, locked = std::move(locked), &task] {
+    const bool running = task.Running.Get();
+    bar->setVisible(running);
+    cancel->setVisible(running);
+    for (QWidget* control : locked) control->setEnabled(!running);
+  });
+  QObject::connect(cancel, &QAbstractButton::clicked, cancel, [&task] { task.CancelClick(); });
+  // Each end is reported once, however the refreshes coalesce.
+  auto reported = std::make_shared<std::uint64_t>(task.Ended.Get());
+  OnModelChange(cancel, task.Ended, [reported, report = std::move(report), &task] {
+    const std::uint64_t ended = task.Ended.Get();
+    if (ended == *reported) return;
+    *reported = ended;
+    if (task.LastEnd() == BackgroundTask::End::kFailed) report(QString::fromStdString(task.LastError()));
+  });
 }
 
 void BindLabel(QLabel* label, const TextField& field) {

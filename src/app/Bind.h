@@ -15,6 +15,7 @@
 #include "base/Observable.h"
 #include "base/StringGrid.h"
 #include "base/TextLines.h"
+#include "form/BackgroundTask.h"
 
 class QAbstractButton;
 class QComboBox;
@@ -22,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QProgressBar;
 class QTableWidget;
 class QWidget;
 
@@ -34,6 +36,11 @@ constexpr int kMinRefreshMs = 30;
 void OnModelChange(QWidget* widget, const Observable& model, std::function<void()> refresh);
 
 void BindLineEdit(QLineEdit* edit, TextField& field);
+// Shows `task` on `bar` and `cancel` (its "Прервать"): both visible only while it runs, the bar at its
+// percentage, a click on `cancel` cancels it, and the `locked` controls are off meanwhile. An operation that
+// ends in an error gives its text to `report`.
+void BindBackgroundTask(BackgroundTask& task, QProgressBar* bar, QAbstractButton* cancel, std::vector<QWidget*> locked,
+                        std::function<void(const QString& error)> report);
 // A red line "палитра устарела: картинка изменилась", shown while `stale` says so. `stale` is asked again
 // after any of `sources` changes (the palette's owner and its picture live on different tabs), never else.
 QLabel* MakeStalePaletteNotice(QWidget* parent, std::function<bool()> stale,

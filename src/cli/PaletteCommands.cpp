@@ -70,7 +70,7 @@ int RunPalette(std::vector<std::string>& args) {
   tab.OpenPicture(path);
   tab.ExtractPalette(TerminalProgress());
   const std::vector<TColor> palette = tab.ImagePalette();
-  const std::vector<std::int64_t> counts = CountPaletteColours(*tab.ImageFire(), palette);
+  const std::vector<std::int64_t> counts = CountPaletteColours(*tab.ImageFire(), palette).value();  // never cancelled
   std::cout << tab.Label46.Get() << "\n";
   for (std::size_t i = 0; i < palette.size(); ++i) {
     std::cout << i << "\t" << HexColour(palette[i]) << "\t" << counts[i] << "\n";

@@ -84,7 +84,7 @@ void DigitisationTab::WarnOfMatrixReach(TileSize field, TileSize element, TileSi
               "): работа такой матрицы будет отклонена");
 }
 
-void DigitisationTab::CountMatrices() {
+bool DigitisationTab::CountMatrices(const ProgressCallback& progress) {
   const int pxw = StrToInt(Pxw.Get());
   const int mxc = StrToInt(MXc.Get());
   const long long nx = MatrixBlocks(pxw, mxc);
@@ -95,12 +95,15 @@ void DigitisationTab::CountMatrices() {
   RequirePositive(mxc, MXc.Get(), kMatrixCountXCaption);
   RequirePositive(pyh, Pyh.Get(), kPictureHeightCaption);
   RequirePositive(myc, MYc.Get(), kMatrixCountYCaption);
-  MatrCol.Set(IntToStr(nx * ny));
 
+  // The long part comes before the first write, so a cancelled count leaves every field as it was.
   const std::vector<PaletteAssignment> rows = palette_.Assignments();
   const std::vector<TColor> mosaic_palette = palette_.MosaicPalette();
   const auto picture = colours_.ImageFire();
-  const std::vector<std::int64_t> counts = CountPaletteColours(*picture, mosaic_palette);
+  const std::optional<std::vector<std::int64_t>> counted = CountPaletteColours(*picture, mosaic_palette, progress);
+  if (!counted) return false;
+  const std::vector<std::int64_t>& counts = *counted;
+  MatrCol.Set(IntToStr(nx * ny));
   // Only the colours the mosaic uses: a palette of millions taken from a photo would otherwise list millions
   // of "- 0 шт" lines, and the window would redraw at each.
   std::vector<std::string> lines;
@@ -123,6 +126,11 @@ void DigitisationTab::CountMatrices() {
   MMy.Set(FloatToStr(myc * pitch_y));
   Memo2.Add("Размер готовой мозаики: " + FloatToStr(pxw * pitch_x) + " мм в ширину и " + FloatToStr(pyh * pitch_y) +
             " мм в высоту");
+  return true;
+}
+
+void DigitisationTab::StartMatrixCount() {
+  Counting.Start([this](const ProgressCallback& progress) { return CountMatrices(progress); });
 }
 
 void DigitisationTab::ChooseProjectFile(const std::string& path) {

@@ -19,6 +19,7 @@
 
 #include "base/Observable.h"
 #include "base/TextLines.h"
+#include "form/BackgroundTask.h"
 #include "form/ColoursTab.h"
 #include "form/PaletteTab.h"
 #include "machine/MotionSettings.h"
@@ -90,8 +91,12 @@ class DigitisationTab {
   // pixels of exactly its colour (entries of no pixel are left out; all lines come in one Memo2 update); MMx := MXc
   // (Mdx + MDd), MMy := MYc (MDy + MDd); the line "Размер готовой мозаики: <Pxw (Mdx + MDd)> мм в ширину и <Pyh (MDy +
   // MDd)> мм в высоту".
-  void CountMatrices();
-  void BitBtn30Click() { CountMatrices(); }
+  // The sizes are read and checked first, then the pixels are counted, reporting progress by row of the
+  // picture; returns false, writing nothing, when `progress` cancels the count.
+  bool CountMatrices(const ProgressCallback& progress = {});
+  // The same on the worker of `Counting`, so that the window stays live on a 12 MP picture.
+  void StartMatrixCount();
+  void BitBtn30Click() { StartMatrixCount(); }
 
   // "Выбрать " once SaveMatrixDialog has been confirmed with `path`: the project will be saved there, and
   // MatPath shows it.
@@ -123,6 +128,10 @@ class DigitisationTab {
   const ColoursTab& colours_;
   const PaletteTab& palette_;
   const PortalTable& portals_;
+
+ public:
+  // The matrix count's worker. Last, so that it has stopped before the rest goes.
+  BackgroundTask Counting;
 };
 
 }  // namespace rzk

@@ -5,6 +5,7 @@
 
 #include "base/Error.h"
 #include "base/NumberText.h"
+#include "form/PortalsByOwnColour.h"
 
 namespace rzk {
 
@@ -118,24 +119,59 @@ void PaletteTab::AssignChosenPortal() {
   Pall.SetCell(kLabelCol, row, portals_.sgPortals.Cell(PortalTable::kLabelCol, label_row.value));
 }
 
-void PaletteTab::AssignPortal(int row, ListEntry entry) {
+void PaletteTab::AssignPortal(int row, ListEntry entry) { AssignRows(row, {entry}); }
+
+void PaletteTab::AssignPortals(const std::vector<ListEntry>& entries) { AssignRows(0, entries); }
+
+void PaletteTab::AssignRows(int first_row, const std::vector<ListEntry>& entries) {
   MutexLock operation(operation_mutex_);
-  RequirePaletteRow(row);
-  const std::vector<std::string> entries = portals_.CurPortal.Items();
+  if (entries.empty()) return;
+  RequirePaletteRow(first_row);
+  RequirePaletteRow(first_row + static_cast<int>(entries.size()) - 1);
+  const std::vector<std::string> items = portals_.CurPortal.Items();
   const std::vector<TColor> colors = portals_.PortalColors.Get();
-  if (entries.size() != colors.size()) throw Error("Список порталов не совпадает с таблицей порталов");
-  if (entry.value < 0 || entry.value >= static_cast<int>(entries.size())) {
-    throw Error("Портала под номером строки " + IntToStr(entry.value) + " нет в списке порталов");
+  if (items.size() != colors.size()) throw Error("Список порталов не совпадает с таблицей порталов");
+  // Every entry is checked and its number converted before anything changes; each entry's label once.
+  std::vector<std::optional<std::string>> labels(items.size());
+  for (const ListEntry entry : entries) {
+    if (entry.value < 0 || entry.value >= static_cast<int>(items.size())) {
+      throw Error("Портала под номером строки " + IntToStr(entry.value) + " нет в списке порталов");
+    }
+    std::optional<std::string>& label = labels[static_cast<std::size_t>(entry.value)];
+    if (label) continue;
+    const PortalRow label_row = RowOfPortal(PortalNumber(StrToInt(items[static_cast<std::size_t>(entry.value)])));
+    label = portals_.sgPortals.Cell(PortalTable::kLabelCol, label_row.value);
   }
-  const std::string& portal = entries[static_cast<std::size_t>(entry.value)];
-  const PortalRow label_row = RowOfPortal(PortalNumber(StrToInt(portal)));  // before anything changes
-  Pall.SetCell(kPortalCol, row, portal);
   {
     MutexLock lock(state_mutex_);
-    portal_colors_[static_cast<std::size_t>(row)] = colors[static_cast<std::size_t>(entry.value)];
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      portal_colors_[static_cast<std::size_t>(first_row) + i] = colors[static_cast<std::size_t>(entries[i].value)];
+  }
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const auto entry = static_cast<std::size_t>(entries[i].value);
+    const int row = first_row + static_cast<int>(i);
+    Pall.SetCell(kPortalCol, row, items[entry]);
+    Pall.SetCell(kLabelCol, row, *labels[entry]);
   }
   BumpRevision();
-  Pall.SetCell(kLabelCol, row, portals_.sgPortals.Cell(PortalTable::kLabelCol, label_row.value));
+}
+
+bool PaletteTab::AssignPortalsByColour(const ProgressCallback& progress) {
+  return AssignPortalsByOwnColour(*this, portals_, progress);
+}
+
+void PaletteTab::StartAssigningPortalsByColour() {
+  Assigning.Start([this](const ProgressCallback& progress) { return AssignPortalsByColour(progress); });
+}
+
+std::optional<std::string> PaletteTab::LargePaletteWarning() const {
+  const std::size_t colours = MosaicPalette().size();
+  const std::size_t portals = static_cast<std::size_t>(portals_.PortalCount());
+  if (colours <= kFarLargerPalette * std::max<std::size_t>(portals, 1)) return std::nullopt;
+  return "В палитре мозаики " + IntToStr(static_cast<long long>(colours)) + " цветов, а в таблице порталов " +
+         IntToStr(static_cast<long long>(portals)) +
+         ": каждому порталу достанется много цветов, и назначение займёт время. Лучше сначала уменьшить картинку "
+         "до цветов плиток (вкладка \"Цвета\", \"Цвета плиток\"), потом снова получить палитру.";
 }
 
 std::optional<SwatchDrawing> PaletteTab::PallDrawCell(const TextMetrics& metrics, int col, int row,

@@ -25,6 +25,7 @@
 #include "base/Mutex.h"
 #include "base/Observable.h"
 #include "base/StringGrid.h"
+#include "form/BackgroundTask.h"
 #include "form/ColoursTab.h"
 #include "form/SystemColors.h"
 #include "form/WriteText.h"
@@ -112,6 +113,21 @@ class PaletteTab {
   // changing nothing, when `row` is no palette row, `entry` no CurPortal entry, or CurPortal and
   // PortalColors disagree in length; ConvertError when the entry's text is not an integer.
   void AssignPortal(int row, ListEntry entry);
+  // The same for every row at once: row i gets entries[i]. One check of everything first, one revision.
+  void AssignPortals(const std::vector<ListEntry>& entries);
+
+  // "Назначить порталы по цвету": every row gets the portal of its own colour (AssignPortalsByOwnColour),
+  // reporting its progress; false, assigning nothing, when `progress` cancels.
+  bool AssignPortalsByColour(const ProgressCallback& progress = {});
+  // The same on the worker of `Assigning`, so that the window stays live on a palette of millions.
+  void StartAssigningPortalsByColour();
+  void AssignPortalsByColourClick() { StartAssigningPortalsByColour(); }
+
+  // A palette this many times larger than the portal table was taken from a picture never reduced to its tiles.
+  static constexpr std::size_t kFarLargerPalette = 16;
+  // A warning that offers the tile reduction first, while MosaicPalette has more than kFarLargerPalette
+  // colours per portal; nullopt otherwise.
+  std::optional<std::string> LargePaletteWarning() const;
 
   // `PallDrawCell`: column 0 is filled with the row's palette colour; column 2 with its portal colour and,
   // when column 1 is not empty, the label centred on it. Only while MosaicPalette is not empty and has as
@@ -126,6 +142,8 @@ class PaletteTab {
  private:
   // Throws Error unless `row` is a row of a loaded palette.
   void RequirePaletteRow(int row) const;
+  // Rows first_row, first_row + 1, ... get the entries in turn; changes nothing when anything is refused.
+  void AssignRows(int first_row, const std::vector<ListEntry>& entries);
   void BumpRevision();
 
   const ColoursTab& colours_;
@@ -137,6 +155,10 @@ class PaletteTab {
   // The colours tab's ImageFireRevision that mosaic_palette_ belongs to; none when it was stale when taken.
   std::optional<std::uint64_t> picture_revision_ GUARDED_BY(state_mutex_);
   std::vector<TColor> portal_colors_ GUARDED_BY(state_mutex_);
+
+ public:
+  // The by-colour assignment's worker. Last, so that it has stopped before the rest goes.
+  BackgroundTask Assigning;
 };
 
 }  // namespace rzk

@@ -1,5 +1,6 @@
 #include "form/PortalsByOwnColour.h"
 
+#include <string>
 #include <vector>
 
 #include "base/Error.h"
@@ -8,26 +9,30 @@
 
 namespace rzk {
 
-void AssignPortalsByOwnColour(PaletteTab& mapping, const PortalTable& portals) {
+bool AssignPortalsByOwnColour(PaletteTab& mapping, const PortalTable& portals, const ProgressCallback& progress) {
   const std::vector<TColor> palette = mapping.MosaicPalette();
   if (palette.empty()) throw Error("Палитра мозаики не загружена: нажмите \"Загрузить палитру из цветов\"");
   const std::vector<TColor> tiles = portals.PortalColors.Get();
   if (tiles.empty()) throw Error("В таблице порталов нет ни одного портала");
-  if (portals.CurPortal.Count() != static_cast<int>(tiles.size()))
-    throw Error("Список порталов не соответствует таблице порталов");
+  const std::vector<std::string> items = portals.CurPortal.Items();
+  if (items.size() != tiles.size()) throw Error("Список порталов не соответствует таблице порталов");
   const TileColourMatcher matcher(tiles, ColourMetric::kCIEDE2000);
+  ProgressMeter meter(progress, static_cast<std::int64_t>(palette.size()));
   std::vector<ListEntry> entries;
   entries.reserve(palette.size());
   for (TColor colour : palette) {
     // The matcher's index is into PortalColors, which runs alongside CurPortal.
     const ListEntry entry(matcher.Nearest(colour));
     int number = 0;
-    const std::string text = portals.CurPortal.Item(entry.value);
+    const std::string& text = items[static_cast<std::size_t>(entry.value)];
     if (!TryStrToInt(text, number))
       throw Error("Номер портала '" + text + "' не является целым числом: порталы не назначены");
     entries.push_back(entry);
+    if (!meter.Advance()) return false;
   }
-  for (std::size_t row = 0; row < entries.size(); ++row) mapping.AssignPortal(static_cast<int>(row), entries[row]);
+  // Past the last match a cancel comes too late: the assignment is made whole.
+  mapping.AssignPortals(entries);
+  return true;
 }
 
 }  // namespace rzk

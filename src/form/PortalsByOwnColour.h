@@ -12,8 +12,9 @@
 namespace rzk {
 
 // Assigns every palette row as "Сохранить" would with that portal chosen in CurPortal. Works the whole
-// assignment out first: throws Error, assigning nothing, when no palette is loaded, there is no portal,
-// CurPortal does not match the portal table, or a chosen portal's number is not an integer.
-void AssignPortalsByOwnColour(PaletteTab& mapping, const PortalTable& portals);
+// assignment out first, reporting its progress by palette row: throws Error, assigning nothing, when no
+// palette is loaded, there is no portal, CurPortal does not match the portal table, or a chosen portal's
+// number is not an integer; returns false, assigning nothing, when `progress` cancels.
+bool AssignPortalsByOwnColour(PaletteTab& mapping, const PortalTable& portals, const ProgressCallback& progress = {});
 
 }  // namespace rzk

@@ -1,5 +1,6 @@
 #include "imaging/ImagePalette.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "imaging/ColourIndexMap.h"
@@ -60,8 +61,13 @@ std::optional<std::vector<TColor>> ExtractImagePalette(const Bitmap& picture, co
   return palette;
 }
 
-std::vector<std::int64_t> CountPaletteColours(const Bitmap& picture, const std::vector<TColor>& palette) {
-  // Count every colour of the picture once, then read the counts off for the palette.
+std::optional<std::vector<std::int64_t>> CountPaletteColours(const Bitmap& picture, const std::vector<TColor>& palette,
+                                                             const ProgressCallback& progress) {
+  // Count every colour of the picture once, then read the counts off for the palette. A row of pixels and a
+  // block of palette entries are one unit of progress each.
+  constexpr std::size_t kEntriesPerUnit = 4096;
+  const std::int64_t palette_units = static_cast<std::int64_t>(palette.size() / kEntriesPerUnit);
+  ProgressMeter meter(progress, std::max<std::int64_t>(1, picture.Height() + palette_units));
   ColourIndexMap index(palette.size());
   std::vector<std::int64_t> counts_by_slot;
   TColor last_colour = kInvalidColor;
@@ -77,12 +83,14 @@ std::vector<std::int64_t> CountPaletteColours(const Bitmap& picture, const std::
       }
       ++*last_count;
     }
+    if (!meter.Advance()) return std::nullopt;
   }
   std::vector<std::int64_t> counts;
   counts.reserve(palette.size());
   for (TColor colour : palette) {
     const int* slot = (colour & 0xFF000000u) ? nullptr : index.Find(colour);
     counts.push_back(slot ? counts_by_slot[*slot] : 0);
+    if (counts.size() % kEntriesPerUnit == 0 && !meter.Advance()) return std::nullopt;
   }
   return counts;
 }

@@ -20,7 +20,9 @@ namespace rzk {
 std::optional<std::vector<TColor>> ExtractImagePalette(const Bitmap& picture, const ProgressCallback& progress = {});
 
 // For each colour of `palette`, how many pixels of `picture` have exactly that colour (a colour that occurs
-// twice in the palette gets the full count both times; a colour not in the picture gets 0).
-std::vector<std::int64_t> CountPaletteColours(const Bitmap& picture, const std::vector<TColor>& palette);
+// twice in the palette gets the full count both times; a colour not in the picture gets 0). Returns nullopt
+// when `progress` cancels.
+std::optional<std::vector<std::int64_t>> CountPaletteColours(const Bitmap& picture, const std::vector<TColor>& palette,
+                                                             const ProgressCallback& progress = {});
 
 }  // namespace rzk

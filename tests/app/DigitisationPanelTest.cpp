@@ -8,6 +8,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "TaskGate.h"
 #include "app/panels/DigitisationPanel.h"
 #include "base/FileIO.h"
 #include "form/ColoursTab.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr TColor R = RGBToColor(255, 0, 0);
 constexpr TColor G = RGBToColor(0, 255, 0);
 
+using ::rzk::testing::TaskGate;
 using ::rzk::testing::WaitFor;
 
 struct DigitisationFixture {
@@ -65,11 +67,18 @@ struct DigitisationFixture {
     edit->clear();
     QTest::keyClicks(edit, QString::fromUtf8(text));
   }
+  // Clicks once the button is on (a count that has just ended frees the buttons through the event loop), then
+  // waits for the generation or the count it started to end.
   void Click(const char* name) {
     QPushButton* button = Find<QPushButton>(name);
-    ASSERT_TRUE(button->isEnabled()) << name;
+    ASSERT_TRUE(WaitFor([button] { return button->isEnabled(); })) << name;
+    const std::uint64_t counts_ended = tab.Counting.Ended.Get();
+    const bool counting = std::string(name) == "BitBtn30";
     button->click();
     ASSERT_TRUE(WaitFor([this] { return !panel.GenerationRunning(); }));
+    if (counting) {
+      ASSERT_TRUE(WaitFor([&] { return tab.Counting.Ended.Get() > counts_ended; }));
+    }
     QTest::qWait(50);  // the bindings refresh through the event loop
   }
 };
@@ -138,6 +147,51 @@ TEST(DigitisationPanelTest, ErrorsAreShownAndAFailedGenerationWritesNothing) {
   EXPECT_TRUE(f.infos.empty());
   EXPECT_FALSE(FileExists(f.path));
   EXPECT_TRUE(f.Find<QPushButton>("BitBtn32")->isEnabled());
+}
+
+// The count runs on its worker: the window shows its progress and "Прервать" and keeps the calculations off,
+// and a cancel writes nothing.
+TEST(DigitisationPanelTest, TheMatrixCountShowsItsProgressAndACancelWritesNothing) {
+  DigitisationFixture f;
+  f.panel.show();
+  Bitmap picture(1, 4);
+  for (int y = 0; y < 4; ++y) picture.SetPixel(0, y, y % 2 ? R : G);
+  f.colours.OpenPicture(picture, "four.bmp");
+  f.colours.ExtractPalette();
+  f.mapping.TakePaletteFromColours();
+  for (const auto& [field, text] : {std::pair{&f.tab.Pxw, "1"},
+                                    {&f.tab.Pyh, "4"},
+                                    {&f.tab.MXc, "1"},
+                                    {&f.tab.MYc, "2"},
+                                    {&f.tab.Mdx, "10"},
+                                    {&f.tab.MDy, "10"},
+                                    {&f.tab.MDd, "1"}})
+    field->Set(text);
+  const std::string matr_col = f.tab.MatrCol.Get();
+  auto* count = f.Find<QPushButton>("BitBtn30");
+  auto* cancel = f.Find<QPushButton>("CountCancel");
+  auto* bar = f.Find<QProgressBar>("CountProgress");
+  EXPECT_EQ(cancel->text(), "Прервать");
+  EXPECT_TRUE(cancel->isHidden());
+
+  TaskGate gate(f.tab.Counting);
+  count->click();
+  ASSERT_TRUE(WaitFor([&] { return gate.Held(); }));
+  ASSERT_TRUE(WaitFor([&] { return cancel->isVisible() && bar->isVisible() && bar->value() == 25; }));
+  EXPECT_FALSE(count->isEnabled());
+  EXPECT_FALSE(f.Find<QPushButton>("BitBtn29")->isEnabled());
+  cancel->click();
+  gate.Open();
+  ASSERT_TRUE(WaitFor([&] { return !f.tab.Counting.Running.Get() && cancel->isHidden() && count->isEnabled(); }));
+  EXPECT_EQ(f.tab.Counting.LastEnd(), BackgroundTask::End::kCancelled);
+  EXPECT_EQ(f.tab.MatrCol.Get(), matr_col);
+  EXPECT_EQ(f.tab.Memo2.Count(), 0u);
+  EXPECT_TRUE(f.errors.empty());
+
+  // Pressed again and left alone, it writes its lines.
+  f.Click("BitBtn30");
+  EXPECT_EQ(f.tab.MatrCol.Get(), "6");
+  EXPECT_EQ(f.tab.Memo2.Count(), 3u);
 }
 
 }  // namespace

@@ -2,16 +2,20 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
+#include "TaskGate.h"
 #include "app/panels/PalettePanel.h"
 #include "support/QtWaitFor.h"
 
 namespace rzk::app {
 namespace {
 
+using ::rzk::testing::TaskGate;
 using ::rzk::testing::WaitFor;
 
 struct PaletteFixture {
@@ -87,11 +91,12 @@ TEST(PalettePanelTest, AssignsEveryRowThePortalOfItsOwnColour) {
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->text(), "Назначить порталы по цвету");
   button->click();
-  EXPECT_TRUE(f.errors.empty());
   auto* pall = f.panel.findChild<QTableView*>("Pall");
   const auto cell = [&](int row, int col) { return pall->model()->index(row, col).data().toString(); };
   EXPECT_TRUE(WaitFor([&] { return cell(0, 1) == " 1" && cell(1, 1) == "3" && cell(2, 1) == "2"; }))
       << cell(0, 1).toStdString() << "|" << cell(1, 1).toStdString() << "|" << cell(2, 1).toStdString();
+  ASSERT_TRUE(WaitFor([&] { return !f.mapping.Assigning.Running.Get(); }));
+  EXPECT_TRUE(f.errors.empty());
   EXPECT_EQ(cell(1, 2), "Зелёный");
   EXPECT_EQ(f.mapping.Assignments()[1].portal_colour, RGBToColor(0, 200, 0));
 }
@@ -99,9 +104,92 @@ TEST(PalettePanelTest, AssignsEveryRowThePortalOfItsOwnColour) {
 TEST(PalettePanelTest, AssigningByColourWithoutAPaletteShowsTheMessageAndAssignsNothing) {
   PaletteFixture f;
   f.Button("AssignPortalsByColour")->click();
+  ASSERT_TRUE(WaitFor([&] { return !f.errors.empty() && f.Button("AssignPortalsByColour")->isEnabled(); }));
   ASSERT_EQ(f.errors.size(), 1u);
   EXPECT_EQ(f.errors[0].toStdString(), "Палитра мозаики не загружена: нажмите \"Загрузить палитру из цветов\"");
   EXPECT_EQ(f.mapping.PalettePortalMap(0), "");
+}
+
+// The assignment runs on its worker: the window goes on while it runs, shows its progress and "Прервать",
+// keeps the palette's buttons off, and a cancel leaves every row as it was.
+TEST(PalettePanelTest, AssigningByColourShowsItsProgressAndACancelLeavesThePaletteAsItWas) {
+  PaletteFixture f;
+  f.panel.show();
+  f.Button("BitBtn27")->click();
+  ASSERT_EQ(f.mapping.MosaicPalette().size(), 3u);
+  const auto before = f.mapping.Assignments();
+  auto* by_colour = f.Button("AssignPortalsByColour");
+  auto* cancel = f.Button("AssignCancel");
+  auto* bar = f.panel.findChild<QProgressBar*>("AssignProgress");
+  ASSERT_NE(cancel, nullptr);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(cancel->text(), "Прервать");
+  EXPECT_TRUE(cancel->isHidden());
+  EXPECT_TRUE(bar->isHidden());
+
+  TaskGate gate(f.mapping.Assigning);
+  by_colour->click();
+  ASSERT_TRUE(WaitFor([&] { return gate.Held(); }));
+  // The worker is held at its first third; the window shows it.
+  ASSERT_TRUE(WaitFor([&] { return cancel->isVisible() && bar->isVisible() && bar->value() == 33; }));
+  EXPECT_FALSE(by_colour->isEnabled());
+  EXPECT_FALSE(f.Button("BitBtn27")->isEnabled());
+  EXPECT_FALSE(f.Button("Button4")->isEnabled());
+  cancel->click();
+  gate.Open();
+  ASSERT_TRUE(
+      WaitFor([&] { return !f.mapping.Assigning.Running.Get() && cancel->isHidden() && by_colour->isEnabled(); }));
+  EXPECT_EQ(f.mapping.Assigning.LastEnd(), BackgroundTask::End::kCancelled);
+  EXPECT_TRUE(bar->isHidden());
+  EXPECT_EQ(f.mapping.Assignments(), before);
+  EXPECT_TRUE(f.errors.empty());
+}
+
+// A palette of many more colours than portals: the box offers the tile reduction first; going back or to the
+// reduction assigns nothing, assigning anyway assigns every row.
+TEST(PalettePanelTest, APaletteFarLargerThanThePortalTableOffersTheTileReductionFirst) {
+  QTabWidget pages;
+  auto* reduction_page = new QWidget;
+  (new QPushButton("Уменьшить", reduction_page))->setObjectName("ReduceToTiles");
+  ColoursTab colours;
+  PortalTable portals;
+  PaletteTab mapping{colours, portals};
+  auto* panel = new PalettePanel(mapping, portals);
+  pages.addTab(reduction_page, "Цвета");
+  pages.addTab(panel, "Подготовка палитры");
+  pages.setCurrentIndex(1);
+  const int count = static_cast<int>(PaletteTab::kFarLargerPalette) + 1;  // one portal
+  Bitmap picture(1, count);
+  for (int y = 0; y < count; ++y) picture.SetPixel(0, y, RGBToColor(y * 10, 0, 0));
+  colours.OpenPicture(picture, "many.bmp");
+  colours.ExtractPalette();
+  mapping.TakePaletteFromColours();
+  const auto before = mapping.Assignments();
+
+  std::vector<QString> asked;
+  PalettePanel::LargePaletteAnswer answer = PalettePanel::LargePaletteAnswer::kBack;
+  panel->SetLargePaletteQuestion([&](QWidget*, const QString& warning) {
+    asked.push_back(warning);
+    return answer;
+  });
+  auto* by_colour = panel->findChild<QPushButton*>("AssignPortalsByColour");
+  by_colour->click();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].contains(QString::fromUtf8("%1 цветов").arg(count))) << asked[0].toStdString();
+  EXPECT_EQ(pages.currentIndex(), 1);
+
+  answer = PalettePanel::LargePaletteAnswer::kReduceFirst;
+  by_colour->click();
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(pages.currentIndex(), 0) << "the page of the tile reduction comes forward";
+  EXPECT_EQ(mapping.Assigning.Ended.Get(), 0u) << "nothing was started";
+  EXPECT_EQ(mapping.Assignments(), before);
+
+  answer = PalettePanel::LargePaletteAnswer::kAssignAnyway;
+  by_colour->click();
+  ASSERT_TRUE(WaitFor([&] { return mapping.Assigning.Ended.Get() == 1 && !mapping.Assigning.Running.Get(); }));
+  EXPECT_EQ(mapping.Assigning.LastEnd(), BackgroundTask::End::kFinished);
+  for (int row = 0; row < count; ++row) EXPECT_EQ(mapping.PalettePortalMap(row), " 1") << row;
 }
 
 }  // namespace

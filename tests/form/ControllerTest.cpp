@@ -10,7 +10,6 @@
 namespace rzk {
 namespace {
 
-
 long long AllStepEdges(const Controller& c) {
   const SimulatedMachine& sim = *c.machine.Simulator();
   return sim.StepEdges(Axis::X) + sim.StepEdges(Axis::Y) + sim.StepEdges(Axis::Z);

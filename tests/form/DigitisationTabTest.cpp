@@ -5,12 +5,14 @@
 #include "base/Error.h"
 #include "form/DigitisationTab.h"
 #include "project/MosaicLayout.h"
+#include "support/Eventually.h"
 
 namespace rzk {
 namespace {
 
 using ::rzk::testing::Decimal;
 using ::rzk::testing::DigitisationRig;
+using ::rzk::testing::Eventually;
 using ::rzk::testing::PictureFromRows;
 using ::rzk::testing::SeparatorScope;
 using ::testing::ElementsAre;
@@ -162,6 +164,57 @@ TEST_P(DigitisationTabTest, MatrixCountWritesCountsPerPaletteEntryAndTheFinished
   rig_.tab.CountMatrices();
   EXPECT_EQ(rig_.tab.Memo2.Count(), 9u);
   EXPECT_EQ(rig_.tab.Memo2.Line(5), "Мозаики палитра №  1 - 3 шт");
+}
+
+// The count reads and checks the sizes, counts the pixels with progress, and only then writes: a cancel during
+// the count leaves every field and Memo2 as they were. On its worker it gives what the direct call gives.
+TEST_P(DigitisationTabTest, AMatrixCountCancelledWritesNothingAndOnItsWorkerCountsAsDirectly) {
+  rig_.SetPortals({R, G});
+  rig_.LoadPicture(PictureFromRows({{R, R, G}, {G, B, R}}));
+  rig_.Assign({0, 1, 1});
+  rig_.tab.Memo2.Add("earlier line");
+  rig_.SetLayout("10", "20");
+  rig_.tab.Pxw.Set("100");
+  rig_.tab.Pyh.Set("60");
+  const auto fields = [&] {
+    return std::vector<std::string>{rig_.tab.MatrCol.Get(), rig_.tab.MMx.Get(), rig_.tab.MMy.Get()};
+  };
+  const auto fields_before = fields();
+  const auto lines_before = rig_.tab.Memo2.Lines();
+  std::vector<int> percents;
+  EXPECT_FALSE(rig_.tab.CountMatrices([&](int percent) {
+    percents.push_back(percent);
+    return percent < 50;
+  }));
+  EXPECT_THAT(percents, ElementsAre(50));
+  EXPECT_EQ(fields(), fields_before);
+  EXPECT_EQ(rig_.tab.Memo2.Lines(), lines_before);
+
+  ASSERT_TRUE(rig_.tab.CountMatrices());
+  const auto fields_direct = fields();
+  const auto lines_direct = rig_.tab.Memo2.Lines();
+  rig_.tab.Memo2.Clear();
+  rig_.tab.Memo2.AddLines(lines_before);
+  rig_.tab.BitBtn30Click();
+  ASSERT_TRUE(Eventually([&] { return rig_.tab.Counting.Ended.Get() == 1 && !rig_.tab.Counting.Running.Get(); }));
+  EXPECT_EQ(rig_.tab.Counting.LastEnd(), BackgroundTask::End::kFinished);
+  EXPECT_EQ(rig_.tab.Counting.Percent.Get(), 100);
+  EXPECT_EQ(fields(), fields_direct);
+  EXPECT_EQ(rig_.tab.Memo2.Lines(), lines_direct);
+
+  // A refusal on the worker keeps the direct call's message.
+  rig_.tab.MXc.Set("0");
+  std::string refused;
+  try {
+    rig_.tab.CountMatrices();
+  } catch (const Error& e) {
+    refused = e.what();
+  }
+  ASSERT_FALSE(refused.empty());
+  rig_.tab.BitBtn30Click();
+  ASSERT_TRUE(Eventually([&] { return rig_.tab.Counting.Ended.Get() == 2 && !rig_.tab.Counting.Running.Get(); }));
+  EXPECT_EQ(rig_.tab.Counting.LastEnd(), BackgroundTask::End::kFailed);
+  EXPECT_EQ(rig_.tab.Counting.LastError(), refused);
 }
 
 TEST_P(DigitisationTabTest, FinishedSizeAndCountsOfColoursThePictureNoLongerHas) {

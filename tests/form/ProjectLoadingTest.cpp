@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "support/Mosaic.h"
 #include "base/Error.h"
 #include "form/ProjectTab.h"
 #include "project/ProjectFileReader.h"
 #include "project/ProjectFileWriter.h"
 #include "project/ProjectLoading.h"
+#include "support/Mosaic.h"
 
 namespace rzk {
 namespace {

@@ -105,11 +105,31 @@ TEST(ExtractImagePaletteTest, ReportsProgressByColumnAndStopsWhenCancelled) {
 
 TEST(CountPaletteColoursTest, CountsThePixelsOfEachEntry) {
   const Bitmap picture = PictureOf(3, 2, {kRed, kBlue, kRed, kGreen, kRed, kRed});
-  EXPECT_THAT(CountPaletteColours(picture, {kRed, kGreen, kBlue}), ElementsAre(4, 1, 1));
+  EXPECT_THAT(*CountPaletteColours(picture, {kRed, kGreen, kBlue}), ElementsAre(4, 1, 1));
   // A stale palette: colours not in the picture count 0, repeated ones count fully each time.
-  EXPECT_THAT(CountPaletteColours(picture, {kGrey, kRed, kRed}), ElementsAre(0, 4, 4));
-  EXPECT_THAT(CountPaletteColours(picture, {}), IsEmpty());
-  EXPECT_THAT(CountPaletteColours(Bitmap(), {kRed}), ElementsAre(0));
+  EXPECT_THAT(*CountPaletteColours(picture, {kGrey, kRed, kRed}), ElementsAre(0, 4, 4));
+  EXPECT_THAT(*CountPaletteColours(picture, {}), IsEmpty());
+  EXPECT_THAT(*CountPaletteColours(Bitmap(), {kRed}), ElementsAre(0));
+}
+
+TEST(CountPaletteColoursTest, ReportsProgressByRowAndStopsWhenCancelled) {
+  const Bitmap picture = PictureOf(2, 4, {kRed, kBlue, kRed, kGreen, kRed, kRed, kBlue, kBlue});
+  std::vector<int> percents;
+  const auto counts = CountPaletteColours(picture, {kRed, kBlue}, [&](int percent) {
+    percents.push_back(percent);
+    return true;
+  });
+  ASSERT_TRUE(counts.has_value());
+  EXPECT_THAT(*counts, ElementsAre(4, 3));
+  EXPECT_THAT(percents, ElementsAre(25, 50, 75, 100));
+
+  int calls = 0;
+  const auto cancelled = CountPaletteColours(picture, {kRed, kBlue}, [&](int percent) {
+    ++calls;
+    return percent < 50;
+  });
+  EXPECT_FALSE(cancelled.has_value());
+  EXPECT_EQ(calls, 2) << "the count stops at the report that cancels";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -94,6 +95,12 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
   connect(get_data, &QPushButton::clicked, this, [this] { Run([this] { tab_.BitBtn28Click(); }); });
   connect(matrix_size, &QPushButton::clicked, this, [this] { Run([this] { tab_.BitBtn29Click(); }); });
   connect(matrix_count, &QPushButton::clicked, this, [this] { Run([this] { tab_.BitBtn30Click(); }); });
+  // The count runs on its worker; meanwhile the calculations wait and "Прервать" stops it.
+  auto* count_progress = new QProgressBar(this);
+  count_progress->setObjectName("CountProgress");
+  auto* count_cancel = Button(this, "CountCancel", "Прервать");
+  BindBackgroundTask(tab_.Counting, count_progress, count_cancel, {get_data, matrix_size, matrix_count},
+                     [this](const QString& error) { report_error_(this, error); });
 
   auto* memo_label = new QLabel("Расчет количества мозаики по палитре", this);
   auto* memo = new QPlainTextEdit(this);
@@ -122,6 +129,10 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
   layout->addWidget(matrix_size, 1, 1);
   layout->addWidget(matrix_count, 2, 1);
   auto* memo_box = new QVBoxLayout;
+  auto* count_row = new QHBoxLayout;
+  count_row->addWidget(count_progress, 1);
+  count_row->addWidget(count_cancel);
+  memo_box->addLayout(count_row);
   memo_box->addWidget(memo_label);
   memo_box->addWidget(memo);
   layout->addLayout(memo_box, 3, 1);

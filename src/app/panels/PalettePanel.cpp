@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTableView>
 
 #include "app/Bind.h"
@@ -76,6 +78,17 @@ QLineEdit* ColourSlot(const char* name, const char* text, const Field<TColor>& c
 PalettePanel::PalettePanel(PaletteTab& mapping, PortalTable& portals, QWidget* parent)
     : QWidget(parent), mapping_(mapping), portals_(portals) {
   report_error_ = [](QWidget* owner, const QString& message) { QMessageBox::critical(owner, "RZK", message); };
+  large_palette_question_ = [](QWidget* owner, const QString& warning) {
+    QMessageBox box(QMessageBox::Warning, "RZK", warning, QMessageBox::NoButton, owner);
+    QPushButton* reduce = box.addButton("Уменьшить до цветов плиток", QMessageBox::AcceptRole);
+    QPushButton* anyway = box.addButton("Назначить всё равно", QMessageBox::DestructiveRole);
+    box.addButton("Отмена", QMessageBox::RejectRole);
+    box.setDefaultButton(reduce);
+    box.exec();
+    if (box.clickedButton() == reduce) return LargePaletteAnswer::kReduceFirst;
+    if (box.clickedButton() == anyway) return LargePaletteAnswer::kAssignAnyway;
+    return LargePaletteAnswer::kBack;
+  };
 
   pall_ = new QTableView(this);
   pall_->setObjectName("Pall");
@@ -115,8 +128,14 @@ PalettePanel::PalettePanel(PaletteTab& mapping, PortalTable& portals, QWidget* p
   auto* by_colour = new QPushButton("Назначить порталы по цвету", this);
   by_colour->setObjectName("AssignPortalsByColour");
   by_colour->setToolTip("Каждому цвету палитры - портал того же цвета, а если такого нет, ближайшего");
-  connect(by_colour, &QPushButton::clicked, this,
-          [this] { Run([this] { AssignPortalsByOwnColour(mapping_, portals_); }); });
+  connect(by_colour, &QPushButton::clicked, this, [this] { AssignByColour(); });
+  // The assignment runs on its worker; meanwhile the palette's buttons wait and "Прервать" stops it.
+  auto* assign_progress = new QProgressBar(this);
+  assign_progress->setObjectName("AssignProgress");
+  auto* assign_cancel = new QPushButton("Прервать", this);
+  assign_cancel->setObjectName("AssignCancel");
+  BindBackgroundTask(mapping_.Assigning, assign_progress, assign_cancel, {load, save, by_colour, pall_},
+                     [this](const QString& error) { report_error_(this, error); });
 
   auto* layout = new QGridLayout(this);
   layout->addWidget(load, 0, 0, 1, 2);
@@ -126,9 +145,38 @@ PalettePanel::PalettePanel(PaletteTab& mapping, PortalTable& portals, QWidget* p
   layout->addWidget(ColourSlot("CurPalCol", "Цвет палитры", mapping_.CurPalCol, this), 3, 0);
   layout->addWidget(save, 3, 1);
   layout->addWidget(by_colour, 4, 0, 1, 2);
+  layout->addWidget(assign_progress, 6, 0);
+  layout->addWidget(assign_cancel, 6, 1);
   layout->addWidget(MakeStalePaletteNotice(
                         this, [this] { return mapping_.MosaicPaletteStale(); }, mapping_.PaletteStaleSources()),
                     5, 0, 1, 2);
+}
+
+void PalettePanel::AssignByColour() {
+  if (const std::optional<std::string> warning = mapping_.LargePaletteWarning()) {
+    switch (large_palette_question_(this, QString::fromStdString(*warning))) {
+      case LargePaletteAnswer::kReduceFirst:
+        ShowTileReduction();
+        return;
+      case LargePaletteAnswer::kBack:
+        return;
+      case LargePaletteAnswer::kAssignAnyway:
+        break;
+    }
+  }
+  mapping_.AssignPortalsByColourClick();
+}
+
+// The tile reduction stands on another page of the window: bring that page forward.
+void PalettePanel::ShowTileReduction() {
+  for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+    auto* pages = qobject_cast<QTabWidget*>(up);
+    if (!pages) continue;
+    for (int i = 0; i < pages->count(); ++i) {
+      if (pages->widget(i)->findChild<QWidget*>("ReduceToTiles")) pages->setCurrentIndex(i);
+    }
+    return;
+  }
 }
 
 void PalettePanel::Run(const std::function<void()>& operation) {
