@@ -11,7 +11,7 @@ PACKAGES=(
   libjpeg62-turbo-dev libpugixml-dev liblcms2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick locales
-  dpkg-dev help2man librsvg2-bin
+  dpkg-dev help2man librsvg2-bin qt6-tools-dev qt6-l10n-tools
 )
 
 missing=()

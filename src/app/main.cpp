@@ -4,8 +4,11 @@
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTranslator>
+#include <cstdio>
 #include <memory>
+#include <optional>
 
+#include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/QtTranslations.h"
 #include "app/Startup.h"
@@ -18,9 +21,6 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName("RZK");
   QApplication::setApplicationVersion(RZK_VERSION);
   rzk::InitDecimalSeparatorFromLocale();
-  QString no_qt_texts;
-  const auto qt_texts = rzk::app::InstallQtTranslations(&no_qt_texts);
-  if (!qt_texts) qWarning("rzk: the toolkit's dialogs stay in English: %s", qPrintable(no_qt_texts));
 
   QCommandLineParser parser;
   parser.setApplicationDescription("RZK mosaic machine controller");
@@ -41,11 +41,31 @@ int main(int argc, char** argv) {
                                      "Real-time stepping (SCHED_FIFO, locked memory, one core) for the stepping "
                                      "threads, as the priority \"Критичный\" asks for it.");
   parser.addOption(realtime_option);
+  QCommandLineOption lang_option("lang", "Language of the window: ru (its own) or en; by default the system's.",
+                                 "LANG");
+  parser.addOption(lang_option);
   parser.addOption(port_option);
   parser.addOption(profile_option);
   parser.addOption(project_option);
   parser.addOption(matrix_option);
   parser.process(app);
+  const std::optional<rzk::Language> language = rzk::app::ChosenLanguage(parser.value(lang_option));
+  if (!language) {
+    std::fprintf(stderr, "rzk: --lang takes ru or en, not '%s'\n", qPrintable(parser.value(lang_option)));
+    return 2;
+  }
+  try {
+    rzk::app::UseWindowLanguage(*language);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "rzk: %s\n", e.what());  // the window stays in Russian
+  }
+  // In Russian the toolkit's own dialogs speak Russian too; in English they keep their own texts.
+  std::unique_ptr<QTranslator> qt_texts;
+  if (rzk::CurrentLanguage() == rzk::Language::kRussian) {
+    QString no_qt_texts;
+    qt_texts = rzk::app::InstallQtTranslations(&no_qt_texts);
+    if (!qt_texts) qWarning("rzk: the toolkit's dialogs stay in English: %s", qPrintable(no_qt_texts));
+  }
 
   rzk::FormOptions options;
   options.port = parser.value(port_option).toStdString();

@@ -16,6 +16,7 @@
 
 #include "base/Error.h"
 #include "base/Interruption.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "base/SystemError.h"
 #include "cli/Command.h"
@@ -42,7 +43,8 @@ class ProgressView {
       const int tenth = static_cast<int>(share * 10);
       if (tenth > last_tenth_) {
         last_tenth_ = tenth;
-        std::cerr << "уложено " << figures.done << " из " << figures.planned << " плиток; проходов " << figures.passes
+        std::cerr << Tr("уложено %1 из %2 плиток; проходов %3",
+                        {std::to_string(figures.done), std::to_string(figures.planned), std::to_string(figures.passes)})
                   << "\n";
       }
       return;
@@ -50,8 +52,10 @@ class ProgressView {
     constexpr int kWidth = 30;
     std::string bar(static_cast<std::size_t>(share * kWidth), '#');
     bar.resize(kWidth, '.');
-    std::cerr << "\r[" << bar << "] " << figures.done << "/" << figures.planned << " плиток; проходов "
-              << figures.passes << "   " << std::flush;
+    std::cerr << "\r[" << bar << "] "
+              << Tr("%1/%2 плиток; проходов %3",
+                    {std::to_string(figures.done), std::to_string(figures.planned), std::to_string(figures.passes)})
+              << "   " << std::flush;
     bar_open_ = true;
   }
 
@@ -70,14 +74,14 @@ class ProgressView {
 void RequireDemoFolder(const std::filesystem::path& folder) {
   std::error_code error;
   if (!std::filesystem::exists(folder, error)) return;
-  if (!std::filesystem::is_directory(folder, error)) throw Error("\"" + folder.string() + "\" не папка");
+  if (!std::filesystem::is_directory(folder, error)) throw Error(Tr("\"%1\" не папка", {folder.string()}));
   const std::set<std::string> demo_files = {kDemoPictureFile, kDemoReducedFile, kDemoProjectFile, kDemoLaidFile,
                                             kDemoSummaryFile};
   for (const auto& entry : std::filesystem::directory_iterator(folder, error))
     if (!demo_files.count(entry.path().filename().string()))
-      throw Error("В папке \"" + folder.string() + "\" есть не только файлы демонстрации (" +
-                  entry.path().filename().string() + "): она не будет заменена");
-  if (error) throw Error("Папка \"" + folder.string() + "\" не читается: " + SystemErrorText(error.value()));
+      throw Error(Tr("В папке \"%1\" есть не только файлы демонстрации (%2): она не будет заменена",
+                     {folder.string(), entry.path().filename().string()}));
+  if (error) throw Error(Tr("Папка \"%1\" не читается: %2", {folder.string(), SystemErrorText(error.value())}));
 }
 
 // The new set, made whole in `staging`, takes the place of `folder` in one step; an old set goes with it.
@@ -85,14 +89,14 @@ void PutInPlace(const std::filesystem::path& staging, const std::filesystem::pat
   std::error_code error;
   if (!std::filesystem::exists(folder, error)) {
     if (::rename(staging.c_str(), folder.c_str()) != 0)
-      throw Error("Не удаётся переименовать \"" + staging.string() + "\" в \"" + folder.string() +
-                  "\": " + SystemErrorText(errno));
+      throw Error(Tr("Не удаётся переименовать \"%1\" в \"%2\": %3",
+                     {staging.string(), folder.string(), SystemErrorText(errno)}));
     return;
   }
   // The two folders trade places, so no moment passes without a whole set at `folder`.
   if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) != 0)
-    throw Error("Не удаётся поставить \"" + staging.string() + "\" на место \"" + folder.string() +
-                "\": " + SystemErrorText(errno));
+    throw Error(Tr("Не удаётся поставить \"%1\" на место \"%2\": %3",
+                   {staging.string(), folder.string(), SystemErrorText(errno)}));
   std::filesystem::remove_all(staging, error);  // now the old set
 }
 
@@ -126,7 +130,7 @@ int RunDemo(std::vector<std::string>& args) {
   const std::filesystem::path staging = parent / (prefix + std::to_string(::getpid()));
   std::error_code error;
   std::filesystem::create_directories(parent, error);
-  if (error) throw Error("Не удаётся создать папку \"" + parent.string() + "\": " + SystemErrorText(error.value()));
+  if (error) throw Error(Tr("Не удаётся создать папку \"%1\": %2", {parent.string(), SystemErrorText(error.value())}));
   RemoveAbandonedSets(parent, prefix);
   TemporaryFileGuard guard(staging.string(), target.string(), true);
   std::filesystem::remove_all(staging, error);
@@ -152,8 +156,9 @@ int RunDemo(std::vector<std::string>& args) {
   }
   view.EndBar();
   std::cout << result.summary;
-  std::cout << "Файлы: " << result.run.laid.picture.Width() << " x " << result.run.laid.picture.Height() << " плиток в "
-            << result.laid_path << "; проект " << result.project.project_path << "; итог " << result.summary_path
+  std::cout << Tr("Файлы: %1 x %2 плиток в %3; проект %4; итог %5",
+                  {std::to_string(result.run.laid.picture.Width()), std::to_string(result.run.laid.picture.Height()),
+                   result.laid_path, result.project.project_path, result.summary_path})
             << "\n";
   // The demonstration is also a check of the whole pipeline: a matrix laid wrong is a failure.
   return result.run.differing_pixels == 0 && result.run.laid.Clean() ? 0 : 1;

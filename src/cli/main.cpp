@@ -4,12 +4,14 @@
 #include <cerrno>
 #include <csignal>
 #include <iostream>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <vector>
 
 #include "base/Error.h"
 #include "base/Interruption.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "base/SystemError.h"
 #include "cli/Command.h"
@@ -25,6 +27,8 @@ void PrintHelp(std::ostream& out) {
          "Verbs:\n";
   for (const Command& command : AllCommands()) out << "  " << command.usage << "\n      " << command.summary << "\n";
   out << "\n  --help     this text\n  --version  the program version\n"
+         "  --lang ru|en  before the verb: the language of the messages (by default the locale's: English under\n"
+         "             an English locale such as en_GB.UTF-8, Russian otherwise)\n"
          "\nNumbers: a decimal on the command line may be written 2.5 or 2,5; a list of decimals is A;B;C\n"
          "(or A,B,C with points). Files are written with this machine's decimal separator (the one of\n"
          "LC_NUMERIC: ',' under ru_RU.UTF-8 or de_DE.UTF-8, '.' under C); a profile or project written with\n"
@@ -135,6 +139,28 @@ int ReportReached(ReportBuffer& report, const std::string& program, int code) {
   return code ? code : 1;
 }
 
+// "--lang ru|en" before the verb, else the locale, chooses the language of the messages. A missing English
+// table is told, and the messages stay Russian.
+int ChooseLanguage(std::vector<std::string>& args) {
+  std::optional<rzk::Language> language = rzk::SystemLanguage();
+  const bool spaced = !args.empty() && args[0] == "--lang";
+  if (spaced || (!args.empty() && args[0].rfind("--lang=", 0) == 0)) {
+    const std::string name = spaced ? (args.size() > 1 ? args[1] : "") : args[0].substr(7);
+    language = rzk::LanguageNamed(name);
+    if (!language) {
+      std::cerr << "rzk-cli: --lang takes ru or en, not '" << name << "'\n";
+      return 2;
+    }
+    args.erase(args.begin(), args.begin() + (spaced && args.size() > 1 ? 2 : 1));
+  }
+  try {
+    rzk::UseLanguage(*language);
+  } catch (const std::exception& e) {
+    std::cerr << "rzk-cli: " << e.what() << "\n";
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +168,7 @@ int main(int argc, char** argv) {
   rzk::InstallInterruption("rzk-cli");
   rzk::InitDecimalSeparatorFromLocale();
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (const int code = ChooseLanguage(args)) return code;
   // A reader that goes away (| head) gives a failed write instead of SIGPIPE, so the verb still writes its
   // files; the failure is told at the end.
   std::signal(SIGPIPE, SIG_IGN);

@@ -10,6 +10,7 @@
 #include "base/DataLocation.h"
 #include "base/Error.h"
 #include "base/FileIO.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "base/SystemError.h"
 #include "form/BusyWaitRate.h"
@@ -102,42 +103,42 @@ std::string Rounded(double value, int decimals) {
 
 DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, const DemoOptions& options,
                                const DemoProgress& progress) {
-  if (options.out_dir.empty()) throw Error("Не задана папка для результатов демонстрации");
+  if (options.out_dir.empty()) throw Error(Tr("Не задана папка для результатов демонстрации"));
 
-  Say(progress, "Профиль станка: " + options.profile_path);
+  Say(progress, Tr("Профиль станка: %1", {options.profile_path}));
   LoadProfileOfAnyMachine(form, options.profile_path);
 
   DemoProject made;
   made.picture = options.picture ? *options.picture : MakeDemoPicture();
-  if (made.picture.Empty()) throw Error("Картинка демонстрации пуста");
+  if (made.picture.Empty()) throw Error(Tr("Картинка демонстрации пуста"));
   made.picture_colours = CountColours(made.picture);
   // Each pixel to its nearest tile by CIEDE2000, without dithering: the demonstration lays colour for colour.
   std::optional<TileReduction> reduction = ReduceToTiles(made.picture, form.portals.PortalColors.Get(), {});
-  if (!reduction) throw Error("Сведение картинки к цветам плиток прервано");
+  if (!reduction) throw Error(Tr("Сведение картинки к цветам плиток прервано"));
   made.reduced = std::move(reduction->picture);
   // The folder is made only now, so that a profile that does not load leaves nothing behind.
   std::error_code error;
   std::filesystem::create_directories(options.out_dir, error);
-  if (error) throw Error("Не удаётся создать папку \"" + options.out_dir + "\": " + SystemErrorText(error.value()));
+  if (error) throw Error(Tr("Не удаётся создать папку \"%1\": %2", {options.out_dir, SystemErrorText(error.value())}));
   const std::string& named_dir = NamedDir(options);
   const std::string reduced_path = InFolder(named_dir, kDemoReducedFile);
   WriteBmpFile(InFolder(options.out_dir, kDemoPictureFile), made.picture);
   WriteBmpFile(InFolder(options.out_dir, kDemoReducedFile), made.reduced);
-  Say(progress, "Картинка " + IntToStr(made.picture.Width()) + " x " + IntToStr(made.picture.Height()) + ", цветов " +
-                    IntToStr(static_cast<long long>(made.picture_colours)) +
-                    ", сведена к цветам плиток: " + reduced_path);
+  Say(progress, Tr("Картинка %1 x %2, цветов %3, сведена к цветам плиток: %4",
+                   {IntToStr(made.picture.Width()), IntToStr(made.picture.Height()),
+                    IntToStr(static_cast<long long>(made.picture_colours)), reduced_path}));
 
   // Colours tab and palette preparation.
   form.colours.OpenPicture(made.reduced, reduced_path);
   form.colours.ExtractPalette();
   form.palette.TakePaletteFromColours();
   if (form.palette.MosaicPalette().empty())
-    throw Error("В картинке, сведённой к цветам плиток, меньше двух цветов: мозаику из неё не составить");
+    throw Error(Tr("В картинке, сведённой к цветам плиток, меньше двух цветов: мозаику из неё не составить"));
   made.reduced_colours = form.palette.MosaicPalette().size();
   AssignPortalsByOwnColour(form.palette, form.portals);
   for (const PaletteAssignment& row : form.palette.Assignments())
-    Say(progress, "Цвет " + ColourText(row.colour) + " -> портал " + row.portal +
-                      (row.label.empty() ? std::string() : " (" + row.label + ")"));
+    Say(progress, row.label.empty() ? Tr("Цвет %1 -> портал %2", {ColourText(row.colour), row.portal})
+                                    : Tr("Цвет %1 -> портал %2 (%3)", {ColourText(row.colour), row.portal, row.label}));
 
   // Digitisation.
   DigitisationTab& tab = digitisation;
@@ -162,21 +163,21 @@ DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, c
   ProjectTab& project = form.project;
   OpenProjectOfAnyMachine(project, project_file);
   made.matrix_count = project.MatrixList.Count();
-  if (made.matrix_count < 1) throw Error("В проекте нет ни одной матрицы");
+  if (made.matrix_count < 1) throw Error(Tr("В проекте нет ни одной матрицы"));
   project.MatrixList.SetItemIndex(0);
   project.ChooseMatrix();
   made.matrix_width = project.MRowStart.Count();
   made.matrix_height = project.MColStart.Count();
-  Say(progress, project.MatrixList.Item(0) + ": " + IntToStr(made.matrix_width) + " рядов по " +
-                    IntToStr(made.matrix_height) + " элементов");
+  Say(progress, Tr("%1: %2 рядов по %3 элементов",
+                   {project.MatrixList.Item(0), IntToStr(made.matrix_width), IntToStr(made.matrix_height)}));
   return made;
 }
 
 DemoRun PlayDemoMatrix(FormModel& form, RunControl& run, const DemoProject& project, const DemoOptions& options,
                        const DemoProgress& progress) {
   SimulatedMachine* sim = form.machine.Simulator();
-  if (!sim) throw Error("Демонстрация идёт только на имитаторе станка (порт sim)");
-  if (run.RunActive()) throw Error("Работа уже идёт: демонстрацию не начать");
+  if (!sim) throw Error(Tr("Демонстрация идёт только на имитаторе станка (порт sim)"));
+  if (run.RunActive()) throw Error(Tr("Работа уже идёт: демонстрацию не начать"));
   RequireTravelHeightAboveAll(form);
 
   DemoRun played;
@@ -195,7 +196,7 @@ DemoRun PlayDemoMatrix(FormModel& form, RunControl& run, const DemoProject& proj
     const TextFieldScope pace(form.Settings.TimeSleep, options.run_time_sleep);
     sim->ClearRecord();
     start = sim->Position();
-    Say(progress, "Раскладка на имитаторе станка, TimeSleep " + options.run_time_sleep);
+    Say(progress, Tr("Раскладка на имитаторе станка, TimeSleep %1", {options.run_time_sleep}));
     run.ChooseLaying();
     outcome = RunToEnd(run, form.machine, options.cancel, progress.running);
     end = sim->Position();
@@ -206,9 +207,9 @@ DemoRun PlayDemoMatrix(FormModel& form, RunControl& run, const DemoProject& proj
     case RunOutcome::End::LimitSwitch:
       throw Error(outcome.text);
     case RunOutcome::End::Cancelled:
-      throw Error("Демонстрация прервана");
+      throw Error(Tr("Демонстрация прервана"));
     case RunOutcome::End::Failed:
-      throw Error("Работа прервана: " + outcome.text);
+      throw Error(Tr("Работа прервана: %1", {outcome.text}));
   }
   played.wall_seconds = outcome.wall_seconds;
   const WorkProgress::Figures figures = run.Progress.Read();
@@ -310,9 +311,10 @@ DemoResult RunDemoJob(const DemoOptions& options, const DemoProgress& progress) 
 
 std::string FindDemoProfile() {
   if (const std::optional<std::filesystem::path> found = FindDataFile(kDemoProfileData)) return found->string();
-  throw Error(std::string("Профиль демонстрации ") + kDemoProfileData +
-              " не найден ни в share/rzk рядом с программой, ни в data текущей папки, ни в data выше программы: "
-              "укажите его с --profile FILE.ini");
+  throw Error(
+      Tr("Профиль демонстрации %1 не найден ни в share/rzk рядом с программой, ни в data текущей папки, "
+         "ни в data выше программы: укажите его с --profile FILE.ini",
+         {kDemoProfileData}));
 }
 
 }  // namespace rzk

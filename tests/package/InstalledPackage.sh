@@ -3,6 +3,7 @@
 # unpacked programs from there: they must find their data inside that root, not in the checkout.
 # Usage: InstalledPackage.sh BUILD_DIR
 set -euo pipefail
+export LC_ALL=C.UTF-8
 build=$(realpath "$1")
 work=$(mktemp -d "${TMPDIR:-/tmp}/rzk-package-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -21,7 +22,8 @@ done
 
 root="$work/root"
 dpkg -x "$deb" "$root"
-for file in usr/bin/rzk usr/bin/rzk-cli usr/share/rzk/profiles/demo.ini usr/share/applications/rzk.desktop \
+for file in usr/bin/rzk usr/bin/rzk-cli usr/share/rzk/profiles/demo.ini usr/share/rzk/translations/rzk_en.ts \
+  usr/share/applications/rzk.desktop \
   usr/share/icons/hicolor/scalable/apps/rzk.svg usr/share/icons/hicolor/48x48/apps/rzk.png \
   usr/share/man/man1/rzk-cli.1.gz; do
   [ -s "$root/$file" ] || fail "the package holds no $file"
@@ -36,9 +38,11 @@ version=$("$root/usr/bin/rzk-cli" --version)
 window_version=$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/rzk" --version 2>/dev/null)
 [[ "$window_version" == *[0-9].[0-9]* ]] || fail "rzk --version said: $window_version"
 
-"$root/usr/bin/rzk-cli" demo --out "$work/demo" >"$work/demo.log" 2>&1 || { cat "$work/demo.log"; fail "rzk-cli demo"; }
-grep -qF "$root/usr/share/rzk/profiles/demo.ini" "$work/demo.log" ||
-  { cat "$work/demo.log"; fail "the demo did not take the unpacked root's profile"; }
+# In English, whose texts also come from the root's data folder.
+"$root/usr/bin/rzk-cli" --lang en demo --out "$work/demo" >"$work/demo.log" 2>&1 ||
+  { cat "$work/demo.log"; fail "rzk-cli demo"; }
+grep -qxF "Machine profile: $root/usr/share/rzk/profiles/demo.ini" "$work/demo.log" ||
+  { cat "$work/demo.log"; fail "the demo did not take the unpacked root's profile and English texts"; }
 for file in demo.rzk picture.bmp reduced.bmp laid.bmp summary.txt; do
   [ -s "$work/demo/$file" ] || fail "the demo wrote no $file"
 done

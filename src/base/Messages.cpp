@@ -1,0 +1,94 @@
+#include "base/Messages.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <pugixml.hpp>
+
+#include "base/DataLocation.h"
+#include "base/Error.h"
+#include "base/FileIO.h"
+
+namespace rzk {
+namespace {
+
+// Read by every thread that prints, replaced only at start (and by tests), so it is swapped whole.
+std::atomic<std::shared_ptr<const MessageTable>> g_messages;
+
+std::string_view Before(std::string_view text, char stop) { return text.substr(0, text.find(stop)); }
+
+}  // namespace
+
+std::optional<Language> LanguageNamed(std::string_view name) {
+  if (name == "ru") return Language::kRussian;
+  if (name == "en") return Language::kEnglish;
+  return std::nullopt;
+}
+
+Language LanguageOfLocale(std::string_view locale) {
+  // "en", "en_US", "en_GB.UTF-8", "en@euro": the language is what comes before the territory.
+  const std::string_view language = Before(Before(Before(locale, '_'), '.'), '@');
+  return language == "en" ? Language::kEnglish : Language::kRussian;
+}
+
+Language SystemLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return LanguageOfLocale(value);
+  }
+  return Language::kRussian;
+}
+
+MessageTable MessageTable::FromLinguist(std::string_view xml) {
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
+  const pugi::xml_node root = document.child("TS");
+  if (!parsed || !root) throw Error("Файл переводов повреждён: это не файл Qt Linguist (.ts)");
+  MessageTable table;
+  for (const pugi::xml_node context : root.children("context"))
+    for (const pugi::xml_node message : context.children("message")) {
+      const pugi::xml_node translation = message.child("translation");
+      const std::string_view type = translation.attribute("type").value();
+      const std::string text = translation.text().get();
+      if (type.empty() && !text.empty()) table.texts_.emplace(message.child_value("source"), text);
+    }
+  return table;
+}
+
+const std::string* MessageTable::Find(std::string_view source) const {
+  const auto found = texts_.find(source);
+  return found == texts_.end() ? nullptr : &found->second;
+}
+
+std::shared_ptr<const MessageTable> EnglishMessages() {
+  const std::optional<std::filesystem::path> file = FindDataFile("translations/rzk_en.ts");
+  if (!file) throw Error("Файл переводов translations/rzk_en.ts не найден в папке данных программы");
+  return std::make_shared<const MessageTable>(
+      MessageTable::FromLinguist(ReadWholeFile(file->string(), FileKind::kOther)));
+}
+
+void UseMessages(std::shared_ptr<const MessageTable> table) { g_messages.store(std::move(table)); }
+
+void UseLanguage(Language language) { UseMessages(language == Language::kEnglish ? EnglishMessages() : nullptr); }
+
+Language CurrentLanguage() { return g_messages.load() ? Language::kEnglish : Language::kRussian; }
+
+std::string Tr(const char* russian, std::initializer_list<std::string_view> args) {
+  const std::shared_ptr<const MessageTable> table = g_messages.load();
+  const std::string* english = table ? table->Find(russian) : nullptr;
+  const std::string_view text = english ? std::string_view(*english) : std::string_view(russian);
+  if (args.size() == 0) return std::string(text);
+  std::string filled;
+  filled.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : args.size();
+    if (text[i] == '%' && n < args.size()) {
+      filled += args.begin()[n];
+      ++i;
+    } else {
+      filled += text[i];
+    }
+  }
+  return filled;
+}
+
+}  // namespace rzk
