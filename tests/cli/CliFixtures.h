@@ -1,6 +1,9 @@
 #pragma once
-// Helpers the rzk-cli tests share: a few colours and the program's output split into lines; pictures and the
-// demo profile come from tests/support. None of them keeps state.
+// Helpers the rzk-cli tests share: a few colours, the program's output split into lines, the locale it runs under;
+// pictures and the demo profile come from tests/support. None of them keeps state.
+#include <stdlib.h>
+
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,5 +27,25 @@ std::set<std::string> Names(const std::string& folder);
 // `text` with every '.' made ','. Decimals are written with the separator of the program's locale; the tests
 // expect a comma whichever it is.
 std::string WithComma(std::string text);
+
+// The programs started meanwhile run under LC_ALL=`name`; the old value comes back after.
+class LocaleScope {
+ public:
+  explicit LocaleScope(const std::string& name) {
+    if (const char* value = std::getenv("LC_ALL")) saved_ = value;
+    ::setenv("LC_ALL", name.c_str(), 1);
+  }
+  ~LocaleScope() {
+    if (saved_)
+      ::setenv("LC_ALL", saved_->c_str(), 1);
+    else
+      ::unsetenv("LC_ALL");
+  }
+  LocaleScope(const LocaleScope&) = delete;
+  LocaleScope& operator=(const LocaleScope&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
 
 }  // namespace rzk::testing

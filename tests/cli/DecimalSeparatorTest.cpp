@@ -28,24 +28,6 @@ bool LocaleInstalled(const std::string& name) {
   return true;
 }
 
-// The programs started meanwhile run under LC_ALL=`name`.
-class LocaleScope {
- public:
-  explicit LocaleScope(const std::string& name) {
-    if (const char* value = std::getenv("LC_ALL")) saved_ = value;
-    ::setenv("LC_ALL", name.c_str(), 1);
-  }
-  ~LocaleScope() {
-    if (saved_)
-      ::setenv("LC_ALL", saved_->c_str(), 1);
-    else
-      ::unsetenv("LC_ALL");
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
-
 #define REQUIRE_LOCALE(name) \
   if (!LocaleInstalled(name)) GTEST_SKIP() << name << " is not installed (scripts/setup.sh generates it)"
 

@@ -15,24 +15,6 @@
 namespace rzk::testing {
 namespace {
 
-// The programs started meanwhile run under LC_ALL=`locale`; the old value comes back after.
-class LocaleScope {
- public:
-  explicit LocaleScope(const char* locale) {
-    if (const char* value = std::getenv("LC_ALL")) saved_ = value;
-    ::setenv("LC_ALL", locale, 1);
-  }
-  ~LocaleScope() {
-    if (saved_)
-      ::setenv("LC_ALL", saved_->c_str(), 1);
-    else
-      ::unsetenv("LC_ALL");
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
-
 // A demo folder that is a file: refused at once, in the language asked for.
 std::string RefusalOfAFileAsDemoFolder(const TempDir& dir, const std::vector<std::string>& before_verb) {
   const std::string file = dir.Write("plain.txt", "x");
