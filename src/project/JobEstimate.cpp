@@ -121,6 +121,26 @@ class Walk {
   }
   // A wait that closes no step: the first pass of an element, after the climb of the element before.
   void Idle() { clock_.Idle(); }
+  // One pass's step toward the portal: X and Y each by a step when more than one away, or else Z.
+  void StepToward(double x, double y, double z) {
+    std::array<bool, 3> axes{};
+    std::array<long long, 3> left{};
+    const std::array<double, 3> target{x, y, z};
+    for (std::size_t i = 0; i < 2; ++i) {
+      const long long n = StepsToward(target[i] - at_[i], job_.step_mm[i]);
+      axes[i] = n > 0;
+      left[i] = n - 1;
+    }
+    if (!axes[0] && !axes[1]) {
+      const long long n = StepsToward(target[2] - at_[2], job_.step_mm[2]);
+      axes[2] = n > 0;
+      left[2] = n - 1;
+    }
+    if (!axes[0] && !axes[1] && !axes[2]) return;
+    clock_.Steps(axes, left, 1);
+    for (std::size_t i = 0; i < 3; ++i)
+      if (axes[i]) Move(i, target[i], 1);
+  }
 
  private:
   void Move(std::size_t axis, double target, long long steps) {
@@ -142,8 +162,13 @@ JobTime EstimateJobTime(const EstimateJob& job, const PaceSettings& pace, double
   // Each pass waits before it steps. The pass that grips (or releases) waits after the last step down, then
   // climbs, a wait after each step; the grip's pass goes on with the first step toward the element, the
   // release's pass ends there, so the next element begins with a wait after no step.
+  bool first = true;
   for (const EstimateElement& e : job.elements) {
     walk.Idle();
+    // Burning begins every element after the first with one pass toward its portal, then turns to the
+    // element.
+    if (job.burn && !first) walk.StepToward(e.portal_x, e.portal_y, e.portal_z);
+    first = false;
     if (!job.burn) {
       walk.XYTo(e.portal_x, e.portal_y);
       walk.ZTo(e.portal_z);
@@ -154,6 +179,7 @@ JobTime EstimateJobTime(const EstimateJob& job, const PaceSettings& pace, double
     walk.ZTo(job.flat_level);
     clock.ElementEnded();
   }
+  walk.Idle();  // the pass that finds no element left ends the run
   return clock.Time();
 }
 

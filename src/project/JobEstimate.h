@@ -6,10 +6,10 @@
 // Y to the portal, down in Z to the portal, grips, climbs to the travel height, goes in X and Y to the
 // element, down to the release height, releases and climbs; burning leaves the portal out and goes down to
 // the portal's depth. Every pass waits once and every climb step once. X and Y step together, one step per
-// pass each, while both are more than a step away. Burning is taken as laying without the portal (its passes
-// differ from the cycle's by a few per element). The waits are then timed as the pace asks: cycles at
-// `cycles_wait_us` each, PulseUs at PulseUs, a ramp by its planned gaps. Long stretches at constant speed are
-// taken in one go, so a 100 x 100 matrix is estimated in well under a second.
+// pass each, while both are more than a step away. Burning leaves the portal out but for one pass toward it
+// at the start of every element after the first, as the burning cycle makes it. The waits are then timed as the pace
+// asks: cycles at `cycles_wait_us` each, PulseUs at PulseUs, a ramp by its planned gaps. Long stretches at constant
+// speed are taken in one go, so a 100 x 100 matrix is estimated in well under a second.
 //
 // Thread-safe: pure.
 #include <array>

@@ -132,9 +132,11 @@ TEST(PacedRunTest, TheEstimateBeforeTheRunIsItsSimulatedTime) {
     double cycles_wait_us;
     std::string pulse_us;
     bool ramp;
+    bool burn;
   };
-  for (const Case& c : {Case{"cycles", 50, "", false}, Case{"PulseUs", 0, "300", false}, Case{"ramp", 0, "", true},
-                        Case{"ramp and PulseUs", 0, "3000", true}}) {
+  for (const Case& c : {Case{"cycles", 50, "", false, false}, Case{"PulseUs", 0, "300", false, false},
+                        Case{"ramp", 0, "", true, false}, Case{"ramp and PulseUs", 0, "3000", true, false},
+                        Case{"burning, PulseUs", 0, "300", false, true}, Case{"burning, ramp", 0, "", true, true}}) {
     SCOPED_TRACE(c.name);
     BenchSetup setup = Job();
     // Portals apart and far from the elements, so the moves reach their cruise.
@@ -143,14 +145,17 @@ TEST(PacedRunTest, TheEstimateBeforeTheRunIsItsSimulatedTime) {
     rig.motion.Pacer.SetCyclesWaitUs(c.cycles_wait_us);
     rig.settings.PulseUs.Set(c.pulse_us);
     if (c.ramp) rig.SetRamp("10", "100", "500");
+    if (c.burn) rig.run.ChooseBurning();
     rig.Sim().StartOutputLog();
     const MachinePosition& p = rig.motion.Position;
-    const JobTime estimate = EstimateJobTime(
-        EstimateJobOf(rig.tab, rig.portals, rig.settings, {p.PosX.load(), p.PosY.load(), p.PosZ.load()}),
-        ReadPaceSettings(rig.settings), c.cycles_wait_us);
+    EstimateJob job = EstimateJobOf(rig.tab, rig.portals, rig.settings, {p.PosX.load(), p.PosY.load(), p.PosZ.load()});
+    job.burn = c.burn;
+    const JobTime estimate = EstimateJobTime(job, ReadPaceSettings(rig.settings), c.cycles_wait_us);
     rig.LayAndWait();
     const std::vector<std::uint32_t> log = rig.Sim().OutputLog();
     const auto waits = static_cast<std::uint64_t>(std::count(log.begin(), log.end(), SimulatedMachine::kLogWait));
+    // A move whose length is a whole number of steps may take one step more on the machine, as the position
+    // adds up its steps in floating point: a few waits in a thousand.
     EXPECT_NEAR(static_cast<double>(estimate.waits), static_cast<double>(waits), 0.002 * static_cast<double>(waits));
     EXPECT_NEAR(estimate.seconds, rig.Sim().ClockSeconds(), 0.01 * rig.Sim().ClockSeconds());
   }
