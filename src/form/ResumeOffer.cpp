@@ -16,7 +16,12 @@ void ResumeOffer::Withdraw() {
 void ResumeOffer::Check() {
   const std::string path = tab_.ProjectPath();
   const std::shared_ptr<const LoadedProject> project = tab_.Project();
-  if (path.empty() || !project || run_.RunActive()) return;
+  if (path.empty() || !project) return;
+  // The run going on is the one to finish; once it stops, the next look offers what it left.
+  if (run_.RunActive()) {
+    Withdraw();
+    return;
+  }
   try {
     const JournalLocation where = JournalLocationFor(path);
     const JournalReading reading = ReadJournalFile(where.path);

@@ -1,7 +1,7 @@
 #pragma once
-// The offer to go on with an unfinished run, on the tab "Работа с проектом Мозаика". When a project is opened
-// or a matrix chosen, the offer reads the project's run journal (project/RunJournal.h) and gives run control
-// that journal for the runs to come. When the journal shows an unfinished run it offers "Продолжить с
+// The offer to go on with an unfinished run, on the tab "Работа с проектом Мозаика". When a project is opened,
+// a matrix chosen or a run started or ended, the offer reads the project's run journal (project/RunJournal.h) and gives
+// run control that journal for the runs to come. When the journal shows an unfinished run it offers "Продолжить с
 // элемента N (ряд R, колонка C)", with the matrix, the kind of work, the portals of that run and the tiles
 // already down. An element in doubt (taken, not confirmed down) is shown apart, and the operator says whether
 // it is laid again or counts as down; the offer is not taken before he has.
@@ -37,8 +37,9 @@ class ResumeOffer {
   BoolField CountAsDown{false};  // "Считать положенной"
   TextField Notice;
 
-  // Looks at the journal of the open project: nothing while a run is active or before a project is open.
-  // Never throws: what goes wrong is said in Notice, and the offer is withdrawn.
+  // Looks at the journal of the open project: nothing before a project is open; while a run is active the
+  // offer is withdrawn (the window looks again when the run ends). Never throws: what goes wrong is said in Notice, and
+  // the offer is withdrawn.
   void Check();
   // Sets the tab as the run was started and starts it from the next element that is not down. Throws Error,
   // with nothing changed, when an element is in doubt and neither answer is chosen, or when the start does.

@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "../form/WorkRig.h"
 #include "app/panels/ResumePanel.h"
 #include "form/FormModel.h"
 #include "project/ProjectFileWriter.h"
@@ -85,6 +87,35 @@ TEST(ResumePanelTest, StaysHiddenWithoutAnUnfinishedRun) {
   EXPECT_FALSE(f.Child<QGroupBox>("ResumeGroup")->isVisible());
   // The project's journal is taken up for the runs to come.
   EXPECT_NE(f.form.run.Journal(), nullptr);
+}
+
+// Stopped short in this session, a run is offered again as soon as it has ended; a run going on hides the offer.
+TEST(ResumePanelTest, OffersARunAgainAsSoonAsItStopsShort) {
+  testing::WorkBench bench;
+  const std::string journal = bench.ProjectPath() + ".journal";
+  ResumePanel panel{bench.form.resume, bench.tab};
+  panel.show();
+  auto* group = panel.findChild<QGroupBox*>("ResumeGroup");
+  ASSERT_NE(group, nullptr);
+  RunControl& run = bench.form.run;
+  ASSERT_NE(run.Journal(), nullptr);  // taken up for the open project when the panel first looked
+
+  bench.settings.TimeSleep.Set("200000");
+  run.StartRun();
+  ASSERT_TRUE(WaitFor([&] { return run.Progress.Read().done >= 1; }));
+  run.StopRun();
+  ASSERT_TRUE(WaitFor([&] { return !run.RunActive(); }));
+  ASSERT_TRUE(WaitFor([&] { return group->isVisible(); }));
+  const int done = static_cast<int>(run.Progress.Marks().size());
+  EXPECT_EQ(panel.AcceptButton()->text().toStdString(), ResumeCaption(done, 3));
+
+  // "Старт" of the run panel goes on by itself: the offer goes while the run is active.
+  run.StartRun();
+  EXPECT_TRUE(WaitFor([&] { return !group->isVisible(); }));
+  run.StopRun();
+  ASSERT_TRUE(WaitFor([&] { return !run.RunActive(); }));
+  EXPECT_TRUE(WaitFor([&] { return group->isVisible(); }));
+  std::filesystem::remove(journal);
 }
 
 }  // namespace

@@ -77,6 +77,8 @@ ResumePanel::ResumePanel(ResumeOffer& offer, ProjectTab& tab, QWidget* parent) :
   layout->addStretch();
 
   OnModelChange(this, tab.MatrixList, [this] { offer_.Check(); });
+  // A run that stops short is offered again at once, without choosing the matrix anew.
+  OnModelChange(this, tab.Work.RunActive, [this] { offer_.Check(); });
 }
 
 }  // namespace rzk::app

@@ -5,7 +5,7 @@
 // whenever it has something to say.
 //
 // The panel asks the offer to look at the journal whenever the project's matrix list changes (a project
-// opened, a matrix chosen).
+// opened, a matrix chosen) and whenever a run starts or ends.
 //
 // UI thread only.
 #include <QString>
