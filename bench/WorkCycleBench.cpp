@@ -120,21 +120,27 @@ void BM_MatrixWorkPass(benchmark::State& state) {
 BENCHMARK(BM_MatrixWorkPass);
 
 // A whole 20 x 20 matrix laid through "Старт" on the work thread, from the first pass to "Работа закончена".
-// Argument 0: without (0) or with (1) the run journal, which writes and flushes to the disk two records per
-// tile; argument 1: the step size in hundredths of a mm (fewer passes per tile make the journal's share
-// larger).
+// Argument 0: without (0) or with (1) the run journal, which writes three records per tile and flushes them
+// to the disk once, in the background; argument 1: the step size in hundredths of a mm (fewer passes per tile
+// make the journal's share larger). `journal_wait_ms`: how long the work thread waited for the disk per run,
+// the part of the journal's cost that the machine's load does not blur.
 void BM_Lay20x20(benchmark::State& state) {
   SetDecimalSeparator('.');
   const bool journalled = state.range(0) != 0;
   const std::string step = "0." + std::string(state.range(1) < 10 ? "0" : "") + std::to_string(state.range(1));
   std::uint64_t passes = 0;
+  double waited_ms = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto job = std::make_unique<Job>(20, 20);
     for (TextField* size : {&job->settings.Xd, &job->settings.Yd, &job->settings.Zd}) size->Set(step);
     RunControl& run = job->form.run;
     const std::string journal = job->path + ".journal";
-    if (journalled) run.SetJournal(std::make_shared<JournalWriter>(journal), BindingOfFile(job->path));
+    std::shared_ptr<JournalWriter> writer;
+    if (journalled) {
+      writer = std::make_shared<JournalWriter>(journal);
+      run.SetJournal(writer, BindingOfFile(job->path));
+    }
     state.ResumeTiming();
     run.StartRun();
     while (run.CurrentPhase() != RunControl::Phase::Idle) std::this_thread::sleep_for(std::chrono::microseconds(100));
@@ -142,12 +148,14 @@ void BM_Lay20x20(benchmark::State& state) {
     if (run.Progress.Read().done != 400) state.SkipWithError("the matrix was not laid to its end");
     if (journalled && !ReadJournalFile(journal).finished) state.SkipWithError("the journal did not close the run");
     passes += run.Progress.Read().passes;
+    if (writer) waited_ms += std::chrono::duration<double, std::milli>(writer->Waited()).count();
     job->machine.THWork.WaitFor();
     std::error_code ignored;
     std::filesystem::remove(journal, ignored);
     state.ResumeTiming();
   }
   state.counters["passes"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kAvgIterations);
+  state.counters["journal_wait_ms"] = benchmark::Counter(waited_ms, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Lay20x20)
     ->ArgsProduct({{0, 1}, {10, 50}})

@@ -65,7 +65,9 @@ std::string UnconfirmedText(const LoadedProject& project, const ResumePoint& poi
   if (!point.unconfirmed) return "";
   const int k = *point.unconfirmed;
   return "Элемент " + IntToStr(k + 1) + " (" + PlaceText(k, point.settings.row_length) + "), портал " +
-         IntToStr(PortalOfElement(project, point, k)) + ": плитка взята, но не подтверждено, что она положена";
+         IntToStr(PortalOfElement(project, point, k)) +
+         (point.unconfirmed_taken ? ": плитка взята, но не подтверждено, что она положена"
+                                  : ": плитка, возможно, взята, но не подтверждено, что она положена");
 }
 
 int ResumeStart(const ResumePoint& point, UnconfirmedAnswer answer) {

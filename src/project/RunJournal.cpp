@@ -206,7 +206,8 @@ ElementStand StandOf(const Record& record) {
   if (down != "0") throw LineError("поле down не 0, 1 или ?");
   if (taken == "1") return ElementStand::Taken;
   if (taken == "0") return ElementStand::PutBack;
-  throw LineError("поле taken не 0 или 1");
+  if (taken == "?") return ElementStand::Fetching;
+  throw LineError("поле taken не 0, 1 или ?");
 }
 
 std::string FolderOf(const std::string& path) {
@@ -321,12 +322,14 @@ std::optional<ResumePoint> UnfinishedRun(const JournalReading& reading, const Pr
     if (element.index < 0 || element.index >= settings.elements)
       throw Error("Журнал работы называет элемент " + IntToStr(element.index) + ", которого нет в матрице");
     if (element.stand == ElementStand::Down) point.down.push_back(element.index);
-    if (element.stand == ElementStand::Taken || element.stand == ElementStand::Unknown) {
+    if (element.stand == ElementStand::Fetching || element.stand == ElementStand::Taken ||
+        element.stand == ElementStand::Unknown) {
       // Only one tile is ever in hand; two in doubt would mean a journal written by something else.
       if (point.unconfirmed)
         throw Error("Журнал работы не читается: под вопросом два элемента, " + IntToStr(*point.unconfirmed) + " и " +
                     IntToStr(element.index));
       point.unconfirmed = element.index;
+      point.unconfirmed_taken = element.stand != ElementStand::Fetching;
     }
     if (element.stand != ElementStand::PutBack) last = std::max(last, element.index);
   }
@@ -378,7 +381,8 @@ JournalLocation JournalLocationFor(const std::string& project_path) {
   return {state + "/" + name + "." + Hex(Fnv1a(where), 16).substr(0, 8) + ".journal", false};
 }
 
-JournalWriter::JournalWriter(const std::string& path) : path_(path) {
+JournalWriter::JournalWriter(const std::string& path, DiskFlush flush)
+    : path_(path), flush_(flush ? std::move(flush) : [](int fd) { return ::fdatasync(fd) == 0; }) {
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd_ < 0) throw Error("Не удалось открыть журнал работы \"" + path + "\": " + SystemErrorText(errno));
   // A torn last line is cut off, or the next record would be glued to it.
@@ -417,7 +421,7 @@ void JournalWriter::FlushInTheBackground() {
     const std::uint64_t target = written_;
     lock.Unlock();
     // One flush covers every record written before it; the work thread goes on appending meanwhile.
-    const bool flushed = ::fdatasync(fd_) == 0;
+    const bool flushed = flush_(fd_);
     const int saved = errno;
     lock.Lock();
     if (flushed) {
@@ -431,9 +435,13 @@ void JournalWriter::FlushInTheBackground() {
 }
 
 void JournalWriter::AwaitDurable() {
+  const auto begin = std::chrono::steady_clock::now();
   MutexLock lock(flush_mutex_);
   const std::uint64_t target = written_;
   lock.Wait(flush_changed_, [&]() REQUIRES(flush_mutex_) { return flushed_ >= target; });
+  waited_ns_.fetch_add(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - begin).count(),
+      std::memory_order_relaxed);
   if (!flush_error_.empty()) throw Error(flush_error_);
 }
 
@@ -458,6 +466,7 @@ void JournalWriter::Append(const std::string& record, Flush flush) {
 void JournalWriter::BeginRun(const ProjectBinding& binding, const RunSettings& settings) {
   MutexLock lock(mutex_);
   matrix_ = settings.matrix;
+  fetching_ = {};
   Append("run size=" + IntToStr(static_cast<long long>(binding.size)) + " hash=" + Hex(binding.hash, 16) +
              " matrix=" + IntToStr(settings.matrix) + " kind=" + (settings.kind == RunKind::Laying ? "lay" : "burn") +
              " portals=" + PortalsText(settings) + " from=" + PlaceText(settings.from) +
@@ -469,31 +478,69 @@ void JournalWriter::BeginRun(const ProjectBinding& binding, const RunSettings& s
 void JournalWriter::Resume(int matrix, int from) {
   MutexLock lock(mutex_);
   matrix_ = matrix;
+  fetching_ = {};
   Append("resume from=" + IntToStr(from), Flush::Now);
 }
 
 void JournalWriter::ElementRecord(int index, int portal, const char* taken, const char* down, Flush flush) {
-  MutexLock lock(mutex_);
   Append("element matrix=" + IntToStr(matrix_) + " index=" + IntToStr(index) + " portal=" + IntToStr(portal) +
              " taken=" + taken + " down=" + down,
          flush);
 }
 
-// A `down` record reaches the disk with the next tile's `taken` record, or with the end of the run: one flush
-// per tile, started when the gripper closes and done, as a rule, before the head is over the place.
-void JournalWriter::Taken(int index, int portal) { ElementRecord(index, portal, "1", "0", Flush::Background); }
-void JournalWriter::PutDown(int index, int portal) { ElementRecord(index, portal, "1", "1", Flush::Later); }
-void JournalWriter::Burnt(int index, int portal) { ElementRecord(index, portal, "1", "1", Flush::Background); }
-void JournalWriter::PutBack(int index, int portal) { ElementRecord(index, portal, "0", "0", Flush::Later); }
-void JournalWriter::InHandUnknown(int index, int portal) { ElementRecord(index, portal, "1", "?", Flush::Now); }
+void JournalWriter::SettleFetching() {
+  if (fetching_.index >= 0 && !fetching_.taken)
+    ElementRecord(fetching_.index, fetching_.portal, "0", "0", Flush::Later);
+  fetching_ = {};
+}
+
+// The one flush per tile starts as the head sets off for it, and carries the previous tile's `down` record:
+// it has the whole trip to the portal and on to the place to reach the disk before the gripper opens.
+void JournalWriter::Fetching(int index, int portal) {
+  MutexLock lock(mutex_);
+  if (fetching_.index == index) return;
+  fetching_ = {index, portal, false};
+  ElementRecord(index, portal, "?", "0", Flush::Background);
+}
+
+void JournalWriter::Taken(int index, int portal) {
+  MutexLock lock(mutex_);
+  if (fetching_.index == index) fetching_.taken = true;
+  ElementRecord(index, portal, "1", "0", Flush::Later);
+}
+
+void JournalWriter::PutDown(int index, int portal) {
+  MutexLock lock(mutex_);
+  fetching_ = {};
+  ElementRecord(index, portal, "1", "1", Flush::Later);
+}
+
+void JournalWriter::Burnt(int index, int portal) {
+  MutexLock lock(mutex_);
+  ElementRecord(index, portal, "1", "1", Flush::Background);
+}
+
+void JournalWriter::PutBack(int index, int portal) {
+  MutexLock lock(mutex_);
+  fetching_ = {};
+  ElementRecord(index, portal, "0", "0", Flush::Later);
+}
+
+void JournalWriter::InHandUnknown(int index, int portal) {
+  MutexLock lock(mutex_);
+  fetching_ = {};
+  ElementRecord(index, portal, "1", "?", Flush::Now);
+}
 
 void JournalWriter::Stopped(int at, const std::string& reason) {
   MutexLock lock(mutex_);
+  SettleFetching();
   Append("stop at=" + IntToStr(at) + " reason=" + reason, Flush::Now);
 }
 
 void JournalWriter::Finished() {
   MutexLock lock(mutex_);
+  SettleFetching();
   Append("end", Flush::Now);
 }
 

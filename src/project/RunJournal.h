@@ -3,31 +3,43 @@
 // down, so that a run cut short by a crash, a power cut or a killed program can go on from the first element
 // that is not down, and not lay a tile twice.
 //
-// The file is text, one record per line, each line closed by a CRC-32 of its own bytes:
-//   RZKJ1 run size=10240 hash=8f3a...e1 matrix=1 kind=lay portals=all from=- to=- elements=400 row=20 time=...
-//   *1a2b3c4d RZKJ1 element matrix=1 index=17 portal=3 taken=1 down=0 time=... *... RZKJ1 element matrix=1 index=17
-//   portal=3 taken=1 down=1 time=... *... RZKJ1 resume from=18 time=... *...      RZKJ1 stop at=18 reason=signal
-//   time=... *...      RZKJ1 end time=... *...
+// The file is text, one record per line, each line closed by a CRC-32 of its own bytes (lines shortened):
+// clang-format off
+//   RZKJ1 run size=10240 hash=8f3a...e1 matrix=1 kind=lay portals=all from=- to=- elements=400 row=20 time=... *1a2b3c4d
+//   RZKJ1 element matrix=1 index=17 portal=3 taken=? down=0 time=... *...
+//   RZKJ1 element matrix=1 index=17 portal=3 taken=1 down=0 time=... *...
+//   RZKJ1 element matrix=1 index=17 portal=3 taken=1 down=1 time=... *...
+//   RZKJ1 resume from=18 time=... *...
+//   RZKJ1 stop at=18 reason=signal time=... *...
+//   RZKJ1 end time=... *...
+// clang-format on
 // A `run` line opens a run and binds it to the project file by its size and a 64-bit FNV-1a hash of its
 // bytes; the records after it, up to the next `run`, belong to that run, and the latest record of an element
-// says where it stands: taken (the gripper closed at its portal), down (released at its place), put back
-// (taken=0), or unknown (down=?, the program was stopped at once with the tile in hand). A run is finished
-// by its `end` line; one without it is unfinished and may be resumed.
+// says where it stands: on its way (taken=?, the head set off to take it), taken (the gripper closed at its
+// portal), down (released at its place), put back or never taken (taken=0), or unknown (down=?, the program
+// was stopped at once with the tile in hand). A run is finished by its `end` line; one without it is
+// unfinished and may be resumed.
 //
 // Durability: each record is one write(2) of a whole line to a file opened for appending, so a killed program
-// leaves every record it wrote. For a power cut, one flush to the disk (fdatasync) per tile, on the writer's
-// own thread: it starts when the gripper closes (the `taken` record, and the previous tile's `down` record
-// with it) and runs while Z climbs and the head travels; the cycle waits for it (AwaitDurable) only before it
-// opens the gripper over the place. After a power cut the journal therefore knows of every tile that may be
-// down: the last one is in doubt at worst and is asked about, never laid twice. Opening, resuming, stopping
-// and ending a run, and a tile in hand left unknown, are flushed before the call returns. A power
-// cut may leave a torn last line: reading ignores it and says so; the next writer cuts it off before it
-// appends. A damaged line before the last one makes the journal unreadable: nothing is guessed.
+// leaves every record it wrote. For a power cut, one
+// flush to the disk (fdatasync) per tile, on the writer's own thread: it starts as the head sets off to take a tile
+// (the `fetching` record, taken=?, and the previous tile's `down` record with it) and runs while the head travels to
+// the portal, grips, climbs and travels to the place; the cycle waits for it (AwaitDurable) only before it opens the
+// gripper over the place, and by then it is, as a rule, long done. After a power cut the journal therefore knows of
+// every tile that may be down: the last one is in doubt at worst and is asked about, never laid twice. The `taken`
+// record (the gripper closed) is written with the next record, so that no write meets the flush in flight. Opening,
+// resuming, stopping and ending a run, and a tile in hand left unknown, are flushed before the call returns; an orderly
+// stop or end first records a tile set off for but never gripped as not taken, so that nothing is asked about it. A
+// power cut may leave a torn last line: reading ignores it and says so; the next writer cuts it off before it appends.
+// A damaged line before the last one makes the journal unreadable: nothing is guessed.
 //
 // Thread-safety: JournalWriter may be called from any thread (the work thread writes elements, the thread
 // that owns the run writes the rest); the free functions are pure or touch only the files they name.
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,7 +88,9 @@ int ElementAt(const MatrixPlace& place, int row_length);
 // The place of element `index`: row index / row_length + 1, column index % row_length + 1.
 MatrixPlace PlaceOf(int index, int row_length);
 
-enum class ElementStand { Taken, Down, PutBack, Unknown };
+// Fetching: the head set off to take its tile, which may be in hand by now; Taken: the gripper closed at the
+// portal; PutBack: back in its portal, or never taken.
+enum class ElementStand { Fetching, Taken, Down, PutBack, Unknown };
 
 // What a journal says about its last run.
 struct JournalReading {
@@ -110,6 +124,7 @@ struct ResumePoint {
   RunSettings settings;
   std::vector<int> down;           // elements already down, ascending
   std::optional<int> unconfirmed;  // taken (or in hand when the program was stopped) and not confirmed down
+  bool unconfirmed_taken = true;   // false when the journal knows only that the head set off to take it
   // The element to go on with when the unconfirmed one, if any, counts as down: the first one after every
   // element the run has touched that the run would work (its portal is selected, when only selected portals
   // are worked) and that lies before the stop position. `settings.elements` when nothing is left.
@@ -139,8 +154,11 @@ JournalLocation JournalLocationFor(const std::string& project_path);
 // Appends records to one journal file.
 class JournalWriter {
  public:
+  // Puts what was written to `fd` on the disk; false, with errno set, when it could not.
+  using DiskFlush = std::function<bool(int fd)>;
   // Opens (creating) `path` for appending; a torn last line is cut off first. Throws Error naming the path.
-  explicit JournalWriter(const std::string& path);
+  // `flush` stands in for fdatasync (a test that watches what is on the disk when).
+  explicit JournalWriter(const std::string& path, DiskFlush flush = {});
   ~JournalWriter();
   JournalWriter(const JournalWriter&) = delete;
   JournalWriter& operator=(const JournalWriter&) = delete;
@@ -151,8 +169,10 @@ class JournalWriter {
   void BeginRun(const ProjectBinding& binding, const RunSettings& settings);
   // A resumed run of matrix `matrix` goes on from element `from`.
   void Resume(int matrix, int from);
-  // The gripper closed at element `index`'s portal; its flush to the disk starts now (AwaitDurable waits for
-  // it).
+  // The head sets off to take the tile of element `index`; its flush to the disk starts now (AwaitDurable
+  // waits for it). Called again for the same element, it writes nothing.
+  void Fetching(int index, int portal);
+  // The gripper closed at element `index`'s portal; it reaches the disk with the next flush.
   void Taken(int index, int portal);
   // The tile of element `index` is down; it reaches the disk with the next flush.
   void PutDown(int index, int portal);
@@ -167,19 +187,31 @@ class JournalWriter {
   void Finished();
   // Returns once every record written so far is on the disk. Throws Error when a flush failed.
   void AwaitDurable();
+  // How long the callers of AwaitDurable (and of the records flushed before returning) have waited, in all.
+  std::chrono::nanoseconds Waited() const { return std::chrono::nanoseconds(waited_ns_.load()); }
 
  private:
-  // Later: with the next flush; Background: the writer's thread starts one now; Now: done before the call returns.
+  // Later: with the next flush; Background: the writer's thread starts one now; Now: done before the call
+  // returns.
   enum class Flush { Later, Background, Now };
   void Append(const std::string& record, Flush flush) REQUIRES(mutex_);
-  void ElementRecord(int index, int portal, const char* taken, const char* down, Flush flush);
+  void ElementRecord(int index, int portal, const char* taken, const char* down, Flush flush) REQUIRES(mutex_);
+  // An element set off for and never gripped is recorded as not taken (before an orderly stop or end).
+  void SettleFetching() REQUIRES(mutex_);
   void FlushInTheBackground();
 
   std::string path_;
+  DiskFlush flush_;
   int fd_ = -1;
   Mutex mutex_;                                    // the order of appends
   int matrix_ GUARDED_BY(mutex_) = 0;              // of the run being written
   std::uint64_t appended_ GUARDED_BY(mutex_) = 0;  // records written, flushed or not
+  struct Fetched {
+    int index = -1;  // the element set off for last in this run, -1 for none since the last tile was dealt with
+    int portal = 0;
+    bool taken = false;
+  };
+  Fetched fetching_ GUARDED_BY(mutex_);
 
   Mutex flush_mutex_;
   std::condition_variable flush_changed_;
@@ -188,6 +220,7 @@ class JournalWriter {
   std::string flush_error_ GUARDED_BY(flush_mutex_);
   bool closing_ GUARDED_BY(flush_mutex_) = false;
   std::thread flusher_;
+  std::atomic<std::int64_t> waited_ns_{0};
 };
 
 }  // namespace rzk

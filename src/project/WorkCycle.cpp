@@ -125,6 +125,10 @@ void WorkCycle::PortalPhase(const WorkElement& element, int index, long double x
   const long double dy = portal.y - position.PosY.load();
   const long double dz = portal.z - position.PosZ.load();
   if (std::fabs(dx) > xd && std::fabs(dy) > yd) SetStatus(kStatusToPortal);
+  // Told before the first step: its flush to the disk runs during the whole trip to the portal and on to the
+  // place (the journal writes it once per element).
+  if (laying)
+    if (JournalWriter* journal = journal_.load()) journal->Fetching(index, element.P);
   if (!StepXYToward(dx, dy, xd, yd)) return;
   SetStatus(kStatusLowerZ);
   if (std::fabs(dz) <= zd) {
@@ -132,7 +136,6 @@ void WorkCycle::PortalPhase(const WorkElement& element, int index, long double x
     machine_.Signals.Control1On();
     progress_.SetGripper(true);
     work_.TilePicked.Set(true);
-    // Told at once, so that its flush to the disk runs while Z climbs and the head travels.
     if (laying)
       if (JournalWriter* journal = journal_.load()) journal->Taken(index, element.P);
     GoToFlatLevel();
@@ -152,8 +155,8 @@ void WorkCycle::PositionPhase(const WorkElement& element, int index, std::option
   const long double dz = target_z - position.PosZ.load();
   if (std::fabs(dz) <= zd) {
     SetStatus(kStatusRelease);
-    // The tile must be taken in the journal before it is put down: then a power cut leaves it in doubt, asked
-    // about, and never laid twice.
+    // The tile must be on its way in the journal, on the disk, before it is put down: then a power cut leaves
+    // it in doubt, asked about, and never laid twice.
     if (JournalWriter* journal = journal_.load()) journal->AwaitDurable();
     machine_.Signals.Control1Off();
     progress_.SetGripper(false);

@@ -117,9 +117,9 @@ class WorkCycle {
   // Returns true when both were within a step (the head is there).
   bool StepXYToward(long double dx, long double dy, long double xd, long double yd);
   void StepZToward(long double dz, long double zd);
-  // `laying`: a tile is taken here, and the journal is told so as soon as the gripper has closed.
-  void PortalPhase(const WorkElement& element, int index, long double xd, long double yd, long double zd,
-                   bool laying);
+  // `laying`: a tile is taken here; the journal is told as the head sets off and again once the gripper has
+  // closed.
+  void PortalPhase(const WorkElement& element, int index, long double xd, long double yd, long double zd, bool laying);
   // TilePicked set: X and Y to the element, then Z to `release_height` (laying) or, with nullopt, down to the
   // depth of the element's portal (burning); there the gripper opens and the element is marked placed.
   void PositionPhase(const WorkElement& element, int index, std::optional<long double> release_height, long double xd,

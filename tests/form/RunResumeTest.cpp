@@ -1,11 +1,16 @@
 // Going on with a run from its journal on the project tab: the tab and run control set as the run was
 // started, a burning run at the depths of its portals, a run paused by a limit switch, and the element in doubt.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "WorkRig.h"
 #include "base/Error.h"
@@ -78,6 +83,44 @@ class ResumeTest : public ::testing::Test {
 
   std::string journal_path_;
 };
+
+// The journal's promise for a power cut: when the gripper opens over a place, the disk already holds a record
+// that the element's tile may be in hand. The disk here is slow (each flush takes a few milliseconds, longer
+// than a tile's trip at full speed), so a release that did not wait for it would be seen.
+TEST_F(ResumeTest, NoTileIsPutDownBeforeTheDiskKnowsItMayBeInHand) {
+  WorkBench bench(TwoDepths());
+  std::atomic<off_t> durable{0};  // bytes of the journal on the disk
+  const auto slow_disk = [&durable](int fd) {
+    struct stat written {};
+    if (::fstat(fd, &written) != 0) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    if (::fdatasync(fd) != 0) return false;
+    durable = written.st_size;  // what was written before the flush began is on the disk now
+    return true;
+  };
+  bench.form.run.SetJournal(std::make_shared<JournalWriter>(journal_path_, slow_disk),
+                            BindingOfFile(bench.ProjectPath()));
+  std::mutex mutex;
+  std::vector<std::string> faults;
+  int put_downs = 0;
+  bench.Sim().SetPutDownListener([&](const PutDown& put) {
+    if (!put.tile_held) return;
+    const int index = put_downs++;  // every element, in order
+    const JournalReading on_disk = ReadJournalText(ReadWholeFile(journal_path_).substr(0, durable.load()));
+    bool in_hand = false;
+    for (const JournalReading::Element& element : on_disk.elements)
+      in_hand = in_hand || (element.index == index &&
+                            (element.stand == ElementStand::Fetching || element.stand == ElementStand::Taken));
+    std::lock_guard lock(mutex);
+    if (!in_hand) faults.push_back("element " + std::to_string(index) + " put down before the disk knew of it");
+  });
+  const RunOutcome outcome = RunToEnd(bench.form.run, bench.machine, nullptr, nullptr);
+  bench.Sim().SetPutDownListener({});
+  ASSERT_EQ(outcome.end, RunOutcome::End::Finished);
+  EXPECT_EQ(put_downs, 6);
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(faults, std::vector<std::string>{});
+}
 
 TEST_F(ResumeTest, ABurningRunGoesOnAtTheDepthOfEachElementsPortal) {
   WorkBench bench(TwoDepths());

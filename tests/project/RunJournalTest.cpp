@@ -181,6 +181,7 @@ TEST(RunJournal, ResumeGoesOnFromTheFirstElementNotDown) {
     std::vector<int> down;
     std::optional<int> unconfirmed;
     int next;
+    bool unconfirmed_taken = true;
   } cases[] = {
       {"nothing down yet", [](RunSettings&) {}, [](JournalWriter&) {}, true, {}, std::nullopt, 0},
       {"nothing down, begun at row 2 column 3",
@@ -203,6 +204,43 @@ TEST(RunJournal, ResumeGoesOnFromTheFirstElementNotDown) {
        {0, 1, 2, 3, 4},
        5,
        6},
+      {"on its way to the portal when the power went: in doubt, maybe not even taken",
+       [](RunSettings&) {},
+       [](JournalWriter& j) {
+         j.Fetching(0, 1);
+         j.Taken(0, 1);
+         j.PutDown(0, 1);
+         j.Fetching(1, 2);
+       },
+       true,
+       {0},
+       1,
+       2,
+       false},
+      {"stopped in order on the way to the portal: never taken, nobody asked",
+       [](RunSettings&) {},
+       [](JournalWriter& j) {
+         j.PutDown(0, 1);
+         j.Fetching(1, 2);
+         j.Fetching(1, 2);  // every pass on the way says so again
+         j.Stopped(1, "stop");
+       },
+       true,
+       {0},
+       std::nullopt,
+       1},
+      {"stopped in order with the tile gripped: in doubt",
+       [](RunSettings&) {},
+       [](JournalWriter& j) {
+         j.PutDown(0, 1);
+         j.Fetching(1, 2);
+         j.Taken(1, 2);
+         j.Stopped(1, "stop");
+       },
+       true,
+       {0},
+       1,
+       2},
       {"stopped at once with a tile in hand",
        [](RunSettings&) {},
        [](JournalWriter& j) {
@@ -288,6 +326,9 @@ TEST(RunJournal, ResumeGoesOnFromTheFirstElementNotDown) {
     EXPECT_EQ(point->unconfirmed, c.unconfirmed);
     EXPECT_EQ(point->next, c.next);
     EXPECT_EQ(point->NextLayingAgain(), c.unconfirmed ? *c.unconfirmed : c.next);
+    if (c.unconfirmed) {
+      EXPECT_EQ(point->unconfirmed_taken, c.unconfirmed_taken);
+    }
   }
 }
 
