@@ -1,5 +1,8 @@
 #include "form/DigitisationTab.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "base/Error.h"
 #include "base/NumberText.h"
 #include "imaging/ImagePalette.h"
@@ -37,7 +40,7 @@ DigitisationTab::DigitisationTab(const MotionSettings& settings, const ColoursTa
 void DigitisationTab::TakeFieldAndPictureSize() {
   MPX.Set(settings_.XSize.Get());
   MPY.Set(settings_.YSize.Get());
-  const auto picture = colours_.ImageFire();
+  const auto picture = PictureForTable();
   if (picture->Empty()) throw Error("Нет изображения на вкладке \"Цвета\"");
   Pxw.Set(IntToStr(picture->Width()));
   Pyh.Set(IntToStr(picture->Height()));
@@ -150,7 +153,7 @@ GenerationInput DigitisationTab::TakeGenerationInput() const {
   input.MDd = MDd.Get();
   input.MatrCol = MatrCol.Get();
   input.picture_file_name = colours_.OpenFireDialogFileName.Get();
-  input.picture = colours_.ImageFire();
+  input.picture = PictureForTable();
   const std::vector<TColor> mosaic_palette = palette_.MosaicPalette();
   if (!mosaic_palette.empty()) {
     for (const PaletteAssignment& row : palette_.Assignments()) input.palette.push_back({row.colour, row.portal});
@@ -162,6 +165,53 @@ GenerationInput DigitisationTab::TakeGenerationInput() const {
                              portals_.sgPortals.Cell(PortalTable::kLabelCol, row)});
   }
   return input;
+}
+
+void DigitisationTab::SetOrientation(PictureOrientation orientation) {
+  const PictureOrientation before = Orientation.Get();
+  Orientation.Set(orientation);
+  if (before.SwapsSides() != orientation.SwapsSides()) {
+    const std::string width = Pxw.Get();
+    Pxw.Set(Pyh.Get());
+    Pyh.Set(width);
+  }
+}
+
+void DigitisationTab::LayPictureUpright() {
+  SetOrientation(UprightOrientation(ParseOriginCorner(settings_.OriginCorner.Get()).value_or(OriginCorner::FrontLeft)));
+}
+
+std::shared_ptr<const Bitmap> DigitisationTab::PictureForTable() const {
+  std::shared_ptr<const Bitmap> picture = colours_.ImageFire();
+  const PictureOrientation orientation = Orientation.Get();
+  if (orientation.IsIdentity()) return picture;
+  return std::make_shared<const Bitmap>(OrientPicture(*picture, orientation));
+}
+
+Bitmap DigitisationTab::TablePreview(int max_side) const {
+  const std::shared_ptr<const Bitmap> picture = colours_.ImageFire();
+  if (picture->Empty()) return Bitmap();
+  // Every step-th pixel first, so that a photo of millions costs the preview no more than its few thousand.
+  const int side = std::max(picture->Width(), picture->Height());
+  const int step = std::max(1, (side + max_side - 1) / std::max(1, max_side));
+  Bitmap sampled((picture->Width() + step - 1) / step, (picture->Height() + step - 1) / step);
+  for (int y = 0; y < sampled.Height(); ++y)
+    for (int x = 0; x < sampled.Width(); ++x) sampled.SetPixel(x, y, picture->Pixel(x * step, y * step));
+  const OriginCorner corner = ParseOriginCorner(settings_.OriginCorner.Get()).value_or(OriginCorner::FrontLeft);
+  return FrontViewOfLaidPicture(OrientPicture(sampled, Orientation.Get()), corner);
+}
+
+std::string DigitisationTab::TablePreviewNotice() const {
+  const std::string text = settings_.OriginCorner.Get();
+  const std::optional<OriginCorner> corner = ParseOriginCorner(text);
+  if (!corner) return UnknownOriginCornerText(text);
+  for (const OriginCornerChoice& choice : OriginCornerChoices())
+    if (choice.corner == *corner) return std::string("Вид на стол спереди, начало координат ") + choice.caption;
+  return {};
+}
+
+std::vector<const Observable*> DigitisationTab::TablePreviewSources() const {
+  return {&Orientation, &colours_.ImageFireRevision, &settings_.OriginCorner};
 }
 
 bool DigitisationTab::PaletteStale() const { return palette_.MosaicPaletteStale(); }

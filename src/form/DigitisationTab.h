@@ -22,6 +22,8 @@
 #include "form/BackgroundTask.h"
 #include "form/ColoursTab.h"
 #include "form/PaletteTab.h"
+#include "form/TableView.h"
+#include "imaging/PictureOrientation.h"
 #include "machine/MotionSettings.h"
 #include "profile/PortalTable.h"
 #include "project/ProjectGeneration.h"
@@ -72,6 +74,10 @@ class DigitisationTab {
   ProgressBar ProgressBar2;  // rows of the block
   // True while a generation runs; the window disables "Генерация проекта" meanwhile.
   BoolField Generating{false};
+  // Which way round the colours tab's picture goes onto the table. "Получить данные для оцифровки" and
+  // generation take the picture turned and mirrored so; the identity, the start, keeps picture and project as
+  // they are. A quarter turn trades Pxw and Pyh, as it trades the picture's sides.
+  Field<PictureOrientation> Orientation;
 
   // "Получить данные для оцифровки": MPX := XSize, MPY := YSize, then Pxw and Pyh := the size of ImageFire's
   // picture. Throws Error "Нет изображения на вкладке \"Цвета\"" after MPX and MPY are set when there is no
@@ -102,6 +108,33 @@ class DigitisationTab {
   // MatPath shows it.
   void ChooseProjectFile(const std::string& path);
   void BitBtn31Click(const std::string& path) { ChooseProjectFile(path); }
+
+  // The orientation buttons: "Повернуть на 90°", "Отразить слева направо", "Отразить сверху вниз", each applied to
+  // the picture as it lies now; "Как на картинке", the orientation under which the table, seen from the front,
+  // shows the picture as it is; "Без поворота", the identity.
+  void TurnPicture() { SetOrientation(Orientation.Get().TurnedClockwise()); }
+  void TurnPictureClick() { TurnPicture(); }
+  void MirrorPictureLeftRight() { SetOrientation(Orientation.Get().MirroredLeftRight()); }
+  void MirrorPictureLeftRightClick() { MirrorPictureLeftRight(); }
+  void MirrorPictureTopBottom() { SetOrientation(Orientation.Get().MirroredTopBottom()); }
+  void MirrorPictureTopBottomClick() { MirrorPictureTopBottom(); }
+  void LayPictureUpright();
+  void UprightPictureClick() { LayPictureUpright(); }
+  void LayPictureAsItIs() { SetOrientation({}); }
+  void PictureAsItIsClick() { LayPictureAsItIs(); }
+  void SetOrientation(PictureOrientation orientation);
+
+  // The colours tab's picture as generation takes it: turned and mirrored by Orientation (the picture itself
+  // under the identity).
+  std::shared_ptr<const Bitmap> PictureForTable() const;
+  // The picture as it will lie on the table seen from its front, a pixel per element, scaled down by whole
+  // elements so that no side exceeds `max_side` pixels; empty without a picture. The corner is the settings'
+  // (the front left when they name none, with TablePreviewNotice saying so).
+  Bitmap TablePreview(int max_side) const;
+  // "Вид на стол спереди, начало координат спереди слева", or what is wrong with the setting.
+  std::string TablePreviewNotice() const;
+  // What the preview is made from: it changes when one of these does.
+  std::vector<const Observable*> TablePreviewSources() const;
 
   // Everything generation reads, as it is now. Any thread; the window calls it on the UI thread.
   GenerationInput TakeGenerationInput() const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -192,6 +193,51 @@ TEST(DigitisationPanelTest, TheMatrixCountShowsItsProgressAndACancelWritesNothin
   f.Click("BitBtn30");
   EXPECT_EQ(f.tab.MatrCol.Get(), "6");
   EXPECT_EQ(f.tab.Memo2.Count(), 3u);
+}
+
+// "Ориентация на столе": the preview shows the picture as it will lie seen from the front, and follows the
+// buttons and the origin corner. The fixture's picture is red then green along X.
+TEST(DigitisationPanelTest, ThePreviewShowsHowThePictureWillLieAndFollowsTheButtons) {
+  DigitisationFixture f;
+  f.panel.show();
+  auto* preview = f.Find<QLabel>("TablePreview");
+  auto* text = f.Find<QLabel>("PictureOrientationText");
+  // The colours of the preview's elements from left to right and top to bottom, one per element square.
+  const auto shown = [&](int across, int down) {
+    const QImage image = preview->pixmap().toImage();
+    std::vector<TColor> colours;
+    for (int y = 0; y < down; ++y)
+      for (int x = 0; x < across; ++x) {
+        const QRgb rgb =
+            image.pixel(image.width() * (2 * x + 1) / (2 * across), image.height() * (2 * y + 1) / (2 * down));
+        colours.push_back(RGBToColor(qRed(rgb), qGreen(rgb), qBlue(rgb)));
+      }
+    return colours;
+  };
+  const auto wait_for = [&](int width, int height, const std::vector<TColor>& colours) {
+    return WaitFor([&] {
+      const QImage image = preview->pixmap().toImage();
+      return !image.isNull() && image.width() * height == image.height() * width && shown(width, height) == colours;
+    });
+  };
+  EXPECT_TRUE(wait_for(2, 1, {R, G}));
+  EXPECT_EQ(text->text(), "без поворота");
+  QTest::mouseClick(f.Find<QPushButton>("TurnPicture"), Qt::LeftButton);
+  // Turned clockwise the red end is on top; the zero at the front left puts the picture's top row at the front.
+  EXPECT_TRUE(wait_for(1, 2, {G, R}));
+  EXPECT_EQ(text->text(), "поворот 90° по часовой");
+  f.settings.OriginCorner.Set("BackLeft");
+  EXPECT_TRUE(wait_for(1, 2, {R, G}));
+  EXPECT_EQ(f.Find<QLabel>("TablePreviewNotice")->text(), "Вид на стол спереди, начало координат сзади слева");
+  QTest::mouseClick(f.Find<QPushButton>("MirrorPictureLeftRight"), Qt::LeftButton);
+  QTest::mouseClick(f.Find<QPushButton>("UprightPicture"), Qt::LeftButton);
+  EXPECT_TRUE(wait_for(2, 1, {R, G}));
+  QTest::mouseClick(f.Find<QPushButton>("MirrorPictureTopBottom"), Qt::LeftButton);
+  QTest::mouseClick(f.Find<QPushButton>("MirrorPictureLeftRight"), Qt::LeftButton);
+  EXPECT_TRUE(wait_for(2, 1, {G, R}));
+  QTest::mouseClick(f.Find<QPushButton>("PictureAsItIs"), Qt::LeftButton);
+  EXPECT_TRUE(wait_for(2, 1, {R, G}));
+  EXPECT_TRUE(f.errors.empty());
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -124,6 +126,7 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
   auto* bar2 = ProgressBarOf(this, "ProgressBar2", tab_.ProgressBar2);
 
   auto* layout = new QGridLayout(this);
+  layout->addWidget(MakeOrientationBox(), 0, 2, 4, 1);
   layout->addWidget(numbers, 0, 0, 4, 1);
   layout->addWidget(get_data, 0, 1);
   layout->addWidget(matrix_size, 1, 1);
@@ -150,6 +153,54 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
 }
 
 DigitisationPanel::~DigitisationPanel() = default;
+
+QWidget* DigitisationPanel::MakeOrientationBox() {
+  auto* box = new QGroupBox("Ориентация на столе", this);
+  box->setObjectName("TableOrientation");
+  auto* preview = new QLabel(box);
+  preview->setObjectName("TablePreview");
+  preview->setFixedSize(kPreviewSide, kPreviewSide);
+  preview->setAlignment(Qt::AlignCenter);
+  preview->setToolTip("Так мозаика ляжет на стол: вид спереди, ближний к оператору край внизу");
+  auto* notice = new QLabel(box);
+  notice->setObjectName("TablePreviewNotice");
+  notice->setWordWrap(true);
+  auto* text = new QLabel(box);
+  text->setObjectName("PictureOrientationText");
+  const auto refresh = [this, preview, notice, text] {
+    const Bitmap view = tab_.TablePreview(kPreviewSide);
+    QImage image(view.Width(), view.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < view.Height(); ++y)
+      for (int x = 0; x < view.Width(); ++x) {
+        const TColor c = view.Pixel(x, y);
+        image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+      }
+    // Whole pixels per element, so that each element shows as one square.
+    const int scale = view.Empty() ? 1 : std::max(1, kPreviewSide / std::max(view.Width(), view.Height()));
+    preview->setPixmap(view.Empty() ? QPixmap()
+                                    : QPixmap::fromImage(image.scaled(view.Width() * scale, view.Height() * scale)));
+    notice->setText(QString::fromStdString(tab_.TablePreviewNotice()));
+    text->setText(QString::fromStdString(tab_.Orientation.Get().Text()));
+  };
+  for (const Observable* source : tab_.TablePreviewSources()) OnModelChange(preview, *source, refresh);
+
+  auto* column = new QVBoxLayout(box);
+  column->addWidget(preview);
+  column->addWidget(notice);
+  column->addWidget(text);
+  const auto add = [&](const char* name, const char* caption, std::function<void()> click) {
+    auto* button = Button(box, name, caption);
+    connect(button, &QPushButton::clicked, this, [this, click] { Run(click); });
+    column->addWidget(button);
+  };
+  add("TurnPicture", "Повернуть на 90°", [this] { tab_.TurnPictureClick(); });
+  add("MirrorPictureLeftRight", "Отразить слева направо", [this] { tab_.MirrorPictureLeftRightClick(); });
+  add("MirrorPictureTopBottom", "Отразить сверху вниз", [this] { tab_.MirrorPictureTopBottomClick(); });
+  add("UprightPicture", "Как на картинке", [this] { tab_.UprightPictureClick(); });
+  add("PictureAsItIs", "Без поворота", [this] { tab_.PictureAsItIsClick(); });
+  column->addStretch(1);
+  return box;
+}
 
 void DigitisationPanel::Run(const std::function<void()>& operation) {
   try {

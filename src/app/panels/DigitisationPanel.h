@@ -7,6 +7,9 @@
 // pressed, the progress bars follow the generation, "Генерация проекта" is off until it has ended, and then
 // the operator reads "Проект сгенерирован и сохранен" or the error.
 //
+// Beside the numbers, "Ориентация на столе" shows the picture as it will lie on the table seen from the front,
+// with the buttons that turn and mirror it before generation.
+//
 // UI thread only, like every widget.
 #include <QString>
 #include <QWidget>
@@ -46,6 +49,9 @@ class DigitisationPanel : public QWidget {
   void Run(const std::function<void()>& operation);
   void BitBtn32Click();
   void GenerationEnded(const PassOutcome& outcome);
+  // The preview of how the picture will lie on the table, with the orientation buttons.
+  QWidget* MakeOrientationBox();
+  static constexpr int kPreviewSide = 160;
 
   DigitisationTab& tab_;
   QPushButton* generate_ = nullptr;
