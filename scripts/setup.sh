@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   qt6-base-dev libgl-dev qt6-translations-l10n
-  libjpeg62-turbo-dev libpugixml-dev liblcms2-dev
+  libjpeg62-turbo-dev libpugixml-dev liblcms2-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick locales
   dpkg-dev help2man librsvg2-bin qt6-tools-dev qt6-l10n-tools

@@ -17,7 +17,9 @@
 #include "cli/Command.h"
 #include "form/FilesOfAnyMachine.h"
 #include "form/FormModel.h"
+#include "form/MosaicPreview.h"
 #include "form/PortalsByOwnColour.h"
+#include "imaging/PngCodec.h"
 #include "profile/PortalTable.h"
 
 namespace rzk::cli {
@@ -81,6 +83,7 @@ int RunGenerate(std::vector<std::string>& args) {
   const std::optional<std::string> seam = TakeOption(args, "--seam");
   const std::optional<std::string> matrix = TakeOption(args, "--matrix");
   const std::optional<std::string> assign = TakeOption(args, "--assign");
+  const std::optional<std::string> preview = TakeOption(args, "--preview");
   const std::string picture_path = TakePositional(args, "IN.bmp");
   ExpectNoMore(args);
   if (!profile_path) throw UsageError("the machine profile (--profile) is missing");
@@ -151,6 +154,14 @@ int RunGenerate(std::vector<std::string>& args) {
   for (const std::string& line : tab.Memo2.Lines()) std::cout << line << "\n";
 
   tab.ChooseProjectFile(*out);
+  // The same picture as "Оцифровка" shows, made before the project is written: input that generation would
+  // refuse is refused here first, and no file is written.
+  std::optional<MosaicPreview> preview_image;
+  if (preview) {
+    const GenerationInput input = tab.TakeGenerationInput();
+    CheckPictureColoursHavePortals(input);
+    preview_image.emplace(PreviewGeneration(input, OriginCornerOrFrontLeft(form.Settings.OriginCorner.Get())));
+  }
   const bool terminal = isatty(STDERR_FILENO);
   int last_shown = -1;
   const int id = tab.ProgressBar1.Position.Subscribe([&] {
@@ -170,13 +181,17 @@ int RunGenerate(std::vector<std::string>& args) {
   tab.ProgressBar1.Position.Unsubscribe(id);
   if (terminal) std::fprintf(stderr, "\r      \r");
   std::cout << DigitisationTab::kGeneratedMessage << ": " << *out << "\n";
+  if (preview_image) {
+    WritePngFile(*preview, preview_image->Image());
+    std::cout << "Предпросмотр мозаики: " << *preview << "\n";
+  }
   return 0;
 }
 
 const CommandRegistration kGenerate{
     {"generate",
      "generate IN.bmp --profile FILE.ini -o OUT.rzk --element X,Y,Z [--seam D] [--field X,Y | --matrix MXc,MYc] "
-     "[--assign RRGGBB=N,...]",
+     "[--assign RRGGBB=N,...] [--preview OUT.png]",
      "makes a project file from a picture: palette, portals by nearest tile colour, layout, matrices", &RunGenerate}};
 
 }  // namespace

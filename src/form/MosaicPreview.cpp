@@ -1,0 +1,151 @@
+#include "form/MosaicPreview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
+
+#include "base/Error.h"
+#include "base/NumberText.h"
+#include "form/WriteText.h"
+
+namespace rzk {
+namespace {
+
+struct Element {
+  double x = 0, y = 0;
+  std::string_view portal;
+  bool outside = false;
+};
+
+double Number(const ProjectDocument& project, ProjectDocument::NodeId node, std::string_view name) {
+  double value = 0;
+  if (node == ProjectDocument::kNoNode || !TryStrToFloat(project.Attribute(node, name), value)) return 0;
+  return value;
+}
+
+void Fill(Bitmap& image, const PixelRect& r, TColor colour) {
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) image.SetPixel(x, y, colour);
+}
+
+// Both diagonals of `r`.
+void CrossOut(Bitmap& image, const PixelRect& r, TColor colour) {
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  const int steps = std::max(w, h);
+  for (int s = 0; s < steps; ++s) {
+    const int dx = steps > 1 ? s * (w - 1) / (steps - 1) : 0;
+    const int dy = steps > 1 ? s * (h - 1) / (steps - 1) : 0;
+    image.SetPixel(r.left + dx, r.top + dy, colour);
+    image.SetPixel(r.right - 1 - dx, r.top + dy, colour);
+  }
+}
+
+}  // namespace
+
+MosaicPreview::MosaicPreview(const ProjectDocument& project, const Bitmap& picture, OriginCorner corner) {
+  const auto root = project.Root();
+  const auto size = project.FindChild(root, "ElemSize");
+  ex_ = Number(project, size, "exsize");
+  ey_ = Number(project, size, "eysize");
+  const double seam = Number(project, size, "dsize");
+  if (ex_ <= 0 || ey_ <= 0) throw Error("В проекте нет размера элемента: предпросмотр мозаики невозможен");
+  const double pitch_x = ex_ + std::max(seam, 0.0), pitch_y = ey_ + std::max(seam, 0.0);
+
+  std::unordered_map<std::string_view, TColor> portal_colours;
+  const auto portals = project.FindChild(root, "PortalsPallete");
+  if (portals != ProjectDocument::kNoNode) {
+    for (auto p = project.FirstChild(portals); p != ProjectDocument::kNoNode; p = project.NextSibling(p)) {
+      portal_colours.emplace(project.Attribute(p, "PN"),
+                             RGBToColor(StrToIntDef(std::string(project.Attribute(p, "PR")), 0),
+                                        StrToIntDef(std::string(project.Attribute(p, "PG")), 0),
+                                        StrToIntDef(std::string(project.Attribute(p, "PB")), 0)));
+    }
+  }
+
+  std::vector<Element> elements;
+  TableArea area{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                 std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
+  const auto pole = project.FindChild(root, "MatrixPole");
+  for (auto m = pole == ProjectDocument::kNoNode ? pole : project.FirstChild(pole); m != ProjectDocument::kNoNode;
+       m = project.NextSibling(m)) {
+    for (auto row = project.FirstChild(m); row != ProjectDocument::kNoNode; row = project.NextSibling(row)) {
+      for (auto e = project.FirstChild(row); e != ProjectDocument::kNoNode; e = project.NextSibling(e)) {
+        Element element{Number(project, e, "X"), Number(project, e, "Y"), project.Attribute(e, "NP"), false};
+        // Element (i, j) stands at (pitch_x i, pitch_y j) and takes picture column i, row j.
+        const double i = std::round(element.x / pitch_x), j = std::round(element.y / pitch_y);
+        element.outside = i < 0 || j < 0 || i >= picture.Width() || j >= picture.Height();
+        area.min_x = std::min(area.min_x, element.x - ex_ / 2);
+        area.max_x = std::max(area.max_x, element.x + ex_ / 2);
+        area.min_y = std::min(area.min_y, element.y - ey_ / 2);
+        area.max_y = std::max(area.max_y, element.y + ey_ / 2);
+        elements.push_back(element);
+      }
+    }
+  }
+  if (elements.empty()) throw Error("В проекте нет элементов: предпросмотр мозаики невозможен");
+  elements_ = elements.size();
+
+  const double width_mm = area.max_x - area.min_x, height_mm = area.max_y - area.min_y;
+  double scale = kMosaicPreviewSide / std::max(width_mm, height_mm);
+  if (seam > 0 && scale * seam < 1) scale = std::min(1 / seam, kMosaicPreviewMaxSide / std::max(width_mm, height_mm));
+  const int mosaic_w = std::max(1, static_cast<int>(std::lround(width_mm * scale)));
+  const int mosaic_h = std::max(1, static_cast<int>(std::lround(height_mm * scale)));
+  view_.emplace(corner, area, mosaic_w, mosaic_h);
+
+  // The picture beside the mosaic, a pixel as large as an element with its seam, level with the elements it
+  // gives: at the bottom when the rows grow away from the operator.
+  int picture_w = 0, picture_h = 0;
+  if (!picture.Empty()) {
+    picture_w = std::max(1, static_cast<int>(std::lround(picture.Width() * pitch_x * scale)));
+    picture_h = std::clamp(static_cast<int>(std::lround(picture.Height() * pitch_y * scale)), 1, mosaic_h);
+  }
+  const int m = kMosaicPreviewMargin;
+  image_ = Bitmap(m + mosaic_w + m + (picture_w ? picture_w + m : 0), m + mosaic_h + m);
+  Fill(image_, {0, 0, image_.Width(), image_.Height()}, RGBToColor(240, 240, 240));
+  Fill(image_, {m, m, m + mosaic_w, m + mosaic_h}, kMosaicPreviewTable);
+
+  for (const Element& element : elements) {
+    const PixelRect tile = TileAt(element.x, element.y);
+    const auto colour = portal_colours.find(element.portal);
+    const TColor fill = colour == portal_colours.end() ? kMosaicPreviewTable : colour->second;
+    Fill(image_, tile, fill);
+    if (element.outside || colour == portal_colours.end()) CrossOut(image_, tile, ReadableTextColor(fill));
+  }
+
+  if (picture_w) {
+    const int top = OriginAtFront(corner) ? m + mosaic_h - picture_h : m;
+    picture_area_ = {m + mosaic_w + m, top, m + mosaic_w + m + picture_w, top + picture_h};
+    for (int y = 0; y < picture_h; ++y) {
+      const int sy = static_cast<int>((2LL * y + 1) * picture.Height() / (2LL * picture_h));
+      for (int x = 0; x < picture_w; ++x) {
+        const int sx = static_cast<int>((2LL * x + 1) * picture.Width() / (2LL * picture_w));
+        image_.SetPixel(picture_area_.left + x, top + y, picture.Pixel(sx, sy));
+      }
+    }
+  }
+}
+
+MosaicPreview PreviewGeneration(const GenerationInput& input, OriginCorner corner) {
+  if (!input.picture || input.picture->Empty()) throw Error("Нет изображения на вкладке \"Цвета\"");
+  return MosaicPreview(GenerateProject(input), *input.picture, corner);
+}
+
+OriginCorner OriginCornerOrFrontLeft(const std::string& setting) {
+  return ParseOriginCorner(setting).value_or(OriginCorner::FrontLeft);
+}
+
+PixelRect MosaicPreview::TileAt(double x_mm, double y_mm) const {
+  const TableFrontView::Point a = view_->At(x_mm - ex_ / 2, y_mm - ey_ / 2);
+  const TableFrontView::Point b = view_->At(x_mm + ex_ / 2, y_mm + ey_ / 2);
+  const int m = kMosaicPreviewMargin;
+  PixelRect r{static_cast<int>(std::lround(std::min(a.x, b.x))), static_cast<int>(std::lround(std::min(a.y, b.y))),
+              static_cast<int>(std::lround(std::max(a.x, b.x))), static_cast<int>(std::lround(std::max(a.y, b.y)))};
+  // A tile is never drawn thinner than a pixel, however small the scale.
+  r.right = std::max(r.right, r.left + 1);
+  r.bottom = std::max(r.bottom, r.top + 1);
+  return {r.left + m, r.top + m, r.right + m, r.bottom + m};
+}
+
+}  // namespace rzk
