@@ -364,9 +364,9 @@ TEST(RunControl, AStartWithATileInTheGripperPutsThatTileInItsPlaceFirst) {
     }
     const std::size_t before = rig.Sim().PutDowns().size();
     const int in_hand = rig.tab.Work.ElementIndex.Get();
+    // Whether the start kept the tile is read off the table afterwards: right after the start the work
+    // thread may already have put it down and moved on, so the flags then say nothing.
     rig.run.StartRun();
-    EXPECT_TRUE(rig.tab.Work.TilePicked.Get());
-    EXPECT_EQ(rig.tab.Work.ElementIndex.Get(), in_hand);
     rig.WaitForEnd(stop ? 2 : 1);
     const std::vector<PutDown> put_downs = rig.Sim().PutDowns();
     ASSERT_GT(put_downs.size(), before);
