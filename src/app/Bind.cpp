@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "base/Mutex.h"
@@ -196,24 +197,40 @@ void BindListWidget(QListWidget* list_widget, ItemList& list) {
 
 void BindMemo(QPlainTextEdit* memo, const TextLines& lines) {
   memo->setReadOnly(true);
-  auto shown = std::make_shared<std::vector<std::string>>();
-  OnModelChange(memo, lines, [memo, &lines, shown] {
-    auto now = lines.Lines();
-    const bool appended = now.size() >= shown->size() && std::equal(shown->begin(), shown->end(), now.begin());
-    if (appended) {
-      // One append for all the new lines: a million of them one by one would hold the window for minutes.
-      if (now.size() > shown->size()) {
-        QString text;
-        for (std::size_t i = shown->size(); i < now.size(); ++i) text += (i > shown->size() ? "\n" : "") + Q(now[i]);
-        memo->appendPlainText(text);
-      }
-    } else {
+  // What the memo is to show, and how much of it it shows. New lines go in a block at a time, one block per
+  // turn of the event loop: a million lines at once would hold the window for seconds.
+  struct Shown {
+    std::vector<std::string> target;
+    std::size_t shown = 0;
+    bool draining = false;
+  };
+  auto state = std::make_shared<Shown>();
+  auto drain = std::make_shared<std::function<void()>>();
+  *drain = [memo, state, weak = std::weak_ptr<std::function<void()>>(drain)] {
+    constexpr std::size_t kLinesPerTurn = 5000;
+    const std::size_t end = std::min(state->target.size(), state->shown + kLinesPerTurn);
+    if (end > state->shown) {
       QString text;
-      for (std::size_t i = 0; i < now.size(); ++i) text += (i ? "\n" : "") + Q(now[i]);
-      memo->setPlainText(text);
+      for (std::size_t i = state->shown; i < end; ++i) text += (i > state->shown ? "\n" : "") + Q(state->target[i]);
+      memo->appendPlainText(text);
+      state->shown = end;
+      memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
     }
-    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
-    *shown = std::move(now);
+    state->draining = state->shown < state->target.size();
+    if (state->draining) {
+      if (auto next = weak.lock()) QTimer::singleShot(0, memo, [next] { (*next)(); });
+    }
+  };
+  OnModelChange(memo, lines, [memo, &lines, state, drain] {
+    auto now = lines.Lines();
+    const std::vector<std::string>& target = state->target;
+    const bool appended = now.size() >= target.size() && std::equal(target.begin(), target.end(), now.begin());
+    if (!appended) {
+      memo->clear();
+      state->shown = 0;
+    }
+    state->target = std::move(now);
+    if (!state->draining) (*drain)();
   });
 }
 
