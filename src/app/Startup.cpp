@@ -41,8 +41,18 @@ bool FormCreate(FormModel& form, QWidget* window, const StartRequest& request) {
     });
     return true;
   }
-  if (!request.profile_path.isEmpty() && !Try(window, [&] { form.LoadProfile(request.profile_path.toStdString()); }))
-    return true;
+  if (!request.profile_path.isEmpty()) {
+    if (!Try(window, [&] { form.LoadProfile(request.profile_path.toStdString()); })) return true;
+    form.Memo1.Add(kProfileLoadedLine + request.profile_path.toStdString() + kNamedProfileNote);
+  } else if (!request.remembered_profile.isEmpty()) {
+    const std::string path = request.remembered_profile.toStdString();
+    try {
+      form.LoadProfile(path);
+      form.Memo1.Add(kProfileLoadedLine + path + kRememberedProfileNote);
+    } catch (const std::exception& e) {
+      form.Memo1.Add(kProfileNotLoadedLine + path + ": " + e.what());
+    }
+  }
   if (!request.project_path.isEmpty() &&
       !Try(window, [&] { form.project.OpenProject(request.project_path.toStdString()); }))
     return true;

@@ -9,9 +9,18 @@ class QWidget;
 
 namespace rzk::app {
 
+// The start-up lines of Memo1 about the profile.
+inline constexpr const char kProfileLoadedLine[] = "Загружен профиль ";
+inline constexpr const char kNamedProfileNote[] = " (назван при запуске)";
+inline constexpr const char kRememberedProfileNote[] = " (последний загруженный)";
+inline constexpr const char kProfileNotLoadedLine[] = "Не загружен последний профиль ";
+
 // What the command line asks for at start, besides the port.
 struct StartRequest {
   QString profile_path;  // loaded as "Загрузить профиль" would; empty for none
+  // The profile loaded last time, loaded in the same way when `profile_path` is empty (and no demo is asked
+  // for); a failure is written to Memo1 and the rest goes on.
+  QString remembered_profile;
   QString project_path;  // opened as "Открыть файл проекта" would; empty for none
   int matrix = 0;        // with a project: the matrix (from 1) to choose, as a click in MatrixList; 0 for none
   // The demonstration: the demo profile (or `profile_path`) loaded, the demo picture reduced on the colours
@@ -23,7 +32,8 @@ struct StartRequest {
 // The window's creation sequence with the outcomes the operator sees: a port connection that is not open gives
 // the box "ERROR" with the driver's error code, after which the program ends once its message loop runs; then
 // the requests are carried out in order (demo, or profile, project, matrix), each error shown in a box without
-// ending anything, and a request after a failed one is left undone.
+// ending anything, and a request after a failed one is left undone. Memo1 says which profile was loaded and
+// whence.
 // Returns false when the program is to end.
 bool FormCreate(FormModel& form, QWidget* window, const StartRequest& request);
 

@@ -10,6 +10,7 @@
 
 #include "app/Language.h"
 #include "app/MainWindow.h"
+#include "app/Places.h"
 #include "app/QtTranslations.h"
 #include "app/Startup.h"
 #include "base/NumberText.h"
@@ -77,9 +78,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (parser.isSet(realtime_option)) form->machine.SetRealTimeStepping(true);
+  rzk::app::Places places(rzk::app::Places::UserFile());
   rzk::app::TForm1 window(*form);
+  new rzk::app::PlacesKeeper(window, *form, places);  // owned by the window
   rzk::app::StartRequest request;
   request.profile_path = parser.value(profile_option);
+  request.remembered_profile = places.LastProfile();
   request.project_path = parser.value(project_option);
   request.matrix = parser.value(matrix_option).toInt();
   request.demo_dir = parser.value(demo_option);

@@ -170,11 +170,13 @@ void MachineProfile::SaveRZKProfileClick(const std::string& path) {
   } catch (const Error& e) {
     throw Error(std::string(e.what()) + "." + not_saved);
   }
+  FilePath.Set(path);
 }
 
 void MachineProfile::LoadRZKProfileClick(const std::string& path) {
   const PrivateProfile profile = ReadMachineProfileFile(path);
   ReadMachineProfile(profile, motion_, pins_, portals_);
+  FilePath.Set(path);  // loaded, even when a pin then does not bind
   if (bind_signals_) bind_signals_();
 }
 

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "base/Observable.h"
 #include "machine/MotionSettings.h"
 #include "machine/PinSettings.h"
 #include "profile/PortalTable.h"
@@ -65,6 +66,9 @@ class MachineProfile {
   // signals. Throws Error, with every setting left as it was, when the file does not exist, cannot be read
   // or is no machine profile. A ConvertError of the binding comes after the settings are loaded.
   void LoadRZKProfileClick(const std::string& path);
+
+  // The file of the profile last loaded or saved, "" before the first.
+  TextField FilePath{""};
 
  private:
   MotionSettings& motion_;
