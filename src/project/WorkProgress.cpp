@@ -78,9 +78,10 @@ WorkProgress::Figures WorkProgress::Read() const {
     MutexLock lock(mutex_);
     if (plan_) {
       const std::vector<double>& plan = *plan_;
+      const std::size_t from = plan_from_;
       // The planned time from the plan's start to the end of its k-th element.
-      const auto at = [&](std::size_t count) {
-        const std::size_t k = std::min(count > plan_from_ ? count - plan_from_ : 0, plan.size());
+      const auto at = [&plan, from](std::size_t count) {
+        const std::size_t k = std::min(count > from ? count - from : 0, plan.size());
         return k == 0 ? 0.0 : plan[k - 1];
       };
       figures.seconds_left = std::max(at(figures.planned) - at(figures.done), 0.0);
