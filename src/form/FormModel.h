@@ -14,6 +14,7 @@
 #include "form/Controller.h"
 #include "form/DigitisationTab.h"
 #include "form/ImageEditorTab.h"
+#include "form/PaceEdits.h"
 #include "form/PaletteTab.h"
 #include "form/ProjectTab.h"
 #include "form/ReductionTab.h"
@@ -51,6 +52,7 @@ class FormModel : public Controller {
 
   const FormOptions options;
 
+  PaceEdits pace{Settings};
   ImageEditorTab editor{Memo1};
   ColoursTab colours{Memo1};
   PaletteTab palette{colours, portals};

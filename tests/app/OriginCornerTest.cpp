@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "app/panels/MechanicsPanel.h"
+#include "form/PaceEdits.h"
 #include "machine/MotionSettings.h"
 #include "support/QtWaitFor.h"
 
@@ -15,7 +16,8 @@ using ::rzk::testing::WaitFor;
 
 TEST(OriginCornerList, TheMechanicsPanelShowsTheSettingAndAChoiceSetsIt) {
   MotionSettings settings;
-  MechanicsPanel panel(settings);
+  PaceEdits pace(settings);
+  MechanicsPanel panel(settings, pace);
   panel.show();
   auto* list = panel.findChild<QComboBox*>("OriginCorner");
   ASSERT_NE(list, nullptr);

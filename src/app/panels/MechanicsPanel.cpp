@@ -8,12 +8,14 @@
 
 #include "app/Bind.h"
 #include "form/BusyWaitRate.h"
+#include "form/PaceEdits.h"
 #include "form/TableView.h"
 #include "machine/MotionSettings.h"
 
 namespace rzk::app {
 
-MechanicsPanel::MechanicsPanel(MotionSettings& settings, QWidget* parent) : QGroupBox("Механика", parent) {
+MechanicsPanel::MechanicsPanel(MotionSettings& settings, PaceEdits& pace, QWidget* parent)
+    : QGroupBox("Механика", parent) {
   setObjectName("Panel6");
   auto* form = new QFormLayout(this);
   form->setContentsMargins(6, 4, 6, 4);
@@ -56,35 +58,42 @@ MechanicsPanel::MechanicsPanel(MotionSettings& settings, QWidget* parent) : QGro
   connect(xd, &QLineEdit::textChanged, readout, update);
   update();
 
-  // The optional pace: empty edits keep the cycle count and the constant speed.
-  const auto add_edit = [this](const char* name, TextField& field) {
+  // The optional pace: empty edits keep the cycle count and the constant speed. A value goes in once it is
+  // finished, and only when it reads.
+  const auto add_edit = [this, &pace](const char* name) {
     auto* line = new QLineEdit(this);
     line->setObjectName(name);
     line->setFixedWidth(60);
-    BindLineEdit(line, field);
+    TextField& field = pace.Field(name);
+    OnModelChange(line, field, [line, &field] { line->setText(QString::fromStdString(field.Get())); });
+    connect(line, &QLineEdit::editingFinished, line, [line, &pace, &field, name = std::string(name)] {
+      if (!pace.PaceEditChange(name, line->text().toStdString())) line->setText(QString::fromStdString(field.Get()));
+    });
     return line;
   };
-  form->insertRow(2, "Импульс, мкс", add_edit("PulseUs", settings.PulseUs));
+  form->insertRow(2, "Импульс, мкс", add_edit("PulseUs"));
   const struct {
     const char* caption;
     const char *start, *max, *accel;
-    TextField *start_field, *max_field, *accel_field;
   } ramps[] = {
-      {"X: нач., макс. мм/с, мм/с²", "XStartSpeed", "XMaxSpeed", "XAcceleration", &settings.XStartSpeed,
-       &settings.XMaxSpeed, &settings.XAcceleration},
-      {"Y: нач., макс. мм/с, мм/с²", "YStartSpeed", "YMaxSpeed", "YAcceleration", &settings.YStartSpeed,
-       &settings.YMaxSpeed, &settings.YAcceleration},
-      {"Z: нач., макс. мм/с, мм/с²", "ZStartSpeed", "ZMaxSpeed", "ZAcceleration", &settings.ZStartSpeed,
-       &settings.ZMaxSpeed, &settings.ZAcceleration},
+      {"X: нач., макс. мм/с, мм/с²", "XStartSpeed", "XMaxSpeed", "XAcceleration"},
+      {"Y: нач., макс. мм/с, мм/с²", "YStartSpeed", "YMaxSpeed", "YAcceleration"},
+      {"Z: нач., макс. мм/с, мм/с²", "ZStartSpeed", "ZMaxSpeed", "ZAcceleration"},
   };
   for (const auto& ramp : ramps) {
     auto* row = new QHBoxLayout;
     row->setSpacing(2);
-    row->addWidget(add_edit(ramp.start, *ramp.start_field));
-    row->addWidget(add_edit(ramp.max, *ramp.max_field));
-    row->addWidget(add_edit(ramp.accel, *ramp.accel_field));
+    row->addWidget(add_edit(ramp.start));
+    row->addWidget(add_edit(ramp.max));
+    row->addWidget(add_edit(ramp.accel));
     form->addRow(ramp.caption, row);
   }
+  auto* refusal = new QLabel(this);
+  refusal->setObjectName("PaceMessage");
+  refusal->setWordWrap(true);
+  refusal->setStyleSheet("color: red");
+  BindLabel(refusal, pace.Message);
+  form->addRow(refusal);
 
   // Where the machine's zero lies, seen from the front: the live view and the digitisation preview follow it.
   auto* corner = new QComboBox(this);

@@ -32,7 +32,7 @@ SettingsTab::SettingsTab(FormModel& form, QWidget* parent) : QWidget(parent) {
   grid->setSpacing(4);
 
   auto* left = new QVBoxLayout;
-  auto* mechanics = new MechanicsPanel(form.Settings, this);
+  auto* mechanics = new MechanicsPanel(form.Settings, form.pace, this);
   left->addWidget(mechanics);
   left->addWidget(new ManualControlPanel(form.Settings, form.motion, form.jog, form.calibration, this));
   auto* control_panel = new QGroupBox("Панель управления", this);

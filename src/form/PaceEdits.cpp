@@ -1,0 +1,89 @@
+#include "form/PaceEdits.h"
+
+#include <cmath>
+
+#include "base/Error.h"
+#include "base/NumberText.h"
+
+namespace rzk {
+
+namespace {
+
+enum class Role { Pulse, Start, Max, Accel };
+
+struct PaceEdit {
+  const char* name;
+  const char* caption;  // as the operator reads it in a message
+  TextField MotionSettings::*field;
+  Role role;
+  TextField MotionSettings::*start;  // the start and maximum speed of the edit's axis (speeds only)
+  TextField MotionSettings::*max;
+};
+
+using S = MotionSettings;
+constexpr PaceEdit kEdits[] = {
+    {"PulseUs", "Импульс, мкс", &S::PulseUs, Role::Pulse, nullptr, nullptr},
+    {"XStartSpeed", "Начальная скорость X, мм/с", &S::XStartSpeed, Role::Start, &S::XStartSpeed, &S::XMaxSpeed},
+    {"XMaxSpeed", "Наибольшая скорость X, мм/с", &S::XMaxSpeed, Role::Max, &S::XStartSpeed, &S::XMaxSpeed},
+    {"XAcceleration", "Ускорение X, мм/с²", &S::XAcceleration, Role::Accel, nullptr, nullptr},
+    {"YStartSpeed", "Начальная скорость Y, мм/с", &S::YStartSpeed, Role::Start, &S::YStartSpeed, &S::YMaxSpeed},
+    {"YMaxSpeed", "Наибольшая скорость Y, мм/с", &S::YMaxSpeed, Role::Max, &S::YStartSpeed, &S::YMaxSpeed},
+    {"YAcceleration", "Ускорение Y, мм/с²", &S::YAcceleration, Role::Accel, nullptr, nullptr},
+    {"ZStartSpeed", "Начальная скорость Z, мм/с", &S::ZStartSpeed, Role::Start, &S::ZStartSpeed, &S::ZMaxSpeed},
+    {"ZMaxSpeed", "Наибольшая скорость Z, мм/с", &S::ZMaxSpeed, Role::Max, &S::ZStartSpeed, &S::ZMaxSpeed},
+    {"ZAcceleration", "Ускорение Z, мм/с²", &S::ZAcceleration, Role::Accel, nullptr, nullptr},
+};
+
+const PaceEdit& EditNamed(const std::string& name) {
+  for (const PaceEdit& edit : kEdits)
+    if (name == edit.name) return edit;
+  throw Error("Нет поля темпа " + name);
+}
+
+// True, with the number, when the text reads as a finite one.
+bool ReadNumber(const std::string& text, double& value) { return TryStrToFloat(text, value) && std::isfinite(value); }
+
+}  // namespace
+
+bool PaceEdits::EnterPaceText(const std::string& name, const std::string& text) {
+  const PaceEdit& edit = EditNamed(name);
+  const std::string kept = "; значение не изменено";
+  if (!text.empty()) {
+    double value = 0;
+    std::string refusal;
+    if (!ReadNumber(text, value)) {
+      refusal = std::string(edit.caption) + ": '" + text + "' — не число" + kept;
+    } else if (!(value > 0)) {
+      refusal = std::string(edit.caption) + ": нужно число больше нуля, а не " + text + kept;
+    } else if (edit.role == Role::Start || edit.role == Role::Max) {
+      const std::string other = (settings_.*(edit.role == Role::Start ? edit.max : edit.start)).Get();
+      double bound = 0;
+      if (ReadNumber(other, bound)) {
+        if (edit.role == Role::Start && value > bound)
+          refusal = std::string(edit.caption) + ": " + text + " больше наибольшей скорости " + other + kept;
+        if (edit.role == Role::Max && value < bound)
+          refusal = std::string(edit.caption) + ": " + text + " меньше начальной скорости " + other + kept;
+      }
+    }
+    if (!refusal.empty()) {
+      Message.Set(refusal);
+      return false;
+    }
+  }
+  (settings_.*edit.field).Set(text);
+  Message.Set("");
+  return true;
+}
+
+TextField& PaceEdits::Field(const std::string& name) { return settings_.*EditNamed(name).field; }
+
+const std::vector<std::string>& PaceEdits::Names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const PaceEdit& edit : kEdits) all.emplace_back(edit.name);
+    return all;
+  }();
+  return names;
+}
+
+}  // namespace rzk
