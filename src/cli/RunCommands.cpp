@@ -202,6 +202,7 @@ void OpenJournal(FormModel& job, KeptState& kept, const RunRequest& request) {
 std::optional<int> PrepareResume(FormModel& job, KeptState& kept, const RunRequest& request) {
   const JournalReading reading = ReadJournalFile(kept.journal->Path());
   if (reading.torn_line) std::cerr << "Последняя строка журнала (" << reading.torn_line << ") оборвана и не учтена\n";
+  if (const std::string damage = DamageNotice(reading); !damage.empty()) std::cerr << damage << "\n";
   if (!reading.has_run) throw Error("В журнале работы \"" + kept.journal->Path() + "\" нет ни одной работы");
   const std::shared_ptr<const LoadedProject> project = job.project.Project();
   const std::optional<ResumePoint> point = UnfinishedRunOf(*project, BindingOfFile(request.project_path), reading);

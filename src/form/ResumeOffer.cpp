@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/Error.h"
+#include "base/FileIO.h"
 #include "project/RunJournal.h"
 
 namespace rzk {
@@ -22,11 +23,22 @@ void ResumeOffer::Check() {
     Withdraw();
     return;
   }
+  std::string notice;
   try {
     const JournalLocation where = JournalLocationFor(path);
-    const JournalReading reading = ReadJournalFile(where.path);
     const ProjectBinding binding = BindingOfFile(path);
-    std::string notice;
+    JournalReading reading;
+    try {
+      reading = ReadJournalFile(where.path);
+    } catch (const Error&) {
+      // Nothing of another project's journal is written for this one, and this one's stays as it is.
+      if (path != journal_for_) {
+        run_.SetJournal(nullptr, {});
+        journal_for_.clear();
+      }
+      SetAsideVisible.Set(FileExists(where.path));
+      throw;
+    }
     // A project saved again since is another version: its runs are bound to the new bytes.
     if (path != journal_for_ || !(binding == journal_binding_)) {
       run_.SetJournal(std::make_shared<JournalWriter>(where.path), binding);
@@ -40,10 +52,15 @@ void ResumeOffer::Check() {
         notice += (notice.empty() ? "" : "; ") + std::string("последняя строка журнала (") +
                   std::to_string(reading.torn_line) + ") оборвана и не учтена";
     }
+    // Damage stays in the file: it is told every time, with the way out.
+    if (const std::string damage = DamageNotice(reading); !damage.empty())
+      notice += (notice.empty() ? "" : "; ") + damage;
+    SetAsideVisible.Set(!reading.damaged.empty());
     point_ = UnfinishedRunOf(*project, binding, reading);
+    if (point_ && !reading.damaged.empty()) notice += "; продолжение предложено по остальным строкам";
     Notice.Set(notice);
   } catch (const Error& error) {
-    Notice.Set(error.what());
+    Notice.Set(notice.empty() ? error.what() : notice + "; " + error.what());
     Withdraw();
     return;
   }
@@ -72,6 +89,19 @@ void ResumeOffer::AnswerCountAsDown() {
   CountAsDown.Set(true);
   if (point_)
     Caption.Set(ResumeCaption(ResumeStart(*point_, UnconfirmedAnswer::CountAsDown), point_->settings.row_length));
+}
+
+void ResumeOffer::SetJournalAside() {
+  const std::string path = tab_.ProjectPath();
+  if (path.empty() || !tab_.Project()) throw Error("Проект не открыт");
+  if (run_.RunActive()) throw Error("Журнал откладывается только между работами");
+  const JournalLocation where = JournalLocationFor(path);
+  const std::string aside = ::rzk::SetJournalAside(where.path);
+  // The next look takes up a fresh journal in its place.
+  journal_for_.clear();
+  run_.SetJournal(nullptr, {});
+  Check();
+  Notice.Set("Журнал работы отложен: " + aside + (Notice.Get().empty() ? "" : "; " + Notice.Get()));
 }
 
 void ResumeOffer::Accept() {

@@ -6,8 +6,9 @@
 // already down. An element in doubt (taken, not confirmed down) is shown apart, and the operator says whether
 // it is laid again or counts as down; the offer is not taken before he has.
 //
-// Notice: what the operator should know once: a journal kept in the state folder because the project's
-// folder is not writable, a journal of another project version refused, a torn last line ignored.
+// Notice: what the operator should know: a journal kept in the state folder because the project's folder is
+// not writable, a journal of another project version refused, a torn last line ignored (these once), and a
+// damaged journal (each time): the lines that do not read, and whether the run is offered from the others.
 //
 // Thread-safety: the methods belong to the UI thread; the fields may be shown from any thread.
 #include <optional>
@@ -36,6 +37,8 @@ class ResumeOffer {
   BoolField LayAgain{false};     // "Положить снова"
   BoolField CountAsDown{false};  // "Считать положенной"
   TextField Notice;
+  // "Отложить журнал": offered while the journal is damaged or does not read.
+  BoolField SetAsideVisible{false};
 
   // Looks at the journal of the open project: nothing before a project is open; while a run is active the
   // offer is withdrawn (the window looks again when the run ends). Never throws: what goes wrong is said in Notice, and
@@ -44,6 +47,10 @@ class ResumeOffer {
   // Sets the tab as the run was started and starts it from the next element that is not down. Throws Error,
   // with nothing changed, when an element is in doubt and neither answer is chosen, or when the start does.
   void Accept();
+  // Moves the project's journal aside, kept whole under another name (project/RunJournal.h SetJournalAside),
+  // and takes up a fresh one; the runs of the old one can no longer be offered. Throws Error, with nothing
+  // changed, while a run is active or when the file cannot be renamed.
+  void SetJournalAside();
   void AnswerLayAgain();
   void AnswerCountAsDown();
 

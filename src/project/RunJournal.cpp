@@ -115,8 +115,10 @@ struct Record {
 
 class LineError {
  public:
-  explicit LineError(std::string what) : what(std::move(what)) {}
+  explicit LineError(std::string what, bool other_version = false)
+      : what(std::move(what)), other_version(other_version) {}
   std::string what;
+  bool other_version;  // not damage: a journal that this program does not read at all
 };
 
 const std::string& Field(const Record& record, const char* key) {
@@ -181,7 +183,7 @@ Record Split(std::string_view record) {
     if (n == 0) {
       if (token != kVersion) {
         if (token.substr(0, kMagic.size()) == kMagic)
-          throw LineError("журнал другой версии программы (" + std::string(token) + ")");
+          throw LineError("журнал другой версии программы (" + std::string(token) + ")", true);
         throw LineError("это не строка журнала");
       }
     } else if (n == 1) {
@@ -245,8 +247,18 @@ MatrixPlace PlaceOf(int index, int row_length) {
 JournalReading ReadJournalText(std::string_view text) {
   JournalReading reading;
   std::map<int, JournalReading::Element> elements;
+  // Of the last run: the line of its last element record, its first damaged line, the highest element
+  // recorded before that, and whether a record after it went back or named another matrix.
+  int last_element_line = 0;
+  int first_damage = 0;
+  int highest_before_damage = -1;
+  bool went_back = false;
   int line_number = 0;
   std::size_t begin = 0;
+  const auto damage = [&](std::string what) {
+    reading.damaged.push_back({line_number, std::move(what)});
+    if (!first_damage) first_damage = line_number;
+  };
   while (begin < text.size()) {
     ++line_number;
     const std::size_t newline = text.find('\n', begin);
@@ -256,42 +268,95 @@ JournalReading ReadJournalText(std::string_view text) {
     begin = newline == std::string_view::npos ? text.size() : newline + 1;
     const std::optional<std::string_view> record = Unsealed(line);
     // A line cut short by a power cut (no end of line, or blocks that never reached the disk) is only
-    // possible at the end.
+    // possible at the end; anywhere else it is damage.
     if (!record || newline == std::string_view::npos) {
       if (last) {
         reading.torn_line = line_number;
         break;
       }
-      throw Error("Журнал повреждён: строка " + IntToStr(line_number) + " не сходится с контрольной суммой");
+      damage("не сходится с контрольной суммой");
+      continue;
     }
     try {
       const Record r = Split(*record);
       if (r.type == "run") {
-        reading.has_run = true;
-        reading.finished = false;
         std::uint64_t hash = 0;
         if (!ParseHex(Field(r, "hash"), hash)) throw LineError("поле hash не число");
         int size = IntField(r, "size");
         if (size < 0) throw LineError("поле size меньше нуля");
+        const RunSettings settings = SettingsOf(r);
+        reading.has_run = true;
+        reading.finished = false;
         reading.binding = {static_cast<std::uint64_t>(size), hash};
-        reading.settings = SettingsOf(r);
+        reading.settings = settings;
         elements.clear();
+        last_element_line = first_damage = 0;
+        highest_before_damage = -1;
+        went_back = false;
       } else if (!reading.has_run) {
         throw LineError("запись до начала работы");
       } else if (r.type == "element") {
-        JournalReading::Element element{IntField(r, "index"), IntField(r, "portal"), StandOf(r)};
+        const JournalReading::Element element{IntField(r, "index"), IntField(r, "portal"), StandOf(r)};
+        const int matrix = IntField(r, "matrix");
+        if (!first_damage)
+          highest_before_damage = std::max(highest_before_damage, element.index);
+        else if (element.index < highest_before_damage || matrix != reading.settings.matrix)
+          went_back = true;
         elements[element.index] = element;
+        last_element_line = line_number;
       } else if (r.type == "end") {
         reading.finished = true;
       } else if (r.type != "resume" && r.type != "stop") {
         throw LineError("вид записи '" + r.type + "' неизвестен");
       }
     } catch (const LineError& e) {
-      throw Error("Журнал не читается: строка " + IntToStr(line_number) + ": " + e.what);
+      if (e.other_version) throw Error("Журнал не читается: строка " + IntToStr(line_number) + ": " + e.what);
+      damage(e.what);
     }
   }
   for (const auto& [index, element] : elements) reading.elements.push_back(element);
+  reading.last_run_untrusted =
+      reading.has_run && first_damage && (went_back || reading.damaged.back().line > last_element_line);
   return reading;
+}
+
+std::string DamageNotice(const JournalReading& reading) {
+  if (reading.damaged.empty()) return "";
+  constexpr std::size_t kNamed = 5;
+  std::string text =
+      reading.damaged.size() == 1 ? "Журнал работы повреждён: строка " : "Журнал работы повреждён: строки ";
+  for (std::size_t k = 0; k < reading.damaged.size() && k < kNamed; ++k)
+    text += (k ? ", " : "") + IntToStr(reading.damaged[k].line) + " (" + reading.damaged[k].what + ")";
+  if (reading.damaged.size() > kNamed)
+    text += " и ещё " + IntToStr(static_cast<long long>(reading.damaged.size() - kNamed));
+  return text + (reading.damaged.size() == 1 ? " не читается и не учтена" : " не читаются и не учтены");
+}
+
+std::string SetJournalAside(const std::string& path) {
+  const std::string stamp = TimeNow();  // 2026-12-24T12:34:56.789Z
+  std::string compact;
+  for (const char ch : stamp.substr(0, 19))
+    if (ch != '-' && ch != ':') compact += ch;
+  const std::string base = path + ".damaged-" + compact;
+  for (int n = 1;; ++n) {
+    const std::string aside = n == 1 ? base : base + "-" + IntToStr(n);
+    // Never over another file: the link fails when the name is taken, and the old name goes only once the new
+    // one holds the journal.
+    if (::link(path.c_str(), aside.c_str()) == 0) {
+      if (::unlink(path.c_str()) != 0) {
+        const int saved = errno;
+        ::unlink(aside.c_str());
+        throw Error("Не удалось отложить журнал \"" + path + "\": " + SystemErrorText(saved));
+      }
+      return aside;
+    }
+    if (errno == EPERM || errno == EOPNOTSUPP) {
+      // A file system without links: renamed, when the name is free.
+      if (FileExists(aside)) continue;
+      if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
+    }
+    if (errno != EEXIST) throw Error("Не удалось отложить журнал \"" + path + "\": " + SystemErrorText(errno));
+  }
 }
 
 JournalReading ReadJournalFile(const std::string& path) {
@@ -310,6 +375,10 @@ std::optional<ResumePoint> UnfinishedRun(const JournalReading& reading, const Pr
     throw Error(
         "Журнал работы относится к другой версии проекта: файл проекта изменён после начала работы, продолжить "
         "по этому журналу нельзя");
+  if (reading.last_run_untrusted)
+    throw Error(DamageNotice(reading) +
+                "; по нему не узнать, на каком элементе остановилась работа: отложите журнал и задайте начало "
+                "вручную");
   const RunSettings& settings = reading.settings;
   if (static_cast<int>(element_portals.size()) != settings.elements)
     throw Error("Журнал работы говорит о " + IntToStr(settings.elements) + " элементах матрицы " +

@@ -108,13 +108,24 @@ struct JournalReading {
   std::vector<Element> elements;  // in ascending index order
   // Line number (from 1) of a torn last line that was ignored, 0 when the file ends cleanly.
   int torn_line = 0;
+  // Lines before the last one that do not read (a checksum that does not hold, a field that makes no sense, a
+  // record before any run): skipped, every other line is read.
+  struct Damage {
+    int line = 0;
+    std::string what;
+  };
+  std::vector<Damage> damaged;
+  // The last run cannot be trusted where it ends: a damaged line lies after its last element record (it may
+  // have told of a tile put down later), or element records after a damaged line go back to an earlier
+  // element or name another matrix (the damaged line may have begun another run).
+  bool last_run_untrusted = false;
 };
 
 // `record` closed by its checksum and an end of line, as the journal stores it.
 std::string SealedJournalLine(std::string_view record);
 
-// Reads journal text. Throws Error naming the line when a line before the last one is damaged or the journal
-// is of a version this program does not write.
+// Reads journal text. Throws Error naming the line when the journal is of a version this program does not
+// write; damaged lines are skipped and listed.
 JournalReading ReadJournalText(std::string_view text);
 // The same for a file; a missing file reads as a journal without a run. Throws Error when it cannot be read.
 JournalReading ReadJournalFile(const std::string& path);
@@ -134,10 +145,18 @@ struct ResumePoint {
 };
 
 // The unfinished last run of `reading`, or nullopt when there is none or it is finished. Throws Error when the
-// run belongs to another version of the project (`project` differs), or when `element_portals` (the portal
-// of each work element of the chosen matrix) does not match the run's matrix.
+// run belongs to another version of the project (`project` differs), when `element_portals` (the portal of
+// each work element of the chosen matrix) does not match the run's matrix, or when damage leaves the last run
+// untrusted. Damaged lines elsewhere do not matter: the run goes on from the lines that read.
 std::optional<ResumePoint> UnfinishedRun(const JournalReading& reading, const ProjectBinding& project,
                                          const std::vector<int>& element_portals);
+
+// What the operator is told of a damaged journal: "" when nothing is damaged.
+std::string DamageNotice(const JournalReading& reading);
+
+// Moves the journal at `path` aside, kept whole: renamed to "<path>.damaged-<UTC time>" (with "-2", "-3", ...
+// when that name is taken). Returns the new path. Throws Error, with the file where it was, when it cannot.
+std::string SetJournalAside(const std::string& path);
 
 // "Продолжить с элемента N (ряд R, колонка C)", N counted from 1.
 std::string ResumeCaption(int index, int row_length);

@@ -13,6 +13,7 @@
 
 #include "../form/WorkRig.h"
 #include "app/panels/ResumePanel.h"
+#include "base/FileIO.h"
 #include "form/FormModel.h"
 #include "project/ProjectFileWriter.h"
 #include "project/RunJournal.h"
@@ -87,6 +88,36 @@ TEST(ResumePanelTest, StaysHiddenWithoutAnUnfinishedRun) {
   EXPECT_FALSE(f.Child<QGroupBox>("ResumeGroup")->isVisible());
   // The project's journal is taken up for the runs to come.
   EXPECT_NE(f.form.run.Journal(), nullptr);
+}
+
+// A damaged journal offers its run from the lines that read, and "Отложить журнал" moves it aside whole.
+TEST(ResumePanelTest, SetsADamagedJournalAside) {
+  ResumeFixture f;
+  f.WriteUnfinishedRun();
+  const std::string journal = f.project + ".journal";
+  std::string text = ReadWholeFile(journal);
+  const std::size_t fourth = [&] {
+    std::size_t at = 0;
+    for (int k = 1; k < 4; ++k) at = text.find('\n', at) + 1;
+    return at;
+  }();
+  text[fourth + 8] = text[fourth + 8] == 'x' ? 'y' : 'x';
+  WriteFileAtomically(journal, text);
+  f.form.project.OpenProject(f.project);
+  auto* group = f.Child<QGroupBox>("ResumeGroup");
+  auto* set_aside = f.Child<QPushButton>("ResumeSetAside");
+  ASSERT_TRUE(WaitFor([&] { return group->isVisible() && set_aside->isVisible(); }));
+  EXPECT_EQ(set_aside->text().toStdString(), "Отложить журнал");
+  auto* notice = f.Child<QLabel>("ResumeNotice");
+  EXPECT_NE(notice->text().toStdString().find("строка 4"), std::string::npos) << notice->text().toStdString();
+
+  QTest::mouseClick(set_aside, Qt::LeftButton);
+  EXPECT_TRUE(f.errors.empty());
+  ASSERT_TRUE(WaitFor([&] { return !group->isVisible() && !set_aside->isVisible(); }));
+  const std::string told = notice->text().toStdString();
+  const std::string prefix = "Журнал работы отложен: ";
+  ASSERT_EQ(told.rfind(prefix, 0), 0u) << told;
+  EXPECT_EQ(ReadWholeFile(told.substr(prefix.size(), told.find(';') - prefix.size())), text);
 }
 
 // Stopped short in this session, a run is offered again as soon as it has ended; a run going on hides the offer.

@@ -269,6 +269,23 @@ TEST(RunResume, AJournalOfAnotherProjectVersionIsRefused) {
   EXPECT_EQ(ReadSimulatedTable(bench.State()).put_downs.size(), before);
 }
 
+TEST(RunResume, ADamagedLineOfTheJournalIsNamedAndTheRunGoesOnFromTheOthers) {
+  ResumeBench bench(4);
+  const CliResult stopped = RunCliSignalled(bench.Run({"--matrix", "1", "--time-sleep", "50000"}),
+                                            [&] { return TileOnItsWay(bench); }, {SIGINT});
+  ASSERT_EQ(stopped.exit_code, 130) << stopped.err;
+  // Line 3 (the first tile taken) with one byte changed, as a bad sector would leave it.
+  std::string text = ReadWholeFile(bench.Journal());
+  const std::size_t third = text.find('\n', text.find('\n') + 1) + 1;
+  text[third + 8] = text[third + 8] == 'x' ? 'y' : 'x';
+  WriteFileAtomically(bench.Journal(), text);
+
+  const CliResult resumed = RunCli(bench.Run({"--resume"}));
+  ASSERT_EQ(resumed.exit_code, 0) << resumed.err;
+  EXPECT_NE(resumed.err.find("Журнал работы повреждён: строка 3"), std::string::npos) << resumed.err;
+  bench.ExpectEveryElementOnceInItsColour();
+}
+
 TEST(RunResume, ResumeRefusesWhatItTakesFromTheJournal) {
   ResumeBench bench(2);
   for (const std::vector<std::string>& extra : {std::vector<std::string>{"--resume", "--matrix", "1"},

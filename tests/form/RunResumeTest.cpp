@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -326,6 +327,59 @@ TEST_F(ResumeTest, TheOfferWaitsForTheOperatorsWordOnTheElementInDoubt) {
   offer.Accept();
   ASSERT_TRUE(Eventually([&] { return !bench.form.run.RunActive(); }));
   EXPECT_EQ(bench.form.run.Progress.Marks().front().index, static_cast<std::size_t>(doubt));
+  std::filesystem::remove(journal);
+}
+
+// A damaged journal: the run is offered from the lines that read while the damage cannot hide where it
+// stopped, and otherwise only withdrawn with the reason; either way the journal can be set aside, kept whole.
+TEST_F(ResumeTest, ADamagedJournalIsOfferedFromWhatReadsOrSetAside) {
+  WorkBench bench(TwoDepths());
+  const std::string journal = bench.ProjectPath() + ".journal";
+  ResumeOffer& offer = bench.form.resume;
+  offer.Check();
+  ASSERT_TRUE(RunUntil(bench, 2));
+  const int done = static_cast<int>(bench.form.run.Progress.Marks().size());
+  const std::string intact = ReadWholeFile(journal);
+  // Line `n` (from 1) of the journal with one byte changed.
+  const auto damaged = [&intact](int n) {
+    std::size_t begin = 0;
+    for (int k = 1; k < n; ++k) begin = intact.find('\n', begin) + 1;
+    std::string text = intact;
+    text[begin + 8] = text[begin + 8] == 'x' ? 'y' : 'x';
+    return text;
+  };
+
+  // Line 3 tells that the first tile was taken; the lines after it still say how far the run went.
+  WriteFileAtomically(journal, damaged(3));
+  offer.Check();
+  ASSERT_TRUE(offer.Visible.Get()) << offer.Notice.Get();
+  EXPECT_EQ(offer.Caption.Get(), ResumeCaption(done, 3));
+  EXPECT_NE(offer.Notice.Get().find("строка 3"), std::string::npos) << offer.Notice.Get();
+  EXPECT_NE(offer.Notice.Get().find("продолжение предложено по остальным строкам"), std::string::npos)
+      << offer.Notice.Get();
+  EXPECT_TRUE(offer.SetAsideVisible.Get());
+
+  // The last element record, a `stop` after it: the lost record may have told of a tile put down.
+  const int lines = static_cast<int>(std::count(intact.begin(), intact.end(), '\n'));
+  const std::string untrusted = damaged(lines - 1) + SealedJournalLine("RZKJ1 stop at=0 reason=stop time=0");
+  WriteFileAtomically(journal, untrusted);
+  offer.Check();
+  EXPECT_FALSE(offer.Visible.Get());
+  EXPECT_NE(offer.Notice.Get().find("отложите журнал"), std::string::npos) << offer.Notice.Get();
+  ASSERT_TRUE(offer.SetAsideVisible.Get());
+
+  offer.SetJournalAside();
+  const std::string prefix = "Журнал работы отложен: ";
+  ASSERT_EQ(offer.Notice.Get().rfind(prefix, 0), 0u) << offer.Notice.Get();
+  const std::string aside = offer.Notice.Get().substr(prefix.size(), offer.Notice.Get().find(';') - prefix.size());
+  EXPECT_EQ(ReadWholeFile(aside), untrusted);
+  EXPECT_FALSE(offer.SetAsideVisible.Get());
+  EXPECT_FALSE(offer.Visible.Get());
+  // A fresh journal in its place keeps the runs from now on.
+  ASSERT_NE(bench.form.run.Journal(), nullptr);
+  EXPECT_EQ(bench.form.run.Journal()->Path(), journal);
+  EXPECT_FALSE(ReadJournalFile(journal).has_run);
+  std::filesystem::remove(aside);
   std::filesystem::remove(journal);
 }
 

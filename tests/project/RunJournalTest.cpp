@@ -138,35 +138,145 @@ TEST(RunJournal, ATornLastLineIsIgnoredAndCutOffByTheNextWriter) {
   }
 }
 
-TEST(RunJournal, ADamagedLineBeforeTheLastOrAnotherVersionIsRefused) {
-  JournalFolder folder;
-  const std::string path = folder.File("p.rzk.journal");
-  {
-    JournalWriter journal(path);
-    journal.BeginRun(kProject, Laying(8, 4));
+// The lines of `text`, each with its end of line.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t begin = 0; begin < text.size();) {
+    const std::size_t end = text.find('\n', begin) + 1;
+    lines.push_back(text.substr(begin, end - begin));
+    begin = end;
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line;
+  return text;
+}
+
+// `lines` with a byte of line `n` (from 1) changed, as a bad sector or a stray write would.
+std::vector<std::string> Flipped(std::vector<std::string> lines, int n) {
+  std::string& line = lines[static_cast<std::size_t>(n - 1)];
+  line[10] = line[10] == 'x' ? 'y' : 'x';
+  return lines;
+}
+
+// A damaged line is skipped and named; the run goes on from the other lines unless the damage may hide where
+// it stopped. Journal: line 1 `run` (12 elements, rows of 4), elements 0 to 3 on their way, taken and down
+// (lines 2 to 13), element 4 on its way and taken (14, 15), and a stop (16).
+TEST(RunJournal, ADamagedLineIsSkippedAndTheRunTrustedOnlyWhereTheDamageCannotHideItsEnd) {
+  const std::vector<int> portals = {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2};
+  const auto written = [](const std::function<void(JournalWriter&)>& more) {
+    JournalFolder folder;
+    const std::string path = folder.File("p.rzk.journal");
+    {
+      JournalWriter journal(path);
+      journal.BeginRun(kProject, Laying(12, 4));
+      for (int k = 0; k < 4; ++k) {
+        journal.Fetching(k, 1 + k % 2);
+        journal.Taken(k, 1 + k % 2);
+        journal.PutDown(k, 1 + k % 2);
+      }
+      journal.Fetching(4, 1);
+      journal.Taken(4, 1);
+      journal.Stopped(4, "stop");
+      more(journal);
+    }
+    return Lines(ReadWholeFile(path));
+  };
+  const std::vector<std::string> whole = written([](JournalWriter&) {});
+  ASSERT_EQ(whole.size(), 16u);
+  // The same run, started afresh after the stop: another `run` line (17), element 0 down again (18 to 20).
+  const std::vector<std::string> restarted = written([](JournalWriter& journal) {
+    journal.BeginRun(kProject, Laying(12, 4));
+    journal.Fetching(0, 1);
+    journal.Taken(0, 1);
     journal.PutDown(0, 1);
-    journal.PutDown(1, 1);
+  });
+  std::vector<std::string> nonsense = whole;
+  nonsense.insert(nonsense.begin() + 5,
+                  SealedJournalLine("RZKJ1 element matrix=2 index=one portal=1 taken=1 down=1 time=0"));
+
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<int> damaged;
+    const char* first_reason;
+    bool trusted;
+  } cases[] = {
+      {"a `taken` record in the middle", Joined(Flipped(whole, 3)), {3}, "не сходится с контрольной суммой", true},
+      {"a well-sealed line that makes no sense", Joined(nonsense), {6}, "поле index не число", true},
+      {"the last element record: a later tile may be down", Joined(Flipped(whole, 15)), {15}, "", false},
+      {"the `stop` after it: another tile may have been on its way",
+       Joined(Flipped(whole, 16)) + whole.back(),
+       {16},
+       "",
+       false},
+      {"a `run` line: the records after it go back to element 0", Joined(Flipped(restarted, 17)), {17}, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const JournalReading reading = ReadJournalText(c.text);
+    std::vector<int> damaged;
+    for (const JournalReading::Damage& d : reading.damaged) damaged.push_back(d.line);
+    EXPECT_EQ(damaged, c.damaged);
+    EXPECT_EQ(reading.torn_line, 0);
+    if (*c.first_reason) {
+      EXPECT_EQ(reading.damaged.front().what, c.first_reason);
+    }
+    const std::string notice = DamageNotice(reading);
+    EXPECT_NE(notice.find("строка " + std::to_string(c.damaged.front())), std::string::npos) << notice;
+    EXPECT_EQ(reading.last_run_untrusted, !c.trusted);
+    if (c.trusted) {
+      // As if nothing were damaged: four tiles down, element 4 in doubt.
+      const std::optional<ResumePoint> point = UnfinishedRun(reading, kProject, portals);
+      ASSERT_TRUE(point.has_value());
+      EXPECT_EQ(point->down, (std::vector<int>{0, 1, 2, 3}));
+      EXPECT_EQ(point->unconfirmed, 4);
+    } else {
+      try {
+        UnfinishedRun(reading, kProject, portals);
+        ADD_FAILURE() << "an untrusted run was offered";
+      } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("отложите журнал"), std::string::npos) << e.what();
+      }
+    }
   }
-  const std::string whole = ReadWholeFile(path);
-  const std::size_t second = whole.find('\n') + 1;
-  std::string damaged = whole;
-  damaged[second + 25] = damaged[second + 25] == '7' ? '8' : '7';
-  try {
-    ReadJournalText(damaged);
-    ADD_FAILURE() << "a damaged second line was read";
-  } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find("строка 2"), std::string::npos) << e.what();
-  }
+
+  // The `run` line itself: no run is left to go on with, and nothing after it is read as one.
+  const JournalReading headless = ReadJournalText(Joined(Flipped(whole, 1)));
+  EXPECT_FALSE(headless.has_run);
+  EXPECT_EQ(headless.damaged.size(), whole.size());
+  EXPECT_FALSE(UnfinishedRun(headless, kProject, portals).has_value());
+  EXPECT_NE(DamageNotice(headless).find("и ещё"), std::string::npos) << DamageNotice(headless);
 
   // A well-sealed line of a later journal version: this program cannot know what it means.
   try {
-    ReadJournalText(SealedJournalLine("RZKJ2 run size=1") + whole);
+    ReadJournalText(SealedJournalLine("RZKJ2 run size=1") + Joined(whole));
     ADD_FAILURE() << "a journal of a later version was read";
   } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find("другой версии программы"), std::string::npos) << e.what();
   }
-  // Records before any run belong to nothing.
-  EXPECT_THROW(ReadJournalText(SealedJournalLine("RZKJ1 element index=0 portal=1 taken=1 down=1") + whole), Error);
+}
+
+TEST(RunJournal, AJournalSetAsideIsKeptWholeUnderANewName) {
+  JournalFolder folder;
+  const std::string path = folder.File("p.rzk.journal");
+  WriteFileAtomically(path, "first");
+  const std::string first = SetJournalAside(path);
+  EXPECT_FALSE(FileExists(path));
+  EXPECT_EQ(ReadWholeFile(first), "first");
+  EXPECT_EQ(first.rfind(path + ".damaged-", 0), 0u) << first;
+  // Set aside again: never over a file that is there.
+  WriteFileAtomically(path, "second");
+  WriteFileAtomically(first + "-2", "taken");
+  const std::string second = SetJournalAside(path);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(ReadWholeFile(second), "second");
+  EXPECT_EQ(ReadWholeFile(first), "first");
+  EXPECT_EQ(ReadWholeFile(first + "-2"), "taken");
+  EXPECT_THROW(SetJournalAside(path), Error);  // nothing there any more
 }
 
 // Where a resume goes on, from the elements' stands. Matrix of 12 elements in rows of 4, portals 1 2 1 2 ...

@@ -24,6 +24,20 @@ ResumePanel::ResumePanel(ResumeOffer& offer, ProjectTab& tab, QWidget* parent) :
   BindLabel(notice, offer_.Notice);
   layout->addWidget(notice);
 
+  // A damaged journal is moved aside whole, never deleted.
+  auto* set_aside = new QPushButton("Отложить журнал", this);
+  set_aside->setObjectName("ResumeSetAside");
+  connect(set_aside, &QPushButton::clicked, this, [this] {
+    try {
+      offer_.SetJournalAside();
+    } catch (const std::exception& error) {
+      report_error_(this, QString::fromUtf8(error.what()));
+    }
+  });
+  OnModelChange(set_aside, offer_.SetAsideVisible,
+                [this, set_aside] { set_aside->setVisible(offer_.SetAsideVisible.Get()); });
+  layout->addWidget(set_aside);
+
   auto* group = new QGroupBox("Незаконченная работа", this);
   group->setObjectName("ResumeGroup");
   auto* inside = new QVBoxLayout(group);

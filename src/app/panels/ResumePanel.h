@@ -2,7 +2,7 @@
 // The offer to go on with an unfinished run (ResumeOffer), below the project side of the tab "Работа с
 // проектом Мозаика": the button "Продолжить с элемента N (ряд R, колонка C)", what the run was, and the
 // element in doubt with its two answers. Hidden while there is nothing to offer; the notice line stays
-// whenever it has something to say.
+// whenever it has something to say, and "Отложить журнал" whenever the journal is damaged.
 //
 // The panel asks the offer to look at the journal whenever the project's matrix list changes (a project
 // opened, a matrix chosen) and whenever a run starts or ends.
