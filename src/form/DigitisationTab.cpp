@@ -210,6 +210,38 @@ std::string DigitisationTab::TablePreviewNotice() const {
   return {};
 }
 
+std::optional<MosaicPreview> DigitisationTab::MosaicPreviewNow(long long max_elements, std::string& why) const {
+  try {
+    // What generation refuses, the preview refuses too: it shows what would be laid.
+    if (PaletteStale()) {
+      why = std::string("Мозаика не показана: ") + kStalePaletteNotice;
+      return std::nullopt;
+    }
+    const GenerationInput input = TakeGenerationInput();
+    CheckPictureColoursHavePortals(input);
+    const long long elements = PlanGeneration(input).ElementCount();
+    if (elements > max_elements) {
+      why = "Мозаика из " + IntToStr(elements) + " элементов: предпросмотр показывает не больше " +
+            IntToStr(max_elements);
+      return std::nullopt;
+    }
+    return PreviewGeneration(input, ParseOriginCorner(settings_.OriginCorner.Get()).value_or(OriginCorner::FrontLeft));
+  } catch (const Error& e) {
+    why = e.what();
+    return std::nullopt;
+  }
+}
+
+std::vector<const Observable*> DigitisationTab::MosaicPreviewSources() const {
+  std::vector<const Observable*> sources = TablePreviewSources();
+  for (const Observable* field : {&MXc, &MYc, &Pxw, &Pyh, &Mdx, &MDy, &MDd}) sources.push_back(field);
+  for (const Observable* source : palette_.PaletteStaleSources()) sources.push_back(source);
+  sources.push_back(&palette_.Pall);
+  sources.push_back(&portals_.sgPortals);
+  sources.push_back(&portals_.PortalColors);
+  return sources;
+}
+
 std::vector<const Observable*> DigitisationTab::TablePreviewSources() const {
   return {&Orientation, &colours_.ImageFireRevision, &settings_.OriginCorner};
 }

@@ -15,12 +15,14 @@
 // Errors: every handler throws rzk::Error (ConvertError for a text that is no number) with the operator's
 // text. BitBtn28Click to BitBtn30Click keep what they wrote before the failure (MXc stays set when MYc fails);
 // a failed generation writes no file and leaves an existing one as it was.
+#include <optional>
 #include <string>
 
 #include "base/Observable.h"
 #include "base/TextLines.h"
 #include "form/BackgroundTask.h"
 #include "form/ColoursTab.h"
+#include "form/MosaicPreview.h"
 #include "form/PaletteTab.h"
 #include "form/TableView.h"
 #include "imaging/PictureOrientation.h"
@@ -135,6 +137,13 @@ class DigitisationTab {
   std::string TablePreviewNotice() const;
   // What the preview is made from: it changes when one of these does.
   std::vector<const Observable*> TablePreviewSources() const;
+
+  // The finished mosaic as "Генерация проекта" would make it now, seen from the front with the settings' corner
+  // (MosaicPreview), or nullopt with `why` set when generation would refuse the input, or when it would have
+  // more than `max_elements` elements (drawing it would keep the window waiting).
+  std::optional<MosaicPreview> MosaicPreviewNow(long long max_elements, std::string& why) const;
+  // What it is made from: it changes when one of these does.
+  std::vector<const Observable*> MosaicPreviewSources() const;
 
   // Everything generation reads, as it is now. Any thread; the window calls it on the UI thread.
   GenerationInput TakeGenerationInput() const;

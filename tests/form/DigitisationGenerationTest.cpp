@@ -255,3 +255,37 @@ TEST(DigitisationGenerationTest, OnAWorkerTheInputIsTakenBeforeAndOneGenerationR
 
 }  // namespace
 }  // namespace rzk
+
+namespace rzk {
+namespace {
+
+// The preview of "Оцифровка" is the project generation would write now, or says why there is none.
+TEST(DigitisationMosaicPreview, IsTheProjectOfNowOrSaysWhyNot) {
+  TwoTileJob job;
+  std::string why;
+  const std::optional<MosaicPreview> preview = job.tab.MosaicPreviewNow(100, why);
+  ASSERT_TRUE(preview) << why;
+  EXPECT_EQ(preview->ElementCount(), 8u);  // 2 x 2 matrices of 2 x 1
+  EXPECT_EQ(preview->Image().Pixel(preview->PictureArea().left, preview->PictureArea().top), R);
+
+  EXPECT_FALSE(job.tab.MosaicPreviewNow(7, why));
+  EXPECT_EQ(why, "Мозаика из 8 элементов: предпросмотр показывает не больше 7");
+
+  job.tab.MDy.Set("-1");
+  EXPECT_FALSE(job.tab.MosaicPreviewNow(100, why));
+  EXPECT_NE(why.find("Размер элемента по Y"), std::string::npos) << why;
+
+  job.tab.MDy.Set("10");
+  job.mapping.Pall.SetCell(1, 1, " ");
+  EXPECT_FALSE(job.tab.MosaicPreviewNow(100, why));
+  EXPECT_NE(why.find("не назначен портал"), std::string::npos) << why;
+
+  job.mapping.Pall.SetCell(1, 1, "2");
+  ASSERT_TRUE(job.tab.MosaicPreviewNow(100, why)) << why;
+  ASSERT_TRUE(job.colours.ReplacePicture(PictureFromRows({{R, R}}), job.colours.ImageFireRevision.Get()));
+  EXPECT_FALSE(job.tab.MosaicPreviewNow(100, why));
+  EXPECT_NE(why.find(kStalePaletteNotice), std::string::npos) << why;
+}
+
+}  // namespace
+}  // namespace rzk

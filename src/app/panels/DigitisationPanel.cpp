@@ -12,12 +12,26 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/Bind.h"
 
 namespace rzk::app {
 namespace {
+
+QImage ImageOf(const Bitmap& picture) {
+  QImage image(picture.Width(), picture.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < picture.Height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < picture.Width(); ++x) {
+      const TColor c = picture.Pixel(x, y);
+      line[x] = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+    }
+  }
+  return image;
+}
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
   auto* button = new QPushButton(QString::fromUtf8(caption), parent);
@@ -143,6 +157,14 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
   file_row->addWidget(choose, 0, 0);
   file_row->addWidget(mat_path, 0, 1);
   file_row->addWidget(generate_, 0, 2);
+  auto* show_mosaic = Button(this, "MosaicPreviewButton", "Предпросмотр мозаики");
+  file_row->addWidget(show_mosaic, 0, 3);
+  MakeMosaicPreviewWindow();
+  connect(show_mosaic, &QPushButton::clicked, this, [this] {
+    mosaic_window_->show();
+    mosaic_window_->raise();
+    RefreshMosaicPreview();
+  });
   file_row->addWidget(bar1, 1, 0, 1, 3);
   file_row->addWidget(bar2, 2, 0, 1, 3);
   layout->addLayout(file_row, 4, 0, 1, 2);
@@ -153,6 +175,48 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
 }
 
 DigitisationPanel::~DigitisationPanel() = default;
+
+void DigitisationPanel::MakeMosaicPreviewWindow() {
+  mosaic_window_ = new QWidget(this, Qt::Window);
+  mosaic_window_->setObjectName("MosaicPreview");
+  mosaic_window_->setWindowTitle("Предпросмотр мозаики");
+  mosaic_window_->resize(900, 600);
+  mosaic_status_ = new QLabel(mosaic_window_);
+  mosaic_status_->setObjectName("MosaicPreviewStatus");
+  mosaic_status_->setWordWrap(true);
+  mosaic_image_ = new QLabel;
+  mosaic_image_->setObjectName("MosaicPreviewImage");
+  auto* scroll = new QScrollArea(mosaic_window_);
+  scroll->setWidget(mosaic_image_);
+  scroll->setWidgetResizable(false);
+  auto* column = new QVBoxLayout(mosaic_window_);
+  column->addWidget(mosaic_status_);
+  column->addWidget(scroll, 1);
+  // One redraw for a burst of changes: a new picture moves several of the sources at once.
+  auto* pending = new QTimer(mosaic_window_);
+  pending->setSingleShot(true);
+  pending->setInterval(100);
+  connect(pending, &QTimer::timeout, this, [this] { RefreshMosaicPreview(); });
+  for (const Observable* source : tab_.MosaicPreviewSources())
+    OnModelChange(mosaic_window_, *source, [pending] { pending->start(); });
+}
+
+void DigitisationPanel::RefreshMosaicPreview() {
+  if (!mosaic_window_->isVisible()) return;
+  std::string why;
+  const std::optional<MosaicPreview> preview = tab_.MosaicPreviewNow(kMosaicPreviewElements, why);
+  if (!preview) {
+    mosaic_image_->setPixmap(QPixmap());
+    mosaic_image_->resize(0, 0);
+    mosaic_status_->setText(QString::fromStdString(why));
+    return;
+  }
+  mosaic_image_->setPixmap(QPixmap::fromImage(ImageOf(preview->Image())));
+  mosaic_image_->resize(preview->Image().Width(), preview->Image().Height());
+  mosaic_status_->setText(
+      QString::fromStdString("Вид на стол спереди: " + std::to_string(preview->ElementCount()) +
+                             " элементов в цветах порталов, справа картинка; элементы вне картинки перечёркнуты"));
+}
 
 QWidget* DigitisationPanel::MakeOrientationBox() {
   auto* box = new QGroupBox("Ориентация на столе", this);
@@ -169,12 +233,7 @@ QWidget* DigitisationPanel::MakeOrientationBox() {
   text->setObjectName("PictureOrientationText");
   const auto refresh = [this, preview, notice, text] {
     const Bitmap view = tab_.TablePreview(kPreviewSide);
-    QImage image(view.Width(), view.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < view.Height(); ++y)
-      for (int x = 0; x < view.Width(); ++x) {
-        const TColor c = view.Pixel(x, y);
-        image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
-      }
+    const QImage image = ImageOf(view);
     // Whole pixels per element, so that each element shows as one square.
     const int scale = view.Empty() ? 1 : std::max(1, kPreviewSide / std::max(view.Width(), view.Height()));
     preview->setPixmap(view.Empty() ? QPixmap()

@@ -8,7 +8,9 @@
 // the operator reads "Проект сгенерирован и сохранен" or the error.
 //
 // Beside the numbers, "Ориентация на столе" shows the picture as it will lie on the table seen from the front,
-// with the buttons that turn and mirror it before generation.
+// with the buttons that turn and mirror it before generation. "Предпросмотр мозаики" opens a window with the
+// finished mosaic tile by tile (DigitisationTab::MosaicPreviewNow) beside the picture; while it is open it
+// follows every change of the layout, the picture, the palette and the portals.
 //
 // UI thread only, like every widget.
 #include <QString>
@@ -19,6 +21,7 @@
 #include "app/WorkerPass.h"
 #include "form/DigitisationTab.h"
 
+class QLabel;
 class QProgressBar;
 class QPushButton;
 
@@ -43,6 +46,8 @@ class DigitisationPanel : public QWidget {
   void SetInfoReporter(Reporter reporter) { report_info_ = std::move(reporter); }
   // True from "Генерация проекта" until the outcome has been shown.
   bool GenerationRunning() const { return pass_.Running(); }
+  // Up to this many elements the preview window draws the mosaic; it takes about a second per million.
+  static constexpr long long kMosaicPreviewElements = 250000;
 
  private:
   // Calls `operation`; shows its error.
@@ -52,6 +57,12 @@ class DigitisationPanel : public QWidget {
   // The preview of how the picture will lie on the table, with the orientation buttons.
   QWidget* MakeOrientationBox();
   static constexpr int kPreviewSide = 160;
+  // The window of the finished mosaic, made hidden; "Предпросмотр мозаики" shows it.
+  void MakeMosaicPreviewWindow();
+  void RefreshMosaicPreview();
+  QWidget* mosaic_window_ = nullptr;
+  QLabel* mosaic_image_ = nullptr;
+  QLabel* mosaic_status_ = nullptr;
 
   DigitisationTab& tab_;
   QPushButton* generate_ = nullptr;
