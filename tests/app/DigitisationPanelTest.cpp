@@ -240,5 +240,54 @@ TEST(DigitisationPanelTest, ThePreviewShowsHowThePictureWillLieAndFollowsTheButt
   EXPECT_TRUE(f.errors.empty());
 }
 
+// "Предпросмотр мозаики" shows the mosaic generation would make now, and follows the layout while it is open.
+TEST(DigitisationPanelTest, TheMosaicPreviewWindowShowsTheMosaicAndFollowsTheLayout) {
+  DigitisationFixture f;
+  for (const auto& [field, text] : std::vector<std::pair<TextField*, const char*>>{{&f.tab.MXc, "2"},
+                                                                                   {&f.tab.MYc, "1"},
+                                                                                   {&f.tab.Pxw, "2"},
+                                                                                   {&f.tab.Pyh, "1"},
+                                                                                   {&f.tab.Mdx, "10"},
+                                                                                   {&f.tab.MDy, "10"},
+                                                                                   {&f.tab.MDd, "1"}})
+    field->Set(text);
+  f.panel.show();
+  auto* window = f.Find<QWidget>("MosaicPreview");
+  auto* image = f.Find<QLabel>("MosaicPreviewImage");
+  auto* status = f.Find<QLabel>("MosaicPreviewStatus");
+  ASSERT_TRUE(window && image && status);
+  EXPECT_FALSE(window->isVisible());
+  QTest::mouseClick(f.Find<QPushButton>("MosaicPreviewButton"), Qt::LeftButton);
+  EXPECT_TRUE(window->isVisible());
+
+  // The pixmap is the preview's image, pixel for pixel.
+  const auto shown_is_now = [&] {
+    std::string why;
+    const auto expected = f.tab.MosaicPreviewNow(DigitisationPanel::kMosaicPreviewElements, why);
+    const QImage shown = image->pixmap().toImage();
+    if (!expected || shown.width() != expected->Image().Width() || shown.height() != expected->Image().Height())
+      return false;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        const TColor c = expected->Image().Pixel(x, y);
+        if (QColor(shown.pixel(x, y)) != QColor(GetRValue(c), GetGValue(c), GetBValue(c))) return false;
+      }
+    return true;
+  };
+  EXPECT_TRUE(WaitFor(shown_is_now));
+  const int before = image->pixmap().width();
+  // 2 x 2 matrices of 2 x 1 elements.
+  EXPECT_NE(status->text().indexOf("8 элементов"), -1) << status->text().toStdString();
+
+  // A wider seam makes the mosaic wider; the window follows by itself.
+  f.tab.MDd.Set("5");
+  EXPECT_TRUE(WaitFor([&] { return image->pixmap().width() != before && shown_is_now(); }));
+
+  // What generation refuses, the window says instead of a mosaic.
+  f.tab.Mdx.Set("0");
+  EXPECT_TRUE(WaitFor([&] { return image->pixmap().isNull() && status->text().contains("Размер элемента по X"); }))
+      << status->text().toStdString();
+}
+
 }  // namespace
 }  // namespace rzk::app
