@@ -197,39 +197,36 @@ void BindListWidget(QListWidget* list_widget, ItemList& list) {
 
 void BindMemo(QPlainTextEdit* memo, const TextLines& lines) {
   memo->setReadOnly(true);
-  // What the memo is to show, and how much of it it shows. New lines go in a block at a time, one block per
-  // turn of the event loop: a million lines at once would hold the window for seconds.
+  // New lines go in a block at a time, one block per turn of the event loop, read straight from the model: a
+  // million lines at once, or a copy of them all, would hold the window for seconds.
   struct Shown {
-    std::vector<std::string> target;
-    std::size_t shown = 0;
+    std::uint64_t edition = 0;
+    std::size_t count = 0;
     bool draining = false;
   };
   auto state = std::make_shared<Shown>();
   auto drain = std::make_shared<std::function<void()>>();
-  *drain = [memo, state, weak = std::weak_ptr<std::function<void()>>(drain)] {
+  *drain = [memo, &lines, state, weak = std::weak_ptr<std::function<void()>>(drain)] {
     constexpr std::size_t kLinesPerTurn = 5000;
-    const std::size_t end = std::min(state->target.size(), state->shown + kLinesPerTurn);
-    if (end > state->shown) {
+    TextLines::Tail tail = lines.Read(state->edition, state->count, kLinesPerTurn);
+    if (tail.restarted) {
+      memo->clear();
+      state->count = 0;
+    }
+    state->edition = tail.edition;
+    if (!tail.lines.empty()) {
       QString text;
-      for (std::size_t i = state->shown; i < end; ++i) text += (i > state->shown ? "\n" : "") + Q(state->target[i]);
+      for (std::size_t i = 0; i < tail.lines.size(); ++i) text += (i ? "\n" : "") + Q(tail.lines[i]);
       memo->appendPlainText(text);
-      state->shown = end;
+      state->count += tail.lines.size();
       memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
     }
-    state->draining = state->shown < state->target.size();
+    state->draining = tail.more;
     if (state->draining) {
       if (auto next = weak.lock()) QTimer::singleShot(0, memo, [next] { (*next)(); });
     }
   };
-  OnModelChange(memo, lines, [memo, &lines, state, drain] {
-    auto now = lines.Lines();
-    const std::vector<std::string>& target = state->target;
-    const bool appended = now.size() >= target.size() && std::equal(target.begin(), target.end(), now.begin());
-    if (!appended) {
-      memo->clear();
-      state->shown = 0;
-    }
-    state->target = std::move(now);
+  OnModelChange(memo, lines, [state, drain] {
     if (!state->draining) (*drain)();
   });
 }

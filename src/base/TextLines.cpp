@@ -1,5 +1,6 @@
 #include "base/TextLines.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace rzk {
@@ -26,6 +27,7 @@ void TextLines::Clear() {
     MutexLock lock(mutex_);
     if (lines_.empty()) return;
     lines_.clear();
+    ++edition_;
   }
   Notify();
 }
@@ -34,6 +36,7 @@ void TextLines::SetLines(std::vector<std::string> lines) {
   {
     MutexLock lock(mutex_);
     lines_ = std::move(lines);
+    ++edition_;
   }
   Notify();
 }
@@ -41,6 +44,21 @@ void TextLines::SetLines(std::vector<std::string> lines) {
 std::vector<std::string> TextLines::Lines() const {
   MutexLock lock(mutex_);
   return lines_;
+}
+
+TextLines::Tail TextLines::Read(std::uint64_t edition, std::size_t first, std::size_t most) const {
+  MutexLock lock(mutex_);
+  Tail tail;
+  tail.edition = edition_;
+  if (edition != edition_ || first > lines_.size()) {
+    tail.restarted = true;
+    first = 0;
+  }
+  const std::size_t end = first + std::min(most, lines_.size() - first);
+  tail.lines.assign(lines_.begin() + static_cast<std::ptrdiff_t>(first),
+                    lines_.begin() + static_cast<std::ptrdiff_t>(end));
+  tail.more = end < lines_.size();
+  return tail;
 }
 
 std::size_t TextLines::Count() const {

@@ -1,6 +1,7 @@
 #pragma once
 // A multi-line text control (Memo1, Memo2, Memo3, Memo4): lines appended by any thread, read by the view.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,21 @@ class TextLines : public Observable {
   // All lines joined with CR LF, as the toolkit's Text property gives them.
   std::string Text() const;
 
+  // A view's read of what came since it last read: at most `most` lines from line `first`, provided no Clear
+  // or SetLines came after `edition` (the edition its last read gave). Otherwise it starts again: the lines
+  // from 0, with `restarted` set. `more` says whether lines are left beyond those returned.
+  struct Tail {
+    std::uint64_t edition = 0;
+    bool restarted = false;
+    bool more = false;
+    std::vector<std::string> lines;
+  };
+  Tail Read(std::uint64_t edition, std::size_t first, std::size_t most) const;
+
  private:
   mutable Mutex mutex_;
   std::vector<std::string> lines_ GUARDED_BY(mutex_);
+  std::uint64_t edition_ GUARDED_BY(mutex_) = 0;  // counts the changes that were no appends
 };
 
 }  // namespace rzk

@@ -52,6 +52,41 @@ TEST(TextLines, AppendsFromManyThreads) {
   EXPECT_EQ(memo.Line(5000), "");
 }
 
+// A view reads what came since its last read, a block at a time; a Clear or SetLines between two reads makes
+// it start again from the first line.
+TEST(TextLines, AReadGivesTheNewLinesInBlocksAndStartsAgainAfterAReplacement) {
+  using Lines = std::vector<std::string>;
+  TextLines memo({"a", "b", "c"});
+  TextLines::Tail tail = memo.Read(0, 0, 2);
+  EXPECT_FALSE(tail.restarted);
+  EXPECT_EQ(tail.lines, (Lines{"a", "b"}));
+  EXPECT_TRUE(tail.more);
+  const std::uint64_t edition = tail.edition;
+  memo.AddLines({"d"});
+  tail = memo.Read(edition, 2, 5);
+  EXPECT_FALSE(tail.restarted);
+  EXPECT_EQ(tail.lines, (Lines{"c", "d"}));
+  EXPECT_FALSE(tail.more);
+  EXPECT_EQ(tail.edition, edition) << "appends keep the edition";
+
+  tail = memo.Read(edition, 4, 5);
+  EXPECT_TRUE(tail.lines.empty());
+  EXPECT_FALSE(tail.restarted || tail.more);
+
+  memo.Clear();
+  memo.Add("e");
+  tail = memo.Read(edition, 4, 5);
+  EXPECT_TRUE(tail.restarted);
+  EXPECT_EQ(tail.lines, (Lines{"e"}));
+  EXPECT_NE(tail.edition, edition);
+
+  memo.SetLines({"e", "f"});  // longer, but no append: shown again whole
+  tail = memo.Read(tail.edition, 1, 5);
+  EXPECT_TRUE(tail.restarted);
+  EXPECT_EQ(tail.lines, (Lines{"e", "f"}));
+  EXPECT_TRUE(memo.Read(tail.edition, 3, 5).restarted) << "a view ahead of the lines starts again";
+}
+
 TEST(StringGrid, KeepsCellsBeyondTheRowCount) {
   StringGrid grid(5, 3);
   grid.SetCell(0, 2, " 2");
