@@ -81,6 +81,47 @@ QLineEdit* MakeTablo(const char* name, QWidget* parent) {
   return edit;
 }
 
+// A lamp of the position bar: its name on a background that shows the state, the state in words in its hint.
+struct LampInfo {
+  const char* name;
+  const char* caption;
+  const char* what;
+  const Field<SwitchState>* state;
+  const char* open_text;
+  const char* closed_text;
+};
+
+void AddSwitchLamps(QWidget* bar, QHBoxLayout* row, const SignalDisplay& lamps) {
+  const LampInfo kLamps[] = {
+      {"XLimitLamp", "КВ X", "Концевой выключатель X", &lamps.XLimit, "разомкнут", "замкнут"},
+      {"YLimitLamp", "КВ Y", "Концевой выключатель Y", &lamps.YLimit, "разомкнут", "замкнут"},
+      {"ZLimitLamp", "КВ Z", "Концевой выключатель Z", &lamps.ZLimit, "разомкнут", "замкнут"},
+      {"GripperLamp", "Захват", "Захват", &lamps.Gripper, "открыт", "закрыт"},
+  };
+  for (const LampInfo& info : kLamps) {
+    auto* lamp = new QLabel(QString::fromUtf8(info.caption), bar);
+    lamp->setObjectName(info.name);
+    lamp->setAlignment(Qt::AlignCenter);
+    lamp->setMargin(2);
+    lamp->setAutoFillBackground(true);
+    row->addWidget(lamp);
+    OnModelChange(lamp, *info.state, [lamp, info] {
+      const SwitchState state = info.state->Get();
+      const char* text = state == SwitchState::Closed ? info.closed_text
+                         : state == SwitchState::Open ? info.open_text
+                                                      : "не назначен";
+      // Green: open; red: a closed switch or a held tile; grey: no pin.
+      const QColor colour = state == SwitchState::Closed ? QColor(0xF0, 0x60, 0x50)
+                            : state == SwitchState::Open ? QColor(0x90, 0xE0, 0x90)
+                                                         : QColor(0xA8, 0xA8, 0xA8);
+      QPalette palette = lamp->palette();
+      palette.setColor(QPalette::Window, colour);
+      lamp->setPalette(palette);
+      lamp->setToolTip(QString::fromUtf8(info.what) + ": " + QString::fromUtf8(text));
+    });
+  }
+}
+
 }  // namespace
 
 TForm1::TForm1(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) {
@@ -106,7 +147,10 @@ TForm1::TForm1(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) 
   auto* timer_tablo = new QTimer(this);
   timer_tablo->setObjectName("TimerTablo");
   timer_tablo->setInterval(PositionDisplay::kTimerTabloIntervalMs);
-  connect(timer_tablo, &QTimer::timeout, this, [this] { form_.Tablo.TimerTabloTimer(); });
+  connect(timer_tablo, &QTimer::timeout, this, [this] {
+    form_.Tablo.TimerTabloTimer();
+    form_.SwitchLamps.Refresh();
+  });
   timer_tablo->start();
 
   keys_ = new WindowKeys(this, page_control_, form_);
@@ -157,6 +201,7 @@ QWidget* TForm1::MakePositionBar() {
     row->addSpacing(12);
   }
   row->addStretch(1);
+  AddSwitchLamps(bar, row, form_.SwitchLamps);
   return bar;
 }
 

@@ -31,6 +31,7 @@
 #include "machine/Motion.h"
 #include "machine/MotionSettings.h"
 #include "machine/PositionDisplay.h"
+#include "machine/SignalDisplay.h"
 #include "profile/MachineProfile.h"
 
 namespace rzk {
@@ -66,6 +67,7 @@ class Controller {
   MachinePosition Position;  // PosX, PosY, PosZ
   Motion motion{machine, Position};
   PositionDisplay Tablo{Position};
+  SignalDisplay SwitchLamps{machine.Signals};  // refreshed with Tablo
   ManualJog jog{motion};
   AutoCalibration calibration{motion};
   PortalsTab portals;
