@@ -1,8 +1,9 @@
 // The optional pace of the stepping passes, measured.
 //
-// BM_PulseUsEdgeGap/RT/LOAD: TH1 stepping at PulseUs 50 for 20000 edges; the gap between successive step
-// edges as median, p99, p99.9 and max (µs). RT 1: real-time stepping (SCHED_FIFO, locked memory, one core);
-// the counter rt_granted says whether the host allowed it. LOAD 1: every other core spins meanwhile.
+// BM_PulseUsEdgeGap/RT/LOAD: TH1 stepping at PulseUs 50 for 100000 edges (5 s, several periods of the
+// kernel's real-time budget); the gap between successive step edges as median, p99, p99.9 and max (µs).
+// RT 1: real-time stepping (SCHED_FIFO, locked memory, one core); the counter rt_granted says whether the
+// host allowed it. LOAD 1: every other core spins meanwhile.
 // BM_StallDemo/PULSE: the whole demonstration (384 tiles) on simulated motors that stall above a 20 mm/s
 // start (pull-in 20 mm/s, 150 mm/s, 800 mm/s²), at a constant PulseUs of PULSE µs (0,05 mm a step: 2500 µs
 // is 20 mm/s), or PULSE 0 with acceleration (start 10 mm/s, maximum 100 mm/s, 500 mm/s²). Counters: lost
@@ -64,7 +65,7 @@ class BusyCores {
 };
 
 void BM_PulseUsEdgeGap(benchmark::State& state) {
-  constexpr std::size_t kEdges = 20000;
+  constexpr std::size_t kEdges = 100000;
   Controller controller;
   controller.Start();
   testing::WireEachSignalOnItsOwnPin(controller.machine.SignalPins, /*gripper_closes_high=*/false);

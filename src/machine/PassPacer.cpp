@@ -1,7 +1,14 @@
 #include "machine/PassPacer.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <thread>
+
+#ifdef __linux__
+#include <sched.h>
+#include <time.h>
+#endif
 
 #include "base/Error.h"
 #include "base/NumberText.h"
@@ -15,6 +22,32 @@ namespace {
 constexpr const char* kAxisNames[3] = {"X", "Y", "Z"};
 // Waking from a sleep takes up to this long on a loaded host; the last part is busy-waited instead.
 constexpr auto kSpinPart = std::chrono::microseconds(200);
+// A real-time thread must sleep for a part of every pulse, however short: the kernel takes the processor
+// from a real-time thread that runs all the time (50 ms of every second by default), a stop that a motor
+// at speed cannot follow. It sleeps at least this share of each wait.
+constexpr double kRealTimeSleepShare = 0.2;
+
+bool RealTimeThread() {
+#ifdef __linux__
+  return sched_getscheduler(0) == SCHED_FIFO;
+#else
+  return false;
+#endif
+}
+
+// Sleeps until `wake` on the monotonic clock (the steady clock's), unless it has passed.
+void SleepUntil(std::chrono::steady_clock::time_point wake) {
+#ifdef __linux__
+  const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(wake.time_since_epoch()).count();
+  timespec at{};
+  at.tv_sec = static_cast<time_t>(since / 1000000000);
+  at.tv_nsec = static_cast<long>(since % 1000000000);
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  }
+#else
+  std::this_thread::sleep_until(wake);
+#endif
+}
 
 }  // namespace
 
@@ -141,8 +174,12 @@ void PassPacer::SetCyclesWaitUs(double us) {
 }
 
 void WaitUntil(std::chrono::steady_clock::time_point deadline) {
-  const auto now = std::chrono::steady_clock::now();
-  if (deadline - now > kSpinPart) std::this_thread::sleep_until(deadline - kSpinPart);
+  const auto left = deadline - std::chrono::steady_clock::now();
+  auto spin = std::chrono::duration_cast<std::chrono::steady_clock::duration>(kSpinPart);
+  if (RealTimeThread())
+    spin = std::min(spin,
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(left * (1 - kRealTimeSleepShare)));
+  if (left > spin) SleepUntil(deadline - spin);
   while (std::chrono::steady_clock::now() < deadline) BusyWait(16);
 }
 

@@ -83,7 +83,9 @@ class PassPacer {
   double cycles_wait_us_ GUARDED_BY(mutex_) = 0;
 };
 
-// Sleeps until shortly before `deadline` and busy-waits the rest on the monotonic clock.
+// Sleeps until shortly before `deadline` and busy-waits the rest on the monotonic clock. A real-time thread
+// sleeps for at least a fifth of every wait, so that it never runs long enough for the kernel to take the
+// processor from it.
 void WaitUntil(std::chrono::steady_clock::time_point deadline);
 
 }  // namespace rzk
