@@ -16,7 +16,11 @@ constexpr std::size_t kSlots = std::size_t{1} << 24;
 }  // namespace
 
 NearestTileTable::NearestTileTable(const TileColourMatcher& matcher)
-    : matcher_(matcher), wide_(matcher.TileCount() >= 255), table_(nullptr, Free{kSlots * (wide_ ? 2 : 1)}) {
+    : matcher_(matcher),
+      width_(WidthFor(matcher.TileCount())),
+      table_(nullptr, Free{width_ == Width::kHalfByte ? kSlots / 2
+                           : width_ == Width::kByte   ? kSlots
+                                                      : 2 * kSlots}) {
   const std::size_t bytes = table_.get_deleter().bytes;
 #ifdef __linux__
   // Anonymous memory comes zeroed and costs only where it is touched. Large pages: with small ones, every

@@ -4,8 +4,10 @@
 // per colour, so nothing is rounded or shared between colours.
 //
 // Colours that dithering looks up one after another lie close together, so the slots are laid out in
-// blocks of 4 x 4 x 4 colours (a block fills one cache line), and the table asks the system for large
-// pages: a million lookups then touch a few dozen pages instead of thousands.
+// blocks of 4 x 4 x 4 colours (a block fills at most one cache line), and the table asks the system for
+// large pages: a million lookups then touch a few dozen pages instead of thousands. A slot is as small as
+// the tile count allows: half a byte for up to 15 tiles, so the table of a usual profile takes 8 MB, stays
+// in the caches better and costs the system half the zeroing.
 //
 // Thread-safe: Nearest may run on many threads at once. Slots are read and written atomically; two threads
 // that miss the same colour both work it out and store the same answer.
@@ -26,8 +28,15 @@ class NearestTileTable {
 
   // The index of the tile nearest to `colour` (its low 24 bits), as matcher.Nearest gives it.
   int Nearest(TColor colour) const {
-    return wide_ ? Lookup(static_cast<std::uint16_t*>(table_.get()), colour)
-                 : Lookup(static_cast<std::uint8_t*>(table_.get()), colour);
+    switch (width_) {
+      case Width::kHalfByte:
+        return LookupHalf(static_cast<std::uint8_t*>(table_.get()), colour);
+      case Width::kByte:
+        return Lookup(static_cast<std::uint8_t*>(table_.get()), colour);
+      case Width::kTwoBytes:
+        break;
+    }
+    return Lookup(static_cast<std::uint16_t*>(table_.get()), colour);
   }
 
   // The slot of a colour: the block of its top six bits per channel, then its low two bits per channel.
@@ -48,13 +57,29 @@ class NearestTileTable {
     return nearest;
   }
 
+  // Two slots a byte, the even one in the low half. Both halves start at 0, and a slot is only ever set
+  // from 0 to its one answer, so setting it by an atomic OR cannot disturb the other half.
+  int LookupHalf(std::uint8_t* table, TColor colour) const {
+    const std::size_t slot = Slot(colour);
+    std::atomic_ref<std::uint8_t> pair(table[slot >> 1]);
+    const unsigned shift = static_cast<unsigned>(slot & 1) * 4;
+    const unsigned known = (pair.load(std::memory_order_relaxed) >> shift) & 0xFu;
+    if (known != 0) return static_cast<int>(known) - 1;
+    const int nearest = matcher_.Nearest(colour);
+    pair.fetch_or(static_cast<std::uint8_t>((nearest + 1) << shift), std::memory_order_relaxed);
+    return nearest;
+  }
+
   struct Free {
     std::size_t bytes;
     void operator()(void* p) const;
   };
   const TileColourMatcher& matcher_;
-  // Two bytes a slot only for more tiles than one byte counts: the smaller table stays in the caches better.
-  const bool wide_;
+  enum class Width { kHalfByte, kByte, kTwoBytes };
+  static Width WidthFor(int tiles) {
+    return tiles < 16 ? Width::kHalfByte : tiles < 255 ? Width::kByte : Width::kTwoBytes;
+  }
+  const Width width_;
   // Tile index + 1 per slot, 0 while unknown.
   std::unique_ptr<void, Free> table_;
 };

@@ -55,6 +55,8 @@ TEST(NearestTileTableTest, AnswersAsTheFullSearchOnEveryColourOfThePhotos) {
   const std::vector<TColor> colours = PhotoColours();
   ASSERT_GT(colours.size(), 10000u);
   const std::vector<TColor> many = ManyTiles();
+  // The most tiles that half a byte a slot holds: the last tile's slot is all ones.
+  const std::vector<TColor> fifteen(kSixteenTiles.begin() + 1, kSixteenTiles.end());
   struct Case {
     const char* name;
     const std::vector<TColor>& tiles;
@@ -62,6 +64,7 @@ TEST(NearestTileTableTest, AnswersAsTheFullSearchOnEveryColourOfThePhotos) {
   };
   const Case cases[] = {
       {"demo tiles, CIEDE2000", kDemoTiles, ColourMetric::kCIEDE2000},
+      {"fifteen tiles, CIEDE2000", fifteen, ColourMetric::kCIEDE2000},
       {"sixteen tiles, CIEDE2000", kSixteenTiles, ColourMetric::kCIEDE2000},
       {"sixteen tiles, CIE76", kSixteenTiles, ColourMetric::kCIE76},
       {"demo tiles, weighted RGB", kDemoTiles, ColourMetric::kWeightedRgb},
