@@ -75,8 +75,41 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = kPi / 180;
 constexpr double kPow25To7 = 6103515625.0;  // 25^7
 
-double Pow7(double x) {
-  const double x2 = x * x;
+// Several doubles side by side, worked on lane by lane with the same operations as one double: the
+// processor does two, four or eight lanes in one instruction, as far as its instruction set goes. Only
+// inlined code takes them by value (GCC notes that passing them would depend on the instruction set; it says
+// so at the end of the file, so the note stays off from here on).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+template <int lanes>
+struct VectorOf;
+template <>
+struct VectorOf<4> {
+  using V = double __attribute__((vector_size(32)));
+  using Mask = long long __attribute__((vector_size(32)));
+};
+template <>
+struct VectorOf<8> {
+  using V = double __attribute__((vector_size(64)));
+  using Mask = long long __attribute__((vector_size(64)));
+};
+
+// What the formulas below take, for one double or for lanes of them.
+[[gnu::always_inline]] inline double SquareRoot(double v) { return std::sqrt(v); }
+template <typename V>
+[[gnu::always_inline]] inline V SquareRoot(V v) {
+  for (std::size_t lane = 0; lane < sizeof(V) / sizeof(double); ++lane) v[lane] = std::sqrt(v[lane]);
+  return v;
+}
+[[gnu::always_inline]] inline double Choose(bool where, double yes, double no) { return where ? yes : no; }
+template <typename Mask, typename V>
+[[gnu::always_inline]] inline V Choose(Mask where, V yes, V no) {
+  return where ? yes : no;
+}
+template <typename N>
+[[gnu::always_inline]] inline N Pow7(N x) {
+  const N x2 = x * x;
   return x2 * x2 * x2 * x;
 }
 
@@ -101,6 +134,60 @@ void SrgbToLab(const TColor* colours, Lab* out, std::size_t count) {
 // roots, and then the rotation term of the blues, which takes an angle, an exponential and a sine. The
 // nearest-tile search bounds the second step from the first and so mostly does without it.
 namespace {
+
+// The lightness, chroma and hue differences over their weights SL, SC and SH, and the chroma factor RC of
+// the rotation term, from the two lightnesses, the primed chromas, the three differences and the cosine and
+// sine of the mean hue.
+template <typename N>
+[[gnu::always_inline]] inline void Weigh(N xl, N yl, N cp1, N cp2, N dl, N dc, N dhh, N ch, N sh, N& tl, N& tc, N& th,
+                                         N& rc) {
+  const N l_mean = (xl + yl) / 2;
+  const N c_mean = (cp1 + cp2) / 2;
+  const N c2h = 2 * ch * ch - 1, s2h = 2 * sh * ch;
+  const N c3h = ch * (4 * ch * ch - 3), s3h = sh * (3 - 4 * sh * sh);
+  const N c4h = 2 * c2h * c2h - 1, s4h = 2 * s2h * c2h;
+  // cos(h - 30), cos(3h + 6), cos(4h - 63) by the sum rules.
+  const N t = 1 - 0.17 * (ch * std::cos(30 * kDegree) + sh * std::sin(30 * kDegree)) + 0.24 * c2h +
+              0.32 * (c3h * std::cos(6 * kDegree) - s3h * std::sin(6 * kDegree)) -
+              0.20 * (c4h * std::cos(63 * kDegree) + s4h * std::sin(63 * kDegree));
+  const N c_mean7 = Pow7(c_mean);
+  rc = 2 * SquareRoot(c_mean7 / (c_mean7 + kPow25To7));
+  const N l50 = (l_mean - 50) * (l_mean - 50);
+  const N sl = 1 + 0.015 * l50 / SquareRoot(20 + l50);
+  const N sc = 1 + 0.045 * c_mean;
+  const N shh = 1 + 0.015 * c_mean * t;
+  tl = dl / sl;
+  tc = dc / sc;
+  th = dhh / shh;
+}
+
+// How far the rotation term can turn, |sin(2 dtheta)|, where dtheta = 30° exp(-((h - 275°) / 25°)²): the
+// farther the mean hue h lies from 275° (the blues), the less. The angle to 275° is read off its cosine; each
+// cosine limit lies a little inside the angle it stands for, and each bound a little above the sine at that
+// angle, so that rounding cannot make a bound too small.
+template <typename N>
+[[gnu::always_inline]] inline N TurnBound(N ch, N sh) {
+  const N to_blue = ch * std::cos(275 * kDegree) + sh * std::sin(275 * kDegree);
+  const N none = {};
+  return Choose(to_blue < 0.3420, none + 4.13e-4,                      // beyond 70°: dtheta below 0.0119°
+                Choose(to_blue < 0.6427, none + 0.0192,                // beyond 50°: dtheta below 0.550°
+                       Choose(to_blue < 0.8191, none + 0.1470,         // beyond 35°: dtheta below 4.226°
+                              Choose(to_blue < 0.9396, none + 0.5246,  // beyond 20°: dtheta below 15.82°
+                                     none + 0.8661))));                // sin 60°
+}
+
+// Where the difference lies, without the rotation term's angle: the term adds RT tc th to the square, and
+// |RT| is at most the turn bound times RC.
+template <typename N>
+[[gnu::always_inline]] inline void Bounds(N tl, N tc, N th, N rc, N turn_bound, N& low, N& high) {
+  const N square = tl * tl + tc * tc + th * th;
+  const N turned = rc * tc * th;
+  const N turn = turn_bound * Choose(turned < 0, -turned, turned);
+  const N rest = square - turn;
+  const N none = {};
+  low = SquareRoot(Choose(rest > 0, rest, none));
+  high = SquareRoot(square + turn);
+}
 
 struct De2000Terms {
   double tl = 0, tc = 0, th = 0;  // the lightness, chroma and hue differences, each over its weight
@@ -167,25 +254,7 @@ De2000Terms Terms(const Lab& x, double c1, const Lab& y, double c2) {
     }
   }
 
-  const double ch = terms.ch, sh = terms.sh;
-  const double l_mean = (x.L + y.L) / 2;
-  const double c_mean = (cp1 + cp2) / 2;
-  const double c2h = 2 * ch * ch - 1, s2h = 2 * sh * ch;
-  const double c3h = ch * (4 * ch * ch - 3), s3h = sh * (3 - 4 * sh * sh);
-  const double c4h = 2 * c2h * c2h - 1, s4h = 2 * s2h * c2h;
-  // cos(h - 30), cos(3h + 6), cos(4h - 63) by the sum rules.
-  const double t = 1 - 0.17 * (ch * std::cos(30 * kDegree) + sh * std::sin(30 * kDegree)) + 0.24 * c2h +
-                   0.32 * (c3h * std::cos(6 * kDegree) - s3h * std::sin(6 * kDegree)) -
-                   0.20 * (c4h * std::cos(63 * kDegree) + s4h * std::sin(63 * kDegree));
-  const double c_mean7 = Pow7(c_mean);
-  terms.rc = 2 * std::sqrt(c_mean7 / (c_mean7 + kPow25To7));
-  const double l50 = (l_mean - 50) * (l_mean - 50);
-  const double sl = 1 + 0.015 * l50 / std::sqrt(20 + l50);
-  const double sc = 1 + 0.045 * c_mean;
-  const double shh = 1 + 0.015 * c_mean * t;
-  terms.tl = dl / sl;
-  terms.tc = dc / sc;
-  terms.th = dhh / shh;
+  Weigh(x.L, y.L, cp1, cp2, dl, dc, dhh, terms.ch, terms.sh, terms.tl, terms.tc, terms.th, terms.rc);
   return terms;
 }
 
@@ -199,31 +268,16 @@ double Finish(const De2000Terms& terms) {
   return std::sqrt(tl * tl + tc * tc + th * th + rt * tc * th);
 }
 
-// How far the rotation term can turn, |sin(2 dtheta)|, where dtheta = 30° exp(-((h - 275°) / 25°)²): the
-// farther the mean hue h lies from 275° (the blues), the less. The angle to 275° is read off its cosine; each
-// cosine limit lies a little inside the angle it stands for, and each bound a little above the sine at that
-// angle, so that rounding cannot make a bound too small.
-double RotationBound(const De2000Terms& terms) {
-  if (terms.h_mean >= 0) return 1;  // nearly opposite hues: rare, no bound worth working out
-  const double to_blue = terms.ch * std::cos(275 * kDegree) + terms.sh * std::sin(275 * kDegree);
-  if (to_blue < 0.3420) return 4.13e-4;  // beyond 70°: dtheta below 0.0119°
-  if (to_blue < 0.6427) return 0.0192;   // beyond 50°: dtheta below 0.550°
-  if (to_blue < 0.8191) return 0.1470;   // beyond 35°: dtheta below 4.226°
-  if (to_blue < 0.9396) return 0.5246;   // beyond 20°: dtheta below 15.82°
-  return 0.8661;                         // sin 60°
-}
-
 struct De2000Range {
   double low, high;
 };
 
-// Where Finish(terms) lies, without the rotation term's angle: the term adds rt tc th to the square, and
-// |rt| is at most the rotation bound times rc.
+// Where Finish(terms) lies. Nearly opposite hues are rare: for them no turn bound worth working out.
 De2000Range Range(const De2000Terms& terms) {
-  const double tl = terms.tl, tc = terms.tc, th = terms.th;
-  const double square = tl * tl + tc * tc + th * th;
-  const double turn = RotationBound(terms) * std::fabs(terms.rc * tc * th);
-  return {std::sqrt(std::max(0.0, square - turn)), std::sqrt(square + turn)};
+  De2000Range range{};
+  Bounds(terms.tl, terms.tc, terms.th, terms.rc, terms.h_mean >= 0 ? 1.0 : TurnBound(terms.ch, terms.sh), range.low,
+         range.high);
+  return range;
 }
 
 // A lower bound on CIEDE2000 from a few products and two square roots. The lightness term is exact. Chroma
@@ -246,6 +300,95 @@ double QuickLowerBound(const Lab& x, double c1, const Lab& y, double c2) {
 }
 
 double Chroma(const Lab& lab) { return std::sqrt(lab.a * lab.a + lab.b * lab.b); }
+
+// Up to this many tiles, Nearest bounds the difference from every tile at once, four or eight tiles a step.
+constexpr std::size_t kFewTiles = 16;
+constexpr std::size_t kMostLanes = 8;
+
+template <int lanes>
+struct Lanes {
+  using V = typename VectorOf<lanes>::V;
+  using Mask = typename VectorOf<lanes>::Mask;
+
+  [[gnu::always_inline]] static V Load(const double* p) {
+    V v;
+    for (int lane = 0; lane < lanes; ++lane) v[lane] = p[lane];
+    return v;
+  }
+  // Range(Terms(x, y_k)) for `lanes` tiles at once, as Terms and Range work it out for hues neither neutral
+  // nor nearly opposite; `exact` is set (non-zero) for the other lanes, where the bounds do not hold. The
+  // tiles' L, a, b and chroma are read from `tiles`, `stride` apart.
+  [[gnu::always_inline]] static void Ranges(const Lab& x, double c1, const double* tiles, std::size_t stride,
+                                            double* low, double* high, long long* exact) {
+    const V yl = Load(tiles), ya = Load(tiles + stride), yb = Load(tiles + 2 * stride), c2 = Load(tiles + 3 * stride);
+    const V c7 = Pow7((c1 + c2) / 2);
+    const V g = 0.5 * (1 - SquareRoot(c7 / (c7 + kPow25To7)));
+    const V a1 = (1 + g) * x.a;
+    const V a2 = (1 + g) * ya;
+    const V cp1 = SquareRoot(a1 * a1 + x.b * x.b);
+    const V cp2 = SquareRoot(a2 * a2 + yb * yb);
+    const V dot = a1 * a2 + x.b * yb;
+    const V cross = a1 * yb - x.b * a2;
+    const V ux = a1 / cp1 + a2 / cp2, uy = x.b / cp1 + yb / cp2;
+    const V length = SquareRoot(ux * ux + uy * uy);
+    const V near_form = cross / SquareRoot((cp1 * cp2 + dot) / 2);
+    const V far_form = SquareRoot(2 * (cp1 * cp2 - dot));
+    const V dhh = Choose(dot >= 0, near_form, Choose(cross < 0, -far_form, far_form));
+    const V ch = ux / length, sh = uy / length;
+    const V none = {};
+    V tl, tc, th, rc, lows, highs;
+    Weigh(none + x.L, yl, cp1, cp2, yl - x.L, cp2 - cp1, dhh, ch, sh, tl, tc, th, rc);
+    Bounds(tl, tc, th, rc, TurnBound(ch, sh), lows, highs);
+    const Mask exacts = (cp1 == 0) | (cp2 == 0) | !(length > 0.05);
+    for (int lane = 0; lane < lanes; ++lane) {
+      low[lane] = lows[lane];
+      high[lane] = highs[lane];
+      exact[lane] = exacts[lane];
+    }
+  }
+};
+
+// The bounds of every one of `count` tiles, so many lanes a step.
+template <int lanes>
+[[gnu::always_inline]] inline void AllRanges(const Lab& x, double c1, const double* tiles, std::size_t stride,
+                                             std::size_t count, double* low, double* high, long long* exact) {
+  for (std::size_t k = 0; k < count; k += lanes)
+    Lanes<lanes>::Ranges(x, c1, tiles + k, stride, low + k, high + k, exact + k);
+}
+
+void AllRangesPlain(const Lab& x, double c1, const double* tiles, std::size_t stride, std::size_t count, double* low,
+                    double* high, long long* exact) {
+  AllRanges<4>(x, c1, tiles, stride, count, low, high, exact);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void AllRangesAvx2(const Lab& x, double c1, const double* tiles, std::size_t stride,
+                                                   std::size_t count, double* low, double* high, long long* exact) {
+  AllRanges<4>(x, c1, tiles, stride, count, low, high, exact);
+}
+
+__attribute__((target("avx512f"))) void AllRangesAvx512(const Lab& x, double c1, const double* tiles,
+                                                        std::size_t stride, std::size_t count, double* low,
+                                                        double* high, long long* exact) {
+  AllRanges<8>(x, c1, tiles, stride, count, low, high, exact);
+}
+#endif
+
+bool HasAvx2() {
+#if defined(__x86_64__)
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+bool HasAvx512() {
+#if defined(__x86_64__)
+  return __builtin_cpu_supports("avx512f");
+#else
+  return false;
+#endif
+}
 
 }  // namespace
 
@@ -299,7 +442,14 @@ ColourMetric ParseColourMetric(std::string_view name) {
   throw Error("Неизвестная мера различия цветов '" + std::string(name) + "': возможны de2000, de76, rgb");
 }
 
-TileColourMatcher::TileColourMatcher(std::vector<TColor> tiles, ColourMetric metric)
+std::vector<TileSearch> TileSearchesOfThisProcessor() {
+  std::vector<TileSearch> searches = {TileSearch::kOneByOne, TileSearch::kFourLanes};
+  if (HasAvx2()) searches.push_back(TileSearch::kFourLanesAvx2);
+  if (HasAvx512()) searches.push_back(TileSearch::kEightLanesAvx512);
+  return searches;
+}
+
+TileColourMatcher::TileColourMatcher(std::vector<TColor> tiles, ColourMetric metric, TileSearch search)
     : tiles_(std::move(tiles)), metric_(metric) {
   if (tiles_.empty()) throw Error("В таблице порталов нет ни одного портала");
   for (TColor& tile : tiles_) tile &= 0xFFFFFFu;
@@ -307,6 +457,46 @@ TileColourMatcher::TileColourMatcher(std::vector<TColor> tiles, ColourMetric met
     tile_labs_.resize(tiles_.size());
     SrgbToLab(tiles_.data(), tile_labs_.data(), tiles_.size());
     for (const Lab& lab : tile_labs_) tile_chromas_.push_back(Chroma(lab));
+    // Four lanes done two at a time lose to the search one by one beyond eight tiles.
+    if (search == TileSearch::kFastest)
+      search = HasAvx512() && tiles_.size() <= kFewTiles ? TileSearch::kEightLanesAvx512
+               : tiles_.size() > 8                       ? TileSearch::kOneByOne
+               : HasAvx2()                               ? TileSearch::kFourLanesAvx2
+                                                         : TileSearch::kFourLanes;
+    if (search != TileSearch::kOneByOne && tiles_.size() > kFewTiles)
+      throw Error("Поиск ближней плитки по векторам берёт не больше 16 плиток");
+    switch (search) {
+      case TileSearch::kFastest:
+      case TileSearch::kOneByOne:
+        break;
+      case TileSearch::kFourLanes:
+        all_ranges_ = AllRangesPlain;
+        break;
+#if defined(__x86_64__)
+      case TileSearch::kFourLanesAvx2:
+        if (!HasAvx2()) throw Error("Процессор не знает команд AVX2");
+        all_ranges_ = AllRangesAvx2;
+        break;
+      case TileSearch::kEightLanesAvx512:
+        if (!HasAvx512()) throw Error("Процессор не знает команд AVX-512");
+        all_ranges_ = AllRangesAvx512;
+        break;
+#else
+      case TileSearch::kFourLanesAvx2:
+      case TileSearch::kEightLanesAvx512:
+        throw Error("Процессор не знает векторных команд x86");
+#endif
+    }
+    // Padded to a whole step of the widest lanes with copies of the last tile.
+    const std::size_t stride = (tiles_.size() + kMostLanes - 1) / kMostLanes * kMostLanes;
+    tile_lanes_.resize(4 * stride);
+    for (std::size_t k = 0; k < stride; ++k) {
+      const std::size_t tile = std::min(k, tiles_.size() - 1);
+      tile_lanes_[k] = tile_labs_[tile].L;
+      tile_lanes_[stride + k] = tile_labs_[tile].a;
+      tile_lanes_[2 * stride + k] = tile_labs_[tile].b;
+      tile_lanes_[3 * stride + k] = tile_chromas_[tile];
+    }
   }
 }
 
@@ -353,6 +543,7 @@ int TileColourMatcher::Nearest(TColor colour) const {
       if (differences[k] < differences[static_cast<std::size_t>(nearest)]) nearest = static_cast<int>(k);
     return nearest;
   }
+  if (all_ranges_ != nullptr) return NearestFew(colour);
   // CIEDE2000 is at least the lightness term |dL| / SL (the chroma and hue terms add a sum that cannot be
   // negative, however the rotation term turns), so a tile whose lightness alone is farther than the best so
   // far is passed over. The others get the terms without the rotation, which bound the difference from both
@@ -418,6 +609,46 @@ int TileColourMatcher::Nearest(TColor colour) const {
     const Tried& t = tried[k];
     if (t.low > upper + kMargin) continue;
     const double difference = t.same ? 0 : Finish(t.terms);
+    if (difference < best) {
+      best = difference;
+      nearest = static_cast<int>(k);
+    }
+  }
+  return nearest;
+}
+
+// Nearest by CIEDE2000 among a few tiles: the bounds of Range for every tile, several at a time, then the exact
+// difference only for the tiles whose range reaches below the smallest upper bound, in tile order, the first
+// of equally near ones winning. Mostly one tile is left, and it is the answer. Lanes where Range's bounds
+// do not hold count with their exact differences. The margins keep rounding from passing over a tile that
+// ties.
+int TileColourMatcher::NearestFew(TColor colour) const {
+  constexpr double kMargin = 1e-9;
+  const std::size_t count = tiles_.size();
+  for (std::size_t k = 0; k < count; ++k)
+    if (colour == tiles_[k]) return static_cast<int>(k);
+  const Lab lab = SrgbToLab(colour);
+  const double chroma = Chroma(lab);
+  double low[kFewTiles] = {}, high[kFewTiles] = {};
+  long long exact[kFewTiles];
+  all_ranges_(lab, chroma, tile_lanes_.data(), tile_lanes_.size() / 4, count, low, high, exact);
+  for (std::size_t k = 0; k < count; ++k)
+    if (exact[k] != 0) low[k] = high[k] = CIEDE2000(lab, tile_labs_[k]);
+  double upper = high[0];
+  for (std::size_t k = 1; k < count; ++k) upper = std::min(upper, high[k]);
+  const double reach = upper * (1 + 1e-12) + kMargin;
+  int nearest = -1;
+  int candidates = 0;
+  for (std::size_t k = 0; k < count; ++k)
+    if (low[k] <= reach) {
+      if (nearest < 0) nearest = static_cast<int>(k);
+      ++candidates;
+    }
+  if (candidates == 1) return nearest;
+  double best = std::numeric_limits<double>::infinity();
+  for (std::size_t k = 0; k < count; ++k) {
+    if (low[k] > reach) continue;
+    const double difference = CIEDE2000(lab, tile_labs_[k]);
     if (difference < best) {
       best = difference;
       nearest = static_cast<int>(k);

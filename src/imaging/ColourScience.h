@@ -50,6 +50,14 @@ std::string_view ColourMetricCaption(ColourMetric metric);
 // The metric of a command-line name; throws Error naming the known ones for any other text.
 ColourMetric ParseColourMetric(std::string_view name);
 
+// How the nearest tile by CIEDE2000 is searched for: one tile after another, each passed over when a bound
+// rules it out, or the bounds of several tiles at once in the processor's vector lanes. Every way gives the
+// same answers; kFastest takes the quickest that this processor has for the number of tiles.
+enum class TileSearch { kFastest, kOneByOne, kFourLanes, kFourLanesAvx2, kEightLanesAvx512 };
+
+// The ways this processor can run: kOneByOne and kFourLanes always, the others where it has the instructions.
+std::vector<TileSearch> TileSearchesOfThisProcessor();
+
 // Picks the nearest of a fixed list of tile colours by one metric. The Lab of every tile is worked out once
 // here, so a lookup costs one conversion of the pixel and one difference per tile.
 //
@@ -57,7 +65,9 @@ ColourMetric ParseColourMetric(std::string_view name);
 class TileColourMatcher {
  public:
   // REQUIRES: `tiles` is not empty (Error otherwise). Only the low 24 bits of each tile colour count.
-  TileColourMatcher(std::vector<TColor> tiles, ColourMetric metric);
+  // `search` matters only for CIEDE2000; a way of vector lanes takes at most 16 tiles (for more, and for a
+  // way this processor lacks, Error).
+  TileColourMatcher(std::vector<TColor> tiles, ColourMetric metric, TileSearch search = TileSearch::kFastest);
 
   int TileCount() const { return static_cast<int>(tiles_.size()); }
   TColor Tile(int k) const { return tiles_[static_cast<std::size_t>(k)]; }
@@ -74,7 +84,16 @@ class TileColourMatcher {
   std::vector<TColor> tiles_;
   std::vector<Lab> tile_labs_;
   std::vector<double> tile_chromas_;  // sqrt(a² + b²) of each tile's Lab
+  // The L of every tile, then every a, b and chroma, each run padded to a multiple of eight: what
+  // NearestFew reads several tiles at a time.
+  std::vector<double> tile_lanes_;
   ColourMetric metric_;
+
+  // The bounds of several tiles at once (the way of vector lanes chosen), or nullptr for one by one.
+  void (*all_ranges_)(const Lab&, double, const double*, std::size_t, std::size_t, double*, double*,
+                      long long*) = nullptr;
+
+  int NearestFew(TColor colour) const;
 };
 
 }  // namespace rzk

@@ -173,7 +173,8 @@ TEST(TileColourMatcherTest, NearestIsTheFirstSmallestOfAllDifferences) {
 // Nearest by CIEDE2000 passes over tiles by bounds on the difference and works out exact differences only
 // where the bounds leave a choice; whatever the bounds, it must pick what the full comparison picks. The
 // blues and purples lie close together around the hue where the rotation term of CIEDE2000 turns most,
-// and the greys and near-neutrals where hue directions are least certain.
+// and the greys and near-neutrals where hue directions are least certain. Every way of searching that this
+// processor can run is checked.
 TEST(TileColourMatcherTest, NearestByCIEDE2000IsTheFullComparisonsPickAcrossTheColourCube) {
   struct Case {
     const char* name;
@@ -201,6 +202,12 @@ TEST(TileColourMatcherTest, NearestByCIEDE2000IsTheFullComparisonsPickAcrossTheC
        10,
        130,
        3},
+      {"demo tiles with the blue twice: the first blue wins",
+       {RGBToColor(30, 80, 200), RGBToColor(200, 30, 30), RGBToColor(240, 200, 40), RGBToColor(40, 150, 60),
+        RGBToColor(245, 245, 245), RGBToColor(20, 20, 20), RGBToColor(30, 80, 200)},
+       2,
+       255,
+       9},
       {"greys and near-neutrals",
        {RGBToColor(128, 128, 128), RGBToColor(128, 128, 131), RGBToColor(131, 128, 128), RGBToColor(128, 131, 128),
         RGBToColor(100, 100, 100), RGBToColor(160, 158, 160)},
@@ -209,17 +216,33 @@ TEST(TileColourMatcherTest, NearestByCIEDE2000IsTheFullComparisonsPickAcrossTheC
        2},
   };
   std::vector<double> differences;
-  for (const Case& c : cases) {
-    const TileColourMatcher matcher(c.tiles, ColourMetric::kCIEDE2000);
-    for (int r = c.low; r <= c.high; r += c.step)
-      for (int g = c.low; g <= c.high; g += c.step)
-        for (int b = c.low; b <= c.high; b += c.step) {
-          const TColor colour = RGBToColor(r, g, b);
-          matcher.Differences(colour, differences);
-          const int expected =
-              static_cast<int>(std::min_element(differences.begin(), differences.end()) - differences.begin());
-          ASSERT_EQ(matcher.Nearest(colour), expected) << c.name << ": " << r << ", " << g << ", " << b;
-        }
+  for (TileSearch search : TileSearchesOfThisProcessor())
+    for (const Case& c : cases) {
+      const TileColourMatcher matcher(c.tiles, ColourMetric::kCIEDE2000, search);
+      const std::string name = c.name + (" by way " + std::to_string(static_cast<int>(search)));
+      for (int r = c.low; r <= c.high; r += c.step)
+        for (int g = c.low; g <= c.high; g += c.step)
+          for (int b = c.low; b <= c.high; b += c.step) {
+            const TColor colour = RGBToColor(r, g, b);
+            matcher.Differences(colour, differences);
+            const int expected =
+                static_cast<int>(std::min_element(differences.begin(), differences.end()) - differences.begin());
+            ASSERT_EQ(matcher.Nearest(colour), expected) << name << ": " << r << ", " << g << ", " << b;
+          }
+    }
+}
+
+// The vector lanes hold at most sixteen tiles; a way the processor lacks is refused, not run.
+TEST(TileColourMatcherTest, AWayOfSearchingThatCannotRunIsRefused) {
+  const std::vector<TColor> seventeen(17, RGBToColor(10, 20, 30));
+  EXPECT_THROW(TileColourMatcher(seventeen, ColourMetric::kCIEDE2000, TileSearch::kFourLanes), Error);
+  EXPECT_EQ(TileColourMatcher(seventeen, ColourMetric::kCIEDE2000, TileSearch::kOneByOne).Nearest(clWhite), 0);
+  EXPECT_EQ(TileColourMatcher(seventeen, ColourMetric::kCIEDE2000).Nearest(clWhite), 0);
+  const std::vector<TileSearch> here = TileSearchesOfThisProcessor();
+  for (TileSearch search : {TileSearch::kFourLanesAvx2, TileSearch::kEightLanesAvx512}) {
+    if (std::find(here.begin(), here.end(), search) == here.end()) {
+      EXPECT_THROW(TileColourMatcher({clWhite}, ColourMetric::kCIEDE2000, search), Error);
+    }
   }
 }
 
