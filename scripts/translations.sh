@@ -10,8 +10,8 @@ if [ "${1:-}" = --check ]; then
   cp "$ts" "$2/rzk_en.ts"
   ts=$2/rzk_en.ts
 fi
-"$lupdate" -silent -locations none -no-obsolete -no-ui-lines -tr-function-alias QT_TR_NOOP+=Tr \
-  -source-language ru_RU -target-language en_GB src -ts "$ts" 2>&1 | { grep -v "lacks Q_OBJECT macro" || true; }
+"$lupdate" -silent -locations none -no-obsolete -no-ui-lines -tr-function-alias QT_TR_NOOP+=Tr,QT_TR_NOOP+=TrMark \
+  -source-language ru_RU -target-language en_GB src -ts "$ts" 2>&1 | { grep -v -e "lacks Q_OBJECT macro" -e "Qualifying with unknown namespace" || true; }
 if [ "${1:-}" = --check ]; then
   untranslated=$(grep -c -E 'type="unfinished"|<translation></translation>|<translation/>' "$ts" || true)
   if [ "$untranslated" != 0 ]; then

@@ -67,6 +67,71 @@
         <source>Работа прервана: %1</source>
         <translation>The job was stopped: %1</translation>
     </message>
+    <message>
+        <source>Высокий</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>Высший</source>
+        <translation>Highest</translation>
+    </message>
+    <message>
+        <source>Низкий</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>Низший</source>
+        <translation>Lowest</translation>
+    </message>
+    <message>
+        <source>Обычный</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Критичный</source>
+        <translation>Critical</translation>
+    </message>
+    <message>
+        <source>спереди слева</source>
+        <translation>front left</translation>
+    </message>
+    <message>
+        <source>спереди справа</source>
+        <translation>front right</translation>
+    </message>
+    <message>
+        <source>сзади слева</source>
+        <translation>back left</translation>
+    </message>
+    <message>
+        <source>сзади справа</source>
+        <translation>back right</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::Controller</name>
+    <message>
+        <source>События системы...</source>
+        <translation>System events...</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::PortalTable</name>
+    <message>
+        <source> Номер</source>
+        <translation> Number</translation>
+    </message>
+    <message>
+        <source> Запас</source>
+        <translation> Stock</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::ProjectTab</name>
+    <message>
+        <source>Информация о проекте</source>
+        <translation>Project information</translation>
+    </message>
 </context>
 <context>
     <name>rzk::cli</name>
@@ -76,7 +141,7 @@
     </message>
     <message>
         <source>В папке &quot;%1&quot; есть не только файлы демонстрации (%2): она не будет заменена</source>
-        <translation>The folder &quot;%1&quot; holds more than the demonstration's files (%2): it will not be replaced</translation>
+        <translation>The folder &quot;%1&quot; holds more than the demonstration&apos;s files (%2): it will not be replaced</translation>
     </message>
     <message>
         <source>Папка &quot;%1&quot; не читается: %2</source>
@@ -115,6 +180,26 @@
     <message>
         <source>Профиль демонстрации %1 не найден ни в share/rzk рядом с программой, ни в data текущей папки, ни в data выше программы: укажите его с --profile FILE.ini</source>
         <translation>The demonstration profile %1 was found neither in share/rzk beside the program, nor in data of the current folder, nor in data above the program: name it with --profile FILE.ini</translation>
+    </message>
+    <message>
+        <source>RGB (взвешенное)</source>
+        <translation>RGB (weighted)</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Флойд — Стейнберг</source>
+        <translation>Floyd–Steinberg</translation>
+    </message>
+    <message>
+        <source>Упорядоченное 4 × 4</source>
+        <translation>Ordered 4 × 4</translation>
+    </message>
+    <message>
+        <source>Флойд — Стейнберг в линейном свете</source>
+        <translation>Floyd–Steinberg in linear light</translation>
     </message>
 </context>
 </TS>

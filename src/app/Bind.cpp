@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/Messages.h"
 #include "base/Mutex.h"
 #include "form/ColoursTab.h"
 #include "form/SystemColors.h"
@@ -26,6 +27,9 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
+// A model's text as the window shows it: the model keeps its Russian (files are written from it), the window
+// shows the translation of a text the translation file holds.
+QString Displayed(const std::string& text) { return Q(Translated(text)); }
 
 // Carries change news from any thread to the widget's thread, coalesced and rate-limited.
 class Relay : public std::enable_shared_from_this<Relay> {
@@ -123,7 +127,7 @@ void BindBackgroundTask(BackgroundTask& task, QProgressBar* bar, QAbstractButton
 }
 
 void BindLabel(QLabel* label, const TextField& field) {
-  OnModelChange(label, field, [label, &field] { label->setText(Q(field.Get())); });
+  OnModelChange(label, field, [label, &field] { label->setText(Displayed(field.Get())); });
 }
 
 void BindCheck(QAbstractButton* button, BoolField& field) {
@@ -139,18 +143,23 @@ void BindComboBox(QComboBox* box, ItemList& list) {
     const QSignalBlocker block(box);
     const auto items = list.Items();
     bool same = box->count() == static_cast<int>(items.size());
-    for (int i = 0; same && i < box->count(); ++i) same = box->itemText(i) == Q(items[static_cast<std::size_t>(i)]);
+    for (int i = 0; same && i < box->count(); ++i)
+      same = box->itemText(i) == Displayed(items[static_cast<std::size_t>(i)]);
     if (!same) {
       box->clear();
-      for (const auto& item : items) box->addItem(Q(item));
+      for (const auto& item : items) box->addItem(Displayed(item));
     }
     box->setCurrentIndex(list.ItemIndex());
-    if (box->isEditable() && box->currentText() != Q(list.Text())) box->setEditText(Q(list.Text()));
+    if (box->isEditable() && box->currentText() != Displayed(list.Text())) box->setEditText(Displayed(list.Text()));
   });
   QObject::connect(box, &QComboBox::activated, box, [&list](int index) { list.SetItemIndex(index); });
   if (box->isEditable())
     QObject::connect(box, &QComboBox::editTextChanged, box, [&list](const QString& text) {
-      if (list.Text() != S(text)) list.SetText(S(text));
+      // An item's translation stands for the item itself, so the model keeps its Russian.
+      std::string typed = S(text);
+      for (const std::string& item : list.Items())
+        if (Displayed(item) == text) typed = item;
+      if (list.Text() != typed) list.SetText(typed);
     });
 }
 
@@ -183,10 +192,10 @@ void BindListWidget(QListWidget* list_widget, ItemList& list) {
     const auto items = list.Items();
     bool same = list_widget->count() == static_cast<int>(items.size());
     for (int i = 0; same && i < list_widget->count(); ++i)
-      same = list_widget->item(i)->text() == Q(items[static_cast<std::size_t>(i)]);
+      same = list_widget->item(i)->text() == Displayed(items[static_cast<std::size_t>(i)]);
     if (!same) {
       list_widget->clear();
-      for (const auto& item : items) list_widget->addItem(Q(item));
+      for (const auto& item : items) list_widget->addItem(Displayed(item));
     }
     list_widget->setCurrentRow(list.ItemIndex());
   });
@@ -216,7 +225,7 @@ void BindMemo(QPlainTextEdit* memo, const TextLines& lines) {
     state->edition = tail.edition;
     if (!tail.lines.empty()) {
       QString text;
-      for (std::size_t i = 0; i < tail.lines.size(); ++i) text += (i ? "\n" : "") + Q(tail.lines[i]);
+      for (std::size_t i = 0; i < tail.lines.size(); ++i) text += (i ? "\n" : "") + Displayed(tail.lines[i]);
       memo->appendPlainText(text);
       state->count += tail.lines.size();
       memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
@@ -238,7 +247,8 @@ void BindGrid(QTableWidget* table, StringGrid& grid) {
     table->setRowCount(grid.RowCount());
     for (int row = 0; row < grid.RowCount(); ++row)
       for (int col = 0; col < grid.ColCount(); ++col) {
-        const QString text = Q(grid.Cell(col, row));
+        // The first row holds the column captions; the cells below are the operator's.
+        const QString text = row == 0 ? Displayed(grid.Cell(col, row)) : Q(grid.Cell(col, row));
         QTableWidgetItem* item = table->item(row, col);
         if (!item) {
           table->setItem(row, col, new QTableWidgetItem(text));

@@ -72,6 +72,12 @@ void UseLanguage(Language language) { UseMessages(language == Language::kEnglish
 
 Language CurrentLanguage() { return g_messages.load() ? Language::kEnglish : Language::kRussian; }
 
+std::string Translated(std::string_view text) {
+  const std::shared_ptr<const MessageTable> table = g_messages.load();
+  const std::string* english = table ? table->Find(text) : nullptr;
+  return english ? *english : std::string(text);
+}
+
 std::string Tr(const char* russian, std::initializer_list<std::string_view> args) {
   const std::shared_ptr<const MessageTable> table = g_messages.load();
   const std::string* english = table ? table->Find(russian) : nullptr;

@@ -6,7 +6,8 @@
 // language; only what is shown or printed does.
 //
 // A text of the core or of rzk-cli is marked with Tr("…"), which lupdate collects into the file as it collects
-// the window's tr("…").
+// the window's tr("…"); a text that is kept in Russian (an item of a list, a first memo line) and translated
+// only where it is shown, with TrMark("…") where it is written and Translated(text) where it is shown.
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -49,6 +50,13 @@ void UseMessages(std::shared_ptr<const MessageTable> table);
 // Chooses the table of `language`; English reads EnglishMessages(). Throws as that does, leaving the Russian.
 void UseLanguage(Language language);
 Language CurrentLanguage();
+
+// Marks a text for the translation file and gives it back as it is.
+constexpr const char* TrMark(const char* russian) { return russian; }
+
+// A text made elsewhere in the language in use: its translation when the table holds it whole, else itself
+// (the operator's own data, a text never marked).
+std::string Translated(std::string_view text);
 
 // `russian` in the language in use (the source itself where the table has no translation), its %1 … %9 filled
 // with `args` in one pass, so that a %2 inside an argument stays as it is. A text is translated whole, with

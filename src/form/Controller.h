@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Messages.h"
 #include "base/TextLines.h"
 #include "form/PortalsTab.h"
 #include "machine/AutoCalibration.h"
@@ -38,7 +39,7 @@ namespace rzk {
 
 class Controller {
  public:
-  static constexpr const char* kFirstLogLine = "События системы...";
+  static constexpr const char* kFirstLogLine = TrMark("События системы...");
 
   // `port` as for the --port option: "sim", "/dev/parportN" or "direct". Throws Error when it names no
   // back-end; a port that does not open is no exception (Start then returns false).

@@ -17,6 +17,7 @@
 
 #include "base/Color.h"
 #include "base/ItemList.h"
+#include "base/Messages.h"
 #include "base/Mutex.h"
 #include "base/Observable.h"
 #include "base/TextLines.h"
@@ -36,7 +37,7 @@ class ProjectTab : public WorkControls {
   ProjectTab(const ProjectTab&) = delete;
   ProjectTab& operator=(const ProjectTab&) = delete;
 
-  TextLines Memo3{{"Информация о проекте"}};
+  TextLines Memo3{{TrMark("Информация о проекте")}};
   // KXS, EZ, FlatLevel, XMLSP, WorkOnlySelected, workFromPos, the start and stop lists, Label78 and Work are
   // the work controls (project/WorkControls.h) that the cycles read.
   TextField KYS;                           // ysize, only shown

@@ -31,6 +31,7 @@
 #include <string>
 
 #include "base/ItemList.h"
+#include "base/Messages.h"
 #include "base/Mutex.h"
 #include "base/Observable.h"
 #include "form/OperatorNotice.h"
@@ -56,8 +57,9 @@ inline constexpr const char kStatusStopped[] = "Статус: остановле
 inline constexpr const char kStatusFinished[] = "Статус: обработана";
 
 // ComboBox2 ("Приоритет потока исполнения"): item k sets priority k of this table.
-inline constexpr const char* kPriorityCaptions[7] = {"Высокий", "Высший",  "Idle",     "Низкий",
-                                                     "Низший",  "Обычный", "Критичный"};
+inline constexpr const char* kPriorityCaptions[7] = {TrMark("Высокий"),  TrMark("Высший"), "Idle",
+                                                     TrMark("Низкий"),   TrMark("Низший"), TrMark("Обычный"),
+                                                     TrMark("Критичный")};
 inline constexpr ThreadPriority kPriorityOfItem[7] = {
     ThreadPriority::Higher, ThreadPriority::Highest, ThreadPriority::Idle,        ThreadPriority::Lower,
     ThreadPriority::Lowest, ThreadPriority::Normal,  ThreadPriority::TimeCritical};

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+#include "base/Messages.h"
+
 namespace rzk {
 
 const std::vector<OriginCornerChoice>& OriginCornerChoices() {
   static const std::vector<OriginCornerChoice> choices = {
-      {OriginCorner::FrontLeft, "FrontLeft", "спереди слева"},
-      {OriginCorner::FrontRight, "FrontRight", "спереди справа"},
-      {OriginCorner::BackLeft, "BackLeft", "сзади слева"},
-      {OriginCorner::BackRight, "BackRight", "сзади справа"},
+      {OriginCorner::FrontLeft, "FrontLeft", TrMark("спереди слева")},
+      {OriginCorner::FrontRight, "FrontRight", TrMark("спереди справа")},
+      {OriginCorner::BackLeft, "BackLeft", TrMark("сзади слева")},
+      {OriginCorner::BackRight, "BackRight", TrMark("сзади справа")},
   };
   return choices;
 }

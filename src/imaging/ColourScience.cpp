@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "imaging/ColourDistance.h"
 
 namespace rzk {
@@ -431,7 +432,7 @@ std::string_view ColourMetricCaption(ColourMetric metric) {
     case ColourMetric::kCIE76:
       return "CIE76";
     case ColourMetric::kWeightedRgb:
-      return "RGB (взвешенное)";
+      return TrMark("RGB (взвешенное)");
   }
   return "";
 }

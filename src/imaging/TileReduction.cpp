@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "imaging/NearestTileTable.h"
 #include "imaging/RowPasses.h"
@@ -122,13 +123,13 @@ std::string_view DitheringName(Dithering dithering) {
 std::string_view DitheringCaption(Dithering dithering) {
   switch (dithering) {
     case Dithering::kNone:
-      return "Нет";
+      return TrMark("Нет");
     case Dithering::kFloydSteinberg:
-      return "Флойд — Стейнберг";
+      return TrMark("Флойд — Стейнберг");
     case Dithering::kOrdered4x4:
-      return "Упорядоченное 4 × 4";
+      return TrMark("Упорядоченное 4 × 4");
     case Dithering::kFloydSteinbergLinear:
-      return "Флойд — Стейнберг в линейном свете";
+      return TrMark("Флойд — Стейнберг в линейном свете");
   }
   return "";
 }

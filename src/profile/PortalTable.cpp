@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "profile/TrimBlanks.h"
 
 namespace rzk {
 PortalTable::PortalTable() : PortalColors(std::vector<TColor>{clWhite}) {
-  const char* const headers[kColumns] = {" Номер", " X", " Y", " Z", "", " Запас"};
+  const char* const headers[kColumns] = {TrMark(" Номер"), " X", " Y", " Z", "", TrMark(" Запас")};
   for (int col = 0; col < kColumns; ++col) sgPortals.SetCell(col, 0, headers[col]);
   sgPortals.SetCell(kNumberCol, 1, " 1");
   sgPortals.SetCell(kXCol, 1, kNewPortalCoordinate);
