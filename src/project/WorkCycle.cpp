@@ -156,8 +156,12 @@ void WorkCycle::PositionPhase(const WorkElement& element, int index, std::option
   if (std::fabs(dz) <= zd) {
     SetStatus(kStatusRelease);
     // The tile must be on its way in the journal, on the disk, before it is put down: then a power cut leaves
-    // it in doubt, asked about, and never laid twice.
-    if (JournalWriter* journal = journal_.load()) journal->AwaitDurable();
+    // it in doubt, asked about, and never laid twice. A run started again with the tile in hand opened a new
+    // run in the journal, which has not heard of it yet: then it is told here, and the wait is a whole flush.
+    if (JournalWriter* journal = journal_.load()) {
+      if (release_height) journal->Fetching(index, element.P);
+      journal->AwaitDurable();
+    }
     machine_.Signals.Control1Off();
     progress_.SetGripper(false);
     work_.TilePlaced.Set(true);

@@ -86,41 +86,63 @@ class ResumeTest : public ::testing::Test {
 };
 
 // The journal's promise for a power cut: when the gripper opens over a place, the disk already holds a record
-// that the element's tile may be in hand. The disk here is slow (each flush takes a few milliseconds, longer
-// than a tile's trip at full speed), so a release that did not wait for it would be seen.
+// of the run that the element's tile may be in hand. The disk here is slow (each flush takes a few
+// milliseconds, longer than a tile's trip at full speed), so a release that did not wait for it would be seen.
+// Also when "Стоп" came with a tile in hand and "Старт" opened a new run in the journal: the tile goes on to
+// its place, and the new run must have heard of it first.
 TEST_F(ResumeTest, NoTileIsPutDownBeforeTheDiskKnowsItMayBeInHand) {
-  WorkBench bench(TwoDepths());
-  std::atomic<off_t> durable{0};  // bytes of the journal on the disk
-  const auto slow_disk = [&durable](int fd) {
-    struct stat written {};
-    if (::fstat(fd, &written) != 0) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    if (::fdatasync(fd) != 0) return false;
-    durable = written.st_size;  // what was written before the flush began is on the disk now
-    return true;
-  };
-  bench.form.run.SetJournal(std::make_shared<JournalWriter>(journal_path_, slow_disk),
-                            BindingOfFile(bench.ProjectPath()));
-  std::mutex mutex;
-  std::vector<std::string> faults;
-  int put_downs = 0;
-  bench.Sim().SetPutDownListener([&](const PutDown& put) {
-    if (!put.tile_held) return;
-    const int index = put_downs++;  // every element, in order
-    const JournalReading on_disk = ReadJournalText(ReadWholeFile(journal_path_).substr(0, durable.load()));
-    bool in_hand = false;
-    for (const JournalReading::Element& element : on_disk.elements)
-      in_hand = in_hand || (element.index == index &&
-                            (element.stand == ElementStand::Fetching || element.stand == ElementStand::Taken));
+  for (const bool stopped_with_a_tile_in_hand : {false, true}) {
+    SCOPED_TRACE(stopped_with_a_tile_in_hand ? "stopped with a tile in hand, started again" : "straight through");
+    WorkBench bench(TwoDepths());
+    std::atomic<off_t> durable{0};  // bytes of the journal on the disk
+    const auto slow_disk = [&durable](int fd) {
+      struct stat written {};
+      if (::fstat(fd, &written) != 0) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      if (::fdatasync(fd) != 0) return false;
+      durable = written.st_size;  // what was written before the flush began is on the disk now
+      return true;
+    };
+    bench.form.run.SetJournal(std::make_shared<JournalWriter>(journal_path_, slow_disk),
+                              BindingOfFile(bench.ProjectPath()));
+    std::mutex mutex;
+    std::vector<std::string> faults;
+    int put_downs = 0;
+    bench.Sim().SetPutDownListener([&](const PutDown& put) {
+      if (!put.tile_held) return;
+      const int index = put_downs++;  // every element, in order
+      const JournalReading on_disk = ReadJournalText(ReadWholeFile(journal_path_).substr(0, durable.load()));
+      bool in_hand = false;
+      for (const JournalReading::Element& element : on_disk.elements)
+        in_hand = in_hand || (element.index == index &&
+                              (element.stand == ElementStand::Fetching || element.stand == ElementStand::Taken));
+      std::lock_guard lock(mutex);
+      if (!in_hand) faults.push_back("element " + std::to_string(index) + " put down before the disk knew of it");
+    });
+    if (stopped_with_a_tile_in_hand) {
+      // Slowly, until the second tile is gripped; "Стоп" then ends the run after the pass, the tile in hand.
+      bench.settings.TimeSleep.Set("200000");
+      std::atomic<bool> stop{false}, ended{false};
+      std::thread watch([&] {
+        const WorkState& work = bench.tab.Work;
+        while (!(bench.form.run.Progress.Read().done >= 1 && work.TilePicked.Get() && !work.TilePlaced.Get()) && !ended)
+          std::this_thread::sleep_for(std::chrono::microseconds(100));
+        stop = true;
+      });
+      const RunOutcome first = RunToEnd(bench.form.run, bench.machine, &stop, nullptr);
+      ended = true;
+      watch.join();
+      ASSERT_EQ(first.end, RunOutcome::End::Cancelled) << first.text;
+      bench.settings.TimeSleep.Set("-1");
+    }
+    const RunOutcome outcome = RunToEnd(bench.form.run, bench.machine, nullptr, nullptr);
+    bench.Sim().SetPutDownListener({});
+    ASSERT_EQ(outcome.end, RunOutcome::End::Finished) << outcome.text;
+    EXPECT_EQ(put_downs, 6);
     std::lock_guard lock(mutex);
-    if (!in_hand) faults.push_back("element " + std::to_string(index) + " put down before the disk knew of it");
-  });
-  const RunOutcome outcome = RunToEnd(bench.form.run, bench.machine, nullptr, nullptr);
-  bench.Sim().SetPutDownListener({});
-  ASSERT_EQ(outcome.end, RunOutcome::End::Finished);
-  EXPECT_EQ(put_downs, 6);
-  std::lock_guard lock(mutex);
-  EXPECT_EQ(faults, std::vector<std::string>{});
+    EXPECT_EQ(faults, std::vector<std::string>{});
+    std::filesystem::remove(journal_path_);
+  }
 }
 
 TEST_F(ResumeTest, ABurningRunGoesOnAtTheDepthOfEachElementsPortal) {
