@@ -152,6 +152,7 @@ int RunGenerate(std::vector<std::string>& args) {
   std::cout << "Элементов матрицы: " << tab.MXc.Get() << " x " << tab.MYc.Get() << ", матриц: " << tab.MatrCol.Get()
             << ", размер матрицы " << tab.MMx.Get() << " x " << tab.MMy.Get() << " мм\n";
   for (const std::string& line : tab.Memo2.Lines()) std::cout << line << "\n";
+  if (!tab.PaddingNotice.Get().empty()) std::cout << tab.PaddingNotice.Get() << "\n";
 
   tab.ChooseProjectFile(*out);
   // The same picture as "Оцифровка" shows, made before the project is written: input that generation would

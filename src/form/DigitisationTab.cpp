@@ -6,6 +6,7 @@
 #include "base/Error.h"
 #include "base/NumberText.h"
 #include "imaging/ImagePalette.h"
+#include "profile/TrimBlanks.h"
 #include "project/MosaicLayout.h"
 #include "project/ProjectFileWriter.h"
 
@@ -90,10 +91,11 @@ void DigitisationTab::WarnOfMatrixReach(TileSize field, TileSize element, TileSi
 bool DigitisationTab::CountMatrices(const ProgressCallback& progress) {
   const int pxw = StrToInt(Pxw.Get());
   const int mxc = StrToInt(MXc.Get());
-  const long long nx = MatrixBlocks(pxw, mxc);
+  const bool covering = CoverPictureOnly.Get();
+  const long long nx = BlocksAlong(pxw, mxc, covering);
   const int pyh = StrToInt(Pyh.Get());
   const int myc = StrToInt(MYc.Get());
-  const long long ny = MatrixBlocks(pyh, myc);
+  const long long ny = BlocksAlong(pyh, myc, covering);
   RequirePositive(pxw, Pxw.Get(), kPictureWidthCaption);
   RequirePositive(mxc, MXc.Get(), kMatrixCountXCaption);
   RequirePositive(pyh, Pyh.Get(), kPictureHeightCaption);
@@ -129,7 +131,51 @@ bool DigitisationTab::CountMatrices(const ProgressCallback& progress) {
   MMy.Set(FloatToStr(myc * pitch_y));
   Memo2.Add("Размер готовой мозаики: " + FloatToStr(pxw * pitch_x) + " мм в ширину и " + FloatToStr(pyh * pitch_y) +
             " мм в высоту");
+  PaddingNotice.Set(PaddingText());
   return true;
+}
+
+// Generation lays the elements outside the picture with whatever colour was matched last: the operator hears of
+// them here, before a project holds them.
+std::string DigitisationTab::PaddingText() const {
+  const GenerationInput input = TakeGenerationInput();
+  Padding padding;
+  try {
+    padding = PaddingOf(input);
+  } catch (const Error& e) {
+    return std::string("Внимание: ") + e.what();
+  }
+  if (padding.outside == 0) return {};
+  std::string line = "Элементов вне картинки: " + IntToStr(padding.outside) + " из " + IntToStr(padding.elements) +
+                     " (лишних рядов по X: " + IntToStr(padding.rows_outside) +
+                     ", колонок по Y: " + IntToStr(padding.columns_outside) + ")";
+  if (padding.per_palette_row.empty()) {
+    line += "; палитра мозаики не загружена";
+  } else {
+    // By portal, in the order generation first lays each.
+    std::vector<std::pair<std::string, long long>> by_portal;
+    for (std::size_t row = 0; row < padding.per_palette_row.size(); ++row) {
+      if (padding.per_palette_row[row] == 0) continue;
+      const std::string portal(TrimBlanks(input.palette[row].portal));
+      auto found = std::find_if(by_portal.begin(), by_portal.end(), [&](const auto& p) { return p.first == portal; });
+      if (found == by_portal.end()) found = by_portal.insert(by_portal.end(), {portal, 0});
+      found->second += padding.per_palette_row[row];
+    }
+    line += "; их положат плитками портала ";
+    for (std::size_t k = 0; k < by_portal.size(); ++k)
+      line += (k ? ", " : "") + (by_portal[k].first.empty() ? std::string("(не назначен)") : by_portal[k].first) +
+              " - " + IntToStr(by_portal[k].second) + " шт";
+  }
+  const int picture_width = input.picture->Width(), picture_height = input.picture->Height();
+  const int mxc = StrToInt(input.MXc), myc = StrToInt(input.MYc);
+  std::vector<std::string> fits;
+  if (picture_width > 0 && picture_height > 0) fits = PaddingFits(picture_width, picture_height, mxc, myc);
+  std::string fit_line = "Без лишних элементов: ";
+  for (std::size_t k = 0; k < fits.size(); ++k) fit_line += (k ? "; " : "") + fits[k];
+  if (!input.covering)
+    fit_line += std::string(fits.empty() ? "" : "; ") + "с флажком \"" + kCoverPictureOnlyCaption + "\"";
+  if (!fits.empty() || !input.covering) line += "\n" + fit_line;
+  return line;
 }
 
 void DigitisationTab::StartMatrixCount() {
@@ -154,6 +200,7 @@ GenerationInput DigitisationTab::TakeGenerationInput() const {
   input.MatrCol = MatrCol.Get();
   input.picture_file_name = colours_.OpenFireDialogFileName.Get();
   input.picture = PictureForTable();
+  input.covering = CoverPictureOnly.Get();
   const std::vector<TColor> mosaic_palette = palette_.MosaicPalette();
   if (!mosaic_palette.empty()) {
     for (const PaletteAssignment& row : palette_.Assignments()) input.palette.push_back({row.colour, row.portal});

@@ -44,6 +44,7 @@ struct ProgressBar {
 class DigitisationTab {
  public:
   static constexpr const char* kGeneratedMessage = "Проект сгенерирован и сохранен";
+  static constexpr const char* kCoverPictureOnlyCaption = "Только матрицы с картинкой";
   // SaveMatrixDialog.
   static constexpr const char* kSaveDialogDefaultExtension = "rzk";
   static constexpr const char* kSaveDialogFilter = "rzk|*.rzk|any|*.*";
@@ -80,6 +81,14 @@ class DigitisationTab {
   // generation take the picture turned and mirrored so; the identity, the start, keeps picture and project as
   // they are. A quarter turn trades Pxw and Pyh, as it trades the picture's sides.
   Field<PictureOrientation> Orientation;
+  // "Только матрицы с картинкой": the count and generation make only the matrices that hold some of the picture
+  // (GenerationInput::covering). Off, the start: trunc(P / M) + 1 along each axis, as every project so far.
+  BoolField CoverPictureOnly{false};
+  // Written by "Расчитать количества матриц мозаики": "Элементов вне картинки: 3680 из 7920 (…); их положат
+  // плитками портала 1 - 3000 шт, …" and on a second line "Без лишних элементов: …"; empty without padding.
+  TextField PaddingNotice;
+  void MakeOnlyMatricesWithPicture(bool on) { CoverPictureOnly.Set(on); }
+  void CoverPictureOnlyClick(bool checked) { MakeOnlyMatricesWithPicture(checked); }
 
   // "Получить данные для оцифровки": MPX := XSize, MPY := YSize, then Pxw and Pyh := the size of ImageFire's
   // picture. Throws Error "Нет изображения на вкладке \"Цвета\"" after MPX and MPY are set when there is no
@@ -99,6 +108,9 @@ class DigitisationTab {
   // pixels of exactly its colour (entries of no pixel are left out; all lines come in one Memo2 update); MMx := MXc
   // (Mdx + MDd), MMy := MYc (MDy + MDd); the line "Размер готовой мозаики: <Pxw (Mdx + MDd)> мм в ширину и <Pyh (MDy +
   // MDd)> мм в высоту".
+  // Then PaddingNotice says how many elements lie outside the picture and which portals lay them, and which
+  // layouts need none (ProjectGeneration.h, PaddingOf and PaddingFits); empty when none do. CoverPictureOnly
+  // counts only the matrices with picture in them.
   // The sizes are read and checked first, then the pixels are counted, reporting progress by row of the
   // picture; returns false, writing nothing, when `progress` cancels the count.
   bool CountMatrices(const ProgressCallback& progress = {});
@@ -164,6 +176,7 @@ class DigitisationTab {
   void BitBtn32Click() { GenerateProjectFile(); }
 
  private:
+  std::string PaddingText() const;
   void WarnOfMatrixReach(TileSize field, TileSize element, TileSize seam, int mxc, int myc);
 
   const MotionSettings& settings_;

@@ -38,4 +38,10 @@ long long MatrixBlocks(long long pixels, long long per_matrix) {
   return pixels / per_matrix + 1;  // integer division truncates toward zero
 }
 
+long long CoveringMatrixBlocks(long long pixels, long long per_matrix) {
+  if (per_matrix == 0) throw Error(pixels == 0 ? kInvalidOperationMessage : kDivisionByZeroMessage);
+  if (pixels <= 0 || per_matrix < 0) return MatrixBlocks(pixels, per_matrix);  // no layout; refused by the callers
+  return pixels <= per_matrix ? 1 : (pixels + per_matrix - 1) / per_matrix;
+}
+
 }  // namespace rzk

@@ -46,5 +46,8 @@ int ElementsPerMatrix(long double field_mm, long double element_mm, long double 
 // division leaves no remainder (100 pixels at 10 give 11), and project generation makes exactly this many.
 // Throws Error when per_matrix is 0.
 long long MatrixBlocks(long long pixels, long long per_matrix);
+// The matrices along one axis when only those that hold some of the picture are made: the least that cover
+// it, one for a picture narrower than a matrix (100 pixels at 10 give 10, 101 give 11). Throws as MatrixBlocks.
+long long CoveringMatrixBlocks(long long pixels, long long per_matrix);
 
 }  // namespace rzk

@@ -1,6 +1,8 @@
 #include "project/ProjectGeneration.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
 #include <unordered_map>
 
 #include "base/Error.h"
@@ -53,7 +55,83 @@ class PaletteMatcher {
   int matched_ = 0;
 };
 
+// Every element in file order: block of rows mx, its matrices, their rows i, their elements j. An element inside
+// the picture makes its pixel's colour the one matched last; `element` hears the palette row the element gets.
+template <class OnBlock, class OnMatrix, class OnRow, class OnElement>
+void WalkElements(const GenerationLayout& layout, const Bitmap& picture, PaletteMatcher& matcher, OnBlock&& block,
+                  OnMatrix&& matrix, OnRow&& row, OnElement&& element) {
+  const long long width = picture.Width();
+  const long long height = picture.Height();
+  for (long long mx = 0; mx < layout.NX; ++mx) {
+    block(mx);
+    for (long long my = 0; my < layout.NY; ++my) {
+      matrix();
+      for (long long i = mx * layout.E; i < (mx + 1) * layout.E; ++i) {
+        row(mx, i);
+        for (long long j = my * layout.F; j < (my + 1) * layout.F; ++j) {
+          const bool inside = i < width && j < height;
+          if (inside) matcher.Match(picture.Pixel(static_cast<int>(i), static_cast<int>(j)));
+          element(i, j, matcher.Matched(), inside);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
+
+long long BlocksAlong(long long pixels, long long per_matrix, bool covering) {
+  return covering ? CoveringMatrixBlocks(pixels, per_matrix) : MatrixBlocks(pixels, per_matrix);
+}
+
+Padding PaddingOf(const GenerationInput& input) {
+  const GenerationLayout layout = PlanGeneration(input);
+  static const Bitmap kNoPicture;
+  const Bitmap& picture = input.picture ? *input.picture : kNoPicture;
+  Padding padding;
+  const long long rows = layout.NX * layout.E, columns = layout.NY * layout.F;
+  padding.elements = rows * columns;
+  padding.rows_outside = std::max(0LL, rows - picture.Width());
+  padding.columns_outside = std::max(0LL, columns - picture.Height());
+  padding.outside = padding.elements - (rows - padding.rows_outside) * (columns - padding.columns_outside);
+  if (input.palette.empty() || padding.outside == 0) return padding;
+  padding.per_palette_row.assign(input.palette.size(), 0);
+  PaletteMatcher matcher(input.palette);
+  const auto nothing = [](auto&&...) {};
+  WalkElements(layout, picture, matcher, nothing, nothing, nothing, [&](long long, long long, int row, bool inside) {
+    if (!inside) ++padding.per_palette_row[static_cast<std::size_t>(row)];
+  });
+  return padding;
+}
+
+std::vector<std::string> PaddingFits(long long width, long long height, long long mxc, long long myc) {
+  std::vector<std::string> fits;
+  bool padded = false;
+  std::string scaled = "картинка ";
+  for (const auto& [pixels, most, axis, lines] :
+       {std::tuple{width, mxc, "X", "рядов"}, std::tuple{height, myc, "Y", "колонок"}}) {
+    const long long blocks = CoveringMatrixBlocks(pixels, most);
+    const long long per = std::min(most, pixels);
+    scaled += (scaled.size() > std::string("картинка ").size() ? " x " : "") + IntToStr(blocks * per);
+    if (blocks * per == pixels) continue;
+    padded = true;
+    long long divisor = per;
+    while (pixels % divisor != 0) --divisor;
+    if (pixels / divisor <= 2 * blocks) {
+      fits.push_back(std::string("по ") + axis + " " + IntToStr(divisor) + " элементов в матрице (матриц " +
+                     IntToStr(pixels / divisor) + ")");
+    } else {
+      // A divisor that small would multiply the matrices: the smallest size that keeps their count instead.
+      const long long keeping = (pixels + blocks - 1) / blocks;
+      fits.push_back(std::string("по ") + axis + " " + IntToStr(keeping) + " элементов в матрице (матриц " +
+                     IntToStr(blocks) + ", лишних " + lines + " " + IntToStr(blocks * keeping - pixels) + ")");
+    }
+  }
+  if (!padded) return {};
+  fits.push_back("или " + scaled + " пикселей, целые матрицы " + IntToStr(CoveringMatrixBlocks(width, mxc)) + " x " +
+                 IntToStr(CoveringMatrixBlocks(height, myc)));
+  return fits;
+}
 
 void CheckPictureColoursHavePortals(const GenerationInput& input) {
   if (!input.picture) return;
@@ -94,8 +172,8 @@ GenerationLayout PlanGeneration(const GenerationInput& input) {
   layout.pitch_y = mdy + mdd;
   layout.E = layout.MXc < layout.Pxw ? layout.MXc : layout.Pxw;
   layout.F = layout.MYc < layout.Pyh ? layout.MYc : layout.Pyh;
-  layout.NX = MatrixBlocks(layout.Pxw, layout.MXc);
-  layout.NY = MatrixBlocks(layout.Pyh, layout.MYc);
+  layout.NX = BlocksAlong(layout.Pxw, layout.MXc, input.covering);
+  layout.NY = BlocksAlong(layout.Pyh, layout.MYc, input.covering);
   // Each factor is below 2^31 + 1, so the products stay far inside 64 bits.
   const long long rows = layout.NX * layout.E;
   const long long columns = layout.NY * layout.F;
@@ -155,30 +233,28 @@ ProjectDocument GenerateProject(const GenerationInput& input, const GenerationPr
   const std::vector<std::string> x_texts = CoordinateTexts(layout.pitch_x, layout.NX * layout.E);
   const std::vector<std::string> y_texts = CoordinateTexts(layout.pitch_y, layout.NY * layout.F);
   static const Bitmap kNoPicture;
-  const Bitmap& picture = input.picture ? *input.picture : kNoPicture;
-  const long long width = picture.Width();
-  const long long height = picture.Height();
   PaletteMatcher matcher(input.palette);
-
   long long number = 1;
-  for (long long mx = 0; mx < layout.NX; ++mx) {
-    if (progress.block) progress.block(static_cast<int>(mx));
-    for (long long my = 0; my < layout.NY; ++my) {
-      const auto matrix = document.AppendChild(pole, "Matrix");
-      document.SetIntAttribute(matrix, "number", number++);
-      for (long long i = mx * layout.E; i < (mx + 1) * layout.E; ++i) {
+  ProjectDocument::NodeId matrix = 0, rowx = 0;
+  WalkElements(
+      layout, input.picture ? *input.picture : kNoPicture, matcher,
+      [&](long long mx) {
+        if (progress.block) progress.block(static_cast<int>(mx));
+      },
+      [&] {
+        matrix = document.AppendChild(pole, "Matrix");
+        document.SetIntAttribute(matrix, "number", number++);
+      },
+      [&](long long mx, long long i) {
         if (progress.row) progress.row(static_cast<int>((mx + 1) * layout.E), static_cast<int>(i));
-        const auto rowx = document.AppendChild(matrix, "rowx");
-        for (long long j = my * layout.F; j < (my + 1) * layout.F; ++j) {
-          const auto colx = document.AppendChild(rowx, "colx");
-          document.SetAttribute(colx, "Y", y_texts[static_cast<std::size_t>(j)]);
-          document.SetAttribute(colx, "X", x_texts[static_cast<std::size_t>(i)]);
-          if (i < width && j < height) matcher.Match(picture.Pixel(static_cast<int>(i), static_cast<int>(j)));
-          document.SetAttribute(colx, "NP", input.palette[static_cast<std::size_t>(matcher.Matched())].portal);
-        }
-      }
-    }
-  }
+        rowx = document.AppendChild(matrix, "rowx");
+      },
+      [&](long long i, long long j, int palette_row, bool) {
+        const auto colx = document.AppendChild(rowx, "colx");
+        document.SetAttribute(colx, "Y", y_texts[static_cast<std::size_t>(j)]);
+        document.SetAttribute(colx, "X", x_texts[static_cast<std::size_t>(i)]);
+        document.SetAttribute(colx, "NP", input.palette[static_cast<std::size_t>(palette_row)].portal);
+      });
   return document;
 }
 

@@ -52,6 +52,9 @@ struct GenerationInput {
     std::string label;
   };
   std::vector<PortalRow> portals;
+  // Only the matrices that hold some of the picture (CoveringMatrixBlocks), instead of trunc(P / M) + 1 along
+  // each axis, which adds a matrix of nothing but padding when the division leaves no remainder.
+  bool covering = false;
 };
 
 // What the two progress bars are told. Each callback may be empty; they run on the generating thread.
@@ -77,6 +80,10 @@ struct GenerationLayout {
   long long ElementCount() const { return NX * E * NY * F; }
 };
 
+// The matrices along one axis, by the rule `covering` names (see GenerationInput::covering). Throws as
+// MatrixBlocks.
+long long BlocksAlong(long long pixels, long long per_matrix, bool covering);
+
 // Converts and checks the numbers of `input`, in the order MXc, MYc, Pxw, Pyh, Mdx, MDy, MDd. Throws
 // ConvertError for a text that is no number, Error when a count or size is 0 or below, or when the project
 // would exceed kMaxProjectElements.
@@ -87,6 +94,25 @@ GenerationLayout PlanGeneration(const GenerationInput& input);
 // other colour with the portal matched last before it, which is a wrong mosaic nobody can see in the file.
 // Throws Error naming the first such pixel and its colour.
 void CheckPictureColoursHavePortals(const GenerationInput& input);
+
+// The elements that lie outside the picture (the padding of the last matrices, or all of them where Pxw or Pyh
+// exceed the picture), and what generation lays them with: each takes the palette row matched last before it.
+struct Padding {
+  long long elements = 0;  // of the project
+  long long outside = 0;
+  long long rows_outside = 0;              // along X: row indexes past the picture's width
+  long long columns_outside = 0;           // along Y: column indexes past its height
+  std::vector<long long> per_palette_row;  // outside elements laid with each row of the palette
+};
+// Throws as PlanGeneration; an empty palette gives no per_palette_row.
+Padding PaddingOf(const GenerationInput& input);
+
+// Layouts with covering blocks (GenerationInput::covering) that need no padding, or less, for a picture of
+// `width` x `height` pixels in matrices of at most `mxc` x `myc` elements: per padded axis the largest matrix
+// size that divides the picture, or, when that would make more than twice the matrices, the smallest size that
+// keeps their count; then the picture scaled to whole matrices. Each as a phrase for the operator; none when the
+// layout lays no padding. REQUIRES: every argument above 0.
+std::vector<std::string> PaddingFits(long long width, long long height, long long mxc, long long myc);
 
 // The whole project document. Throws Error (ConvertError for a text that is no number), having built
 // nothing that survives, when the palette is empty, a portal number is no integer, or PlanGeneration

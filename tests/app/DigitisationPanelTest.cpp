@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -287,6 +288,34 @@ TEST(DigitisationPanelTest, TheMosaicPreviewWindowShowsTheMosaicAndFollowsTheLay
   f.tab.Mdx.Set("0");
   EXPECT_TRUE(WaitFor([&] { return image->pixmap().isNull() && status->text().contains("Размер элемента по X"); }))
       << status->text().toStdString();
+}
+
+// The count says what lies outside the picture under the list, and "Только матрицы с картинкой" counts only the
+// matrices that hold some of it.
+TEST(DigitisationPanelTest, TheCountShowsThePaddingAndTheCheckBoxLeavesOutMatricesOfNothingElse) {
+  DigitisationFixture f;
+  f.panel.show();
+  for (const auto& [field, text] : {std::pair{&f.tab.Pxw, "2"},
+                                    {&f.tab.Pyh, "1"},
+                                    {&f.tab.MXc, "2"},
+                                    {&f.tab.MYc, "1"},
+                                    {&f.tab.Mdx, "10"},
+                                    {&f.tab.MDy, "10"},
+                                    {&f.tab.MDd, "1"}})
+    field->Set(text);
+  auto* notice = f.Find<QLabel>("PaddingNotice");
+  auto* cover = f.Find<QCheckBox>("CoverPictureOnly");
+  EXPECT_EQ(cover->text(), "Только матрицы с картинкой");
+  EXPECT_FALSE(cover->isChecked());
+  f.Find<QPushButton>("BitBtn30")->click();
+  ASSERT_TRUE(WaitFor([&] { return notice->text().startsWith("Элементов вне картинки: 6 из 8"); }));
+  EXPECT_EQ(f.tab.MatrCol.Get(), "4");
+
+  QTest::mouseClick(cover, Qt::LeftButton);
+  EXPECT_TRUE(f.tab.CoverPictureOnly.Get());
+  f.Find<QPushButton>("BitBtn30")->click();
+  ASSERT_TRUE(WaitFor([&] { return notice->text().isEmpty() && f.tab.MatrCol.Get() == "1"; }));
+  EXPECT_TRUE(f.errors.empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/panels/DigitisationPanel.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -150,8 +151,22 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
   count_row->addWidget(count_progress, 1);
   count_row->addWidget(count_cancel);
   memo_box->addLayout(count_row);
+  // Off by default: the matrices of the count and of generation as in every project so far.
+  auto* cover = new QCheckBox(QString::fromUtf8(DigitisationTab::kCoverPictureOnlyCaption), this);
+  cover->setObjectName("CoverPictureOnly");
+  cover->setToolTip(
+      "Матриц по оси столько, сколько нужно, чтобы покрыть картинку: без матрицы из одних лишних элементов");
+  OnModelChange(cover, tab_.CoverPictureOnly, [this, cover] { cover->setChecked(tab_.CoverPictureOnly.Get()); });
+  connect(cover, &QCheckBox::clicked, this, [this](bool checked) { tab_.CoverPictureOnlyClick(checked); });
+  memo_box->addWidget(cover);
+  auto* padding = new QLabel(this);
+  padding->setObjectName("PaddingNotice");
+  padding->setWordWrap(true);
+  padding->setStyleSheet("color: #a04000");
+  BindLabel(padding, tab_.PaddingNotice);
   memo_box->addWidget(memo_label);
   memo_box->addWidget(memo);
+  memo_box->addWidget(padding);
   layout->addLayout(memo_box, 3, 1);
   auto* file_row = new QGridLayout;
   file_row->addWidget(choose, 0, 0);
