@@ -28,9 +28,13 @@ void ImageEditorTab::PaintAt(int x, int y, bool stroke_starts) {
   const TColor color = ResolveSystemColor(ColEdit.Get());
   MutexLock operation(operation_mutex_);
   if (picture_.Empty()) return;
-  // The stroke's step keeps the picture as it was before its first dab.
-  std::optional<Snapshot> before;
-  if (stroke_starts) before = TakeSnapshot();
+  // The stroke's step keeps the picture as it was before its first dab; when the stroke ends, only the
+  // rectangle its dabs painted is kept of it.
+  if (stroke_starts || !stroke_before_) {
+    FinishStroke();
+    stroke_before_ = TakeSnapshot();
+    stroke_area_ = {};
+  }
   PixelRect painted;
   {
     MutexLock lock(state_mutex_);
@@ -38,7 +42,7 @@ void ImageEditorTab::PaintAt(int x, int y, bool stroke_starts) {
     const PixelPosition at = ViewToPicture(x, y, view_.width, picture_.Width());
     painted = PaintBrushSquare(picture_, at.x, at.y, size, color);
   }
-  if (before) Record(std::move(*before));
+  stroke_area_ = stroke_area_.United(painted);
   // Only the dab's square is drawn again, which keeps the brush quick on a large picture.
   BumpRevision(&painted);
 }
@@ -87,6 +91,10 @@ void ImageEditorTab::ImagePoleMouseMove(int x, int y, TColor screen_color) {
   if (EditMode.Get() && Drawing.Get()) PaintAt(x, y, false);
 }
 
-void ImageEditorTab::ImagePoleMouseUp() { Drawing.Set(false); }
+void ImageEditorTab::ImagePoleMouseUp() {
+  Drawing.Set(false);
+  MutexLock operation(operation_mutex_);
+  FinishStroke();
+}
 
 }  // namespace rzk

@@ -107,17 +107,42 @@ std::size_t ImageEditorTab::Snapshot::Bytes() const {
   return bytes;
 }
 
-ImageEditorTab::Snapshot ImageEditorTab::TakeSnapshot() const {
-  Snapshot state{picture_, ImagePoleSize(), OpenPictureDialog1FileName.Get(), ListBox1.Items()};
+ImageEditorTab::Snapshot ImageEditorTab::TakeSnapshot(const std::optional<PixelRect>& area) const {
+  Snapshot state{area ? CopyArea(picture_, *area) : picture_, ImagePoleSize(), OpenPictureDialog1FileName.Get(),
+                 ListBox1.Items(), area};
   return state;
 }
 
+void ImageEditorTab::FinishStroke() {
+  if (!stroke_before_) return;
+  Snapshot before = std::move(*stroke_before_);
+  stroke_before_.reset();
+  // A stroke that painted nothing (a brush of size 0) is no step.
+  if (stroke_area_.Empty()) return;
+  before.picture = CopyArea(before.picture, stroke_area_);
+  before.area = stroke_area_;
+  if (history_.Record(std::move(before)) > 0) memo1_.Add(kUndoStepsDroppedText);
+}
+
 void ImageEditorTab::Record(Snapshot before) {
+  FinishStroke();
   if (history_.Record(std::move(before)) > 0) memo1_.Add(kUndoStepsDroppedText);
 }
 
 void ImageEditorTab::Restore(Snapshot state) {
-  Publish(std::move(state.picture), &state.view);
+  if (!state.area) {
+    Publish(std::move(state.picture), &state.view);
+  } else {
+    bool same_view = false;
+    {
+      MutexLock lock(state_mutex_);
+      PasteArea(picture_, state.picture, state.area->left, state.area->top);
+      same_view = view_ == state.view;
+      view_ = state.view;
+    }
+    // Only the stroke's rectangle is drawn again, unless the view has changed since.
+    BumpRevision(same_view ? &*state.area : nullptr);
+  }
   OpenPictureDialog1FileName.Set(std::move(state.file_name));
   ListBox1.SetItems(std::move(state.info));
 }
@@ -125,9 +150,14 @@ void ImageEditorTab::Restore(Snapshot state) {
 bool ImageEditorTab::Step(bool undo) {
   MutexLock operation(operation_mutex_);
   BusyScope busy(busy_);
+  FinishStroke();
+  // A stroke's step is its rectangle, so the state it replaces is kept as that rectangle too.
+  const Snapshot* next = undo ? history_.NextUndo() : history_.NextRedo();
+  if (!next) return false;
+  Snapshot current = TakeSnapshot(next->area);
   std::size_t dropped = 0;
   std::optional<Snapshot> state =
-      undo ? history_.Undo(TakeSnapshot(), &dropped) : history_.Redo(TakeSnapshot(), &dropped);
+      undo ? history_.Undo(std::move(current), &dropped) : history_.Redo(std::move(current), &dropped);
   if (!state) return false;
   // A stroke under way ends here: its next dabs would belong to no step.
   Drawing.Set(false);

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -225,8 +226,10 @@ class ImageEditorTab {
   // Every change of the picture is a step: the filters, "Изменить размер", "-4", opening, importing,
   // reloading, "Взять из Цветов", and each brush stroke from the button going down to it coming up. Undo
   // gives back the picture as it was before the last step, with the view's size, the file name and ListBox1
-  // it had; Redo takes the step again. Both return false when there is nothing to undo or redo. The steps
-  // hold at most kUndoMemoryLimit bytes; when the oldest have to go, Memo1 says so (kUndoStepsDroppedText).
+  // it had; Redo takes the step again. A stroke's step keeps only the rectangle its dabs painted, so a stroke
+  // on a 12-megapixel picture costs kilobytes of the bound, not 36 MB. Both return false when there is nothing
+  // to undo or redo. The steps hold at most kUndoMemoryLimit bytes; when the oldest have to go, Memo1 says so
+  // (kUndoStepsDroppedText).
   bool Undo();
   bool Redo();
   std::size_t UndoCount() const;
@@ -237,17 +240,22 @@ class ImageEditorTab {
   void SetUndoMemoryLimit(std::size_t bytes);
 
  private:
-  // What a step gives back.
+  // What a step gives back. A brush stroke keeps only the pixels it painted over: `picture` is then the
+  // rectangle `area` of the picture, which is otherwise as it is.
   struct Snapshot {
     Bitmap picture;
     Size view;
     std::string file_name;
     std::vector<std::string> info;
+    std::optional<PixelRect> area;
     std::size_t Bytes() const;
   };
-  // Holding the operation lock.
-  Snapshot TakeSnapshot() const;
+  // Holding the operation lock. `area`: only those pixels of the picture.
+  Snapshot TakeSnapshot(const std::optional<PixelRect>& area = std::nullopt) const;
+  // Records the step of a change about to be made; a stroke under way is recorded first.
   void Record(Snapshot before);
+  // Records the step of the stroke under way, if any: the rectangle it painted, as it was before.
+  void FinishStroke();
   void Restore(Snapshot state);
   bool Step(bool undo);
 
@@ -281,6 +289,9 @@ class ImageEditorTab {
   PixelRect changed_area_ GUARDED_BY(state_mutex_);
   // Under `operation`.
   UndoHistory<Snapshot> history_;
+  // The stroke under way: the state at its first dab, and the pixels its dabs have painted so far.
+  std::optional<Snapshot> stroke_before_;
+  PixelRect stroke_area_;
 };
 
 }  // namespace rzk

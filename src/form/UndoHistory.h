@@ -1,6 +1,7 @@
 #pragma once
-// The undo and redo steps of one tab. Each step is a whole state of what the tab changes (its picture and
-// whatever goes with it), taken just before a change or just before an undo. The tab records a step before it
+// The undo and redo steps of one tab. Each step is a state of what the tab changes (its picture and whatever
+// goes with it, or only the part a change touched, as the tab decides), taken just before a change or just
+// before an undo. The tab records a step before it
 // changes anything; Undo gives back the state before the last change and keeps the state it replaces for Redo;
 // a new change forgets the steps that could have been redone.
 //
@@ -35,6 +36,10 @@ class UndoHistory {
     redo_.clear();
     return Push(undo_, std::move(before));
   }
+
+  // The step Undo or Redo would give back next, or null; the tab asks what kind of state to hand in for it.
+  const State* NextUndo() const { return undo_.empty() ? nullptr : &undo_.back(); }
+  const State* NextRedo() const { return redo_.empty() ? nullptr : &redo_.back(); }
 
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace rzk {
 
@@ -10,6 +11,33 @@ PixelRect PixelRect::United(const PixelRect& other) const {
   if (Empty()) return other;
   return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
           std::max(bottom, other.bottom)};
+}
+
+namespace {
+
+// Copies `width` pixels of row `from_y` starting at `from_x` to row `to_y` at `to_x`, in the raw layout both share.
+void CopyPixels(const Bitmap& from, int from_x, int from_y, Bitmap& to, int to_x, int to_y, int width) {
+  const int bits = from.BitsPerPixel();
+  if (bits >= 8) {
+    const std::size_t bytes = static_cast<std::size_t>(bits / 8);
+    std::memcpy(to.Row(to_y) + bytes * static_cast<std::size_t>(to_x),
+                from.Row(from_y) + bytes * static_cast<std::size_t>(from_x), bytes * static_cast<std::size_t>(width));
+    return;
+  }
+  for (int i = 0; i < width; ++i) to.SetPixelIndex(to_x + i, to_y, from.PixelIndex(from_x + i, from_y));
+}
+
+}  // namespace
+
+Bitmap CopyArea(const Bitmap& picture, const PixelRect& area) {
+  Bitmap patch(area.right - area.left, area.bottom - area.top, picture.BitsPerPixel(), picture.ColorTable(),
+               picture.Masks());
+  for (int y = area.top; y < area.bottom; ++y) CopyPixels(picture, area.left, y, patch, 0, y - area.top, patch.Width());
+  return patch;
+}
+
+void PasteArea(Bitmap& picture, const Bitmap& patch, int left, int top) {
+  for (int y = 0; y < patch.Height(); ++y) CopyPixels(patch, 0, y, picture, left, top + y, patch.Width());
 }
 
 PixelRect PaintBrushSquare(Bitmap& picture, int x, int y, int size, TColor color) {

@@ -113,6 +113,19 @@ struct Operation {
   std::function<void(ImageEditorTab&)> run;
 };
 
+// A stroke of a `size` brush through the view positions, in edit mode.
+void Stroke(ImageEditorTab& editor, int size, const std::vector<std::pair<int, int>>& points) {
+  editor.EditM.Set(true);
+  editor.TakeEditMode();
+  editor.ChooseBrushColour(RGBToColor(0, 0, 255));
+  editor.BrushS.Set(std::to_string(size));
+  editor.ImagePoleMouseDown(points.front().first, points.front().second);
+  for (const auto& [x, y] : points) editor.ImagePoleMouseMove(x, y, clBlack);
+  editor.ImagePoleMouseUp();
+  editor.EditM.Set(false);
+  editor.TakeEditMode();
+}
+
 class EditorUndoTest : public ::testing::Test {
  protected:
   std::string Bmp(const std::string& name, const Bitmap& picture) const {
@@ -162,16 +175,7 @@ TEST_F(EditorUndoTest, EveryChangeOfThePictureIsOneStepUndoneAndRedoneExactly) {
        }},
       {"a brush stroke",
        [](ImageEditorTab& e) {
-         e.EditM.Set(true);
-         e.TakeEditMode();
-         e.ChooseBrushColour(RGBToColor(0, 0, 255));
-         e.BrushS.Set("3");
-         e.ImagePoleMouseDown(1, 1);
-         e.ImagePoleMouseMove(6, 4, clBlack);
-         e.ImagePoleMouseMove(10, 8, clBlack);
-         e.ImagePoleMouseUp();
-         e.EditM.Set(false);
-         e.TakeEditMode();
+         Stroke(e, 3, {{1, 1}, {6, 4}, {10, 8}});
        }},
       {"Изменить размер",
        [](ImageEditorTab& e) {
@@ -181,10 +185,31 @@ TEST_F(EditorUndoTest, EveryChangeOfThePictureIsOneStepUndoneAndRedoneExactly) {
        }},
       {"-4", [](ImageEditorTab& e) { ASSERT_TRUE(e.ReduceToQuarter()); }},
       {"Открыть файл", [&](ImageEditorTab& e) { e.OpenPicture(file8); }},
+      {"a stroke on 8 bits",
+       [](ImageEditorTab& e) {
+         Stroke(e, 2, {{1, 1}, {4, 5}});
+       }},
       {"По вертикали on 8 bits", [](ImageEditorTab& e) { e.MirrorLeftRight(); }},
       {"Перезагрузить", [](ImageEditorTab& e) { e.ReloadPicture(); }},
       {"Импорт JPEG", [&](ImageEditorTab& e) { e.ImportJpeg(jpeg); }},
       {"Взять из Цветов", [](ImageEditorTab& e) { e.TakeFromColours(Picture(5, 4, Unique)); }},
+      {"a 4-bit picture put in",
+       [](ImageEditorTab& e) {
+         e.SetPicture(Picture(13, 6, [](int x, int y) { return (x * y) % 3 ? clBlack : clWhite; }, 4,
+                              {clBlack, clWhite, RGBToColor(0, 0, 255)}));
+       }},
+      {"a stroke on 4 bits over the edge",
+       [](ImageEditorTab& e) {
+         Stroke(e, 4, {{3, 1}, {11, 4}});
+       }},
+      {"a stroke then at once a filter",
+       [](ImageEditorTab& e) {
+         e.EditM.Set(true);
+         e.TakeEditMode();
+         e.ImagePoleMouseDown(0, 0);  // the button is still down when the filter comes
+         e.MirrorTopBottom();
+         e.ImagePoleMouseUp();
+       }},
   };
 
   std::vector<EditorState> states = {StateOf(editor_)};
@@ -193,22 +218,41 @@ TEST_F(EditorUndoTest, EveryChangeOfThePictureIsOneStepUndoneAndRedoneExactly) {
     operation.run(editor_);
     states.push_back(StateOf(editor_));
     EXPECT_FALSE(states.back() == states[states.size() - 2]) << "the operation changed nothing";
-    EXPECT_EQ(editor_.UndoCount(), states.size() - 1);
+    // The last row is two steps: the stroke, ended by the filter, and the filter.
+    if (&operation != &operations.back()) {
+      EXPECT_EQ(editor_.UndoCount(), states.size() - 1);
+    }
   }
-  ASSERT_EQ(editor_.UndoCount(), operations.size());
+  ASSERT_EQ(editor_.UndoCount(), operations.size() + 1);
+  // The stroke before the filter: undoing the filter gives the stroke's picture, then the stroke's undo the one
+  // before the row.
+  ASSERT_TRUE(editor_.Undo());
+  const Bitmap stroked = editor_.PictureCopy();
+  EXPECT_FALSE(stroked == states.back().picture);
+  ASSERT_TRUE(editor_.Undo());
+  EXPECT_TRUE(StateOf(editor_) == states[states.size() - 2]);
+  ASSERT_TRUE(editor_.Redo());
+  EXPECT_TRUE(editor_.PictureCopy() == stroked);
+  ASSERT_TRUE(editor_.Redo());
+  EXPECT_TRUE(StateOf(editor_) == states.back());
 
-  for (std::size_t i = operations.size(); i-- > 0;) {
+  ASSERT_TRUE(editor_.Undo());
+  ASSERT_TRUE(editor_.Undo());
+  for (std::size_t i = operations.size() - 1; i-- > 0;) {
     SCOPED_TRACE(std::string("undo of ") + operations[i].name);
     ASSERT_TRUE(editor_.Undo());
     EXPECT_TRUE(StateOf(editor_) == states[i]);
   }
   EXPECT_FALSE(editor_.Undo());
   EXPECT_TRUE(StateOf(editor_) == states[0]);
-  for (std::size_t i = 0; i < operations.size(); ++i) {
+  for (std::size_t i = 0; i + 1 < operations.size(); ++i) {
     SCOPED_TRACE(std::string("redo of ") + operations[i].name);
     ASSERT_TRUE(editor_.Redo());
     EXPECT_TRUE(StateOf(editor_) == states[i + 1]);
   }
+  ASSERT_TRUE(editor_.Redo());
+  ASSERT_TRUE(editor_.Redo());
+  EXPECT_TRUE(StateOf(editor_) == states.back());
   EXPECT_FALSE(editor_.Redo());
   const std::vector<std::string> memo = memo1_.Lines();
   EXPECT_EQ(std::find(memo.begin(), memo.end(), kUndoStepsDroppedText), memo.end());
@@ -237,6 +281,22 @@ TEST_F(EditorUndoTest, WhatChangesNothingLeavesNoStep) {
   EXPECT_EQ(editor_.UndoCount(), 1u);
   ASSERT_TRUE(editor_.Undo());
   EXPECT_TRUE(editor_.PictureCopy().Empty());
+}
+
+// A stroke on a large picture keeps only the rectangle it painted, so many strokes fit within the bound.
+TEST_F(EditorUndoTest, AStrokeKeepsOnlyTheRectangleItPainted) {
+  editor_.SetPicture(Picture(800, 600, Unique));
+  const std::size_t picture_step = editor_.UndoBytes();  // the empty picture before
+  const Bitmap before = editor_.PictureCopy();
+  Stroke(editor_, 5, {{100, 100}, {130, 110}, {160, 90}});  // 65 x 25 pixels painted over
+  EXPECT_EQ(editor_.UndoCount(), 2u);
+  EXPECT_LT(editor_.UndoBytes() - picture_step, 66u * 26u * 3u + 26u * 4u + 200u);
+  EXPECT_GT(editor_.UndoBytes() - picture_step, 65u * 25u * 3u);
+  const Bitmap after = editor_.PictureCopy();
+  ASSERT_TRUE(editor_.Undo());
+  EXPECT_TRUE(editor_.PictureCopy() == before);
+  ASSERT_TRUE(editor_.Redo());
+  EXPECT_TRUE(editor_.PictureCopy() == after);
 }
 
 TEST_F(EditorUndoTest, TheOldestStepsGoWhenTheBoundIsReachedAndMemo1SaysSo) {
