@@ -7,9 +7,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -127,9 +130,19 @@ void AddSwitchLamps(QWidget* bar, QHBoxLayout* row, const SignalDisplay& lamps) 
 TForm1::TForm1(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) {
   setObjectName("Form1");
   setWindowTitle("RZK1 ");
-  setFixedSize(kClientWidth, kClientHeight);
+  // The form keeps its design size inside a scroll area, which shows it whole where the screen has room
+  // and lets every control be reached where it has not.
+  auto* form_area = new QWidget;
+  form_area->setObjectName("FormArea");
+  form_area->setFixedSize(kClientWidth, kClientHeight);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName("FormScroll");
+  scroll_->setFrameShape(QFrame::NoFrame);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroll_);
 
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(form_area);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(MakePositionBar());
@@ -153,6 +166,8 @@ TForm1::TForm1(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) 
   });
   timer_tablo->start();
 
+  scroll_->setWidget(form_area);
+  FitToScreen();
   keys_ = new WindowKeys(this, page_control_, form_);
   ApplyHints(this);
 
@@ -160,6 +175,20 @@ TForm1::TForm1(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) 
     return QMessageBox::question(owner, "RZK", text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
   };
+}
+
+void TForm1::FitToScreen() {
+  const QScreen* on = screen();
+  const QSize room = on ? on->availableGeometry().size() : QSize(kClientWidth, kClientHeight);
+  const QSize design(kClientWidth, kClientHeight);
+  if (room.width() >= design.width() && room.height() >= design.height()) {
+    setFixedSize(design);  // the fixed border of the form
+    return;
+  }
+  // Too small a screen: as large as it allows, resizable up to the design size, scrolled.
+  setMinimumSize(std::min(room.width(), 320), std::min(room.height(), 240));
+  setMaximumSize(design);
+  resize(design.boundedTo(room));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

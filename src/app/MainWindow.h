@@ -7,6 +7,7 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QScrollArea;
 class QTabWidget;
 
 namespace rzk {
@@ -20,13 +21,17 @@ class WindowKeys;
 class TForm1 : public QWidget {
   Q_OBJECT
  public:
-  // The client area of the window, fixed.
+  // The client area of the form, fixed; the window has this size wherever the screen has room for it.
   static constexpr int kClientWidth = 890;
   static constexpr int kClientHeight = 629;
 
   explicit TForm1(FormModel& form, QWidget* parent = nullptr);
 
   QTabWidget* PageControl1() const { return page_control_; }
+  // The area that scrolls the form on a screen too small for it.
+  QScrollArea* FormScroll() const { return scroll_; }
+  // Sizes the window to the screen it is on: the design size, or less and scrolled.
+  void FitToScreen();
   // The window's keys (app/Shortcuts.h).
   WindowKeys* Keys() const { return keys_; }
   // Asks whether to close while a project runs (a box with Да / Нет); tests answer it themselves.
@@ -43,6 +48,7 @@ class TForm1 : public QWidget {
 
   FormModel& form_;
   QTabWidget* page_control_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
   WindowKeys* keys_ = nullptr;
   CloseQuestion close_question_;
   bool closing_after_run_ = false;
