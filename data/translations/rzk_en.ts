@@ -107,6 +107,10 @@
         <source>сзади справа</source>
         <translation>back right</translation>
     </message>
+    <message>
+        <source>Автокалибровка по КВ</source>
+        <translation>Auto-calibration on limit switches</translation>
+    </message>
 </context>
 <context>
     <name>rzk::Controller</name>
@@ -131,6 +135,180 @@
     <message>
         <source>Информация о проекте</source>
         <translation>Project information</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::app::ManualControlPanel</name>
+    <message>
+        <source>Ручная калибровка</source>
+        <translation>Manual calibration</translation>
+    </message>
+    <message>
+        <source>Шаг по осям в мм</source>
+        <translation>Axis step in mm</translation>
+    </message>
+    <message>
+        <source>Шаг по осям в имп</source>
+        <translation>Axis step in pulses</translation>
+    </message>
+    <message>
+        <source>Стоп</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::app::MechanicsPanel</name>
+    <message>
+        <source>Механика</source>
+        <translation>Mechanics</translation>
+    </message>
+    <message>
+        <source>Импульс (циклов)</source>
+        <translation>Pulse (loops)</translation>
+    </message>
+    <message>
+        <source>X мм/шаг</source>
+        <translation>X mm/step</translation>
+    </message>
+    <message>
+        <source>Y мм/шаг</source>
+        <translation>Y mm/step</translation>
+    </message>
+    <message>
+        <source>Z мм/шаг</source>
+        <translation>Z mm/step</translation>
+    </message>
+    <message>
+        <source>X размер, мм</source>
+        <translation>X size, mm</translation>
+    </message>
+    <message>
+        <source>Y размер, мм</source>
+        <translation>Y size, mm</translation>
+    </message>
+    <message>
+        <source>Z размер, мм</source>
+        <translation>Z size, mm</translation>
+    </message>
+    <message>
+        <source>Импульс, мкс</source>
+        <translation>Pulse, µs</translation>
+    </message>
+    <message>
+        <source>X: нач., макс. мм/с, мм/с²</source>
+        <translation>X: start, top mm/s, mm/s²</translation>
+    </message>
+    <message>
+        <source>Y: нач., макс. мм/с, мм/с²</source>
+        <translation>Y: start, top mm/s, mm/s²</translation>
+    </message>
+    <message>
+        <source>Z: нач., макс. мм/с, мм/с²</source>
+        <translation>Z: start, top mm/s, mm/s²</translation>
+    </message>
+    <message>
+        <source>Начало координат</source>
+        <translation>Origin</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::app::PinPanel</name>
+    <message>
+        <source>LPT пины</source>
+        <translation>LPT pins</translation>
+    </message>
+    <message>
+        <source>Пин</source>
+        <translation>Pin</translation>
+    </message>
+    <message>
+        <source>Уровень</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>X шаг</source>
+        <translation>X step</translation>
+    </message>
+    <message>
+        <source>Y шаг</source>
+        <translation>Y step</translation>
+    </message>
+    <message>
+        <source>Z шаг</source>
+        <translation>Z step</translation>
+    </message>
+    <message>
+        <source>X напр.</source>
+        <translation>X dir.</translation>
+    </message>
+    <message>
+        <source>Y напр.</source>
+        <translation>Y dir.</translation>
+    </message>
+    <message>
+        <source>Z напр.</source>
+        <translation>Z dir.</translation>
+    </message>
+    <message>
+        <source>Упр1</source>
+        <translation>Ctrl1</translation>
+    </message>
+    <message>
+        <source>Упр2</source>
+        <translation>Ctrl2</translation>
+    </message>
+    <message>
+        <source>Разрешение</source>
+        <translation>Enable</translation>
+    </message>
+    <message>
+        <source>Порт LPT</source>
+        <translation>LPT port</translation>
+    </message>
+    <message>
+        <source>Адрес текущего базового порта LPT</source>
+        <translation>Base address of the current LPT port</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::app::PortalPanel</name>
+    <message>
+        <source>Управление порталами</source>
+        <translation>Portal management</translation>
+    </message>
+    <message>
+        <source>Добавить</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Уст XYZ</source>
+        <translation>Set XYZ</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::app::ProfilePanel</name>
+    <message>
+        <source>Сохранить профиль</source>
+        <translation>Save profile</translation>
+    </message>
+    <message>
+        <source>Загрузить профиль</source>
+        <translation>Load profile</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::app::SettingsTab</name>
+    <message>
+        <source>Панель управления</source>
+        <translation>Control panel</translation>
+    </message>
+    <message>
+        <source>Порт: %1</source>
+        <translation>Port: %1</translation>
     </message>
 </context>
 <context>
@@ -200,6 +378,10 @@
     <message>
         <source>Флойд — Стейнберг в линейном свете</source>
         <translation>Floyd–Steinberg in linear light</translation>
+    </message>
+    <message>
+        <source>≈ %1 мкс, %2 мм/с</source>
+        <translation>≈ %1 µs, %2 mm/s</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "machine/BusyWait.h"
 
@@ -44,7 +45,7 @@ std::string PulseReadout(const std::string& time_sleep, const std::string& xd, d
   if (!(iterations_per_us > 0) || !TryStrToInt(time_sleep, cycles) || !TryStrToFloat(xd, step)) return "";
   const double us = static_cast<double>(std::max(cycles, -1) + 1LL) / iterations_per_us;
   if (!(us > 0)) return "";
-  return "≈ " + Decimal1(us) + " мкс, " + Decimal1(step / us * 1e6) + " мм/с";
+  return Tr("≈ %1 мкс, %2 мм/с", {Decimal1(us), Decimal1(step / us * 1e6)});
 }
 
 }  // namespace rzk

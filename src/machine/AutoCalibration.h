@@ -23,12 +23,13 @@
 #include <array>
 #include <atomic>
 
+#include "base/Messages.h"
 #include "base/Observable.h"
 #include "machine/Motion.h"
 
 namespace rzk {
 
-inline constexpr const char kAutoCalibrateCaption[] = "Автокалибровка по КВ";
+inline constexpr const char* kAutoCalibrateCaption = TrMark("Автокалибровка по КВ");
 inline constexpr const char kStopCalibrateHint[] = "Остановить автокалибровку";
 
 class AutoCalibration {

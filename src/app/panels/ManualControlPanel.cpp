@@ -12,6 +12,7 @@
 
 #include "app/Bind.h"
 #include "base/Error.h"
+#include "base/Messages.h"
 
 namespace rzk::app {
 
@@ -30,7 +31,7 @@ ManualControlPanel::ManualControlPanel(MotionSettings& settings, Motion& motion,
     : QWidget(parent), motion_(motion), jog_(jog), calibration_(calibration) {
   report_error_ = [](QWidget* owner, const QString& message) { QMessageBox::critical(owner, "RZK", message); };
 
-  auto* panel2 = new QGroupBox(QString::fromUtf8("Ручная калибровка"), this);
+  auto* panel2 = new QGroupBox(tr("Ручная калибровка"), this);
   panel2->setObjectName("Panel2");
   BindEnabled(panel2, calibration_.Panel2Enabled);
   auto* grid = new QGridLayout(panel2);
@@ -61,24 +62,24 @@ ManualControlPanel::ManualControlPanel(MotionSettings& settings, Motion& motion,
     const char* name;
     const char* label;
     TextField* field;
-  } kFields[] = {{"CalStepDelta", "Шаг по осям в мм", &settings.CalStepDelta},
-                 {"CalStepImp", "Шаг по осям в имп", &settings.CalStepImp}};
+  } kFields[] = {{"CalStepDelta", QT_TR_NOOP("Шаг по осям в мм"), &settings.CalStepDelta},
+                 {"CalStepImp", QT_TR_NOOP("Шаг по осям в имп"), &settings.CalStepImp}};
   int row = 3;
   for (const auto& f : kFields) {
-    grid->addWidget(new QLabel(QString::fromUtf8(f.label), panel2), row, 0, 1, 2);
+    grid->addWidget(new QLabel(tr(f.label), panel2), row, 0, 1, 2);
     auto* edit = new QLineEdit(panel2);
     edit->setObjectName(f.name);
     BindLineEdit(edit, *f.field);
     grid->addWidget(edit, row++, 2, 1, 2);
   }
 
-  auto* auto_calibrate = new QPushButton(QString::fromUtf8(kAutoCalibrateCaption), this);
+  auto* auto_calibrate = new QPushButton(QString::fromStdString(Translated(kAutoCalibrateCaption)), this);
   auto_calibrate->setObjectName("AutoCalibrate");
   BindEnabled(auto_calibrate, calibration_.AutoCalibrateEnabled);
   connect(auto_calibrate, &QPushButton::clicked, this, [this] { Run([this] { calibration_.AutoCalibrateClick(); }); });
   auto* stop_calibrate = new QToolButton(this);
   stop_calibrate->setObjectName("StopCalibrate");
-  stop_calibrate->setText(QString::fromUtf8("Стоп"));
+  stop_calibrate->setText(tr("Стоп"));
   stop_calibrate->setToolTip(QString::fromUtf8(kStopCalibrateHint));
   BindEnabled(stop_calibrate, calibration_.StopCalibrateEnabled);
   connect(stop_calibrate, &QToolButton::clicked, this, [this] { Run([this] { calibration_.StopCalibrateClick(); }); });

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "app/Bind.h"
+#include "base/Messages.h"
 #include "form/BusyWaitRate.h"
 #include "form/PaceEdits.h"
 #include "form/TableView.h"
@@ -15,7 +16,7 @@
 namespace rzk::app {
 
 MechanicsPanel::MechanicsPanel(MotionSettings& settings, PaceEdits& pace, QWidget* parent)
-    : QGroupBox("Механика", parent) {
+    : QGroupBox(tr("Механика"), parent) {
   setObjectName("Panel6");
   auto* form = new QFormLayout(this);
   form->setContentsMargins(6, 4, 6, 4);
@@ -25,13 +26,13 @@ MechanicsPanel::MechanicsPanel(MotionSettings& settings, PaceEdits& pace, QWidge
     const char* caption;
     TextField* field;
   } edits[] = {
-      {"TimeSleep", "Импульс (циклов)", &settings.TimeSleep},
-      {"Xd", "X мм/шаг", &settings.Xd},
-      {"Yd", "Y мм/шаг", &settings.Yd},
-      {"Zd", "Z мм/шаг", &settings.Zd},
-      {"XSize", "X размер, мм", &settings.XSize},
-      {"YSize", "Y размер, мм", &settings.YSize},
-      {"ZSize", "Z размер, мм", &settings.ZSize},
+      {"TimeSleep", QT_TR_NOOP("Импульс (циклов)"), &settings.TimeSleep},
+      {"Xd", QT_TR_NOOP("X мм/шаг"), &settings.Xd},
+      {"Yd", QT_TR_NOOP("Y мм/шаг"), &settings.Yd},
+      {"Zd", QT_TR_NOOP("Z мм/шаг"), &settings.Zd},
+      {"XSize", QT_TR_NOOP("X размер, мм"), &settings.XSize},
+      {"YSize", QT_TR_NOOP("Y размер, мм"), &settings.YSize},
+      {"ZSize", QT_TR_NOOP("Z размер, мм"), &settings.ZSize},
   };
   QLineEdit* time_sleep = nullptr;
   QLineEdit* xd = nullptr;
@@ -40,7 +41,7 @@ MechanicsPanel::MechanicsPanel(MotionSettings& settings, PaceEdits& pace, QWidge
     line->setObjectName(edit.name);
     line->setFixedWidth(80);
     BindLineEdit(line, *edit.field);
-    form->addRow(edit.caption, line);
+    form->addRow(tr(edit.caption), line);
     if (edit.field == &settings.TimeSleep) time_sleep = line;
     if (edit.field == &settings.Xd) xd = line;
   }
@@ -71,14 +72,14 @@ MechanicsPanel::MechanicsPanel(MotionSettings& settings, PaceEdits& pace, QWidge
     });
     return line;
   };
-  form->insertRow(2, "Импульс, мкс", add_edit("PulseUs"));
+  form->insertRow(2, tr("Импульс, мкс"), add_edit("PulseUs"));
   const struct {
     const char* caption;
     const char *start, *max, *accel;
   } ramps[] = {
-      {"X: нач., макс. мм/с, мм/с²", "XStartSpeed", "XMaxSpeed", "XAcceleration"},
-      {"Y: нач., макс. мм/с, мм/с²", "YStartSpeed", "YMaxSpeed", "YAcceleration"},
-      {"Z: нач., макс. мм/с, мм/с²", "ZStartSpeed", "ZMaxSpeed", "ZAcceleration"},
+      {QT_TR_NOOP("X: нач., макс. мм/с, мм/с²"), "XStartSpeed", "XMaxSpeed", "XAcceleration"},
+      {QT_TR_NOOP("Y: нач., макс. мм/с, мм/с²"), "YStartSpeed", "YMaxSpeed", "YAcceleration"},
+      {QT_TR_NOOP("Z: нач., макс. мм/с, мм/с²"), "ZStartSpeed", "ZMaxSpeed", "ZAcceleration"},
   };
   for (const auto& ramp : ramps) {
     auto* row = new QHBoxLayout;
@@ -86,7 +87,7 @@ MechanicsPanel::MechanicsPanel(MotionSettings& settings, PaceEdits& pace, QWidge
     row->addWidget(add_edit(ramp.start));
     row->addWidget(add_edit(ramp.max));
     row->addWidget(add_edit(ramp.accel));
-    form->addRow(ramp.caption, row);
+    form->addRow(tr(ramp.caption), row);
   }
   auto* refusal = new QLabel(this);
   refusal->setObjectName("PaceMessage");
@@ -98,11 +99,12 @@ MechanicsPanel::MechanicsPanel(MotionSettings& settings, PaceEdits& pace, QWidge
   // Where the machine's zero lies, seen from the front: the live view and the digitisation preview follow it.
   auto* corner = new QComboBox(this);
   corner->setObjectName("OriginCorner");
-  for (const OriginCornerChoice& choice : OriginCornerChoices()) corner->addItem(QString::fromUtf8(choice.caption));
+  for (const OriginCornerChoice& choice : OriginCornerChoices())
+    corner->addItem(QString::fromStdString(Translated(choice.caption)));
   auto list = std::make_shared<OriginCornerList>(settings.OriginCorner);
   OnModelChange(corner, settings.OriginCorner, [corner, list] { corner->setCurrentIndex(list->ItemIndex()); });
   connect(corner, &QComboBox::activated, this, [list](int index) { list->OriginCornerChange(index); });
-  form->addRow("Начало координат", corner);
+  form->addRow(tr("Начало координат"), corner);
 }
 
 }  // namespace rzk::app

@@ -53,7 +53,7 @@ void PortalCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 }
 
 PortalPanel::PortalPanel(PortalsTab& portals, const PositionDisplay& tablo, QWidget* parent)
-    : QGroupBox("Управление порталами", parent), portals_(portals), tablo_(tablo) {
+    : QGroupBox(tr("Управление порталами"), parent), portals_(portals), tablo_(tablo) {
   setObjectName("PortalsPanel");
   color_dialog_ = [](QWidget* owner, const QColor& initial) -> std::optional<QColor> {
     const QColor chosen = QColorDialog::getColor(initial, owner);
@@ -85,11 +85,11 @@ PortalPanel::PortalPanel(PortalsTab& portals, const PositionDisplay& tablo, QWid
     sgPortalsDblClick();
   });
 
-  auto* add = new QPushButton("Добавить", this);
+  auto* add = new QPushButton(tr("Добавить"), this);
   add->setObjectName("AddPortal");
-  auto* remove = new QPushButton("Удалить", this);
+  auto* remove = new QPushButton(tr("Удалить"), this);
   remove->setObjectName("DelPortal");
-  auto* set_xyz = new QPushButton("Уст XYZ", this);
+  auto* set_xyz = new QPushButton(tr("Уст XYZ"), this);
   set_xyz->setObjectName("BitBtn1");
   connect(add, &QPushButton::clicked, this, [this] { Run([this] { portals_.AddPortalClick(); }); });
   connect(remove, &QPushButton::clicked, this, [this] { Run([this] { portals_.DelPortalClick(); }); });

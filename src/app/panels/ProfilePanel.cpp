@@ -24,9 +24,9 @@ ProfilePanel::ProfilePanel(MachineProfile& profile, QWidget* parent) : QWidget(p
   };
   report_error_ = [](QWidget* owner, const QString& message) { QMessageBox::critical(owner, "RZK", message); };
 
-  auto* save = new QPushButton("Сохранить профиль", this);
+  auto* save = new QPushButton(tr("Сохранить профиль"), this);
   save->setObjectName("SaveRZKProfile");
-  auto* load = new QPushButton("Загрузить профиль", this);
+  auto* load = new QPushButton(tr("Загрузить профиль"), this);
   load->setObjectName("LoadRZKProfile");
   connect(save, &QPushButton::clicked, this, [this] { SaveRZKProfileClick(); });
   connect(load, &QPushButton::clicked, this, [this] { LoadRZKProfileClick(); });

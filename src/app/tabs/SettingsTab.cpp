@@ -35,7 +35,7 @@ SettingsTab::SettingsTab(FormModel& form, QWidget* parent) : QWidget(parent) {
   auto* mechanics = new MechanicsPanel(form.Settings, form.pace, this);
   left->addWidget(mechanics);
   left->addWidget(new ManualControlPanel(form.Settings, form.motion, form.jog, form.calibration, this));
-  auto* control_panel = new QGroupBox("Панель управления", this);
+  auto* control_panel = new QGroupBox(tr("Панель управления"), this);
   control_panel->setObjectName("ControlPanel");
   left->addWidget(control_panel, 1);
   grid->addLayout(left, 0, 0);
@@ -43,7 +43,8 @@ SettingsTab::SettingsTab(FormModel& form, QWidget* parent) : QWidget(parent) {
   auto* middle = new QVBoxLayout;
   auto* portals = new PortalPanel(form.portals, form.Tablo, this);
   middle->addWidget(portals, 1);
-  auto* port_label = new QLabel(QString::fromStdString("Порт: " + form.machine.LptConnection.Description()), this);
+  auto* port_label =
+      new QLabel(tr("Порт: %1").arg(QString::fromStdString(form.machine.LptConnection.Description())), this);
   port_label->setObjectName("PortDescription");
   port_label->setWordWrap(true);
   middle->addWidget(port_label);
