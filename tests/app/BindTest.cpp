@@ -19,9 +19,9 @@ using ::rzk::testing::WaitFor;
 // The notice follows its sources and does not ask the model while nothing changes: a stretch of the event
 // loop long enough for any periodic check to run leaves the count of questions as it was.
 TEST(StalePaletteNotice, AsksTheModelOnlyAfterOneOfItsSourcesChanges) {
-  QWidget parent;
   IntField picture{0};
   IntField palette{0};
+  QWidget parent;  // after its models: the notice goes before them
   int asked = 0;
   bool stale = false;
   QLabel* notice = MakeStalePaletteNotice(&parent,

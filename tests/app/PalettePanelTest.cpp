@@ -148,12 +148,12 @@ TEST(PalettePanelTest, AssigningByColourShowsItsProgressAndACancelLeavesThePalet
 // A palette of many more colours than portals: the box offers the tile reduction first; going back or to the
 // reduction assigns nothing, assigning anyway assigns every row.
 TEST(PalettePanelTest, APaletteFarLargerThanThePortalTableOffersTheTileReductionFirst) {
-  QTabWidget pages;
-  auto* reduction_page = new QWidget;
-  (new QPushButton("Уменьшить", reduction_page))->setObjectName("ReduceToTiles");
   ColoursTab colours;
   PortalTable portals;
   PaletteTab mapping{colours, portals};
+  QTabWidget pages;  // after the models: the panel it owns goes before them
+  auto* reduction_page = new QWidget;
+  (new QPushButton("Уменьшить", reduction_page))->setObjectName("ReduceToTiles");
   auto* panel = new PalettePanel(mapping, portals);
   pages.addTab(reduction_page, "Цвета");
   pages.addTab(panel, "Подготовка палитры");
