@@ -146,7 +146,7 @@ Dithering ParseDithering(std::string_view name) {
 namespace {
 
 // What every pass shares: the picture as 24-bit rows, the tile colours and their nearest-tile table, the rows
-// handed out to the threads, and per pixel the tile chosen and the pixel's own colour (for the stock limits).
+// handed out to the threads, and per pixel the tile chosen.
 struct ReductionPass {
   const Bitmap& source;
   int width;
@@ -156,7 +156,6 @@ struct ReductionPass {
   int threads;
   const ProgressCallback& progress;
   std::vector<std::uint16_t>& assignment;
-  std::vector<TColor>& colours;
 
   std::size_t RowStart(int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
   // Runs `part` for parts 0..parts-1 on the threads, the progress counted in parts. False when cancelled.
@@ -180,7 +179,6 @@ bool AssignNearest(ReductionPass& pass) {
         last = colour;
         last_tile = pass.cache.Nearest(colour);
       }
-      pass.colours[base + static_cast<std::size_t>(x)] = colour;
       pass.assignment[base + static_cast<std::size_t>(x)] = static_cast<std::uint16_t>(last_tile);
     }
   });
@@ -194,7 +192,6 @@ bool AssignOrdered(ReductionPass& pass) {
     for (int x = 0; x < pass.width; ++x, p += 3) {
       const TColor colour = PixelOf(p);
       const OrderedMix mix = mixes.Mix(colour);
-      pass.colours[base + static_cast<std::size_t>(x)] = colour;
       pass.assignment[base + static_cast<std::size_t>(x)] =
           static_cast<std::uint16_t>(kBayer4[y & 3][x & 3] < mix.share ? mix.second : mix.first);
     }
@@ -316,10 +313,7 @@ bool AssignByDiffusion(ReductionPass& pass, const Scale& scale, bool serpentine)
           below[c] += e * (5.0f / 16.0f);
           below[c + ahead_offset] += e * (1.0f / 16.0f);
         }
-        if (keep) {
-          pass.colours[base + static_cast<std::size_t>(x)] = PixelOf(p);
-          pass.assignment[base + static_cast<std::size_t>(x)] = static_cast<std::uint16_t>(tile);
-        }
+        if (keep) pass.assignment[base + static_cast<std::size_t>(x)] = static_cast<std::uint16_t>(tile);
       }
       std::fill(here, here + row_size, 0.0f);
     }
@@ -335,6 +329,21 @@ void CheckTilesAndStock(const std::vector<TColor>& tiles, const TileStock& stock
                 IntToStr(static_cast<long long>(tiles.size())));
   for (const auto& held : stock)
     if (held && *held < 0) throw Error("Запас плиток не может быть отрицательным: " + IntToStr(*held));
+}
+
+// The colour of every pixel of a 24-bit picture, row after row: what the stock limits weigh a move by.
+std::vector<TColor> PixelColours(const Bitmap& picture, int threads) {
+  const int width = picture.Width();
+  std::vector<TColor> colours(static_cast<std::size_t>(width) * static_cast<std::size_t>(picture.Height()));
+  RowRunner reader(picture.Height(), threads);
+  reader.Run(
+      [&](int y) {
+        const std::uint8_t* p = picture.ScanLine24(y);
+        TColor* out = colours.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (int x = 0; x < width; ++x, p += 3) out[x] = PixelOf(p);
+      },
+      nullptr);
+  return colours;
 }
 
 void WritePicture(const std::vector<std::uint16_t>& assignment, const std::vector<TColor>& tiles, int threads,
@@ -388,8 +397,7 @@ std::optional<TileReduction> ReduceToTiles(const Bitmap& picture, const std::vec
 
   const NearestTileTable cache(matcher);
   std::vector<std::uint16_t> assignment(pixel_count);
-  std::vector<TColor> colours(pixel_count);
-  ReductionPass pass{*source, width, height, tile_colours, cache, threads, progress, assignment, colours};
+  ReductionPass pass{*source, width, height, tile_colours, cache, threads, progress, assignment};
   bool finished = false;
   switch (options.dithering) {
     case Dithering::kNone:
@@ -408,7 +416,8 @@ std::optional<TileReduction> ReduceToTiles(const Bitmap& picture, const std::vec
   if (!finished) return std::nullopt;
 
   result.needed = CountTiles(assignment, matcher.TileCount());
-  if (!options.stock.empty()) result.moved = ApplyStockLimits(assignment, colours, matcher, options.stock);
+  if (!options.stock.empty())
+    result.moved = ApplyStockLimits(assignment, PixelColours(*source, threads), matcher, options.stock);
   result.used = result.moved == 0 ? result.needed : CountTiles(assignment, matcher.TileCount());
   WritePicture(assignment, tile_colours, threads, result.picture);
   return result;
