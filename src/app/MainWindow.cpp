@@ -71,7 +71,7 @@ std::vector<TabInfo> Tabs() {
          column->setContentsMargins(0, 0, 0, 0);
          column->addWidget(new ProjectPanel(form.project));
          column->addWidget(new ResumePanel(form.resume, form.project));
-         return Page({project_side, new RunPanel(form.run, form.project, form.portals, form.Position, form.Settings)});
+         return Page({project_side, new RunPanel(form.run, form.project, form.portals, form.Tablo, form.Settings)});
        }},
   };
 }

@@ -7,7 +7,7 @@
 
 namespace rzk {
 
-WorkView::WorkView(const PortalTable& portals, const MachinePosition& position, const ProjectTab& tab,
+WorkView::WorkView(const PortalTable& portals, PositionDisplay& position, const ProjectTab& tab,
                    const WorkProgress& progress, const MotionSettings& settings)
     : portals_(portals), position_(position), tab_(tab), progress_(progress), settings_(settings) {
   snapshot_.elements = std::make_shared<const WorkState::Elements>();
@@ -26,9 +26,10 @@ const WorkSnapshot& WorkView::Refresh() {
     spot.color = portals_.PortalColor(PortalRow(row));
     s.portals.push_back(spot);
   }
-  s.head_x = position_.PosX.load(std::memory_order_relaxed);
-  s.head_y = position_.PosY.load(std::memory_order_relaxed);
-  s.head_z = position_.PosZ.load(std::memory_order_relaxed);
+  s.head = position_.Sample();
+  s.head_x = s.head.x;
+  s.head_y = s.head.y;
+  s.head_z = s.head.z;
   const std::string corner = settings_.OriginCorner.Get();
   const std::optional<OriginCorner> parsed = ParseOriginCorner(corner);
   s.corner = parsed.value_or(OriginCorner::FrontLeft);

@@ -20,6 +20,7 @@
 #include "form/TableView.h"
 #include "machine/MachinePosition.h"
 #include "machine/MotionSettings.h"
+#include "machine/PositionDisplay.h"
 #include "profile/PortalTable.h"
 #include "project/WorkProgress.h"
 #include "project/WorkState.h"
@@ -38,6 +39,7 @@ struct PortalSpot {
 struct WorkSnapshot {
   std::vector<PortalSpot> portals;  // rows whose X and Y convert; the others are not drawn
   double head_x = 0, head_y = 0, head_z = 0;
+  PositionSample head;  // the same reading, with the texts the position bar shows for it
   bool gripper_closed = false;
   std::shared_ptr<const WorkState::Elements> elements;  // never null
   std::vector<WorkMark> marks;
@@ -54,8 +56,9 @@ TableArea ShownArea(const WorkSnapshot& snapshot, double ex, double ey);
 class WorkView {
  public:
   // Every reference must outlive the view.
-  WorkView(const PortalTable& portals, const MachinePosition& position, const ProjectTab& tab,
-           const WorkProgress& progress, const MotionSettings& settings);
+  // The head is read through the position bar's display: each snapshot's reading is written into the bar too.
+  WorkView(const PortalTable& portals, PositionDisplay& position, const ProjectTab& tab, const WorkProgress& progress,
+           const MotionSettings& settings);
 
   // Takes a fresh snapshot and returns it; it stays valid until the next call.
   const WorkSnapshot& Refresh();
@@ -63,7 +66,7 @@ class WorkView {
 
  private:
   const PortalTable& portals_;
-  const MachinePosition& position_;
+  PositionDisplay& position_;
   const ProjectTab& tab_;
   const WorkProgress& progress_;
   const MotionSettings& settings_;

@@ -16,10 +16,18 @@ std::string PositionText(double position) {
   return FloatToStr(static_cast<long double>(Round(thousandths)) / 1000.0L);
 }
 
-void PositionDisplay::TimerTabloTimer() {
-  XTablo.Set(PositionText(position_.PosX.load()));
-  YTablo.Set(PositionText(position_.PosY.load()));
-  ZTablo.Set(PositionText(position_.PosZ.load()));
+PositionSample PositionDisplay::Sample() {
+  PositionSample s;
+  s.x = position_.PosX.load();
+  s.y = position_.PosY.load();
+  s.z = position_.PosZ.load();
+  s.x_text = PositionText(s.x);
+  s.y_text = PositionText(s.y);
+  s.z_text = PositionText(s.z);
+  XTablo.Set(s.x_text);
+  YTablo.Set(s.y_text);
+  ZTablo.Set(s.z_text);
+  return s;
 }
 
 }  // namespace rzk

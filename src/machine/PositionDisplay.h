@@ -11,6 +11,12 @@ namespace rzk {
 // general number format with the current decimal separator ("12,345", "-0,1", "0"). Thread-safe.
 std::string PositionText(double position);
 
+// One reading of the three positions, with the texts the bar shows for them.
+struct PositionSample {
+  double x = 0, y = 0, z = 0;
+  std::string x_text = "0", y_text = "0", z_text = "0";
+};
+
 class PositionDisplay {
  public:
   static constexpr int kTimerTabloIntervalMs = 300;
@@ -24,7 +30,11 @@ class PositionDisplay {
 
   // `TimerTabloTimer`: writes the three positions. A field notifies only when its text changes, so an idle
   // machine costs the window nothing. Safe from any thread; the window calls it from its 300 ms timer.
-  void TimerTabloTimer();
+  void TimerTabloTimer() { Sample(); }
+  // Reads the position once, writes it into the bar's three texts and returns it. Every other readout of the
+  // position (the live view) shows such a sample, so it and the bar never disagree: during motion the bar is
+  // at most as old as the last sample, and a view that samples more often brings the bar along. Any thread.
+  PositionSample Sample();
 
  private:
   const MachinePosition& position_;

@@ -41,7 +41,7 @@ struct PanelRig : WorkBench {
   int Ended() const { return LogCount(tab.Memo3, kWorkEndedLine); }
 
   RunControl& run = form.run;
-  RunPanel panel{run, tab, portals, motion.Position, settings};
+  RunPanel panel{run, tab, portals, form.Tablo, settings};
   std::vector<QString> errors;
 };
 

@@ -88,7 +88,7 @@ TEST(TableView, APictureLaidUprightIsSeenFromTheFrontAsItIsWhereverTheZeroLies) 
 
 TEST(TableView, TheLiveViewsSnapshotCarriesTheCornerAndSaysWhenTheSettingNamesNone) {
   PassRig rig;
-  WorkView view(rig.portals, rig.motion.Position, rig.tab, rig.progress, rig.settings);
+  WorkView view(rig.portals, rig.form.Tablo, rig.tab, rig.progress, rig.settings);
   EXPECT_EQ(view.Refresh().corner, OriginCorner::FrontLeft);
   EXPECT_TRUE(view.Snapshot().corner_notice.empty());
   rig.settings.OriginCorner.Set("BackRight");

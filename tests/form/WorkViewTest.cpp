@@ -13,7 +13,7 @@ TEST(WorkView, SnapshotShowsPortalsHeadTilesAndTheCurrentElement) {
   rig.portals.SetPortalCount(3);
   rig.portals.sgPortals.SetCell(PortalTable::kXCol, 3, "нет");  // a row still being typed is not drawn
   rig.progress.BeginRun(rig.tab.Work.SelectedElements(), 6);
-  WorkView view(rig.portals, rig.motion.Position, rig.tab, rig.progress, rig.settings);
+  WorkView view(rig.portals, rig.form.Tablo, rig.tab, rig.progress, rig.settings);
 
   const WorkSnapshot& empty = view.Refresh();
   ASSERT_EQ(empty.portals.size(), 2u);
@@ -47,6 +47,23 @@ TEST(WorkView, SnapshotShowsPortalsHeadTilesAndTheCurrentElement) {
   EXPECT_EQ(ProgressText(chosen.figures), "Выполнено 0 из 6, осталось --:--:--");
   rig.progress.BeginRun(rig.tab.Work.SelectedElements(), 6);
   EXPECT_TRUE(view.Refresh().marks.empty());
+}
+
+// One reading serves the view and the position bar: whatever the view shows, the bar shows too, however far
+// the head went since the bar's own timer last read it.
+TEST(WorkView, TheHeadIsReadOnceForTheViewAndThePositionBar) {
+  PassRig rig;
+  WorkView view(rig.portals, rig.form.Tablo, rig.tab, rig.progress, rig.settings);
+  rig.form.Tablo.TimerTabloTimer();
+  rig.MoveHeadTo(12, 7.5, 3);
+  EXPECT_EQ(rig.form.Tablo.YTablo.Get(), "0") << "the bar's timer has not run since";
+  const WorkSnapshot& s = view.Refresh();
+  EXPECT_DOUBLE_EQ(s.head.y, rig.motion.Position.PosY.load());
+  EXPECT_EQ(s.head.x_text, PositionText(rig.motion.Position.PosX.load()));
+  EXPECT_EQ(s.head.y_text, PositionText(rig.motion.Position.PosY.load()));
+  EXPECT_EQ(rig.form.Tablo.XTablo.Get(), s.head.x_text);
+  EXPECT_EQ(rig.form.Tablo.YTablo.Get(), s.head.y_text);
+  EXPECT_EQ(rig.form.Tablo.ZTablo.Get(), s.head.z_text);
 }
 
 TEST(WorkProgress, EstimateAndTextFollowTheElementsDone) {

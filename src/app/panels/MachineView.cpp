@@ -29,6 +29,13 @@ void MachineView::RefreshNow() {
   update();
 }
 
+QString MachineView::Readout() const {
+  const WorkSnapshot& s = view_.Snapshot();
+  return QString("X %1  Y %2  Z %3  захват %4")
+      .arg(QString::fromStdString(s.head.x_text), QString::fromStdString(s.head.y_text),
+           QString::fromStdString(s.head.z_text), s.gripper_closed ? "закрыт" : "открыт");
+}
+
 void MachineView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), QColor(245, 245, 240));
@@ -82,11 +89,7 @@ void MachineView::paintEvent(QPaintEvent*) {
   painter.drawEllipse(head, 5, 5);
 
   painter.setPen(QColor(40, 40, 40));
-  const QString status = QString("X %1  Y %2  Z %3  захват %4")
-                             .arg(s.head_x, 0, 'f', 2)
-                             .arg(s.head_y, 0, 'f', 2)
-                             .arg(s.head_z, 0, 'f', 2)
-                             .arg(s.gripper_closed ? "закрыт" : "открыт");
+  const QString status = Readout();
   painter.drawText(QRect(4, height() - 16, width() - 8, 14), Qt::AlignLeft | Qt::AlignVCenter, status);
   if (!s.corner_notice.empty()) {
     painter.setPen(QColor(200, 0, 0));

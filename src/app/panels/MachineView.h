@@ -28,6 +28,9 @@ class MachineView : public QWidget {
   void RefreshNow();
   const WorkSnapshot& Snapshot() const { return view_.Snapshot(); }
   int Refreshes() const { return refreshes_; }
+  // The line under the table: "X 22,9  Y 77,95  Z 15  захват открыт", in the texts of the position bar for
+  // the same reading (each refresh writes its reading into the bar as well).
+  QString Readout() const;
 
   QSize sizeHint() const override { return {420, 320}; }
 

@@ -32,7 +32,7 @@ QLabel* MakeLabel(const char* name, const TextField& field, QWidget* parent) {
 
 }  // namespace
 
-RunPanel::RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals, const MachinePosition& position,
+RunPanel::RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals, PositionDisplay& position,
                    const MotionSettings& settings, QWidget* parent)
     : QWidget(parent), run_(run), tab_(tab), work_view_(portals, position, tab, run.Progress, settings) {
   setObjectName("RunPanel");

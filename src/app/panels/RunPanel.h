@@ -15,8 +15,8 @@
 #include "form/ProjectTab.h"
 #include "form/RunControl.h"
 #include "form/WorkView.h"
-#include "machine/MachinePosition.h"
 #include "machine/MotionSettings.h"
+#include "machine/PositionDisplay.h"
 #include "profile/PortalTable.h"
 
 class QLabel;
@@ -36,7 +36,7 @@ class RunPanel : public QWidget {
   using LimitBoxPresenter = std::function<void(QWidget* parent, const QString& message, std::function<void()> closed)>;
 
   // Every reference must outlive the panel.
-  RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals, const MachinePosition& position,
+  RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals, PositionDisplay& position,
            const MotionSettings& settings, QWidget* parent = nullptr);
 
   // For tests: replace the boxes.
