@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
@@ -176,6 +177,10 @@ QLabel* MakeStalePaletteNotice(QWidget* parent, std::function<bool()> stale,
 
 void BindColourSlot(QLineEdit* slot, const Field<TColor>& colour) {
   slot->setReadOnly(true);
+  // The fixed label is read whole: its width, the frame and the edit's own inset.
+  const int frame = slot->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, slot);
+  slot->setMinimumWidth(
+      std::min(slot->fontMetrics().horizontalAdvance(slot->text()) + 2 * frame + 6, slot->maximumWidth()));
   OnModelChange(slot, colour, [slot, &colour] {
     const TColor rgb = ResolveSystemColor(colour.Get());
     const TColor text = ReadableTextColor(rgb);

@@ -210,7 +210,8 @@ QGroupBox* ImageEditorPanel::BuildFileBox(QWidget* side) {
       "BitBtn26", "Взять из Цветов", [this] { Guarded([this] { editor_.BitBtn26Click(colours_picture_()); }); }, 3, 1);
   auto* list = new QListWidget(files);
   list->setObjectName("ListBox1");
-  list->setFixedSize(169, 65);
+  // Five lines of information, each as high as the list's font needs.
+  list->setFixedSize(169, 5 * (list->fontMetrics().height() + 2) + 2 * list->frameWidth());
   BindListWidget(list, editor_.ListBox1);
   files_layout->addWidget(list, 4, 0, 1, 2);
   return files;
@@ -264,8 +265,10 @@ QGroupBox* ImageEditorPanel::BuildFilterBox(QWidget* side) {
   AddLineEdit(filters, mosaic, "MosW", editor_.MosW, nullptr);
   mosaic->addWidget(AddButton(filters, "BitBtn5", "Мозаика1", [this] { Guarded([this] { editor_.BitBtn5Click(); }); }));
   filters_layout->addLayout(mosaic, 0, 0, 1, 3);
-  filters_layout->addWidget(
-      AddButton(filters, "BitBtn7", "Оттенки серого", [this] { Guarded([this] { editor_.BitBtn7Click(); }); }), 1, 0);
+  QPushButton* grey =
+      AddButton(filters, "BitBtn7", "Оттенки серого", [this] { Guarded([this] { editor_.BitBtn7Click(); }); });
+  grey->setMinimumWidth(grey->sizeHint().width());  // its caption whole; the sharpen edit beside it gives way
+  filters_layout->addWidget(grey, 1, 0);
   auto* sharpen = new QHBoxLayout;
   AddLineEdit(filters, sharpen, "SharpT", editor_.SharpT, nullptr);
   sharpen->addWidget(

@@ -39,7 +39,7 @@ MechanicsPanel::MechanicsPanel(MotionSettings& settings, PaceEdits& pace, QWidge
   for (const auto& edit : edits) {
     auto* line = new QLineEdit(this);
     line->setObjectName(edit.name);
-    line->setFixedWidth(80);
+    line->setFixedWidth(64);
     BindLineEdit(line, *edit.field);
     form->addRow(tr(edit.caption), line);
     if (edit.field == &settings.TimeSleep) time_sleep = line;
@@ -49,7 +49,8 @@ MechanicsPanel::MechanicsPanel(MotionSettings& settings, PaceEdits& pace, QWidge
   // What the cycle count means on this PC, from the loop rate measured once when the window opens.
   auto* readout = new QLabel(this);
   readout->setObjectName("PulseReadout");
-  form->insertRow(1, "", readout);
+  readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  form->insertRow(1, readout);  // across the panel, under the edit it explains: it needs more than the edit's width
   const double rate = MeasureBusyWaitIterationsPerMicrosecond(0.02);
   const auto update = [readout, time_sleep, xd, rate] {
     readout->setText(
@@ -64,7 +65,7 @@ MechanicsPanel::MechanicsPanel(MotionSettings& settings, PaceEdits& pace, QWidge
   const auto add_edit = [this, &pace](const char* name) {
     auto* line = new QLineEdit(this);
     line->setObjectName(name);
-    line->setFixedWidth(60);
+    line->setFixedWidth(38);  // three to a row, with the row's caption read whole beside them
     TextField& field = pace.Field(name);
     OnModelChange(line, field, [line, &field] { line->setText(QString::fromStdString(field.Get())); });
     connect(line, &QLineEdit::editingFinished, line, [line, &pace, &field, name = std::string(name)] {

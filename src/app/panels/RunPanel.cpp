@@ -107,12 +107,18 @@ RunPanel::RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals,
   auto* buttons = new QHBoxLayout;
   for (QPushButton* button : {start, pause, stop}) buttons->addWidget(button);
   auto* controls = new QGridLayout;
+  kind->setMinimumWidth(kind->sizeHint().width());
   controls->addWidget(kind, 0, 0, 3, 1);
   controls->addLayout(buttons, 0, 1, 1, 2);
-  controls->addWidget(new QLabel("Приоритет потока исполнения", this), 1, 1);
-  controls->addWidget(priority, 1, 2);
-  controls->addWidget(MakeLabel("Label76", run_.Labels.Label76, this), 2, 1);
-  controls->addWidget(MakeLabel("Label77", run_.Labels.Label77, this), 2, 2);
+  controls->addWidget(MakeLabel("Label76", run_.Labels.Label76, this), 1, 1);
+  controls->addWidget(MakeLabel("Label77", run_.Labels.Label77, this), 1, 2);
+  // The priority has a row of its own under the work kinds, so that both captions are read whole.
+  auto* priority_row = new QHBoxLayout;
+  auto* priority_label = new QLabel("Приоритет потока исполнения", this);
+  priority_label->setObjectName("PriorityLabel");
+  priority_row->addWidget(priority_label);
+  priority_row->addWidget(priority, 1);
+  controls->addLayout(priority_row, 3, 0, 1, 3);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(controls);
   layout->addWidget(progress_);
