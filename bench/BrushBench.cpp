@@ -61,3 +61,25 @@ void BM_BrushDabRedrawingThePicture(benchmark::State& state) { Paint(state, true
 BENCHMARK(BM_BrushDabRedrawingThePicture)->ArgName("zoom")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The button going down and up once: the first dab of a stroke, which keeps the tiles it reaches for the
+// stroke's undo step, and the end of the stroke, which records the rectangle painted.
+void BM_BrushStrokeOfOneDab(benchmark::State& state) {
+  rzk::TextLines memo1;
+  ImageEditorTab editor(memo1);
+  rzk::PictureRaster raster;
+  StartStroke(editor, raster, 0);
+  editor.ImagePoleMouseUp();
+  int step = 0;
+  for (auto _ : state) {
+    ++step;
+    editor.ImagePoleMouseDown(100 + (step * 7) % 3700, 100 + (step * 3) % 2700);
+    editor.ImagePoleMouseUp();
+    benchmark::DoNotOptimize(raster.Refresh(editor));
+  }
+}
+BENCHMARK(BM_BrushStrokeOfOneDab)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -28,18 +28,20 @@ void ImageEditorTab::PaintAt(int x, int y, bool stroke_starts) {
   const TColor color = ResolveSystemColor(ColEdit.Get());
   MutexLock operation(operation_mutex_);
   if (picture_.Empty()) return;
-  // The stroke's step keeps the picture as it was before its first dab; when the stroke ends, only the
-  // rectangle its dabs painted is kept of it.
   if (stroke_starts || !stroke_before_) {
     FinishStroke();
-    stroke_before_ = TakeSnapshot();
+    // The picture is kept tile by tile as the dabs reach it (SaveStrokeTiles), not whole: a copy of 36 MB
+    // would hold up the first dab of every stroke on a 12-megapixel picture.
+    stroke_before_ = Snapshot{Bitmap(), ImagePoleSize(), OpenPictureDialog1FileName.Get(), ListBox1.Items(), {}};
     stroke_area_ = {};
+    stroke_tiles_.clear();
   }
   PixelRect painted;
   {
     MutexLock lock(state_mutex_);
     if (view_.width <= 0) return;
     const PixelPosition at = ViewToPicture(x, y, view_.width, picture_.Width());
+    if (size > 0) SaveStrokeTiles({at.x, at.y, at.x + size, at.y + size});
     painted = PaintBrushSquare(picture_, at.x, at.y, size, color);
   }
   stroke_area_ = stroke_area_.United(painted);

@@ -1,5 +1,6 @@
 #include "form/ImageEditorTab.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -88,6 +89,8 @@ void ImageEditorTab::Publish(Bitmap picture, const Size* view) {
 void ImageEditorTab::EditInPlace(const std::function<void(Bitmap&, Size view)>& change) {
   MutexLock operation(operation_mutex_);
   BusyScope busy(busy_);
+  // A stroke under way is recorded first, from the picture as the stroke left it.
+  FinishStroke();
   // A filter on an empty picture changes nothing, so it is no step to undo.
   std::optional<Snapshot> before;
   if (!picture_.Empty()) before = TakeSnapshot();
@@ -118,10 +121,37 @@ void ImageEditorTab::FinishStroke() {
   Snapshot before = std::move(*stroke_before_);
   stroke_before_.reset();
   // A stroke that painted nothing (a brush of size 0) is no step.
+  std::map<std::pair<int, int>, Bitmap> tiles = std::move(stroke_tiles_);
+  stroke_tiles_.clear();
   if (stroke_area_.Empty()) return;
-  before.picture = CopyArea(before.picture, stroke_area_);
-  before.area = stroke_area_;
+  // The rectangle as it is now, with the tiles the stroke painted put back as they were: a pixel of no saved
+  // tile was never painted.
+  const PixelRect& area = stroke_area_;
+  Bitmap patch = CopyArea(picture_, area);
+  for (const auto& [key, tile] : tiles) {
+    const int left = key.first * kStrokeTile, top = key.second * kStrokeTile;
+    const PixelRect part{std::max(left, area.left), std::max(top, area.top), std::min(left + tile.Width(), area.right),
+                         std::min(top + tile.Height(), area.bottom)};
+    if (part.Empty()) continue;
+    PasteArea(patch, CopyArea(tile, {part.left - left, part.top - top, part.right - left, part.bottom - top}),
+              part.left - area.left, part.top - area.top);
+  }
+  before.picture = std::move(patch);
+  before.area = area;
   if (history_.Record(std::move(before)) > 0) memo1_.Add(kUndoStepsDroppedText);
+}
+
+void ImageEditorTab::SaveStrokeTiles(const PixelRect& square) {
+  const int right = std::min(square.right, picture_.Width()), bottom = std::min(square.bottom, picture_.Height());
+  for (int ty = std::max(square.top, 0) / kStrokeTile; ty * kStrokeTile < bottom; ++ty) {
+    for (int tx = std::max(square.left, 0) / kStrokeTile; tx * kStrokeTile < right; ++tx) {
+      auto [it, added] = stroke_tiles_.try_emplace({tx, ty});
+      if (!added) continue;
+      const int left = tx * kStrokeTile, top = ty * kStrokeTile;
+      it->second = CopyArea(picture_, {left, top, std::min(left + kStrokeTile, picture_.Width()),
+                                       std::min(top + kStrokeTile, picture_.Height())});
+    }
+  }
 }
 
 void ImageEditorTab::Record(Snapshot before) {

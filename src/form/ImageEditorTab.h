@@ -24,6 +24,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -256,6 +257,8 @@ class ImageEditorTab {
   void Record(Snapshot before);
   // Records the step of the stroke under way, if any: the rectangle it painted, as it was before.
   void FinishStroke();
+  // Keeps the tiles under `square` that the stroke has not touched yet, as they are before its dab.
+  void SaveStrokeTiles(const PixelRect& square);
   void Restore(Snapshot state);
   bool Step(bool undo);
 
@@ -289,9 +292,12 @@ class ImageEditorTab {
   PixelRect changed_area_ GUARDED_BY(state_mutex_);
   // Under `operation`.
   UndoHistory<Snapshot> history_;
-  // The stroke under way: the state at its first dab, and the pixels its dabs have painted so far.
+  // The stroke under way: the state at its first dab (without the picture), the pixels its dabs have painted
+  // so far, and the tiles of kStrokeTile x kStrokeTile pixels they reached, as they were before the stroke.
+  static constexpr int kStrokeTile = 64;
   std::optional<Snapshot> stroke_before_;
   PixelRect stroke_area_;
+  std::map<std::pair<int, int>, Bitmap> stroke_tiles_;
 };
 
 }  // namespace rzk
