@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "base/FileIO.h"
 #include "base/Interruption.h"
 #include "base/NumberText.h"
 #include "base/TextLines.h"
@@ -112,6 +113,7 @@ struct RunRequest {
   bool journal_asked = false;
   bool no_journal = false;
   bool resume = false;
+  bool set_journal_aside = false;  // only that: the journal is renamed, nothing moves
   UnconfirmedAnswer unconfirmed = UnconfirmedAnswer::None;
   std::optional<std::string> sim_state;
 };
@@ -130,10 +132,17 @@ RunRequest ParseRunRequest(std::vector<std::string>& args) {
   request.journal_asked = TakeFlag(args, "--journal");
   request.no_journal = TakeFlag(args, "--no-journal");
   request.resume = TakeFlag(args, "--resume");
+  request.set_journal_aside = TakeFlag(args, "--set-journal-aside");
   const std::optional<std::string> unconfirmed = TakeOption(args, "--unconfirmed");
   request.sim_state = TakeOption(args, "--sim-state");
   request.project_path = TakePositional(args, "FILE.rzk");
   ExpectNoMore(args);
+  if (request.set_journal_aside) {
+    if (matrix || from || to || only || request.burn || request.resume || unconfirmed || request.no_journal ||
+        request.picture || request.time_sleep || request.sim_state)
+      throw UsageError("--set-journal-aside goes alone with FILE.rzk (and --profile, --journal)");
+    return request;
+  }
   if (!profile) throw UsageError("--profile FILE.ini is missing");
   request.profile = *profile;
   if (request.journal_asked && request.no_journal) throw UsageError("--journal and --no-journal exclude each other");
@@ -414,8 +423,17 @@ void ReportRun(const FormModel& job, const RunRequest& request, const SimulatedP
     std::cout << "Картинка: " << *request.picture << " (" << picture.Width() << " x " << picture.Height() << ")\n";
 }
 
+// Moves the project's journal aside, kept whole under a new name, so that the next run begins a fresh one.
+int SetJournalAsideOf(const RunRequest& request) {
+  const JournalLocation where = JournalLocationFor(request.project_path);
+  if (!FileExists(where.path)) throw Error("Журнала работы \"" + where.path + "\" нет: откладывать нечего");
+  std::cout << "Журнал работы отложен: " << SetJournalAside(where.path) << "\n";
+  return 0;
+}
+
 int RunRun(std::vector<std::string>& args) {
   RunRequest request = ParseRunRequest(args);
+  if (request.set_journal_aside) return SetJournalAsideOf(request);
   FormModel job;
   KeptState kept;
   if (const std::optional<int> code = PrepareRun(job, kept, request)) return *code;
@@ -444,7 +462,8 @@ const CommandRegistration kRun{
      "run FILE.rzk --profile FILE.ini --matrix K [--burn] [--from ROW,COL --to ROW,COL] "
      "[--only P,...] [--picture OUT.bmp] [--time-sleep N] [--realtime] [--journal | --no-journal] "
      "[--sim-state FILE]\n"
-     "  run FILE.rzk --profile FILE.ini --resume [--unconfirmed lay|down] [--sim-state FILE]",
+     "  run FILE.rzk --profile FILE.ini --resume [--unconfirmed lay|down] [--sim-state FILE]\n"
+     "  run FILE.rzk --profile FILE.ini --set-journal-aside",
      "lay (or burn) matrix K on the simulated machine and report where each tile went; the "
      "run journal beside the project lets a run cut short go on with --resume",
      &RunRun}};

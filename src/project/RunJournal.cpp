@@ -377,8 +377,8 @@ std::optional<ResumePoint> UnfinishedRun(const JournalReading& reading, const Pr
         "по этому журналу нельзя");
   if (reading.last_run_untrusted)
     throw Error(DamageNotice(reading) +
-                "; по нему не узнать, на каком элементе остановилась работа: отложите журнал и задайте начало "
-                "вручную");
+                "; по нему не узнать, на каком элементе остановилась работа: отложите журнал (кнопка «Отложить "
+                "журнал» или rzk-cli run … --set-journal-aside) и задайте начало вручную");
   const RunSettings& settings = reading.settings;
   if (static_cast<int>(element_portals.size()) != settings.elements)
     throw Error("Журнал работы говорит о " + IntToStr(settings.elements) + " элементах матрицы " +

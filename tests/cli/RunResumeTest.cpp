@@ -286,13 +286,42 @@ TEST(RunResume, ADamagedLineOfTheJournalIsNamedAndTheRunGoesOnFromTheOthers) {
   bench.ExpectEveryElementOnceInItsColour();
 }
 
+TEST(RunResume, AJournalDamagedWhereTheRunStoppedIsRefusedAndSetAsideWhole) {
+  ResumeBench bench(4);
+  const CliResult stopped = RunCliSignalled(bench.Run({"--matrix", "1", "--time-sleep", "50000"}),
+                                            [&] { return TileOnItsWay(bench); }, {SIGINT});
+  ASSERT_EQ(stopped.exit_code, 130) << stopped.err;
+  // The last element record (before the `stop` line) with one byte changed: it may have told of a tile down.
+  std::string text = ReadWholeFile(bench.Journal());
+  const std::size_t stop_line = text.rfind('\n', text.size() - 2) + 1;
+  const std::size_t last_element = text.rfind('\n', stop_line - 2) + 1;
+  text[last_element + 8] = text[last_element + 8] == 'x' ? 'y' : 'x';
+  WriteFileAtomically(bench.Journal(), text);
+  const std::size_t before = ReadSimulatedTable(bench.State()).put_downs.size();
+
+  const CliResult refused = RunCli(bench.Run({"--resume"}));
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_NE(refused.err.find("--set-journal-aside"), std::string::npos) << refused.err;
+  EXPECT_EQ(ReadSimulatedTable(bench.State()).put_downs.size(), before);
+
+  const CliResult aside = RunCli({"run", bench.Project(), "--profile", DemoProfile(), "--set-journal-aside"});
+  ASSERT_EQ(aside.exit_code, 0) << aside.err;
+  const std::string prefix = "Журнал работы отложен: ";
+  ASSERT_EQ(aside.out.rfind(prefix, 0), 0u) << aside.out;
+  EXPECT_EQ(ReadWholeFile(aside.out.substr(prefix.size(), aside.out.size() - prefix.size() - 1)), text);
+  EXPECT_FALSE(FileExists(bench.Journal()));
+  // Nothing left to set aside now.
+  EXPECT_EQ(RunCli({"run", bench.Project(), "--profile", DemoProfile(), "--set-journal-aside"}).exit_code, 1);
+}
+
 TEST(RunResume, ResumeRefusesWhatItTakesFromTheJournal) {
   ResumeBench bench(2);
   for (const std::vector<std::string>& extra : {std::vector<std::string>{"--resume", "--matrix", "1"},
                                                 {"--resume", "--burn"},
                                                 {"--unconfirmed", "lay"},
                                                 {"--resume", "--unconfirmed", "maybe"},
-                                                {"--resume", "--no-journal"}}) {
+                                                {"--resume", "--no-journal"},
+                                                {"--set-journal-aside", "--resume"}}) {
     const CliResult result = RunCli(bench.Run(extra));
     EXPECT_EQ(result.exit_code, 2) << extra.back() << ": " << result.err;
   }
