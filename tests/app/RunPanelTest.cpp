@@ -148,6 +148,11 @@ TEST(RunPanel, TheViewDrawsTheTableFromTheFrontWithTheZeroInTheCornerOfTheSettin
     EXPECT_EQ(colour_at(image, zero), RGBToColor(255, 0, 0));
     EXPECT_EQ(colour_at(image, y_side), RGBToColor(0, 255, 0));
     EXPECT_EQ(colour_at(image, x_side), RGBToColor(0, 255, 0));
+    // Portal 1 keeps its own red after the last tile, a green one, was laid (a little off its centre, where its
+    // number is written).
+    const double portal_x = rig.PortalMm(1, PortalTable::kXCol), portal_y = rig.PortalMm(1, PortalTable::kYCol);
+    EXPECT_EQ(colour_at(image, table.At(portal_x - kPortalSideMm / 3, portal_y - kPortalSideMm / 3)),
+              RGBToColor(255, 0, 0));
     // Y grows away from the operator (up the view) when the zero lies at the front; X to the right from the left.
     EXPECT_EQ(zero.y > y_side.y, OriginAtFront(choice.corner));
     EXPECT_EQ(zero.x < x_side.x, OriginAtLeft(choice.corner));

@@ -72,6 +72,8 @@ void MachineView::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(square(e.X, e.Y, ex, ey));
   }
+  // The portal squares are filled, then only outlined: a brush left from the last tile would paint them over.
+  painter.setBrush(Qt::NoBrush);
   for (const PortalSpot& p : s.portals) {
     const QRectF r = square(p.x, p.y, kPortalSideMm, kPortalSideMm);
     painter.fillRect(r, Q(p.color));
