@@ -138,6 +138,28 @@
     </message>
 </context>
 <context>
+    <name>rzk::app</name>
+    <message>
+        <source>В проекте нет матрицы %1</source>
+        <translation>The project has no matrix %1</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::app::MachineView</name>
+    <message>
+        <source>X %1  Y %2  Z %3  захват %4</source>
+        <translation>X %1  Y %2  Z %3  gripper %4</translation>
+    </message>
+    <message>
+        <source>закрыт</source>
+        <translation>closed</translation>
+    </message>
+    <message>
+        <source>открыт</source>
+        <translation>open</translation>
+    </message>
+</context>
+<context>
     <name>rzk::app::ManualControlPanel</name>
     <message>
         <source>Ручная калибровка</source>
@@ -301,6 +323,166 @@
     </message>
 </context>
 <context>
+    <name>rzk::app::ProjectPanel</name>
+    <message>
+        <source>Открыть файл проекта</source>
+        <translation>Open project file</translation>
+    </message>
+    <message>
+        <source>Матрица X:</source>
+        <translation>Matrix X:</translation>
+    </message>
+    <message>
+        <source>Элемент X:</source>
+        <translation>Element X:</translation>
+    </message>
+    <message>
+        <source>Высота Z:</source>
+        <translation>Height Z:</translation>
+    </message>
+    <message>
+        <source>Шов:</source>
+        <translation>Seam:</translation>
+    </message>
+    <message>
+        <source>Высота перемещения Z:</source>
+        <translation>Travel height Z:</translation>
+    </message>
+    <message>
+        <source>Матрицы проекта</source>
+        <translation>Project matrices</translation>
+    </message>
+    <message>
+        <source>Порталы матрицы</source>
+        <translation>Matrix portals</translation>
+    </message>
+    <message>
+        <source>Выбраные порталы</source>
+        <translation>Selected portals</translation>
+    </message>
+    <message>
+        <source>Порталы</source>
+        <translation>Portals</translation>
+    </message>
+    <message>
+        <source>Обрабатывать все порталы матрицы</source>
+        <translation>Work all portals of the matrix</translation>
+    </message>
+    <message>
+        <source>Обрабатывать только выбранные порталы</source>
+        <translation>Work only the selected portals</translation>
+    </message>
+    <message>
+        <source>Позиции</source>
+        <translation>Positions</translation>
+    </message>
+    <message>
+        <source>Создать от начала до конца</source>
+        <translation>Make from start to end</translation>
+    </message>
+    <message>
+        <source>Создавать с позиций Старт и Стоп</source>
+        <translation>Make from the Start to the Stop position</translation>
+    </message>
+    <message>
+        <source>Старт</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Стоп</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>X(Ряд):</source>
+        <translation>X (row):</translation>
+    </message>
+    <message>
+        <source>Y(Кол):</source>
+        <translation>Y (col):</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::app::ReductionPanel</name>
+    <message>
+        <source>Цвета плиток</source>
+        <translation>Tile colours</translation>
+    </message>
+    <message>
+        <source>Учитывать запас плиток</source>
+        <translation>Mind the tile stock</translation>
+    </message>
+    <message>
+        <source>Уменьшить до цветов плиток</source>
+        <translation>Reduce to the tile colours</translation>
+    </message>
+    <message>
+        <source>Прервать</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Сравнение цветов</source>
+        <translation>Colour comparison</translation>
+    </message>
+    <message>
+        <source>Смешение</source>
+        <translation>Dithering</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::app::ResumePanel</name>
+    <message>
+        <source>Отложить журнал</source>
+        <translation>Set the journal aside</translation>
+    </message>
+    <message>
+        <source>Незаконченная работа</source>
+        <translation>Unfinished job</translation>
+    </message>
+    <message>
+        <source>Положить снова</source>
+        <translation>Lay it again</translation>
+    </message>
+    <message>
+        <source>Считать положенной</source>
+        <translation>Count it as laid</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::app::RunPanel</name>
+    <message>
+        <source>Вид работы</source>
+        <translation>Kind of job</translation>
+    </message>
+    <message>
+        <source>Раскладка мозаики</source>
+        <translation>Laying the mosaic</translation>
+    </message>
+    <message>
+        <source>Простое выжигание (сверление)</source>
+        <translation>Simple burning (drilling)</translation>
+    </message>
+    <message>
+        <source>Высоты Z порталов - глубина прожига</source>
+        <translation>Portal Z heights - burning depth</translation>
+    </message>
+    <message>
+        <source>Выжигание со сменой инструмента</source>
+        <translation>Burning with tool change</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Стоп</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Приоритет потока исполнения</source>
+        <translation>Priority of the working thread</translation>
+    </message>
+</context>
+<context>
     <name>rzk::app::SettingsTab</name>
     <message>
         <source>Панель управления</source>
@@ -309,6 +491,95 @@
     <message>
         <source>Порт: %1</source>
         <translation>Port: %1</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::app::Shortcuts</name>
+    <message>
+        <source>Пробел</source>
+        <translation>Space</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::app::TForm1</name>
+    <message>
+        <source>Настройки</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Работа с изображениями</source>
+        <translation>Image editing</translation>
+    </message>
+    <message>
+        <source>Цвета</source>
+        <translation>Colours</translation>
+    </message>
+    <message>
+        <source>Подготовка палитры</source>
+        <translation>Palette preparation</translation>
+    </message>
+    <message>
+        <source>Оцифровка</source>
+        <translation>Digitisation</translation>
+    </message>
+    <message>
+        <source>Работа с проектом Мозаика</source>
+        <translation>Mosaic project</translation>
+    </message>
+    <message>
+        <source>КВ X</source>
+        <translation>LS X</translation>
+    </message>
+    <message>
+        <source>Концевой выключатель X</source>
+        <translation>Limit switch X</translation>
+    </message>
+    <message>
+        <source>разомкнут</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>замкнут</source>
+        <translation>closed</translation>
+    </message>
+    <message>
+        <source>КВ Y</source>
+        <translation>LS Y</translation>
+    </message>
+    <message>
+        <source>Концевой выключатель Y</source>
+        <translation>Limit switch Y</translation>
+    </message>
+    <message>
+        <source>КВ Z</source>
+        <translation>LS Z</translation>
+    </message>
+    <message>
+        <source>Концевой выключатель Z</source>
+        <translation>Limit switch Z</translation>
+    </message>
+    <message>
+        <source>Захват</source>
+        <translation>Gripper</translation>
+    </message>
+    <message>
+        <source>открыт</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>закрыт</source>
+        <translation>closed</translation>
+    </message>
+    <message>
+        <source>не назначен</source>
+        <translation>not assigned</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::app::WorkerPass</name>
+    <message>
+        <source>Неизвестная ошибка</source>
+        <translation>Unknown error</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +34,9 @@
 namespace rzk::app {
 namespace {
 
+// A caption of the window made outside its class, in the language in use.
+QString InWindow(const char* russian) { return QCoreApplication::translate("rzk::app::TForm1", russian); }
+
 // A tab page holding the given panels side by side.
 QWidget* Page(std::initializer_list<QWidget*> panels) {
   auto* page = new QWidget;
@@ -51,19 +55,21 @@ struct TabInfo {
 // The six tabs of PageControl1, in order.
 std::vector<TabInfo> Tabs() {
   return {
-      {"RZKTunes", "Настройки", [](FormModel& form) { return new SettingsTab(form); }},
-      {"TabSheet2", "Работа с изображениями",
+      {"RZKTunes", QT_TRANSLATE_NOOP("rzk::app::TForm1", "Настройки"),
+       [](FormModel& form) { return new SettingsTab(form); }},
+      {"TabSheet2", QT_TRANSLATE_NOOP("rzk::app::TForm1", "Работа с изображениями"),
        [](FormModel& form) {
          return Page({new ImageEditorPanel(form.editor, [&form] { return *form.colours.ImageFire(); })});
        }},
-      {"TabSheet3", "Цвета",
+      {"TabSheet3", QT_TRANSLATE_NOOP("rzk::app::TForm1", "Цвета"),
        [](FormModel& form) {
          return Page({new ColoursPanel(form.colours, form.editor), new ReductionPanel(form.reduction)});
        }},
-      {"TabSheet4", "Подготовка палитры",
+      {"TabSheet4", QT_TRANSLATE_NOOP("rzk::app::TForm1", "Подготовка палитры"),
        [](FormModel& form) { return Page({new PalettePanel(form.palette, form.portals)}); }},
-      {"TabSheet5", "Оцифровка", [](FormModel& form) { return Page({new DigitisationPanel(form.digitisation)}); }},
-      {"TabSheet6", "Работа с проектом Мозаика",
+      {"TabSheet5", QT_TRANSLATE_NOOP("rzk::app::TForm1", "Оцифровка"),
+       [](FormModel& form) { return Page({new DigitisationPanel(form.digitisation)}); }},
+      {"TabSheet6", QT_TRANSLATE_NOOP("rzk::app::TForm1", "Работа с проектом Мозаика"),
        [](FormModel& form) {
          // The offer to go on with an unfinished run stands below the project side.
          auto* project_side = new QWidget;
@@ -96,13 +102,21 @@ struct LampInfo {
 
 void AddSwitchLamps(QWidget* bar, QHBoxLayout* row, const SignalDisplay& lamps) {
   const LampInfo kLamps[] = {
-      {"XLimitLamp", "КВ X", "Концевой выключатель X", &lamps.XLimit, "разомкнут", "замкнут"},
-      {"YLimitLamp", "КВ Y", "Концевой выключатель Y", &lamps.YLimit, "разомкнут", "замкнут"},
-      {"ZLimitLamp", "КВ Z", "Концевой выключатель Z", &lamps.ZLimit, "разомкнут", "замкнут"},
-      {"GripperLamp", "Захват", "Захват", &lamps.Gripper, "открыт", "закрыт"},
+      {"XLimitLamp", QT_TRANSLATE_NOOP("rzk::app::TForm1", "КВ X"),
+       QT_TRANSLATE_NOOP("rzk::app::TForm1", "Концевой выключатель X"), &lamps.XLimit,
+       QT_TRANSLATE_NOOP("rzk::app::TForm1", "разомкнут"), QT_TRANSLATE_NOOP("rzk::app::TForm1", "замкнут")},
+      {"YLimitLamp", QT_TRANSLATE_NOOP("rzk::app::TForm1", "КВ Y"),
+       QT_TRANSLATE_NOOP("rzk::app::TForm1", "Концевой выключатель Y"), &lamps.YLimit,
+       QT_TRANSLATE_NOOP("rzk::app::TForm1", "разомкнут"), QT_TRANSLATE_NOOP("rzk::app::TForm1", "замкнут")},
+      {"ZLimitLamp", QT_TRANSLATE_NOOP("rzk::app::TForm1", "КВ Z"),
+       QT_TRANSLATE_NOOP("rzk::app::TForm1", "Концевой выключатель Z"), &lamps.ZLimit,
+       QT_TRANSLATE_NOOP("rzk::app::TForm1", "разомкнут"), QT_TRANSLATE_NOOP("rzk::app::TForm1", "замкнут")},
+      {"GripperLamp", QT_TRANSLATE_NOOP("rzk::app::TForm1", "Захват"), QT_TRANSLATE_NOOP("rzk::app::TForm1", "Захват"),
+       &lamps.Gripper, QT_TRANSLATE_NOOP("rzk::app::TForm1", "открыт"),
+       QT_TRANSLATE_NOOP("rzk::app::TForm1", "закрыт")},
   };
   for (const LampInfo& info : kLamps) {
-    auto* lamp = new QLabel(QString::fromUtf8(info.caption), bar);
+    auto* lamp = new QLabel(InWindow(info.caption), bar);
     lamp->setObjectName(info.name);
     lamp->setAlignment(Qt::AlignCenter);
     lamp->setMargin(2);
@@ -112,7 +126,7 @@ void AddSwitchLamps(QWidget* bar, QHBoxLayout* row, const SignalDisplay& lamps) 
       const SwitchState state = info.state->Get();
       const char* text = state == SwitchState::Closed ? info.closed_text
                          : state == SwitchState::Open ? info.open_text
-                                                      : "не назначен";
+                                                      : QT_TRANSLATE_NOOP("rzk::app::TForm1", "не назначен");
       // Green: open; red: a closed switch or a held tile; grey: no pin.
       const QColor colour = state == SwitchState::Closed ? QColor(0xF0, 0x60, 0x50)
                             : state == SwitchState::Open ? QColor(0x90, 0xE0, 0x90)
@@ -120,7 +134,7 @@ void AddSwitchLamps(QWidget* bar, QHBoxLayout* row, const SignalDisplay& lamps) 
       QPalette palette = lamp->palette();
       palette.setColor(QPalette::Window, colour);
       lamp->setPalette(palette);
-      lamp->setToolTip(QString::fromUtf8(info.what) + ": " + QString::fromUtf8(text));
+      lamp->setToolTip(InWindow(info.what) + ": " + InWindow(text));
     });
   }
 }
@@ -152,7 +166,7 @@ TForm1::TForm1(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) 
   for (const TabInfo& tab : Tabs()) {
     QWidget* page = tab.make(form_);
     page->setObjectName(tab.object_name);
-    page_control_->addTab(page, tab.caption);
+    page_control_->addTab(page, InWindow(tab.caption));
   }
   page_control_->setCurrentIndex(FormModel::kStartTab);
   layout->addWidget(page_control_, 1);

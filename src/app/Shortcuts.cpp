@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -45,7 +46,7 @@ constexpr ButtonKey kButtonKeys[] = {
 constexpr const char kPauseButton[] = "BitBtn39";
 constexpr const char kStartButton[] = "BitBtn38";
 constexpr const char kStopButton[] = "BitBtn40";
-constexpr const char kSpaceText[] = "Пробел";
+constexpr const char* kSpaceText = QT_TRANSLATE_NOOP("rzk::app::Shortcuts", "Пробел");
 constexpr const char kEscText[] = "Esc";
 
 // The jog keys, all with Ctrl. The button X+ sits right of X-, Y+ above Y-.
@@ -79,7 +80,7 @@ bool TypesText(const QWidget* widget) {
 QString ShortcutOf(const QString& button_name) {
   for (const ButtonKey& key : kButtonKeys)
     if (button_name == key.button) return QString::fromUtf8(key.text);
-  if (button_name == kPauseButton) return QString::fromUtf8(kSpaceText);
+  if (button_name == kPauseButton) return QCoreApplication::translate("rzk::app::Shortcuts", kSpaceText);
   if (button_name == kStopButton) return QString::fromUtf8(kEscText);
   for (const JogKey& key : kJogKeys)
     if (button_name == JogButtonOf(key.button).name) return QString::fromUtf8(key.text);

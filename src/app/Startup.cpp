@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "form/DemoJob.h"
 #include "form/FormModel.h"
 
@@ -59,7 +60,7 @@ bool FormCreate(FormModel& form, QWidget* window, const StartRequest& request) {
   if (!request.project_path.isEmpty() && request.matrix > 0) {
     Try(window, [&] {
       if (request.matrix > form.project.MatrixList.Count())
-        throw Error("В проекте нет матрицы " + std::to_string(request.matrix));
+        throw Error(Tr("В проекте нет матрицы %1", {std::to_string(request.matrix)}));
       form.project.MatrixList.SetItemIndex(request.matrix - 1);
       form.project.ChooseMatrix();
     });

@@ -1,6 +1,7 @@
 #include "app/WorkerPass.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QObject>
 #include <QProgressBar>
 #include <exception>
@@ -8,11 +9,11 @@
 namespace rzk::app {
 namespace {
 
-constexpr const char* kUnknownError = "Неизвестная ошибка";
+constexpr const char* kUnknownError = QT_TRANSLATE_NOOP("rzk::app::WorkerPass", "Неизвестная ошибка");
 
 QString ErrorText(const char* what) {
   const QString text = QString::fromUtf8(what);
-  return text.isEmpty() ? QString::fromUtf8(kUnknownError) : text;
+  return text.isEmpty() ? QCoreApplication::translate("rzk::app::WorkerPass", kUnknownError) : text;
 }
 
 }  // namespace
@@ -69,7 +70,7 @@ bool WorkerPass::Start(Pass pass, ProgressHandler on_progress, Completion on_don
       outcome.error = ErrorText(e.what());
     } catch (...) {
       // An exception of no known type must not end the program from a worker thread.
-      outcome.error = QString::fromUtf8(kUnknownError);
+      outcome.error = QCoreApplication::translate("rzk::app::WorkerPass", kUnknownError);
     }
     // Queued after every progress event of this pass, so the window sees the outcome last.
     QMetaObject::invokeMethod(

@@ -31,9 +31,9 @@ void MachineView::RefreshNow() {
 
 QString MachineView::Readout() const {
   const WorkSnapshot& s = view_.Snapshot();
-  return QString("X %1  Y %2  Z %3  захват %4")
+  return tr("X %1  Y %2  Z %3  захват %4")
       .arg(QString::fromStdString(s.head.x_text), QString::fromStdString(s.head.y_text),
-           QString::fromStdString(s.head.z_text), s.gripper_closed ? "закрыт" : "открыт");
+           QString::fromStdString(s.head.z_text), s.gripper_closed ? tr("закрыт") : tr("открыт"));
 }
 
 void MachineView::paintEvent(QPaintEvent*) {

@@ -145,7 +145,7 @@ ProjectPanel::ProjectPanel(ProjectTab& tab, QWidget* parent) : QWidget(parent), 
 
 void ProjectPanel::UseStandardDialogs() {
   file_dialog_ = [](QWidget* owner) -> std::optional<QString> {
-    QFileDialog dialog(owner, "Открыть файл проекта");
+    QFileDialog dialog(owner, tr("Открыть файл проекта"));
     dialog.setObjectName("OpenProjectDialog");
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -158,7 +158,7 @@ void ProjectPanel::UseStandardDialogs() {
 }
 
 QPushButton* ProjectPanel::BuildOpenButton() {
-  auto* open = new QPushButton("Открыть файл проекта", this);
+  auto* open = new QPushButton(tr("Открыть файл проекта"), this);
   open->setObjectName("BitBtn33");
   connect(open, &QPushButton::clicked, this, [this] { BitBtn33Click(); });
   return open;
@@ -187,20 +187,21 @@ QWidget* ProjectPanel::BuildSizes() {
   };
   const SizeEdit size_edits[] = {
       // KXS is the row length of the work cycles' index arithmetic: it comes from the file only.
-      {"KXS", "Матрица X:", tab_.KXS, true}, {"KYS", "Y:", tab_.KYS, true},       {"EX", "Элемент X:", tab_.EX, false},
-      {"EY", "Y:", tab_.EY, false},          {"EZ", "Высота Z:", tab_.EZ, false}, {"ED", "Шов:", tab_.ED, false},
+      {"KXS", QT_TR_NOOP("Матрица X:"), tab_.KXS, true}, {"KYS", "Y:", tab_.KYS, true},
+      {"EX", QT_TR_NOOP("Элемент X:"), tab_.EX, false},  {"EY", "Y:", tab_.EY, false},
+      {"EZ", QT_TR_NOOP("Высота Z:"), tab_.EZ, false},   {"ED", QT_TR_NOOP("Шов:"), tab_.ED, false},
   };
   for (int i = 0; i < static_cast<int>(std::size(size_edits)); ++i) {
     const SizeEdit& s = size_edits[i];
     QLineEdit* edit = MakeEdit(s.name, sizes);
     edit->setReadOnly(s.read_only);
     BindLineEdit(edit, s.field);
-    sizes_grid->addWidget(new QLabel(s.caption, sizes), i / 2, (i % 2) * 2);
+    sizes_grid->addWidget(new QLabel(tr(s.caption), sizes), i / 2, (i % 2) * 2);
     sizes_grid->addWidget(edit, i / 2, (i % 2) * 2 + 1);
   }
   QLineEdit* flat_level = MakeEdit("FlatLevel", sizes);
   BindLineEdit(flat_level, tab_.FlatLevel);
-  sizes_grid->addWidget(new QLabel("Высота перемещения Z:", sizes), 3, 0, 1, 3);
+  sizes_grid->addWidget(new QLabel(tr("Высота перемещения Z:"), sizes), 3, 0, 1, 3);
   sizes_grid->addWidget(flat_level, 3, 3);
   return sizes;
 }
@@ -243,9 +244,9 @@ QGridLayout* ProjectPanel::BuildLists() {
   moves->addStretch();
 
   auto* lists = new QGridLayout;
-  lists->addWidget(new QLabel("Матрицы проекта", this), 0, 0);
-  lists->addWidget(new QLabel("Порталы матрицы", this), 0, 1, 1, 2);
-  lists->addWidget(new QLabel("Выбраные порталы", this), 0, 3);
+  lists->addWidget(new QLabel(tr("Матрицы проекта"), this), 0, 0);
+  lists->addWidget(new QLabel(tr("Порталы матрицы"), this), 0, 1, 1, 2);
+  lists->addWidget(new QLabel(tr("Выбраные порталы"), this), 0, 3);
   lists->addWidget(matrix_list_, 1, 0);
   lists->addWidget(xmlp_, 1, 1);
   lists->addLayout(moves, 1, 2);
@@ -255,11 +256,11 @@ QGridLayout* ProjectPanel::BuildLists() {
 }
 
 QGroupBox* ProjectPanel::BuildPortalChoice() {
-  auto* portals = new QGroupBox("Порталы", this);
+  auto* portals = new QGroupBox(tr("Порталы"), this);
   portals->setObjectName("WorkPortals");
-  auto* work_all = new QRadioButton("Обрабатывать все порталы матрицы", portals);
+  auto* work_all = new QRadioButton(tr("Обрабатывать все порталы матрицы"), portals);
   work_all->setObjectName("WorkAll");
-  auto* work_selected = new QRadioButton("Обрабатывать только выбранные порталы", portals);
+  auto* work_selected = new QRadioButton(tr("Обрабатывать только выбранные порталы"), portals);
   work_selected->setObjectName("WorkOnlySelected");
   BindCheck(work_all, tab_.WorkAll);
   BindCheck(work_selected, tab_.WorkOnlySelected);
@@ -273,11 +274,11 @@ QGroupBox* ProjectPanel::BuildPortalChoice() {
 
 // All positions, or from Start to Stop with the four lists of rows and columns.
 QGroupBox* ProjectPanel::BuildPositionChoice() {
-  auto* positions = new QGroupBox("Позиции", this);
+  auto* positions = new QGroupBox(tr("Позиции"), this);
   positions->setObjectName("WorkPositions");
-  auto* all_pos = new QRadioButton("Создать от начала до конца", positions);
+  auto* all_pos = new QRadioButton(tr("Создать от начала до конца"), positions);
   all_pos->setObjectName("WorkAllPos");
-  auto* from_pos = new QRadioButton("Создавать с позиций Старт и Стоп", positions);
+  auto* from_pos = new QRadioButton(tr("Создавать с позиций Старт и Стоп"), positions);
   from_pos->setObjectName("workFromPos");
   BindCheck(all_pos, tab_.WorkAllPos);
   BindCheck(from_pos, tab_.workFromPos);
@@ -300,10 +301,10 @@ QGroupBox* ProjectPanel::BuildPositionChoice() {
   // The lists stand under the radio buttons, indented like a choice that belongs to workFromPos.
   auto* position_lists = new QGridLayout;
   position_lists->setContentsMargins(24, 0, 0, 0);
-  position_lists->addWidget(new QLabel("Старт", positions), 0, 1, Qt::AlignHCenter);
-  position_lists->addWidget(new QLabel("Стоп", positions), 0, 2, Qt::AlignHCenter);
-  position_lists->addWidget(new QLabel("X(Ряд):", positions), 1, 0);
-  position_lists->addWidget(new QLabel("Y(Кол):", positions), 2, 0);
+  position_lists->addWidget(new QLabel(tr("Старт"), positions), 0, 1, Qt::AlignHCenter);
+  position_lists->addWidget(new QLabel(tr("Стоп"), positions), 0, 2, Qt::AlignHCenter);
+  position_lists->addWidget(new QLabel(tr("X(Ряд):"), positions), 1, 0);
+  position_lists->addWidget(new QLabel(tr("Y(Кол):"), positions), 2, 0);
   position_lists->addWidget(row_start, 1, 1);
   position_lists->addWidget(col_start, 2, 1);
   position_lists->addWidget(row_stop, 1, 2);

@@ -19,7 +19,7 @@ ReductionPanel::ReductionPanel(rzk::ReductionTab& reduction, QWidget* parent) : 
   report_error_ = [](QWidget* owner, const QString& message) { QMessageBox::critical(owner, "RZK", message); };
   setMaximumWidth(kMaxWidth);
 
-  auto* box = new QGroupBox("Цвета плиток", this);
+  auto* box = new QGroupBox(tr("Цвета плиток"), this);
   auto* metric = new QComboBox(box);
   metric->setObjectName("ReduceMetric");
   BindComboBox(metric, reduction_.ReduceMetric);
@@ -29,10 +29,10 @@ ReductionPanel::ReductionPanel(rzk::ReductionTab& reduction, QWidget* parent) : 
   dither->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   dither->setMinimumContentsLength(20);
   BindComboBox(dither, reduction_.ReduceDither);
-  auto* stock = new QCheckBox("Учитывать запас плиток", box);
+  auto* stock = new QCheckBox(tr("Учитывать запас плиток"), box);
   stock->setObjectName("ReduceStock");
   BindCheck(stock, reduction_.ReduceStock);
-  auto* reduce = new QPushButton("Уменьшить до цветов плиток", box);
+  auto* reduce = new QPushButton(tr("Уменьшить до цветов плиток"), box);
   reduce->setObjectName("ReduceToTiles");
   connect(reduce, &QPushButton::clicked, this, [this] { ReduceToTilesClick(); });
   controls_ = {metric, dither, stock, reduce};
@@ -47,15 +47,15 @@ ReductionPanel::ReductionPanel(rzk::ReductionTab& reduction, QWidget* parent) : 
   progress_->setObjectName("ReduceProgress");
   progress_->setRange(0, 100);
   progress_->setVisible(false);
-  cancel_ = new QPushButton("Прервать", box);
+  cancel_ = new QPushButton(tr("Прервать"), box);
   cancel_->setObjectName("ReduceCancel");
   cancel_->setVisible(false);
   pass_.ShowOn(progress_, cancel_);
 
   auto* column = new QVBoxLayout(box);
-  column->addWidget(new QLabel("Сравнение цветов", box));
+  column->addWidget(new QLabel(tr("Сравнение цветов"), box));
   column->addWidget(metric);
-  column->addWidget(new QLabel("Смешение", box));
+  column->addWidget(new QLabel(tr("Смешение"), box));
   column->addWidget(dither);
   column->addWidget(stock);
   column->addWidget(reduce);

@@ -25,7 +25,7 @@ ResumePanel::ResumePanel(ResumeOffer& offer, ProjectTab& tab, QWidget* parent) :
   layout->addWidget(notice);
 
   // A damaged journal is moved aside whole, never deleted.
-  auto* set_aside = new QPushButton("Отложить журнал", this);
+  auto* set_aside = new QPushButton(tr("Отложить журнал"), this);
   set_aside->setObjectName("ResumeSetAside");
   connect(set_aside, &QPushButton::clicked, this, [this] {
     try {
@@ -38,7 +38,7 @@ ResumePanel::ResumePanel(ResumeOffer& offer, ProjectTab& tab, QWidget* parent) :
                 [this, set_aside] { set_aside->setVisible(offer_.SetAsideVisible.Get()); });
   layout->addWidget(set_aside);
 
-  auto* group = new QGroupBox("Незаконченная работа", this);
+  auto* group = new QGroupBox(tr("Незаконченная работа"), this);
   group->setObjectName("ResumeGroup");
   auto* inside = new QVBoxLayout(group);
   auto* details = new QLabel(group);
@@ -61,9 +61,9 @@ ResumePanel::ResumePanel(ResumeOffer& offer, ProjectTab& tab, QWidget* parent) :
   doubt_text->setObjectName("ResumeDoubtText");
   doubt_text->setWordWrap(true);
   BindLabel(doubt_text, offer_.DoubtText);
-  auto* lay_again = new QRadioButton("Положить снова", doubt);
+  auto* lay_again = new QRadioButton(tr("Положить снова"), doubt);
   lay_again->setObjectName("ResumeLayAgain");
-  auto* count_down = new QRadioButton("Считать положенной", doubt);
+  auto* count_down = new QRadioButton(tr("Считать положенной"), doubt);
   count_down->setObjectName("ResumeCountAsDown");
   BindCheck(lay_again, offer_.LayAgain);
   BindCheck(count_down, offer_.CountAsDown);

@@ -45,14 +45,14 @@ RunPanel::RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals,
     box->open();
   };
 
-  auto* kind = new QGroupBox("Вид работы", this);
+  auto* kind = new QGroupBox(tr("Вид работы"), this);
   kind->setObjectName("WorkKind");
-  auto* matrix_work = new QRadioButton("Раскладка мозаики", kind);
+  auto* matrix_work = new QRadioButton(tr("Раскладка мозаики"), kind);
   matrix_work->setObjectName("MatrixWorkSelect");
-  auto* fire_work = new QRadioButton("Простое выжигание (сверление)", kind);
+  auto* fire_work = new QRadioButton(tr("Простое выжигание (сверление)"), kind);
   fire_work->setObjectName("FireWorkSelect");
-  fire_work->setToolTip("Высоты Z порталов - глубина прожига");
-  auto* tool_change = new QRadioButton("Выжигание со сменой инструмента", kind);
+  fire_work->setToolTip(tr("Высоты Z порталов - глубина прожига"));
+  auto* tool_change = new QRadioButton(tr("Выжигание со сменой инструмента"), kind);
   tool_change->setObjectName("RadioButton3");
   tool_change->setEnabled(false);  // no work is attached to it
   auto* kind_layout = new QVBoxLayout(kind);
@@ -67,11 +67,11 @@ RunPanel::RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals,
   OnModelChange(start, run_.BitBtn38Caption, [start, this] { start->setText(Q(run_.BitBtn38Caption.Get())); });
   OnModelChange(start, run_.BitBtn38Enabled, [start, this] { start->setEnabled(run_.BitBtn38Enabled.Get()); });
   connect(start, &QPushButton::clicked, this, [this] { Run([this] { run_.BitBtn38Click(); }); });
-  auto* pause = new QPushButton("Пауза", this);
+  auto* pause = new QPushButton(tr("Пауза"), this);
   pause->setObjectName("BitBtn39");
   connect(pause, &QPushButton::clicked, this, [this] { Run([this] { run_.BitBtn39Click(); }); });
   OnModelChange(pause, run_.BitBtn39Enabled, [pause, this] { pause->setEnabled(run_.BitBtn39Enabled.Get()); });
-  auto* stop = new QPushButton("Стоп", this);
+  auto* stop = new QPushButton(tr("Стоп"), this);
   stop->setObjectName("BitBtn40");
   connect(stop, &QPushButton::clicked, this, [this] { Run([this] { run_.BitBtn40Click(); }); });
 
@@ -114,7 +114,7 @@ RunPanel::RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals,
   controls->addWidget(MakeLabel("Label77", run_.Labels.Label77, this), 1, 2);
   // The priority has a row of its own under the work kinds, so that both captions are read whole.
   auto* priority_row = new QHBoxLayout;
-  auto* priority_label = new QLabel("Приоритет потока исполнения", this);
+  auto* priority_label = new QLabel(tr("Приоритет потока исполнения"), this);
   priority_label->setObjectName("PriorityLabel");
   priority_row->addWidget(priority_label);
   priority_row->addWidget(priority, 1);
