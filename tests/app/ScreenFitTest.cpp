@@ -27,6 +27,7 @@
 #include "form/FormModel.h"
 #include "imaging/BmpCodec.h"
 #include "support/Pictures.h"
+#include "support/QtWaitFor.h"
 #include "support/TempDir.h"
 
 namespace rzk::app {
@@ -174,6 +175,9 @@ TEST(NoClippedText, EveryCaptionFitsItsTextOnEveryTab) {
   const std::string picture = folder.path() + "/picture.bmp";
   WriteBmpFile(picture, testing::Picture(30, 20, [](int x, int y) { return RGBToColor(8 * x, 12 * y, 90); }));
   shown.form.editor.OpenPicture(picture);
+  auto* info = shown.window.findChild<QListWidget*>("ListBox1");
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(testing::WaitFor([&] { return info->count() == 5; }));  // the list follows the model by the event loop
 
   QStringList cut;
   int checked = 0;
@@ -192,9 +196,6 @@ TEST(NoClippedText, EveryCaptionFitsItsTextOnEveryTab) {
 
   shown.window.PageControl1()->setCurrentIndex(1);
   QApplication::processEvents();
-  auto* info = shown.window.findChild<QListWidget*>("ListBox1");
-  ASSERT_NE(info, nullptr);
-  ASSERT_EQ(info->count(), 5);
   for (int i = 0; i < info->count(); ++i)
     EXPECT_TRUE(info->viewport()->rect().contains(info->visualItemRect(info->item(i))))
         << "line " << i + 1 << " of the information list is not shown whole";
