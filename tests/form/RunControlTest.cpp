@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,9 +90,12 @@ BenchSetup SmallJob() {
 
 TEST(RunControl, LaysAGeneratedProjectTileByTileAsTheMatrixSays) {
   RunRig rig(SmallJob());
+  TileGate gate(rig);  // a fast run may be over before the test thread looks again
   rig.run.StartRun();
+  ASSERT_TRUE(gate.WaitHeld());
   EXPECT_FALSE(rig.run.BitBtn38Enabled.Get());
   EXPECT_TRUE(rig.run.RunActive());
+  gate.Open();
   rig.WaitForEnd();
 
   ExpectLaidTileByTile(rig, 0, 0);
@@ -297,26 +301,31 @@ TEST(RunControl, PauseAndResumeWithStartPositionGoOnFromTheStartPositionAndRefus
   rig.tab.MRowStart.SetItemIndex(0);
   rig.tab.MColStart.SetItemIndex(1);  // element 1
   rig.tab.MRowStop.SetItemIndex(2);
-  rig.tab.MColStop.SetItemIndex(3);  // element 11: laid up to element 10
+  rig.tab.MColStop.SetItemIndex(3);                 // element 11: laid up to element 10
+  auto third = std::make_unique<TileGate>(rig, 3);  // the third tile in hand, two down
   rig.run.StartRun();
+  ASSERT_TRUE(third->WaitHeld());
   EXPECT_THROW(rig.run.StartRun(), Error);  // the run is active and not paused
   rig.tab.MatrixList.SetItemIndex(0);
   EXPECT_THROW(rig.tab.ChooseMatrix(), Error);  // nor is the work state to be replaced under it
 
-  ASSERT_TRUE(Eventually([&] { return rig.Sim().PutDowns().size() >= 2; }));
   rig.run.SuspendRun();
   EXPECT_EQ(rig.run.BitBtn38Caption.Get(), kResumeCaption);
   EXPECT_TRUE(rig.run.BitBtn38Enabled.Get());
+  third.reset();
   rig.WaitForPause();
   const std::size_t before = rig.Sim().PutDowns().size();
   const int paused_at = rig.tab.Work.ElementIndex.Get();
   const bool held = rig.tab.Work.TilePicked.Get() && !rig.tab.Work.TilePlaced.Get();
   EXPECT_GE(paused_at, 2);
 
+  TileGate next(rig);
   rig.run.StartRun();  // "Продолжить"
+  ASSERT_TRUE(next.WaitHeld());
   EXPECT_EQ(rig.run.BitBtn38Caption.Get(), kStartCaption);
   EXPECT_FALSE(rig.run.BitBtn38Enabled.Get());  // stays disabled until a pause
   EXPECT_THROW(rig.run.StartRun(), Error);
+  next.Open();
   rig.WaitForEnd();
 
   // The first tile after the resume is element 1 again (or 2, when element 1 was finished at the pause);
@@ -347,21 +356,21 @@ TEST(RunControl, AStartWithATileInTheGripperPutsThatTileInItsPlaceFirst) {
     rig.tab.MColStart.SetItemIndex(0);
     rig.tab.MRowStop.SetItemIndex(2);
     rig.tab.MColStop.SetItemIndex(3);
+    auto third = std::make_unique<TileGate>(rig, 3);  // the button comes with the third tile in hand
     rig.run.StartRun();
-    ASSERT_TRUE(Eventually([&] {
-      return rig.Sim().PutDowns().size() >= 2 && rig.tab.Work.TilePicked.Get() && !rig.tab.Work.TilePlaced.Get();
-    }));
+    ASSERT_TRUE(third->WaitHeld());
     if (stop) {
       rig.run.StopRun();
+      third.reset();
       rig.WaitForEnd();
     } else {
       rig.run.SuspendRun();
+      third.reset();
       rig.WaitForPause();
     }
-    if (!rig.tab.Work.TilePicked.Get() || rig.tab.Work.TilePlaced.Get()) {
-      rig.run.StopRun();
-      GTEST_SKIP() << "the tile was put down in the pass that took the button";
-    }
+    ASSERT_TRUE(rig.tab.Work.TilePicked.Get());
+    ASSERT_FALSE(rig.tab.Work.TilePlaced.Get());
+    ASSERT_EQ(rig.Sim().PutDowns().size(), 2u);
     const std::size_t before = rig.Sim().PutDowns().size();
     const int in_hand = rig.tab.Work.ElementIndex.Get();
     // Whether the start kept the tile is read off the table afterwards: right after the start the work
@@ -382,9 +391,11 @@ TEST(RunControl, AStartWithATileInTheGripperPutsThatTileInItsPlaceFirst) {
 TEST(RunControl, ResumeGoesOnWithThePausedKindEvenAfterAJogReplacedCurrentAction) {
   RunRig rig(SmallJob());
   rig.settings.TimeSleep.Set("20000");
+  auto second = std::make_unique<TileGate>(rig, 2);  // paused with a tile down and the next in hand
   rig.run.StartRun();
-  ASSERT_TRUE(Eventually([&] { return rig.Sim().PutDowns().size() >= 1; }));
+  ASSERT_TRUE(second->WaitHeld());
   rig.run.SuspendRun();
+  second.reset();
   rig.WaitForPause();
   rig.run.ChooseBurning();
   rig.motion.CurrentAction.Set([&] { rig.motion.StepXPlus(); });  // a jog press during the pause
@@ -408,8 +419,11 @@ TEST(RunControl, AStartLeavesNoWorkPassInCurrentActionForTheJogThreads) {
     RunRig rig(SmallJob());
     if (burning) rig.run.ChooseBurning();
     rig.settings.TimeSleep.Set("20000");
+    auto first = std::make_unique<TileGate>(rig);  // the pause comes before the run is over
     rig.run.StartRun();
+    ASSERT_TRUE(first->WaitHeld());
     rig.run.SuspendRun();
+    first.reset();
     rig.WaitForPause();
     const std::uint64_t passes = rig.run.Progress.Read().passes;
     const StepPosition at = rig.Sim().Position();
@@ -428,11 +442,13 @@ TEST(RunControl, AStartLeavesNoWorkPassInCurrentActionForTheJogThreads) {
 TEST(RunControl, StopThenStartGoesOnFromTheCurrentElement) {
   RunRig rig(SmallJob());
   rig.settings.TimeSleep.Set("20000");
+  auto third = std::make_unique<TileGate>(rig, 3);  // "Стоп" with two tiles down, before the run is over
   rig.run.StartRun();
-  ASSERT_TRUE(Eventually([&] { return rig.Sim().PutDowns().size() >= 2; }));
+  ASSERT_TRUE(third->WaitHeld());
   rig.run.StopRun();
   EXPECT_EQ(rig.run.BitBtn38Caption.Get(), kStartCaption);
   EXPECT_TRUE(rig.run.BitBtn38Enabled.Get());
+  third.reset();
   rig.WaitForEnd();
   EXPECT_FALSE(rig.run.RunActive());
   const std::size_t before = rig.Sim().PutDowns().size();
@@ -449,10 +465,11 @@ TEST(RunControl, StopThenStartGoesOnFromTheCurrentElement) {
 // Each state of a run says so itself: the status line, the progress text and the pause button.
 TEST(RunControl, EveryStateOfTheRunShowsItsOwnStatus) {
   RunRig rig(SmallJob());
-  rig.settings.TimeSleep.Set("60000");  // slow enough that "Стоп" always comes before the end
+  auto second = std::make_unique<TileGate>(rig, 2);  // "Пауза" with a tile down and the next in hand
   rig.run.StartRun();
-  ASSERT_TRUE(Eventually([&] { return rig.Sim().PutDowns().size() >= 1; }));
+  ASSERT_TRUE(second->WaitHeld());
   rig.run.SuspendRun();
+  second.reset();
   rig.WaitForPause();
   // The pass that was running when the button was pressed ends by writing the pause over its own status.
   ASSERT_TRUE(Eventually([&] { return rig.tab.Label78.Get() == kStatusPaused; })) << rig.tab.Label78.Get();
@@ -460,13 +477,17 @@ TEST(RunControl, EveryStateOfTheRunShowsItsOwnStatus) {
   EXPECT_THAT(ProgressText(rig.run.Progress.Read()), HasSubstr(", пауза, осталось "));
 
   const std::size_t laid = rig.Sim().PutDowns().size();
+  // The tile in hand goes on to its place, the next one is taken; "Стоп" comes before the run is over.
+  auto next = std::make_unique<TileGate>(rig, 2);
   rig.run.StartRun();  // "Продолжить"
   EXPECT_TRUE(rig.run.BitBtn39Enabled.Get());
   EXPECT_THAT(ProgressText(rig.run.Progress.Read()), Not(HasSubstr("пауза")));
-  ASSERT_TRUE(Eventually([&] { return rig.Sim().PutDowns().size() > laid; }));
+  ASSERT_TRUE(next->WaitHeld());
+  EXPECT_GT(rig.Sim().PutDowns().size(), laid);
   EXPECT_NE(rig.tab.Label78.Get(), kStatusPaused);  // every tile put down writes the next element's status
 
   rig.run.StopRun();
+  next.reset();
   rig.WaitForEnd();
   EXPECT_EQ(rig.tab.Label78.Get(), kStatusStopped);
   EXPECT_THAT(ProgressText(rig.run.Progress.Read()), ::testing::EndsWith(", остановлено"));
@@ -481,9 +502,11 @@ TEST(RunControl, EveryStateOfTheRunShowsItsOwnStatus) {
 
 TEST(RunControl, StopOfAPausedRunEndsItAtOnce) {
   RunRig rig(SmallJob());
-  rig.settings.TimeSleep.Set("20000");
+  auto first = std::make_unique<TileGate>(rig);  // the pause comes before the run is over
   rig.run.StartRun();
+  ASSERT_TRUE(first->WaitHeld());
   rig.run.SuspendRun();
+  first.reset();
   rig.WaitForPause();
   rig.run.StopRun();
   EXPECT_EQ(rig.Ended(), 1);
@@ -533,7 +556,9 @@ TEST(RunControl, ComboBox2SetsTheRunningWorkersPriorityAtOnce) {
   RunRig rig(SmallJob());
   rig.settings.TimeSleep.Set("200000");
   EXPECT_EQ(rig.run.ComboBox2.Text(), "Обычный");
+  TileGate gate(rig);  // the worker runs while its priority is set
   rig.run.StartRun();
+  ASSERT_TRUE(gate.WaitHeld());
   EXPECT_FALSE(rig.machine.THWork.Stopped());
   for (int item = 0; item < 7; ++item) {
     SCOPED_TRACE(kPriorityCaptions[item]);
@@ -546,6 +571,7 @@ TEST(RunControl, ComboBox2SetsTheRunningWorkersPriorityAtOnce) {
   EXPECT_EQ(rig.machine.THWork.Priority(), ThreadPriority::TimeCritical);
   EXPECT_TRUE(rig.run.RunActive());
   rig.run.StopRun();
+  gate.Open();
   rig.WaitForEnd();
 }
 

@@ -4,9 +4,11 @@
 // on it and compare the simulated machine's record with the matrix.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../machine/PinWiring.h"
@@ -18,6 +20,7 @@
 #include "machine/SimulatedMachine.h"
 #include "profile/PortalTable.h"
 #include "project/ProjectFileWriter.h"
+#include "project/WorkCycle.h"
 #include "support/Eventually.h"
 #include "support/Mosaic.h"
 #include "support/SeparatorScope.h"
@@ -146,6 +149,41 @@ class ReleaseRecorder {
   int id_ = 0;
   mutable std::mutex mutex_;
   std::vector<StepPosition> at_;
+};
+
+// Holds the work thread when it sets off toward an element's place for the `nth` time after the gate is made
+// (laying: with that tile in the gripper, the tiles before it down), until the test opens the gate. A check
+// that needs the run still going, or a button that must come before a certain tile, is then certain of it
+// however slowly the test thread is given the processor. The gate is opened at the latest when it goes, so a
+// failed check cannot leave the worker waiting.
+class TileGate {
+ public:
+  explicit TileGate(WorkBench& bench, int nth = 1) : bench_(bench), left_(nth) {
+    id_ = bench_.tab.Label78.Subscribe([this] {
+      if (bench_.tab.Label78.Get() != kStatusToPosition || held_ || --left_ > 0) return;
+      held_ = true;
+      while (!open_) std::this_thread::yield();  // on the work thread: the test thread goes on
+    });
+  }
+  ~TileGate() {
+    Open();
+    bench_.tab.Label78.Unsubscribe(id_);
+  }
+  TileGate(const TileGate&) = delete;
+  TileGate& operator=(const TileGate&) = delete;
+
+  // Waits until the work thread stands at the gate.
+  [[nodiscard]] bool WaitHeld() const {
+    return Eventually([&] { return held_.load(); });
+  }
+  void Open() { open_ = true; }
+
+ private:
+  WorkBench& bench_;
+  int id_ = 0;
+  std::atomic<int> left_;
+  std::atomic<bool> held_{false};
+  std::atomic<bool> open_{false};
 };
 
 }  // namespace rzk::testing
