@@ -58,6 +58,21 @@ void NoteKept(InterruptionBooks& books, const std::string& target) REQUIRES(book
     books.kept.push_back(target);
 }
 
+// Removes a temporary folder while the work that fills it goes on in another thread: the folder is moved out
+// of the work's way first, so that nothing new is made in it, then swept until it is gone (a file whose
+// making had begun before the move may land after a sweep). False when there was no folder: it had been
+// renamed into place already.
+bool RemoveFolderInTheMaking(const std::string& temp) {
+  const std::string doomed = temp + ".removing";
+  std::error_code error;
+  std::filesystem::rename(temp, doomed, error);
+  if (error == std::errc::no_such_file_or_directory) return false;
+  const std::string& path = error ? temp : doomed;
+  for (int sweep = 0; sweep < 1000 && std::filesystem::exists(path, error); ++sweep)
+    std::filesystem::remove_all(path, error);
+  return true;
+}
+
 // With the books locked: removes every temporary file in the making and says the line.
 std::string StopNow(InterruptionBooks& books, int signal, bool remove) REQUIRES(books.mutex) {
   std::string line = books.program + ": остановлено сигналом " + SignalName(signal);
@@ -67,8 +82,7 @@ std::string StopNow(InterruptionBooks& books, int signal, bool remove) REQUIRES(
     // A temporary file already renamed is gone: that target was written whole.
     bool removed = !remove;
     if (remove && file.folder) {
-      std::error_code error;
-      removed = std::filesystem::remove_all(file.temp, error) > 0 || error;
+      removed = RemoveFolderInTheMaking(file.temp);
       // What was written whole inside it is gone with it. (clang 14 cannot capture a structured binding.)
       std::erase_if(books.kept,
                     [&temp = file.temp](const std::string& kept) { return kept.rfind(temp + "/", 0) == 0; });
