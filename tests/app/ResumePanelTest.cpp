@@ -140,7 +140,9 @@ TEST(ResumePanelTest, OffersARunAgainAsSoonAsItStopsShort) {
   const int done = static_cast<int>(run.Progress.Marks().size());
   EXPECT_EQ(panel.AcceptButton()->text().toStdString(), ResumeCaption(done, 3));
 
-  // "Старт" of the run panel goes on by itself: the offer goes while the run is active.
+  // "Старт" of the run panel goes on by itself: the offer goes while the run is active (slow enough that
+  // the run is still going when it is stopped).
+  bench.settings.TimeSleep.Set("2000000");
   run.StartRun();
   EXPECT_TRUE(WaitFor([&] { return !group->isVisible(); }));
   run.StopRun();

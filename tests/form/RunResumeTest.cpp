@@ -120,8 +120,9 @@ TEST_F(ResumeTest, NoTileIsPutDownBeforeTheDiskKnowsItMayBeInHand) {
       if (!in_hand) faults.push_back("element " + std::to_string(index) + " put down before the disk knew of it");
     });
     if (stopped_with_a_tile_in_hand) {
-      // Slowly, until the second tile is gripped; "Стоп" then ends the run after the pass, the tile in hand.
-      bench.settings.TimeSleep.Set("200000");
+      // Slowly, until the second tile is gripped; "Стоп" then ends the run after the pass, the tile in hand,
+      // long before the run could end by itself.
+      bench.settings.TimeSleep.Set("2000000");
       std::atomic<bool> stop{false}, ended{false};
       std::thread watch([&] {
         const WorkState& work = bench.tab.Work;
