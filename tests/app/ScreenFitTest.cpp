@@ -19,6 +19,8 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolButton>
 #include <algorithm>
 
@@ -161,6 +163,12 @@ QString Cut(QWidget* widget) {
     const QMargins margins = slot->textMargins();
     have = slot->contentsRect().width() - margins.left() - margins.right() -
            2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, slot) - 4;  // the edit's own inset
+  } else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
+    // The heading line a memo starts with, where the memo does not wrap its lines.
+    if (memo->lineWrapMode() != QPlainTextEdit::NoWrap || memo->document()->isEmpty()) return {};
+    text = memo->document()->firstBlock().text();
+    need = TextWidth(metrics, text);
+    have = memo->viewport()->width() - 2 * static_cast<int>(memo->document()->documentMargin());
   } else {
     return {};
   }

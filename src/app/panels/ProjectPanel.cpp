@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <exception>
 #include <iterator>
@@ -169,6 +170,11 @@ QPlainTextEdit* ProjectPanel::BuildMemo() {
   memo->setObjectName("Memo3");
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   BindMemo(memo, tab_.Memo3);
+  // Its heading line is read whole while it is in view (at the top, before a scroll bar comes); longer
+  // lines scroll.
+  const QString heading = QString::fromStdString(tab_.Memo3.Lines().empty() ? "" : tab_.Memo3.Lines().front());
+  memo->setMinimumWidth(memo->fontMetrics().horizontalAdvance(heading) +
+                        2 * static_cast<int>(memo->document()->documentMargin()) + 2 * memo->frameWidth());
   return memo;
 }
 
