@@ -78,9 +78,9 @@ constexpr double kPow25To7 = 6103515625.0;  // 25^7
 
 // Several doubles side by side, worked on lane by lane with the same operations as one double: the
 // processor does two, four or eight lanes in one instruction, as far as its instruction set goes. Only
-// inlined code takes them by value (GCC notes that passing them would depend on the instruction set; it says
-// so at the end of the file, so the note stays off from here on).
-#if defined(__GNUC__) && !defined(__clang__)
+// inlined code takes them by value (GCC and clang note that passing them would depend on the instruction set;
+// GCC says so at the end of the file, so the note stays off from here on).
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 template <int lanes>
