@@ -111,12 +111,134 @@
         <source>Автокалибровка по КВ</source>
         <translation>Auto-calibration on limit switches</translation>
     </message>
+    <message>
+        <source>палитра устарела: картинка изменилась</source>
+        <translation>palette out of date: the picture has changed</translation>
+    </message>
+    <message>
+        <source>Идёт работа по проекту: ручные перемещения и калибровка запрещены, пока работа не закончена или не остановлена кнопкой &quot;Стоп&quot;</source>
+        <translation>A project is running: manual moves and calibration are locked until the work ends or is stopped with &quot;Stop&quot;</translation>
+    </message>
+    <message>
+        <source>Старт</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Продолжить</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Работа закончена</source>
+        <translation>Work finished</translation>
+    </message>
+    <message>
+        <source>Идёт работа по проекту. Закончить элемент в руках, поднять Z на высоту перемещения и закрыть программу?</source>
+        <translation>A project is running. Finish the element in hand, raise Z to the travel height and close the program?</translation>
+    </message>
+    <message>
+        <source>Статус: пауза</source>
+        <translation>Status: paused</translation>
+    </message>
+    <message>
+        <source>Статус: остановлена</source>
+        <translation>Status: stopped</translation>
+    </message>
+    <message>
+        <source>Статус: обработана</source>
+        <translation>Status: done</translation>
+    </message>
+    <message>
+        <source>Остановить автокалибровку</source>
+        <translation>Stop the auto-calibration</translation>
+    </message>
+    <message>
+        <source>Зафиксировать координаты на 0</source>
+        <translation>Fix the coordinates at 0</translation>
+    </message>
+    <message>
+        <source>Обработка прервана - сработал один из концевых выключателей</source>
+        <translation>Work stopped - a limit switch tripped</translation>
+    </message>
+    <message>
+        <source>Двигаемся к порталу</source>
+        <translation>Moving to the portal</translation>
+    </message>
+    <message>
+        <source>Опускаем Z</source>
+        <translation>Lowering Z</translation>
+    </message>
+    <message>
+        <source>Захват вкл</source>
+        <translation>Gripper on</translation>
+    </message>
+    <message>
+        <source>Двигаемся к позиции</source>
+        <translation>Moving to the position</translation>
+    </message>
+    <message>
+        <source>Отпускаем захват</source>
+        <translation>Releasing the gripper</translation>
+    </message>
+    <message>
+        <source>Следующий элемент</source>
+        <translation>Next element</translation>
+    </message>
+    <message>
+        <source>Обработка элемента </source>
+        <translation>Working element </translation>
+    </message>
+    <message>
+        <source>Текущий ряд: </source>
+        <translation>Current row: </translation>
+    </message>
+    <message>
+        <source>Текущая колонка:</source>
+        <translation>Current column:</translation>
+    </message>
+    <message>
+        <source>Возвращаем плитку в портал</source>
+        <translation>Putting the tile back into the portal</translation>
+    </message>
 </context>
 <context>
     <name>rzk::Controller</name>
     <message>
         <source>События системы...</source>
         <translation>System events...</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::DigitisationTab</name>
+    <message>
+        <source>Проект сгенерирован и сохранен</source>
+        <translation>The project was generated and saved</translation>
+    </message>
+    <message>
+        <source>Только матрицы с картинкой</source>
+        <translation>Only matrices with picture</translation>
+    </message>
+    <message>
+        <source>Вид на стол спереди, начало координат %1</source>
+        <translation>The table seen from the front, origin %1</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::PictureOrientation</name>
+    <message>
+        <source>поворот 90° по часовой</source>
+        <translation>turned 90° clockwise</translation>
+    </message>
+    <message>
+        <source>поворот 180°</source>
+        <translation>turned 180°</translation>
+    </message>
+    <message>
+        <source>поворот 90° против часовой</source>
+        <translation>turned 90° anticlockwise</translation>
+    </message>
+    <message>
+        <source>без поворота</source>
+        <translation>no turn</translation>
     </message>
 </context>
 <context>
@@ -138,10 +260,577 @@
     </message>
 </context>
 <context>
+    <name>rzk::WorkControls</name>
+    <message>
+        <source>Статус:</source>
+        <translation>Status:</translation>
+    </message>
+</context>
+<context>
     <name>rzk::app</name>
     <message>
         <source>В проекте нет матрицы %1</source>
         <translation>The project has no matrix %1</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::app::ColoursPanel</name>
+    <message>
+        <source>Заголовок</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Прервать</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Открыть файл</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>Взять из редактора</source>
+        <translation>Take from the editor</translation>
+    </message>
+    <message>
+        <source>Получить палитру</source>
+        <translation>Get palette</translation>
+    </message>
+    <message>
+        <source>&quot;Склеить&quot; с нижней</source>
+        <translation>&quot;Join&quot; with the one below</translation>
+    </message>
+    <message>
+        <source>Склеить с..</source>
+        <translation>Join with..</translation>
+    </message>
+    <message>
+        <source>Оптимизировать цвета</source>
+        <translation>Optimise colours</translation>
+    </message>
+    <message>
+        <source>Разброс</source>
+        <translation>Spread</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::app::DigitisationPanel</name>
+    <message>
+        <source>Сохранить проект</source>
+        <translation>Save project</translation>
+    </message>
+    <message>
+        <source>Размер поля по X</source>
+        <translation>Field size along X</translation>
+    </message>
+    <message>
+        <source>Размер поля по Y</source>
+        <translation>Field size along Y</translation>
+    </message>
+    <message>
+        <source>Размер элемента по X</source>
+        <translation>Element size along X</translation>
+    </message>
+    <message>
+        <source>Размер элемента по Y</source>
+        <translation>Element size along Y</translation>
+    </message>
+    <message>
+        <source>Высота элемента по Z</source>
+        <translation>Element height along Z</translation>
+    </message>
+    <message>
+        <source>Ширина шва</source>
+        <translation>Seam width</translation>
+    </message>
+    <message>
+        <source>Количество элементов матрицы по X</source>
+        <translation>Number of matrix elements along X</translation>
+    </message>
+    <message>
+        <source>Количество элементов матрицы по Y</source>
+        <translation>Number of matrix elements along Y</translation>
+    </message>
+    <message>
+        <source>Размер изображения по X ширина</source>
+        <translation>Picture size along X, width</translation>
+    </message>
+    <message>
+        <source>Размер изображения по Y высота</source>
+        <translation>Picture size along Y, height</translation>
+    </message>
+    <message>
+        <source>Количество матриц</source>
+        <translation>Number of matrices</translation>
+    </message>
+    <message>
+        <source>Размер матрицы по x</source>
+        <translation>Matrix size along x</translation>
+    </message>
+    <message>
+        <source>Размер матрицы по y</source>
+        <translation>Matrix size along y</translation>
+    </message>
+    <message>
+        <source>Получить данные для оцифровки</source>
+        <translation>Get the data for digitisation</translation>
+    </message>
+    <message>
+        <source>&gt;Расчитать размер матрицы &gt;</source>
+        <translation>&gt;Calculate the matrix size &gt;</translation>
+    </message>
+    <message>
+        <source>Расчитать количества матриц мозаики</source>
+        <translation>Calculate the number of mosaic matrices</translation>
+    </message>
+    <message>
+        <source>Прервать</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Расчет количества мозаики по палитре</source>
+        <translation>Mosaic count by palette</translation>
+    </message>
+    <message>
+        <source>Выбрать </source>
+        <translation>Choose </translation>
+    </message>
+    <message>
+        <source>Генерация проекта</source>
+        <translation>Generate project</translation>
+    </message>
+    <message>
+        <source>Матриц по оси столько, сколько нужно, чтобы покрыть картинку: без матрицы из одних лишних элементов</source>
+        <translation>As many matrices along each axis as the picture needs: no matrix of spare elements only</translation>
+    </message>
+    <message>
+        <source>Предпросмотр мозаики</source>
+        <translation>Mosaic preview</translation>
+    </message>
+    <message>
+        <source>Вид на стол спереди: %1 элементов в цветах порталов, справа картинка; элементы вне картинки перечёркнуты</source>
+        <translation>The table seen from the front: %1 elements in the portals&apos; colours, the picture on the right; elements outside the picture are crossed out</translation>
+    </message>
+    <message>
+        <source>Ориентация на столе</source>
+        <translation>Orientation on the table</translation>
+    </message>
+    <message>
+        <source>Так мозаика ляжет на стол: вид спереди, ближний к оператору край внизу</source>
+        <translation>This is how the mosaic will lie on the table: seen from the front, the edge nearest the operator at the bottom</translation>
+    </message>
+    <message>
+        <source>Повернуть на 90°</source>
+        <translation>Turn by 90°</translation>
+    </message>
+    <message>
+        <source>Отразить слева направо</source>
+        <translation>Mirror left to right</translation>
+    </message>
+    <message>
+        <source>Отразить сверху вниз</source>
+        <translation>Mirror top to bottom</translation>
+    </message>
+    <message>
+        <source>Как на картинке</source>
+        <translation>As in the picture</translation>
+    </message>
+    <message>
+        <source>Без поворота</source>
+        <translation>No turn</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::app::Hints</name>
+    <message>
+        <source>Положение X, мм</source>
+        <translation>Position X, mm</translation>
+    </message>
+    <message>
+        <source>Положение Y, мм</source>
+        <translation>Position Y, mm</translation>
+    </message>
+    <message>
+        <source>Положение Z, мм</source>
+        <translation>Position Z, mm</translation>
+    </message>
+    <message>
+        <source>Длительность импульса шага, циклов ожидания</source>
+        <translation>Step pulse length, wait loops</translation>
+    </message>
+    <message>
+        <source>Длительность импульса шага, мкс</source>
+        <translation>Step pulse length, µs</translation>
+    </message>
+    <message>
+        <source>Перемещение X за один шаг двигателя, мм/шаг</source>
+        <translation>X travel per motor step, mm/step</translation>
+    </message>
+    <message>
+        <source>Перемещение Y за один шаг двигателя, мм/шаг</source>
+        <translation>Y travel per motor step, mm/step</translation>
+    </message>
+    <message>
+        <source>Перемещение Z за один шаг двигателя, мм/шаг</source>
+        <translation>Z travel per motor step, mm/step</translation>
+    </message>
+    <message>
+        <source>Ход оси X, мм</source>
+        <translation>X axis travel, mm</translation>
+    </message>
+    <message>
+        <source>Ход оси Y, мм</source>
+        <translation>Y axis travel, mm</translation>
+    </message>
+    <message>
+        <source>Ход оси Z, мм</source>
+        <translation>Z axis travel, mm</translation>
+    </message>
+    <message>
+        <source>Начальная скорость X, мм/с</source>
+        <translation>Start speed X, mm/s</translation>
+    </message>
+    <message>
+        <source>Наибольшая скорость X, мм/с</source>
+        <translation>Top speed X, mm/s</translation>
+    </message>
+    <message>
+        <source>Ускорение X, мм/с²</source>
+        <translation>Acceleration X, mm/s²</translation>
+    </message>
+    <message>
+        <source>Начальная скорость Y, мм/с</source>
+        <translation>Start speed Y, mm/s</translation>
+    </message>
+    <message>
+        <source>Наибольшая скорость Y, мм/с</source>
+        <translation>Top speed Y, mm/s</translation>
+    </message>
+    <message>
+        <source>Ускорение Y, мм/с²</source>
+        <translation>Acceleration Y, mm/s²</translation>
+    </message>
+    <message>
+        <source>Начальная скорость Z, мм/с</source>
+        <translation>Start speed Z, mm/s</translation>
+    </message>
+    <message>
+        <source>Наибольшая скорость Z, мм/с</source>
+        <translation>Top speed Z, mm/s</translation>
+    </message>
+    <message>
+        <source>Ускорение Z, мм/с²</source>
+        <translation>Acceleration Z, mm/s²</translation>
+    </message>
+    <message>
+        <source>Шаг ручного перемещения, мм (0 - без счёта)</source>
+        <translation>Manual move step, mm (0 - uncounted)</translation>
+    </message>
+    <message>
+        <source>Шаг ручного перемещения, шагов двигателя (0 - без счёта)</source>
+        <translation>Manual move step, motor steps (0 - uncounted)</translation>
+    </message>
+    <message>
+        <source>Новая ширина картинки, точек</source>
+        <translation>New picture width, pixels</translation>
+    </message>
+    <message>
+        <source>Новая высота картинки, точек</source>
+        <translation>New picture height, pixels</translation>
+    </message>
+    <message>
+        <source>Цвет оттенка</source>
+        <translation>Tint colour</translation>
+    </message>
+    <message>
+        <source>Ширина блока мозаики, точек</source>
+        <translation>Mosaic block width, pixels</translation>
+    </message>
+    <message>
+        <source>Высота блока мозаики, точек</source>
+        <translation>Mosaic block height, pixels</translation>
+    </message>
+    <message>
+        <source>Сила резкости, больше 1</source>
+        <translation>Sharpening strength, above 1</translation>
+    </message>
+    <message>
+        <source>Заменяемый цвет</source>
+        <translation>Colour to replace</translation>
+    </message>
+    <message>
+        <source>Цвет замены</source>
+        <translation>Replacement colour</translation>
+    </message>
+    <message>
+        <source>Порог отчистки</source>
+        <translation>Clean-up threshold</translation>
+    </message>
+    <message>
+        <source>Цвет кисти</source>
+        <translation>Brush colour</translation>
+    </message>
+    <message>
+        <source>Разброс: цвета ближе него сводятся в один</source>
+        <translation>Spread: colours closer than this are joined into one</translation>
+    </message>
+    <message>
+        <source>Цвет изображения в выбранной строке</source>
+        <translation>Picture colour of the selected row</translation>
+    </message>
+    <message>
+        <source>Цвет палитры в выбранной строке</source>
+        <translation>Palette colour of the selected row</translation>
+    </message>
+    <message>
+        <source>Размер поля по X, мм</source>
+        <translation>Field size along X, mm</translation>
+    </message>
+    <message>
+        <source>Размер поля по Y, мм</source>
+        <translation>Field size along Y, mm</translation>
+    </message>
+    <message>
+        <source>Размер элемента по X, мм</source>
+        <translation>Element size along X, mm</translation>
+    </message>
+    <message>
+        <source>Размер элемента по Y, мм</source>
+        <translation>Element size along Y, mm</translation>
+    </message>
+    <message>
+        <source>Высота элемента по Z, мм</source>
+        <translation>Element height along Z, mm</translation>
+    </message>
+    <message>
+        <source>Ширина шва, мм</source>
+        <translation>Seam width, mm</translation>
+    </message>
+    <message>
+        <source>Элементов в матрице по X, шт.</source>
+        <translation>Elements in the matrix along X, pcs.</translation>
+    </message>
+    <message>
+        <source>Элементов в матрице по Y, шт.</source>
+        <translation>Elements in the matrix along Y, pcs.</translation>
+    </message>
+    <message>
+        <source>Ширина изображения, точек</source>
+        <translation>Picture width, pixels</translation>
+    </message>
+    <message>
+        <source>Высота изображения, точек</source>
+        <translation>Picture height, pixels</translation>
+    </message>
+    <message>
+        <source>Количество матриц, шт.</source>
+        <translation>Number of matrices, pcs.</translation>
+    </message>
+    <message>
+        <source>Размер матрицы по X, мм</source>
+        <translation>Matrix size along X, mm</translation>
+    </message>
+    <message>
+        <source>Размер матрицы по Y, мм</source>
+        <translation>Matrix size along Y, mm</translation>
+    </message>
+    <message>
+        <source>Файл проекта, в который пишется генерация</source>
+        <translation>Project file the generation writes</translation>
+    </message>
+    <message>
+        <source>Высота переездов Z, мм</source>
+        <translation>Z height for travel, mm</translation>
+    </message>
+    <message>
+        <source>Приоритет потока исполнения</source>
+        <translation>Priority of the working thread</translation>
+    </message>
+    <message>
+        <source>Увеличить</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Уменьшить</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Масштаб 1:1</source>
+        <translation>Scale 1:1</translation>
+    </message>
+    <message>
+        <source>Уменьшить картинку вчетверо</source>
+        <translation>Reduce the picture four times</translation>
+    </message>
+    <message>
+        <source>Взять Ц1 щелчком по картинке</source>
+        <translation>Take C1 with a click on the picture</translation>
+    </message>
+    <message>
+        <source>Взять Ц2 щелчком по картинке</source>
+        <translation>Take C2 with a click on the picture</translation>
+    </message>
+    <message>
+        <source>Склеить выбранный цвет со строкой, по которой щёлкнуть</source>
+        <translation>Join the selected colour with the row clicked next</translation>
+    </message>
+    <message>
+        <source>Записать текущее положение XYZ в выбранный портал</source>
+        <translation>Write the current XYZ position into the selected portal</translation>
+    </message>
+    <message>
+        <source>Расчитать размер матрицы</source>
+        <translation>Calculate the matrix size</translation>
+    </message>
+    <message>
+        <source>Выбрать файл проекта</source>
+        <translation>Choose the project file</translation>
+    </message>
+    <message>
+        <source>Все порталы матрицы в работу</source>
+        <translation>All portals of the matrix into work</translation>
+    </message>
+    <message>
+        <source>Выбранный портал в работу</source>
+        <translation>Selected portal into work</translation>
+    </message>
+    <message>
+        <source>Убрать выбранный портал из работы</source>
+        <translation>Take the selected portal out of work</translation>
+    </message>
+    <message>
+        <source>Убрать все порталы из работы</source>
+        <translation>Take all portals out of work</translation>
+    </message>
+    <message>
+        <source>Продолжить прерванную работу</source>
+        <translation>Resume the interrupted job</translation>
+    </message>
+    <message>
+        <source>Номер вывода порта</source>
+        <translation>Port pin number</translation>
+    </message>
+    <message>
+        <source>Уровень сигнала, 0 или 1</source>
+        <translation>Signal level, 0 or 1</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::app::ImageEditorPanel</name>
+    <message>
+        <source>Заголовок</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Открыть файл</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>Импорт JPEG</source>
+        <translation>Import JPEG</translation>
+    </message>
+    <message>
+        <source>Перезагрузить</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>Сохранить как</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>Сброс</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Взять из Цветов</source>
+        <translation>Take from Colours</translation>
+    </message>
+    <message>
+        <source>Изменить размер</source>
+        <translation>Resize</translation>
+    </message>
+    <message>
+        <source>Цвета в оттенок цвета</source>
+        <translation>Colours into a tint</translation>
+    </message>
+    <message>
+        <source>Выбор оттенка</source>
+        <translation>Choose tint</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Зеркальное отражение</source>
+        <translation>Mirror</translation>
+    </message>
+    <message>
+        <source>По вертикали</source>
+        <translation>Vertically</translation>
+    </message>
+    <message>
+        <source>По горизонтали</source>
+        <translation>Horizontally</translation>
+    </message>
+    <message>
+        <source>Мозаика1</source>
+        <translation>Mosaic1</translation>
+    </message>
+    <message>
+        <source>Оттенки серого</source>
+        <translation>Greyscale</translation>
+    </message>
+    <message>
+        <source>Резкость</source>
+        <translation>Sharpen</translation>
+    </message>
+    <message>
+        <source>Выбор Ц1</source>
+        <translation>Choose C1</translation>
+    </message>
+    <message>
+        <source>Цвет 1</source>
+        <translation>Colour 1</translation>
+    </message>
+    <message>
+        <source>Выбор Ц2</source>
+        <translation>Choose C2</translation>
+    </message>
+    <message>
+        <source>Цвет 2</source>
+        <translation>Colour 2</translation>
+    </message>
+    <message>
+        <source>Заменить</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Отчистка</source>
+        <translation>Clean up</translation>
+    </message>
+    <message>
+        <source>Режим редактирования</source>
+        <translation>Editing mode</translation>
+    </message>
+    <message>
+        <source>Цвет</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Выбор</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Размер кисти</source>
+        <translation>Brush size</translation>
+    </message>
+    <message>
+        <source>Пипетка</source>
+        <translation>Eyedropper</translation>
+    </message>
+    <message>
+        <source>Прервать</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -231,6 +920,49 @@
     <message>
         <source>Начало координат</source>
         <translation>Origin</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::app::PalettePanel</name>
+    <message>
+        <source>Уменьшить до цветов плиток</source>
+        <translation>Reduce to the tile colours</translation>
+    </message>
+    <message>
+        <source>Назначить всё равно</source>
+        <translation>Assign anyway</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Загрузить палитру из цветов</source>
+        <translation>Load the palette from Colours</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Назначить порталы по цвету</source>
+        <translation>Assign portals by colour</translation>
+    </message>
+    <message>
+        <source>Каждому цвету палитры - портал того же цвета, а если такого нет, ближайшего</source>
+        <translation>Every palette colour gets the portal of the same colour, or else the nearest one</translation>
+    </message>
+    <message>
+        <source>Прервать</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Цвет изображения</source>
+        <translation>Picture colour</translation>
+    </message>
+    <message>
+        <source>Цвет палитры</source>
+        <translation>Palette colour</translation>
     </message>
 </context>
 <context>
@@ -653,6 +1385,22 @@
     <message>
         <source>≈ %1 мкс, %2 мм/с</source>
         <translation>≈ %1 µs, %2 mm/s</translation>
+    </message>
+    <message>
+        <source>Выполнено %1 из %2, остановлено</source>
+        <translation>Done %1 of %2, stopped</translation>
+    </message>
+    <message>
+        <source>Выполнено %1 из %2, готово</source>
+        <translation>Done %1 of %2, finished</translation>
+    </message>
+    <message>
+        <source>Выполнено %1 из %2, пауза, осталось %3</source>
+        <translation>Done %1 of %2, paused, %3 left</translation>
+    </message>
+    <message>
+        <source>Выполнено %1 из %2, осталось %3</source>
+        <translation>Done %1 of %2, %3 left</translation>
     </message>
 </context>
 </TS>

@@ -166,7 +166,7 @@ void BindComboBox(QComboBox* box, ItemList& list) {
 
 QLabel* MakeStalePaletteNotice(QWidget* parent, std::function<bool()> stale,
                                const std::vector<const Observable*>& sources) {
-  auto* notice = new QLabel(QString::fromUtf8(kStalePaletteNotice), parent);
+  auto* notice = new QLabel(Displayed(kStalePaletteNotice), parent);
   notice->setObjectName("StalePaletteNotice");
   notice->setStyleSheet("color: #b00000; font-weight: bold;");
   notice->setVisible(stale());

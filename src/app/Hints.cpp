@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QWidget>
@@ -11,6 +12,9 @@
 namespace rzk::app {
 namespace {
 
+// A hint in the language in use.
+QString InHints(const char* russian) { return QCoreApplication::translate("rzk::app::Hints", russian); }
+
 struct Hint {
   const char* control;
   const char* text;
@@ -18,87 +22,87 @@ struct Hint {
 
 // Fields first: what each holds and its unit.
 constexpr Hint kHints[] = {
-    {"XTablo", "Положение X, мм"},
-    {"YTablo", "Положение Y, мм"},
-    {"ZTablo", "Положение Z, мм"},
-    {"TimeSleep", "Длительность импульса шага, циклов ожидания"},
-    {"PulseUs", "Длительность импульса шага, мкс"},
-    {"Xd", "Перемещение X за один шаг двигателя, мм/шаг"},
-    {"Yd", "Перемещение Y за один шаг двигателя, мм/шаг"},
-    {"Zd", "Перемещение Z за один шаг двигателя, мм/шаг"},
-    {"XSize", "Ход оси X, мм"},
-    {"YSize", "Ход оси Y, мм"},
-    {"ZSize", "Ход оси Z, мм"},
-    {"XStartSpeed", "Начальная скорость X, мм/с"},
-    {"XMaxSpeed", "Наибольшая скорость X, мм/с"},
-    {"XAcceleration", "Ускорение X, мм/с²"},
-    {"YStartSpeed", "Начальная скорость Y, мм/с"},
-    {"YMaxSpeed", "Наибольшая скорость Y, мм/с"},
-    {"YAcceleration", "Ускорение Y, мм/с²"},
-    {"ZStartSpeed", "Начальная скорость Z, мм/с"},
-    {"ZMaxSpeed", "Наибольшая скорость Z, мм/с"},
-    {"ZAcceleration", "Ускорение Z, мм/с²"},
-    {"CalStepDelta", "Шаг ручного перемещения, мм (0 - без счёта)"},
-    {"CalStepImp", "Шаг ручного перемещения, шагов двигателя (0 - без счёта)"},
-    {"Xb", "Новая ширина картинки, точек"},
-    {"Yb", "Новая высота картинки, точек"},
-    {"ColIt", "Цвет оттенка"},
-    {"MosH", "Ширина блока мозаики, точек"},
-    {"MosW", "Высота блока мозаики, точек"},
-    {"SharpT", "Сила резкости, больше 1"},
-    {"ChCol1", "Заменяемый цвет"},
-    {"ChCol2", "Цвет замены"},
-    {"CleanG", "Порог отчистки"},
-    {"ColEdit", "Цвет кисти"},
-    {"ColEx", "Разброс: цвета ближе него сводятся в один"},
-    {"CurImCol", "Цвет изображения в выбранной строке"},
-    {"CurPalCol", "Цвет палитры в выбранной строке"},
-    {"MPX", "Размер поля по X, мм"},
-    {"MPY", "Размер поля по Y, мм"},
-    {"Mdx", "Размер элемента по X, мм"},
-    {"MDy", "Размер элемента по Y, мм"},
-    {"MDz", "Высота элемента по Z, мм"},
-    {"MDd", "Ширина шва, мм"},
-    {"MXc", "Элементов в матрице по X, шт."},
-    {"MYc", "Элементов в матрице по Y, шт."},
-    {"Pxw", "Ширина изображения, точек"},
-    {"Pyh", "Высота изображения, точек"},
-    {"MatrCol", "Количество матриц, шт."},
-    {"MMx", "Размер матрицы по X, мм"},
-    {"MMy", "Размер матрицы по Y, мм"},
-    {"MatPath", "Файл проекта, в который пишется генерация"},
-    {"KXS", "Элементов в матрице по X, шт."},
-    {"KYS", "Элементов в матрице по Y, шт."},
-    {"EX", "Размер элемента по X, мм"},
-    {"EY", "Размер элемента по Y, мм"},
-    {"EZ", "Высота элемента по Z, мм"},
-    {"ED", "Ширина шва, мм"},
-    {"FlatLevel", "Высота переездов Z, мм"},
-    {"ComboBox2", "Приоритет потока исполнения"},
+    {"XTablo", QT_TRANSLATE_NOOP("rzk::app::Hints", "Положение X, мм")},
+    {"YTablo", QT_TRANSLATE_NOOP("rzk::app::Hints", "Положение Y, мм")},
+    {"ZTablo", QT_TRANSLATE_NOOP("rzk::app::Hints", "Положение Z, мм")},
+    {"TimeSleep", QT_TRANSLATE_NOOP("rzk::app::Hints", "Длительность импульса шага, циклов ожидания")},
+    {"PulseUs", QT_TRANSLATE_NOOP("rzk::app::Hints", "Длительность импульса шага, мкс")},
+    {"Xd", QT_TRANSLATE_NOOP("rzk::app::Hints", "Перемещение X за один шаг двигателя, мм/шаг")},
+    {"Yd", QT_TRANSLATE_NOOP("rzk::app::Hints", "Перемещение Y за один шаг двигателя, мм/шаг")},
+    {"Zd", QT_TRANSLATE_NOOP("rzk::app::Hints", "Перемещение Z за один шаг двигателя, мм/шаг")},
+    {"XSize", QT_TRANSLATE_NOOP("rzk::app::Hints", "Ход оси X, мм")},
+    {"YSize", QT_TRANSLATE_NOOP("rzk::app::Hints", "Ход оси Y, мм")},
+    {"ZSize", QT_TRANSLATE_NOOP("rzk::app::Hints", "Ход оси Z, мм")},
+    {"XStartSpeed", QT_TRANSLATE_NOOP("rzk::app::Hints", "Начальная скорость X, мм/с")},
+    {"XMaxSpeed", QT_TRANSLATE_NOOP("rzk::app::Hints", "Наибольшая скорость X, мм/с")},
+    {"XAcceleration", QT_TRANSLATE_NOOP("rzk::app::Hints", "Ускорение X, мм/с²")},
+    {"YStartSpeed", QT_TRANSLATE_NOOP("rzk::app::Hints", "Начальная скорость Y, мм/с")},
+    {"YMaxSpeed", QT_TRANSLATE_NOOP("rzk::app::Hints", "Наибольшая скорость Y, мм/с")},
+    {"YAcceleration", QT_TRANSLATE_NOOP("rzk::app::Hints", "Ускорение Y, мм/с²")},
+    {"ZStartSpeed", QT_TRANSLATE_NOOP("rzk::app::Hints", "Начальная скорость Z, мм/с")},
+    {"ZMaxSpeed", QT_TRANSLATE_NOOP("rzk::app::Hints", "Наибольшая скорость Z, мм/с")},
+    {"ZAcceleration", QT_TRANSLATE_NOOP("rzk::app::Hints", "Ускорение Z, мм/с²")},
+    {"CalStepDelta", QT_TRANSLATE_NOOP("rzk::app::Hints", "Шаг ручного перемещения, мм (0 - без счёта)")},
+    {"CalStepImp", QT_TRANSLATE_NOOP("rzk::app::Hints", "Шаг ручного перемещения, шагов двигателя (0 - без счёта)")},
+    {"Xb", QT_TRANSLATE_NOOP("rzk::app::Hints", "Новая ширина картинки, точек")},
+    {"Yb", QT_TRANSLATE_NOOP("rzk::app::Hints", "Новая высота картинки, точек")},
+    {"ColIt", QT_TRANSLATE_NOOP("rzk::app::Hints", "Цвет оттенка")},
+    {"MosH", QT_TRANSLATE_NOOP("rzk::app::Hints", "Ширина блока мозаики, точек")},
+    {"MosW", QT_TRANSLATE_NOOP("rzk::app::Hints", "Высота блока мозаики, точек")},
+    {"SharpT", QT_TRANSLATE_NOOP("rzk::app::Hints", "Сила резкости, больше 1")},
+    {"ChCol1", QT_TRANSLATE_NOOP("rzk::app::Hints", "Заменяемый цвет")},
+    {"ChCol2", QT_TRANSLATE_NOOP("rzk::app::Hints", "Цвет замены")},
+    {"CleanG", QT_TRANSLATE_NOOP("rzk::app::Hints", "Порог отчистки")},
+    {"ColEdit", QT_TRANSLATE_NOOP("rzk::app::Hints", "Цвет кисти")},
+    {"ColEx", QT_TRANSLATE_NOOP("rzk::app::Hints", "Разброс: цвета ближе него сводятся в один")},
+    {"CurImCol", QT_TRANSLATE_NOOP("rzk::app::Hints", "Цвет изображения в выбранной строке")},
+    {"CurPalCol", QT_TRANSLATE_NOOP("rzk::app::Hints", "Цвет палитры в выбранной строке")},
+    {"MPX", QT_TRANSLATE_NOOP("rzk::app::Hints", "Размер поля по X, мм")},
+    {"MPY", QT_TRANSLATE_NOOP("rzk::app::Hints", "Размер поля по Y, мм")},
+    {"Mdx", QT_TRANSLATE_NOOP("rzk::app::Hints", "Размер элемента по X, мм")},
+    {"MDy", QT_TRANSLATE_NOOP("rzk::app::Hints", "Размер элемента по Y, мм")},
+    {"MDz", QT_TRANSLATE_NOOP("rzk::app::Hints", "Высота элемента по Z, мм")},
+    {"MDd", QT_TRANSLATE_NOOP("rzk::app::Hints", "Ширина шва, мм")},
+    {"MXc", QT_TRANSLATE_NOOP("rzk::app::Hints", "Элементов в матрице по X, шт.")},
+    {"MYc", QT_TRANSLATE_NOOP("rzk::app::Hints", "Элементов в матрице по Y, шт.")},
+    {"Pxw", QT_TRANSLATE_NOOP("rzk::app::Hints", "Ширина изображения, точек")},
+    {"Pyh", QT_TRANSLATE_NOOP("rzk::app::Hints", "Высота изображения, точек")},
+    {"MatrCol", QT_TRANSLATE_NOOP("rzk::app::Hints", "Количество матриц, шт.")},
+    {"MMx", QT_TRANSLATE_NOOP("rzk::app::Hints", "Размер матрицы по X, мм")},
+    {"MMy", QT_TRANSLATE_NOOP("rzk::app::Hints", "Размер матрицы по Y, мм")},
+    {"MatPath", QT_TRANSLATE_NOOP("rzk::app::Hints", "Файл проекта, в который пишется генерация")},
+    {"KXS", QT_TRANSLATE_NOOP("rzk::app::Hints", "Элементов в матрице по X, шт.")},
+    {"KYS", QT_TRANSLATE_NOOP("rzk::app::Hints", "Элементов в матрице по Y, шт.")},
+    {"EX", QT_TRANSLATE_NOOP("rzk::app::Hints", "Размер элемента по X, мм")},
+    {"EY", QT_TRANSLATE_NOOP("rzk::app::Hints", "Размер элемента по Y, мм")},
+    {"EZ", QT_TRANSLATE_NOOP("rzk::app::Hints", "Высота элемента по Z, мм")},
+    {"ED", QT_TRANSLATE_NOOP("rzk::app::Hints", "Ширина шва, мм")},
+    {"FlatLevel", QT_TRANSLATE_NOOP("rzk::app::Hints", "Высота переездов Z, мм")},
+    {"ComboBox2", QT_TRANSLATE_NOOP("rzk::app::Hints", "Приоритет потока исполнения")},
     // Buttons whose caption says little by itself.
-    {"BitBtn11", "Увеличить"},
-    {"BitBtn12", "Уменьшить"},
-    {"BitBtn13", "Масштаб 1:1"},
-    {"BitBtn15", "Уменьшить картинку вчетверо"},
-    {"SpeedButton1", "Взять Ц1 щелчком по картинке"},
-    {"SpeedButton2", "Взять Ц2 щелчком по картинке"},
-    {"BitBtn41", "Склеить выбранный цвет со строкой, по которой щёлкнуть"},
-    {"BitBtn1", "Записать текущее положение XYZ в выбранный портал"},
-    {"BitBtn29", "Расчитать размер матрицы"},
-    {"BitBtn31", "Выбрать файл проекта"},
-    {"BitBtn35", "Все порталы матрицы в работу"},
-    {"BitBtn34", "Выбранный портал в работу"},
-    {"BitBtn36", "Убрать выбранный портал из работы"},
-    {"BitBtn37", "Убрать все порталы из работы"},
-    {"ResumeAccept", "Продолжить прерванную работу"},
+    {"BitBtn11", QT_TRANSLATE_NOOP("rzk::app::Hints", "Увеличить")},
+    {"BitBtn12", QT_TRANSLATE_NOOP("rzk::app::Hints", "Уменьшить")},
+    {"BitBtn13", QT_TRANSLATE_NOOP("rzk::app::Hints", "Масштаб 1:1")},
+    {"BitBtn15", QT_TRANSLATE_NOOP("rzk::app::Hints", "Уменьшить картинку вчетверо")},
+    {"SpeedButton1", QT_TRANSLATE_NOOP("rzk::app::Hints", "Взять Ц1 щелчком по картинке")},
+    {"SpeedButton2", QT_TRANSLATE_NOOP("rzk::app::Hints", "Взять Ц2 щелчком по картинке")},
+    {"BitBtn41", QT_TRANSLATE_NOOP("rzk::app::Hints", "Склеить выбранный цвет со строкой, по которой щёлкнуть")},
+    {"BitBtn1", QT_TRANSLATE_NOOP("rzk::app::Hints", "Записать текущее положение XYZ в выбранный портал")},
+    {"BitBtn29", QT_TRANSLATE_NOOP("rzk::app::Hints", "Расчитать размер матрицы")},
+    {"BitBtn31", QT_TRANSLATE_NOOP("rzk::app::Hints", "Выбрать файл проекта")},
+    {"BitBtn35", QT_TRANSLATE_NOOP("rzk::app::Hints", "Все порталы матрицы в работу")},
+    {"BitBtn34", QT_TRANSLATE_NOOP("rzk::app::Hints", "Выбранный портал в работу")},
+    {"BitBtn36", QT_TRANSLATE_NOOP("rzk::app::Hints", "Убрать выбранный портал из работы")},
+    {"BitBtn37", QT_TRANSLATE_NOOP("rzk::app::Hints", "Убрать все порталы из работы")},
+    {"ResumeAccept", QT_TRANSLATE_NOOP("rzk::app::Hints", "Продолжить прерванную работу")},
 };
 
 QString HintOf(const QString& control) {
   for (const Hint& hint : kHints)
-    if (control == hint.control) return QString::fromUtf8(hint.text);
+    if (control == hint.control) return InHints(hint.text);
   // Pins and their levels are many and alike.
-  if (control.endsWith("Pin")) return QString::fromUtf8("Номер вывода порта");
-  if (control.endsWith("Level")) return QString::fromUtf8("Уровень сигнала, 0 или 1");
+  if (control.endsWith("Pin")) return InHints(QT_TRANSLATE_NOOP("rzk::app::Hints", "Номер вывода порта"));
+  if (control.endsWith("Level")) return InHints(QT_TRANSLATE_NOOP("rzk::app::Hints", "Уровень сигнала, 0 или 1"));
   return {};
 }
 

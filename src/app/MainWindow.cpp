@@ -29,6 +29,7 @@
 #include "app/panels/ResumePanel.h"
 #include "app/panels/RunPanel.h"
 #include "app/tabs/SettingsTab.h"
+#include "base/Messages.h"
 #include "form/FormModel.h"
 
 namespace rzk::app {
@@ -212,7 +213,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   }
   event->ignore();
   if (closing_after_run_) return;  // already ending: the window closes by itself
-  if (!close_question_(this, QString::fromUtf8(kCloseDuringRunQuestion))) return;
+  if (!close_question_(this, QString::fromStdString(Translated(kCloseDuringRunQuestion)))) return;
   closing_after_run_ = true;
   form_.run.EndRunForClose();
   auto* wait = new QTimer(this);

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "base/Color.h"
+#include "base/Messages.h"
 #include "base/Mutex.h"
 #include "base/Observable.h"
 #include "base/StringGrid.h"
@@ -37,7 +38,7 @@
 
 namespace rzk {
 
-inline constexpr const char kStalePaletteNotice[] = "палитра устарела: картинка изменилась";
+inline constexpr const char* kStalePaletteNotice = TrMark("палитра устарела: картинка изменилась");
 
 class ColoursTab {
  public:

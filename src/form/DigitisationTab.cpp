@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "imaging/ImagePalette.h"
 #include "profile/TrimBlanks.h"
@@ -253,7 +254,7 @@ std::string DigitisationTab::TablePreviewNotice() const {
   const std::optional<OriginCorner> corner = ParseOriginCorner(text);
   if (!corner) return UnknownOriginCornerText(text);
   for (const OriginCornerChoice& choice : OriginCornerChoices())
-    if (choice.corner == *corner) return std::string("Вид на стол спереди, начало координат ") + choice.caption;
+    if (choice.corner == *corner) return Tr("Вид на стол спереди, начало координат %1", {Translated(choice.caption)});
   return {};
 }
 

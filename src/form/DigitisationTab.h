@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "base/Messages.h"
 #include "base/Observable.h"
 #include "base/TextLines.h"
 #include "form/BackgroundTask.h"
@@ -43,8 +44,8 @@ struct ProgressBar {
 
 class DigitisationTab {
  public:
-  static constexpr const char* kGeneratedMessage = "Проект сгенерирован и сохранен";
-  static constexpr const char* kCoverPictureOnlyCaption = "Только матрицы с картинкой";
+  static constexpr const char* kGeneratedMessage = TrMark("Проект сгенерирован и сохранен");
+  static constexpr const char* kCoverPictureOnlyCaption = TrMark("Только матрицы с картинкой");
   // SaveMatrixDialog.
   static constexpr const char* kSaveDialogDefaultExtension = "rzk";
   static constexpr const char* kSaveDialogFilter = "rzk|*.rzk|any|*.*";

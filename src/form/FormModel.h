@@ -9,6 +9,7 @@
 // uses.
 #include <string>
 
+#include "base/Messages.h"
 #include "base/TextLines.h"
 #include "form/ColoursTab.h"
 #include "form/Controller.h"
@@ -28,9 +29,9 @@ struct FormOptions {
 };
 
 // Said when a jog button, a counted move or auto-calibration is pressed while a project runs.
-inline constexpr const char kManualMotionDuringRunText[] =
+inline constexpr const char* kManualMotionDuringRunText = TrMark(
     "Идёт работа по проекту: ручные перемещения и калибровка запрещены, пока работа не закончена или не "
-    "остановлена кнопкой \"Стоп\"";
+    "остановлена кнопкой \"Стоп\"");
 
 class FormModel : public Controller {
  public:

@@ -45,16 +45,16 @@
 
 namespace rzk {
 
-inline constexpr const char kStartCaption[] = "Старт";
-inline constexpr const char kResumeCaption[] = "Продолжить";
-inline constexpr const char kWorkEndedLine[] = "Работа закончена";
+inline constexpr const char* kStartCaption = TrMark("Старт");
+inline constexpr const char* kResumeCaption = TrMark("Продолжить");
+inline constexpr const char* kWorkEndedLine = TrMark("Работа закончена");
 // Label78 once the run is paused by "Пауза", ended by "Стоп", or done to its end.
 // Asked when the window is closed during a run.
-inline constexpr const char kCloseDuringRunQuestion[] =
-    "Идёт работа по проекту. Закончить элемент в руках, поднять Z на высоту перемещения и закрыть программу?";
-inline constexpr const char kStatusPaused[] = "Статус: пауза";
-inline constexpr const char kStatusStopped[] = "Статус: остановлена";
-inline constexpr const char kStatusFinished[] = "Статус: обработана";
+inline constexpr const char* kCloseDuringRunQuestion =
+    TrMark("Идёт работа по проекту. Закончить элемент в руках, поднять Z на высоту перемещения и закрыть программу?");
+inline constexpr const char* kStatusPaused = TrMark("Статус: пауза");
+inline constexpr const char* kStatusStopped = TrMark("Статус: остановлена");
+inline constexpr const char* kStatusFinished = TrMark("Статус: обработана");
 
 // ComboBox2 ("Приоритет потока исполнения"): item k sets priority k of this table.
 inline constexpr const char* kPriorityCaptions[7] = {TrMark("Высокий"),  TrMark("Высший"), "Idle",

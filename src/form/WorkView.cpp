@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/Messages.h"
 #include "base/NumberText.h"
 
 namespace rzk {
@@ -72,11 +73,11 @@ TableArea ShownArea(const WorkSnapshot& s, double ex, double ey) {
 }
 
 std::string ProgressText(const WorkProgress::Figures& figures) {
-  const std::string done = "Выполнено " + IntToStr(static_cast<long long>(figures.done)) + " из " +
-                           IntToStr(static_cast<long long>(figures.planned));
+  const std::string done = IntToStr(static_cast<long long>(figures.done));
+  const std::string planned = IntToStr(static_cast<long long>(figures.planned));
   using State = WorkProgress::RunState;
-  if (figures.state == State::Stopped) return done + ", остановлено";
-  if (figures.state == State::Finished) return done + ", готово";
+  if (figures.state == State::Stopped) return Tr("Выполнено %1 из %2, остановлено", {done, planned});
+  if (figures.state == State::Finished) return Tr("Выполнено %1 из %2, готово", {done, planned});
   std::string left = "--:--:--";
   if (figures.seconds_left) {
     const long long total = Round(*figures.seconds_left);
@@ -84,7 +85,8 @@ std::string ProgressText(const WorkProgress::Figures& figures) {
     std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
     left = text;
   }
-  return done + (figures.state == State::Paused ? ", пауза, осталось " : ", осталось ") + left;
+  return figures.state == State::Paused ? Tr("Выполнено %1 из %2, пауза, осталось %3", {done, planned, left})
+                                        : Tr("Выполнено %1 из %2, осталось %3", {done, planned, left});
 }
 
 }  // namespace rzk

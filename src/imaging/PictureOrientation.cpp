@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/Messages.h"
+
 namespace rzk {
 namespace {
 
@@ -17,9 +19,10 @@ PictureOrientation PictureOrientation::MirroredLeftRight() const { return {Turns
 PictureOrientation PictureOrientation::MirroredTopBottom() const { return {Turns(2 - quarter_turns), !mirrored}; }
 
 std::string PictureOrientation::Text() const {
-  static const char* const kTurns[] = {"", "поворот 90° по часовой", "поворот 180°", "поворот 90° против часовой"};
+  static const char* const kTurns[] = {"", TrMark("поворот 90° по часовой"), TrMark("поворот 180°"),
+                                       TrMark("поворот 90° против часовой")};
   const int turns = Turns(quarter_turns);
-  if (!mirrored) return turns == 0 ? "без поворота" : kTurns[turns];
+  if (!mirrored) return turns == 0 ? TrMark("без поворота") : kTurns[turns];
   std::string text = "отражение слева направо";
   if (turns != 0) text += std::string(", ") + kTurns[turns];
   return text;

@@ -30,7 +30,7 @@
 namespace rzk {
 
 inline constexpr const char* kAutoCalibrateCaption = TrMark("Автокалибровка по КВ");
-inline constexpr const char kStopCalibrateHint[] = "Остановить автокалибровку";
+inline constexpr const char* kStopCalibrateHint = TrMark("Остановить автокалибровку");
 
 class AutoCalibration {
  public:

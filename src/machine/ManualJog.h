@@ -19,6 +19,7 @@
 #include <atomic>
 #include <string>
 
+#include "base/Messages.h"
 #include "base/Observable.h"
 #include "machine/Motion.h"
 
@@ -37,7 +38,7 @@ struct JogButtonInfo {
 // In the order of the enum.
 const JogButtonInfo& JogButtonOf(JogButton button);
 
-inline constexpr const char kCalStopHint[] = "Зафиксировать координаты на 0";
+inline constexpr const char* kCalStopHint = TrMark("Зафиксировать координаты на 0");
 
 class ManualJog {
  public:

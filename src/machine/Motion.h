@@ -39,6 +39,7 @@
 #include <memory>
 #include <string>
 
+#include "base/Messages.h"
 #include "base/Mutex.h"
 #include "base/Observable.h"
 #include "base/TextLines.h"
@@ -56,7 +57,8 @@ namespace rzk {
 
 enum class Travel { Plus, Minus };
 
-inline constexpr const char kLimitSwitchMessage[] = "Обработка прервана - сработал один из концевых выключателей";
+inline constexpr const char* kLimitSwitchMessage =
+    TrMark("Обработка прервана - сработал один из концевых выключателей");
 
 class Motion {
  public:

@@ -7,6 +7,7 @@
 // Thread-safety: every field is thread-safe, so the work thread reads them while the window shows them;
 // ProjectPortalNumber may be called from any thread.
 #include "base/ItemList.h"
+#include "base/Messages.h"
 #include "base/Observable.h"
 #include "profile/PortalIds.h"
 #include "project/WorkState.h"
@@ -26,7 +27,7 @@ class WorkControls {
   BoolField workFromPos{false};            // "Создавать с позиций Старт и Стоп"
   ItemList MRowStart, MColStart;           // "Старт": row ("X(Ряд):") and column ("Y(Кол):"), from 1
   ItemList MRowStop, MColStop;             // "Стоп"
-  TextField Label78{"Статус:"};
+  TextField Label78{TrMark("Статус:")};
 
   WorkState Work;
 

@@ -29,6 +29,7 @@
 #include <string>
 
 #include "base/Color.h"
+#include "base/Messages.h"
 #include "base/Observable.h"
 #include "machine/Motion.h"
 #include "profile/PortalTable.h"
@@ -57,15 +58,15 @@ struct WorkLabels {
 };
 
 // The texts of Label78 that the cycles write.
-inline constexpr const char kStatusToPortal[] = "Двигаемся к порталу";
-inline constexpr const char kStatusLowerZ[] = "Опускаем Z";
-inline constexpr const char kStatusGrip[] = "Захват вкл";
-inline constexpr const char kStatusToPosition[] = "Двигаемся к позиции";
-inline constexpr const char kStatusRelease[] = "Отпускаем захват";
-inline constexpr const char kStatusNextElement[] = "Следующий элемент";
-inline constexpr const char kStatusElementPrefix[] = "Обработка элемента ";
-inline constexpr const char kRowPrefix[] = "Текущий ряд: ";
-inline constexpr const char kColumnPrefix[] = "Текущая колонка:";
+inline constexpr const char* kStatusToPortal = TrMark("Двигаемся к порталу");
+inline constexpr const char* kStatusLowerZ = TrMark("Опускаем Z");
+inline constexpr const char* kStatusGrip = TrMark("Захват вкл");
+inline constexpr const char* kStatusToPosition = TrMark("Двигаемся к позиции");
+inline constexpr const char* kStatusRelease = TrMark("Отпускаем захват");
+inline constexpr const char* kStatusNextElement = TrMark("Следующий элемент");
+inline constexpr const char* kStatusElementPrefix = TrMark("Обработка элемента ");
+inline constexpr const char* kRowPrefix = TrMark("Текущий ряд: ");
+inline constexpr const char* kColumnPrefix = TrMark("Текущая колонка:");
 
 class WorkCycle {
  public:
@@ -151,6 +152,6 @@ class WorkCycle {
 };
 
 // What Label78 shows while a tile goes back to its portal.
-inline constexpr const char kStatusPutBack[] = "Возвращаем плитку в портал";
+inline constexpr const char* kStatusPutBack = TrMark("Возвращаем плитку в портал");
 
 }  // namespace rzk

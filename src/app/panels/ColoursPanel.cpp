@@ -131,7 +131,7 @@ ColoursPanel::ColoursPanel(ColoursTab& colours, const ImageEditorTab& editor, QW
 
 void ColoursPanel::UseStandardDialogs() {
   file_dialog_ = [](QWidget* owner) -> std::optional<QString> {
-    const QString path = QFileDialog::getOpenFileName(owner, "Заголовок", {}, "*.bmp (*.bmp);;Any (*)");
+    const QString path = QFileDialog::getOpenFileName(owner, tr("Заголовок"), {}, "*.bmp (*.bmp);;Any (*)");
     if (path.isEmpty()) return std::nullopt;
     return path;
   };
@@ -202,26 +202,26 @@ void ColoursPanel::BuildPassControls() {
   progress_->setObjectName("ColoursProgress");
   progress_->setRange(0, 100);
   progress_->setVisible(false);
-  cancel_ = new QPushButton("Прервать", this);
+  cancel_ = new QPushButton(tr("Прервать"), this);
   cancel_->setObjectName("ColoursCancel");
   cancel_->setVisible(false);
   pass_.ShowOn(progress_, cancel_);
 }
 
 ColoursPanel::Buttons ColoursPanel::BuildButtons() {
-  auto button = [this](const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), this);
+  auto button = [this](const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, this);
     b->setObjectName(name);
     buttons_.push_back(b);
     return b;
   };
   Buttons b;
-  QPushButton* open = b.open = button("BitBtn17", "Открыть файл");
-  QPushButton* take = b.take = button("BitBtn18", "Взять из редактора");
-  QPushButton* extract = b.extract = button("BitBtn22", "Получить палитру");
-  QPushButton* merge_next = b.merge_next = button("BitBtn24", "\"Склеить\" с нижней");
-  QPushButton* merge_with = b.merge_with = button("BitBtn41", "Склеить с..");
-  QPushButton* optimise = b.optimise = button("BitBtn25", "Оптимизировать цвета");
+  QPushButton* open = b.open = button("BitBtn17", tr("Открыть файл"));
+  QPushButton* take = b.take = button("BitBtn18", tr("Взять из редактора"));
+  QPushButton* extract = b.extract = button("BitBtn22", tr("Получить палитру"));
+  QPushButton* merge_next = b.merge_next = button("BitBtn24", tr("\"Склеить\" с нижней"));
+  QPushButton* merge_with = b.merge_with = button("BitBtn41", tr("Склеить с.."));
+  QPushButton* optimise = b.optimise = button("BitBtn25", tr("Оптимизировать цвета"));
 
   connect(open, &QPushButton::clicked, this, [this] {
     const std::optional<QString> path = file_dialog_(this);
@@ -264,7 +264,7 @@ void ColoursPanel::LayOut(const Fields& fields, const Buttons& b) {
   side->addWidget(grid_, 3, 0, 1, 2);
   side->addWidget(b.merge_next, 4, 0);
   side->addWidget(b.merge_with, 4, 1);
-  side->addWidget(new QLabel("Разброс", this), 5, 0);
+  side->addWidget(new QLabel(tr("Разброс"), this), 5, 0);
   side->addWidget(fields.spread, 5, 1);
   side->addWidget(b.optimise, 6, 0, 1, 2);
   side->addWidget(fields.log, 7, 0, 1, 2);

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/Bind.h"
+#include "base/Messages.h"
 
 namespace rzk::app {
 namespace {
@@ -34,8 +35,8 @@ QImage ImageOf(const Bitmap& picture) {
   return image;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
+  auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
   return button;
 }
@@ -59,7 +60,7 @@ QProgressBar* ProgressBarOf(QWidget* parent, const char* name, ProgressBar& bar)
 DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QWidget(parent), tab_(tab) {
   setObjectName("DigitisationPanel");
   file_dialog_ = [](QWidget* owner) -> std::optional<QString> {
-    QFileDialog dialog(owner, "Сохранить проект");
+    QFileDialog dialog(owner, tr("Сохранить проект"));
     dialog.setObjectName("SaveMatrixDialog");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({"rzk (*.rzk)", "any (*)"});
@@ -77,26 +78,26 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
     TextField& field;
   };
   const Edit edits[] = {
-      {"MPX", "Размер поля по X", tab_.MPX},
-      {"MPY", "Размер поля по Y", tab_.MPY},
-      {"Mdx", "Размер элемента по X", tab_.Mdx},
-      {"MDy", "Размер элемента по Y", tab_.MDy},
-      {"MDz", "Высота элемента по Z", tab_.MDz},
-      {"MDd", "Ширина шва", tab_.MDd},
-      {"MXc", "Количество элементов матрицы по X", tab_.MXc},
-      {"MYc", "Количество элементов матрицы по Y", tab_.MYc},
-      {"Pxw", "Размер изображения по X ширина", tab_.Pxw},
-      {"Pyh", "Размер изображения по Y высота", tab_.Pyh},
-      {"MatrCol", "Количество матриц", tab_.MatrCol},
-      {"MMx", "Размер матрицы по x", tab_.MMx},
-      {"MMy", "Размер матрицы по y", tab_.MMy},
+      {"MPX", QT_TR_NOOP("Размер поля по X"), tab_.MPX},
+      {"MPY", QT_TR_NOOP("Размер поля по Y"), tab_.MPY},
+      {"Mdx", QT_TR_NOOP("Размер элемента по X"), tab_.Mdx},
+      {"MDy", QT_TR_NOOP("Размер элемента по Y"), tab_.MDy},
+      {"MDz", QT_TR_NOOP("Высота элемента по Z"), tab_.MDz},
+      {"MDd", QT_TR_NOOP("Ширина шва"), tab_.MDd},
+      {"MXc", QT_TR_NOOP("Количество элементов матрицы по X"), tab_.MXc},
+      {"MYc", QT_TR_NOOP("Количество элементов матрицы по Y"), tab_.MYc},
+      {"Pxw", QT_TR_NOOP("Размер изображения по X ширина"), tab_.Pxw},
+      {"Pyh", QT_TR_NOOP("Размер изображения по Y высота"), tab_.Pyh},
+      {"MatrCol", QT_TR_NOOP("Количество матриц"), tab_.MatrCol},
+      {"MMx", QT_TR_NOOP("Размер матрицы по x"), tab_.MMx},
+      {"MMy", QT_TR_NOOP("Размер матрицы по y"), tab_.MMy},
   };
   auto* numbers = new QGroupBox(this);
   numbers->setObjectName("DigitisationNumbers");
   auto* grid = new QGridLayout(numbers);
   int row = 0;
   for (const Edit& e : edits) {
-    auto* label = new QLabel(QString::fromUtf8(e.caption), numbers);
+    auto* label = new QLabel(tr(e.caption), numbers);
     auto* edit = new QLineEdit(numbers);
     edit->setObjectName(e.name);
     label->setBuddy(edit);
@@ -106,26 +107,26 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
     ++row;
   }
 
-  auto* get_data = Button(this, "BitBtn28", "Получить данные для оцифровки");
-  auto* matrix_size = Button(this, "BitBtn29", ">Расчитать размер матрицы >");
-  auto* matrix_count = Button(this, "BitBtn30", "Расчитать количества матриц мозаики");
+  auto* get_data = Button(this, "BitBtn28", tr("Получить данные для оцифровки"));
+  auto* matrix_size = Button(this, "BitBtn29", tr(">Расчитать размер матрицы >"));
+  auto* matrix_count = Button(this, "BitBtn30", tr("Расчитать количества матриц мозаики"));
   connect(get_data, &QPushButton::clicked, this, [this] { Run([this] { tab_.BitBtn28Click(); }); });
   connect(matrix_size, &QPushButton::clicked, this, [this] { Run([this] { tab_.BitBtn29Click(); }); });
   connect(matrix_count, &QPushButton::clicked, this, [this] { Run([this] { tab_.BitBtn30Click(); }); });
   // The count runs on its worker; meanwhile the calculations wait and "Прервать" stops it.
   auto* count_progress = new QProgressBar(this);
   count_progress->setObjectName("CountProgress");
-  auto* count_cancel = Button(this, "CountCancel", "Прервать");
+  auto* count_cancel = Button(this, "CountCancel", tr("Прервать"));
   BindBackgroundTask(tab_.Counting, count_progress, count_cancel, {get_data, matrix_size, matrix_count},
                      [this](const QString& error) { report_error_(this, error); });
 
-  auto* memo_label = new QLabel("Расчет количества мозаики по палитре", this);
+  auto* memo_label = new QLabel(tr("Расчет количества мозаики по палитре"), this);
   auto* memo = new QPlainTextEdit(this);
   memo->setObjectName("Memo2");
   memo->setReadOnly(true);
   BindMemo(memo, tab_.Memo2);
 
-  auto* choose = Button(this, "BitBtn31", "Выбрать ");
+  auto* choose = Button(this, "BitBtn31", tr("Выбрать "));
   auto* mat_path = new QLineEdit(this);
   mat_path->setObjectName("MatPath");
   BindLineEdit(mat_path, tab_.MatPath);
@@ -133,7 +134,7 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
     const std::optional<QString> path = file_dialog_(this);
     if (path) Run([this, &path] { tab_.BitBtn31Click(path->toStdString()); });
   });
-  generate_ = Button(this, "BitBtn32", "Генерация проекта");
+  generate_ = Button(this, "BitBtn32", tr("Генерация проекта"));
   connect(generate_, &QPushButton::clicked, this, [this] { BitBtn32Click(); });
   OnModelChange(generate_, tab_.Generating,
                 [this] { generate_->setEnabled(!tab_.Generating.Get() && !pass_.Running()); });
@@ -152,10 +153,10 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
   count_row->addWidget(count_cancel);
   memo_box->addLayout(count_row);
   // Off by default: the matrices of the count and of generation as in every project so far.
-  auto* cover = new QCheckBox(QString::fromUtf8(DigitisationTab::kCoverPictureOnlyCaption), this);
+  auto* cover = new QCheckBox(QString::fromStdString(Translated(DigitisationTab::kCoverPictureOnlyCaption)), this);
   cover->setObjectName("CoverPictureOnly");
   cover->setToolTip(
-      "Матриц по оси столько, сколько нужно, чтобы покрыть картинку: без матрицы из одних лишних элементов");
+      tr("Матриц по оси столько, сколько нужно, чтобы покрыть картинку: без матрицы из одних лишних элементов"));
   OnModelChange(cover, tab_.CoverPictureOnly, [this, cover] { cover->setChecked(tab_.CoverPictureOnly.Get()); });
   connect(cover, &QCheckBox::clicked, this, [this](bool checked) { tab_.CoverPictureOnlyClick(checked); });
   memo_box->addWidget(cover);
@@ -172,7 +173,7 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
   file_row->addWidget(choose, 0, 0);
   file_row->addWidget(mat_path, 0, 1);
   file_row->addWidget(generate_, 0, 2);
-  auto* show_mosaic = Button(this, "MosaicPreviewButton", "Предпросмотр мозаики");
+  auto* show_mosaic = Button(this, "MosaicPreviewButton", tr("Предпросмотр мозаики"));
   file_row->addWidget(show_mosaic, 0, 3);
   MakeMosaicPreviewWindow();
   connect(show_mosaic, &QPushButton::clicked, this, [this] {
@@ -194,7 +195,7 @@ DigitisationPanel::~DigitisationPanel() = default;
 void DigitisationPanel::MakeMosaicPreviewWindow() {
   mosaic_window_ = new QWidget(this, Qt::Window);
   mosaic_window_->setObjectName("MosaicPreview");
-  mosaic_window_->setWindowTitle("Предпросмотр мозаики");
+  mosaic_window_->setWindowTitle(tr("Предпросмотр мозаики"));
   mosaic_window_->resize(900, 600);
   mosaic_status_ = new QLabel(mosaic_window_);
   mosaic_status_->setObjectName("MosaicPreviewStatus");
@@ -229,18 +230,18 @@ void DigitisationPanel::RefreshMosaicPreview() {
   mosaic_image_->setPixmap(QPixmap::fromImage(ImageOf(preview->Image())));
   mosaic_image_->resize(preview->Image().Width(), preview->Image().Height());
   mosaic_status_->setText(
-      QString::fromStdString("Вид на стол спереди: " + std::to_string(preview->ElementCount()) +
-                             " элементов в цветах порталов, справа картинка; элементы вне картинки перечёркнуты"));
+      tr("Вид на стол спереди: %1 элементов в цветах порталов, справа картинка; элементы вне картинки перечёркнуты")
+          .arg(preview->ElementCount()));
 }
 
 QWidget* DigitisationPanel::MakeOrientationBox() {
-  auto* box = new QGroupBox("Ориентация на столе", this);
+  auto* box = new QGroupBox(tr("Ориентация на столе"), this);
   box->setObjectName("TableOrientation");
   auto* preview = new QLabel(box);
   preview->setObjectName("TablePreview");
   preview->setFixedSize(kPreviewSide, kPreviewSide);
   preview->setAlignment(Qt::AlignCenter);
-  preview->setToolTip("Так мозаика ляжет на стол: вид спереди, ближний к оператору край внизу");
+  preview->setToolTip(tr("Так мозаика ляжет на стол: вид спереди, ближний к оператору край внизу"));
   auto* notice = new QLabel(box);
   notice->setObjectName("TablePreviewNotice");
   notice->setWordWrap(true);
@@ -254,7 +255,7 @@ QWidget* DigitisationPanel::MakeOrientationBox() {
     preview->setPixmap(view.Empty() ? QPixmap()
                                     : QPixmap::fromImage(image.scaled(view.Width() * scale, view.Height() * scale)));
     notice->setText(QString::fromStdString(tab_.TablePreviewNotice()));
-    text->setText(QString::fromStdString(tab_.Orientation.Get().Text()));
+    text->setText(QString::fromStdString(Translated(tab_.Orientation.Get().Text())));
   };
   for (const Observable* source : tab_.TablePreviewSources()) OnModelChange(preview, *source, refresh);
 
@@ -262,16 +263,16 @@ QWidget* DigitisationPanel::MakeOrientationBox() {
   column->addWidget(preview);
   column->addWidget(notice);
   column->addWidget(text);
-  const auto add = [&](const char* name, const char* caption, std::function<void()> click) {
+  const auto add = [&](const char* name, const QString& caption, std::function<void()> click) {
     auto* button = Button(box, name, caption);
     connect(button, &QPushButton::clicked, this, [this, click] { Run(click); });
     column->addWidget(button);
   };
-  add("TurnPicture", "Повернуть на 90°", [this] { tab_.TurnPictureClick(); });
-  add("MirrorPictureLeftRight", "Отразить слева направо", [this] { tab_.MirrorPictureLeftRightClick(); });
-  add("MirrorPictureTopBottom", "Отразить сверху вниз", [this] { tab_.MirrorPictureTopBottomClick(); });
-  add("UprightPicture", "Как на картинке", [this] { tab_.UprightPictureClick(); });
-  add("PictureAsItIs", "Без поворота", [this] { tab_.PictureAsItIsClick(); });
+  add("TurnPicture", tr("Повернуть на 90°"), [this] { tab_.TurnPictureClick(); });
+  add("MirrorPictureLeftRight", tr("Отразить слева направо"), [this] { tab_.MirrorPictureLeftRightClick(); });
+  add("MirrorPictureTopBottom", tr("Отразить сверху вниз"), [this] { tab_.MirrorPictureTopBottomClick(); });
+  add("UprightPicture", tr("Как на картинке"), [this] { tab_.UprightPictureClick(); });
+  add("PictureAsItIs", tr("Без поворота"), [this] { tab_.PictureAsItIsClick(); });
   column->addStretch(1);
   return box;
 }
@@ -307,7 +308,7 @@ void DigitisationPanel::GenerationEnded(const PassOutcome& outcome) {
   if (outcome.Failed())
     report_error_(this, outcome.error);
   else
-    report_info_(this, QString::fromUtf8(DigitisationTab::kGeneratedMessage));
+    report_info_(this, QString::fromStdString(Translated(DigitisationTab::kGeneratedMessage)));
   generate_->setEnabled(!tab_.Generating.Get());
 }
 

@@ -141,11 +141,11 @@ void ImageEditorPanel::UseStandardDialogs() {
     QString path;
     const auto options = QFileDialog::DontUseNativeDialog;
     if (kind == FileKind::kOpenBmp) {
-      path = QFileDialog::getOpenFileName(owner, "Заголовок", {}, "BMP files (*.bmp)", nullptr, options);
+      path = QFileDialog::getOpenFileName(owner, tr("Заголовок"), {}, "BMP files (*.bmp)", nullptr, options);
     } else if (kind == FileKind::kOpenJpeg) {
-      path = QFileDialog::getOpenFileName(owner, "Заголовок", {}, "JPEG JPG (*.jpg *jpeg)", nullptr, options);
+      path = QFileDialog::getOpenFileName(owner, tr("Заголовок"), {}, "JPEG JPG (*.jpg *jpeg)", nullptr, options);
     } else {
-      path = QFileDialog::getSaveFileName(owner, "Заголовок", {}, "*.bmp (*.bmp);;any (*)", nullptr, options);
+      path = QFileDialog::getSaveFileName(owner, tr("Заголовок"), {}, "*.bmp (*.bmp);;any (*)", nullptr, options);
       if (!path.isEmpty()) path = QString::fromStdString(ImageEditorTab::SaveDialogFileName(path.toStdString()));
     }
     if (path.isEmpty()) return std::nullopt;
@@ -178,23 +178,23 @@ QGroupBox* ImageEditorPanel::BuildFileBox(QWidget* side) {
     files_layout->addWidget(AddButton(files, name, caption, std::move(handler)), row, col);
   };
   file_button(
-      "BitBtn2", "Открыть файл",
+      "BitBtn2", tr("Открыть файл"),
       [this] {
         if (const auto path = file_dialog_(this, FileKind::kOpenBmp))
           Guarded([&] { editor_.BitBtn2Click(path->toStdString()); });
       },
       0, 0);
   file_button(
-      "BitBtn23", "Импорт JPEG",
+      "BitBtn23", tr("Импорт JPEG"),
       [this] {
         if (const auto path = file_dialog_(this, FileKind::kOpenJpeg))
           Guarded([&] { editor_.BitBtn23Click(path->toStdString()); });
       },
       0, 1);
   file_button(
-      "BitBtn6", "Перезагрузить", [this] { Guarded([this] { editor_.BitBtn6Click(); }); }, 1, 0);
+      "BitBtn6", tr("Перезагрузить"), [this] { Guarded([this] { editor_.BitBtn6Click(); }); }, 1, 0);
   file_button(
-      "BitBtn21", "Сохранить как",
+      "BitBtn21", tr("Сохранить как"),
       [this] {
         if (const auto path = file_dialog_(this, FileKind::kSave))
           Guarded([&] { editor_.BitBtn21Click(path->toStdString()); });
@@ -205,9 +205,10 @@ QGroupBox* ImageEditorPanel::BuildFileBox(QWidget* side) {
   file_button(
       "BitBtn12", "-Zoom", [this] { editor_.BitBtn12Click(); }, 2, 1);
   file_button(
-      "BitBtn13", "Сброс", [this] { editor_.BitBtn13Click(); }, 3, 0);
+      "BitBtn13", tr("Сброс"), [this] { editor_.BitBtn13Click(); }, 3, 0);
   file_button(
-      "BitBtn26", "Взять из Цветов", [this] { Guarded([this] { editor_.BitBtn26Click(colours_picture_()); }); }, 3, 1);
+      "BitBtn26", tr("Взять из Цветов"), [this] { Guarded([this] { editor_.BitBtn26Click(colours_picture_()); }); }, 3,
+      1);
   auto* list = new QListWidget(files);
   list->setObjectName("ListBox1");
   // Five lines of information, each as high as the list's font needs.
@@ -222,7 +223,7 @@ QGroupBox* ImageEditorPanel::BuildSizeBox(QWidget* side) {
   auto* size_layout = new QHBoxLayout(size_box);
   AddLineEdit(size_box, size_layout, "Xb", editor_.Xb, "W");
   AddLineEdit(size_box, size_layout, "Yb", editor_.Yb, "H");
-  size_layout->addWidget(AddButton(size_box, "BitBtn16", "Изменить размер", [this] {
+  size_layout->addWidget(AddButton(size_box, "BitBtn16", tr("Изменить размер"), [this] {
     RunPass([this](const ProgressCallback& p) { return editor_.BitBtn16Click(p); });
   }));
   size_layout->setSpacing(3);
@@ -235,24 +236,24 @@ QGroupBox* ImageEditorPanel::BuildSizeBox(QWidget* side) {
 }
 
 QGroupBox* ImageEditorPanel::BuildTintBox(QWidget* side) {
-  auto* tint = new QGroupBox("Цвета в оттенок цвета", side);
+  auto* tint = new QGroupBox(tr("Цвета в оттенок цвета"), side);
   auto* tint_layout = new QHBoxLayout(tint);
-  tint_layout->addWidget(AddButton(tint, "Button1", "Выбор оттенка", [this] {
+  tint_layout->addWidget(AddButton(tint, "Button1", tr("Выбор оттенка"), [this] {
     ChooseColor([this](TColor c) { editor_.Button1Click(c); }, editor_.ColorDialog1Color);
   }));
   tint_layout->addWidget(ColorSlot(tint, "ColIt", "", editor_.ColIt));
   tint_layout->addWidget(
-      AddButton(tint, "Button2", "Применить", [this] { Guarded([this] { editor_.Button2Click(); }); }));
+      AddButton(tint, "Button2", tr("Применить"), [this] { Guarded([this] { editor_.Button2Click(); }); }));
   return tint;
 }
 
 QGroupBox* ImageEditorPanel::BuildMirrorBox(QWidget* side) {
-  auto* mirror = new QGroupBox("Зеркальное отражение", side);
+  auto* mirror = new QGroupBox(tr("Зеркальное отражение"), side);
   auto* mirror_layout = new QHBoxLayout(mirror);
   mirror_layout->addWidget(
-      AddButton(mirror, "BitBtn3", "По вертикали", [this] { Guarded([this] { editor_.BitBtn3Click(); }); }));
+      AddButton(mirror, "BitBtn3", tr("По вертикали"), [this] { Guarded([this] { editor_.BitBtn3Click(); }); }));
   mirror_layout->addWidget(
-      AddButton(mirror, "BitBtn4", "По горизонтали", [this] { Guarded([this] { editor_.BitBtn4Click(); }); }));
+      AddButton(mirror, "BitBtn4", tr("По горизонтали"), [this] { Guarded([this] { editor_.BitBtn4Click(); }); }));
   return mirror;
 }
 
@@ -263,37 +264,38 @@ QGroupBox* ImageEditorPanel::BuildFilterBox(QWidget* side) {
   auto* mosaic = new QHBoxLayout;
   AddLineEdit(filters, mosaic, "MosH", editor_.MosH, nullptr);
   AddLineEdit(filters, mosaic, "MosW", editor_.MosW, nullptr);
-  mosaic->addWidget(AddButton(filters, "BitBtn5", "Мозаика1", [this] { Guarded([this] { editor_.BitBtn5Click(); }); }));
+  mosaic->addWidget(
+      AddButton(filters, "BitBtn5", tr("Мозаика1"), [this] { Guarded([this] { editor_.BitBtn5Click(); }); }));
   filters_layout->addLayout(mosaic, 0, 0, 1, 3);
   QPushButton* grey =
-      AddButton(filters, "BitBtn7", "Оттенки серого", [this] { Guarded([this] { editor_.BitBtn7Click(); }); });
+      AddButton(filters, "BitBtn7", tr("Оттенки серого"), [this] { Guarded([this] { editor_.BitBtn7Click(); }); });
   grey->setMinimumWidth(grey->sizeHint().width());  // its caption whole; the sharpen edit beside it gives way
   filters_layout->addWidget(grey, 1, 0);
   auto* sharpen = new QHBoxLayout;
   AddLineEdit(filters, sharpen, "SharpT", editor_.SharpT, nullptr);
   sharpen->addWidget(
-      AddButton(filters, "BitBtn14", "Резкость", [this] { Guarded([this] { editor_.BitBtn14Click(); }); }));
+      AddButton(filters, "BitBtn14", tr("Резкость"), [this] { Guarded([this] { editor_.BitBtn14Click(); }); }));
   filters_layout->addLayout(sharpen, 1, 1, 1, 2);
   auto* replace = new QHBoxLayout;
-  replace->addWidget(AddButton(filters, "BitBtn8", "Выбор Ц1", [this] {
+  replace->addWidget(AddButton(filters, "BitBtn8", tr("Выбор Ц1"), [this] {
     ChooseColor([this](TColor c) { editor_.BitBtn8Click(c); }, editor_.ColorDialog1Color);
   }));
-  replace->addWidget(ColorSlot(filters, "ChCol1", "Цвет 1", editor_.ChCol1));
+  replace->addWidget(ColorSlot(filters, "ChCol1", tr("Цвет 1"), editor_.ChCol1));
   replace->addWidget(AddButton(filters, "SpeedButton1", "◉", [this] { editor_.SpeedButton1Click(); }));
   filters_layout->addLayout(replace, 2, 0, 1, 3);
   replace = new QHBoxLayout;
-  replace->addWidget(AddButton(filters, "BitBtn9", "Выбор Ц2", [this] {
+  replace->addWidget(AddButton(filters, "BitBtn9", tr("Выбор Ц2"), [this] {
     ChooseColor([this](TColor c) { editor_.BitBtn9Click(c); }, editor_.ColorDialog1Color);
   }));
-  replace->addWidget(ColorSlot(filters, "ChCol2", "Цвет 2", editor_.ChCol2));
+  replace->addWidget(ColorSlot(filters, "ChCol2", tr("Цвет 2"), editor_.ChCol2));
   replace->addWidget(AddButton(filters, "SpeedButton2", "◉", [this] { editor_.SpeedButton2Click(); }));
   replace->addWidget(
-      AddButton(filters, "BitBtn10", "Заменить", [this] { Guarded([this] { editor_.BitBtn10Click(); }); }));
+      AddButton(filters, "BitBtn10", tr("Заменить"), [this] { Guarded([this] { editor_.BitBtn10Click(); }); }));
   filters_layout->addLayout(replace, 3, 0, 1, 3);
   auto* clean = new QHBoxLayout;
   AddLineEdit(filters, clean, "CleanG", editor_.CleanG, nullptr);
   clean->addWidget(
-      AddButton(filters, "BitBtn19", "Отчистка", [this] { Guarded([this] { editor_.BitBtn19Click(); }); }));
+      AddButton(filters, "BitBtn19", tr("Отчистка"), [this] { Guarded([this] { editor_.BitBtn19Click(); }); }));
   filters_layout->addLayout(clean, 4, 0, 1, 3);
   return filters;
 }
@@ -304,7 +306,7 @@ QGroupBox* ImageEditorPanel::BuildPaintBox(QWidget* side) {
   auto* paint_rows = new QVBoxLayout(paint);
   auto* paint_layout = new QHBoxLayout;
   paint_rows->addLayout(paint_layout);
-  auto* edit_mode = new QCheckBox("Режим редактирования", paint);
+  auto* edit_mode = new QCheckBox(tr("Режим редактирования"), paint);
   edit_mode->setObjectName("EditM");
   BindCheck(edit_mode, editor_.EditM);
   connect(edit_mode, &QCheckBox::clicked, this, [this](bool checked) {
@@ -315,13 +317,13 @@ QGroupBox* ImageEditorPanel::BuildPaintBox(QWidget* side) {
   paint_layout->addWidget(edit_mode);
   paint_layout = new QHBoxLayout;
   paint_rows->addLayout(paint_layout);
-  paint_layout->addWidget(ColorSlot(paint, "ColEdit", "Цвет", editor_.ColEdit));
-  paint_layout->addWidget(AddButton(paint, "Button3", "Выбор", [this] {
+  paint_layout->addWidget(ColorSlot(paint, "ColEdit", tr("Цвет"), editor_.ColEdit));
+  paint_layout->addWidget(AddButton(paint, "Button3", tr("Выбор"), [this] {
     ChooseColor([this](TColor c) { editor_.Button3Click(c); }, editor_.ColorDialog2Color);
   }));
   auto* brush = AddLineEdit(paint, paint_layout, "BrushS", editor_.BrushS, nullptr);
-  brush->setToolTip("Размер кисти");
-  paint_layout->addWidget(AddButton(paint, "BitBtn20", "Пипетка", [this] { editor_.BitBtn20Click(); }));
+  brush->setToolTip(tr("Размер кисти"));
+  paint_layout->addWidget(AddButton(paint, "BitBtn20", tr("Пипетка"), [this] { editor_.BitBtn20Click(); }));
   return paint;
 }
 
@@ -329,7 +331,7 @@ void ImageEditorPanel::BuildPassControls(QWidget* side) {
   progress_ = new QProgressBar(side);
   progress_->setObjectName("ImageProgress");
   progress_->setVisible(false);
-  cancel_ = new QPushButton("Прервать", side);
+  cancel_ = new QPushButton(tr("Прервать"), side);
   cancel_->setObjectName("ImageCancel");
   cancel_->setVisible(false);
   pass_.ShowOn(progress_, cancel_);

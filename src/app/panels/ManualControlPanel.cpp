@@ -54,7 +54,7 @@ ManualControlPanel::ManualControlPanel(MotionSettings& settings, Motion& motion,
   auto* cal_stop = new QToolButton(panel2);
   cal_stop->setObjectName("CalStop");
   cal_stop->setText("0");
-  cal_stop->setToolTip(QString::fromUtf8(kCalStopHint));
+  cal_stop->setToolTip(QString::fromStdString(Translated(kCalStopHint)));
   connect(cal_stop, &QToolButton::clicked, this, [this] { Run([this] { jog_.CalStopClick(); }); });
   grid->addWidget(cal_stop, 1, 1);
 
@@ -80,7 +80,7 @@ ManualControlPanel::ManualControlPanel(MotionSettings& settings, Motion& motion,
   auto* stop_calibrate = new QToolButton(this);
   stop_calibrate->setObjectName("StopCalibrate");
   stop_calibrate->setText(tr("Стоп"));
-  stop_calibrate->setToolTip(QString::fromUtf8(kStopCalibrateHint));
+  stop_calibrate->setToolTip(QString::fromStdString(Translated(kStopCalibrateHint)));
   BindEnabled(stop_calibrate, calibration_.StopCalibrateEnabled);
   connect(stop_calibrate, &QToolButton::clicked, this, [this] { Run([this] { calibration_.StopCalibrateClick(); }); });
 

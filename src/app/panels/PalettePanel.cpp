@@ -66,8 +66,8 @@ class CurPortalDelegate : public QStyledItemDelegate {
 };
 
 // A read-only edit that shows a colour as its background.
-QLineEdit* ColourSlot(const char* name, const char* text, const Field<TColor>& colour, QWidget* parent) {
-  auto* edit = new QLineEdit(QString::fromUtf8(text), parent);
+QLineEdit* ColourSlot(const char* name, const QString& text, const Field<TColor>& colour, QWidget* parent) {
+  auto* edit = new QLineEdit(text, parent);
   edit->setObjectName(name);
   BindColourSlot(edit, colour);
   return edit;
@@ -80,9 +80,9 @@ PalettePanel::PalettePanel(PaletteTab& mapping, PortalTable& portals, QWidget* p
   report_error_ = [](QWidget* owner, const QString& message) { QMessageBox::critical(owner, "RZK", message); };
   large_palette_question_ = [](QWidget* owner, const QString& warning) {
     QMessageBox box(QMessageBox::Warning, "RZK", warning, QMessageBox::NoButton, owner);
-    QPushButton* reduce = box.addButton("Уменьшить до цветов плиток", QMessageBox::AcceptRole);
-    QPushButton* anyway = box.addButton("Назначить всё равно", QMessageBox::DestructiveRole);
-    box.addButton("Отмена", QMessageBox::RejectRole);
+    QPushButton* reduce = box.addButton(tr("Уменьшить до цветов плиток"), QMessageBox::AcceptRole);
+    QPushButton* anyway = box.addButton(tr("Назначить всё равно"), QMessageBox::DestructiveRole);
+    box.addButton(tr("Отмена"), QMessageBox::RejectRole);
     box.setDefaultButton(reduce);
     box.exec();
     if (box.clickedButton() == reduce) return LargePaletteAnswer::kReduceFirst;
@@ -118,21 +118,21 @@ PalettePanel::PalettePanel(PaletteTab& mapping, PortalTable& portals, QWidget* p
   connect(cur_portal_, &QComboBox::activated, this, [this](int) { mapping_.CurPortalChange(); });
   OnModelChange(cur_portal_, portals_.PortalColors, [this] { cur_portal_->update(); });
 
-  auto* load = new QPushButton("Загрузить палитру из цветов", this);
+  auto* load = new QPushButton(tr("Загрузить палитру из цветов"), this);
   load->setObjectName("BitBtn27");
   connect(load, &QPushButton::clicked, this, [this] { Run([this] { mapping_.BitBtn27Click(); }); });
-  auto* save = new QPushButton("Сохранить", this);
+  auto* save = new QPushButton(tr("Сохранить"), this);
   save->setObjectName("Button4");
   connect(save, &QPushButton::clicked, this, [this] { Run([this] { mapping_.Button4Click(); }); });
   // Every row at once, as "Сохранить" would assign it with its own colour's portal chosen.
-  auto* by_colour = new QPushButton("Назначить порталы по цвету", this);
+  auto* by_colour = new QPushButton(tr("Назначить порталы по цвету"), this);
   by_colour->setObjectName("AssignPortalsByColour");
-  by_colour->setToolTip("Каждому цвету палитры - портал того же цвета, а если такого нет, ближайшего");
+  by_colour->setToolTip(tr("Каждому цвету палитры - портал того же цвета, а если такого нет, ближайшего"));
   connect(by_colour, &QPushButton::clicked, this, [this] { AssignByColour(); });
   // The assignment runs on its worker; meanwhile the palette's buttons wait and "Прервать" stops it.
   auto* assign_progress = new QProgressBar(this);
   assign_progress->setObjectName("AssignProgress");
-  auto* assign_cancel = new QPushButton("Прервать", this);
+  auto* assign_cancel = new QPushButton(tr("Прервать"), this);
   assign_cancel->setObjectName("AssignCancel");
   BindBackgroundTask(mapping_.Assigning, assign_progress, assign_cancel, {load, save, by_colour, pall_},
                      [this](const QString& error) { report_error_(this, error); });
@@ -140,9 +140,9 @@ PalettePanel::PalettePanel(PaletteTab& mapping, PortalTable& portals, QWidget* p
   auto* layout = new QGridLayout(this);
   layout->addWidget(load, 0, 0, 1, 2);
   layout->addWidget(pall_, 1, 0, 1, 2);
-  layout->addWidget(ColourSlot("CurImCol", "Цвет изображения", mapping_.CurImCol, this), 2, 0);
+  layout->addWidget(ColourSlot("CurImCol", tr("Цвет изображения"), mapping_.CurImCol, this), 2, 0);
   layout->addWidget(cur_portal_, 2, 1);
-  layout->addWidget(ColourSlot("CurPalCol", "Цвет палитры", mapping_.CurPalCol, this), 3, 0);
+  layout->addWidget(ColourSlot("CurPalCol", tr("Цвет палитры"), mapping_.CurPalCol, this), 3, 0);
   layout->addWidget(save, 3, 1);
   layout->addWidget(by_colour, 4, 0, 1, 2);
   layout->addWidget(assign_progress, 6, 0);

@@ -16,6 +16,7 @@
 #include "app/Bind.h"
 #include "app/panels/MachineView.h"
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 
 namespace rzk::app {
@@ -64,7 +65,8 @@ RunPanel::RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals,
 
   auto* start = new QPushButton(this);
   start->setObjectName("BitBtn38");
-  OnModelChange(start, run_.BitBtn38Caption, [start, this] { start->setText(Q(run_.BitBtn38Caption.Get())); });
+  OnModelChange(start, run_.BitBtn38Caption,
+                [start, this] { start->setText(QString::fromStdString(Translated(run_.BitBtn38Caption.Get()))); });
   OnModelChange(start, run_.BitBtn38Enabled, [start, this] { start->setEnabled(run_.BitBtn38Enabled.Get()); });
   connect(start, &QPushButton::clicked, this, [this] { Run([this] { run_.BitBtn38Click(); }); });
   auto* pause = new QPushButton(tr("Пауза"), this);
