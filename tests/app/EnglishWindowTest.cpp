@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include "EnglishScope.h"
 #include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
@@ -23,13 +24,6 @@
 
 namespace rzk::app {
 namespace {
-
-// English for one test, Russian again after it, whatever the test's end.
-class EnglishScope {
- public:
-  EnglishScope() { UseWindowLanguage(Language::kEnglish); }
-  ~EnglishScope() { UseWindowLanguage(Language::kRussian); }
-};
 
 bool HasCyrillic(const QString& text) {
   static const QRegularExpression cyrillic("[\\x{0400}-\\x{04FF}]");

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <memory>
 
+#include "EnglishScope.h"
 #include "app/Bind.h"
 #include "app/Language.h"
 #include "form/Controller.h"
@@ -15,13 +16,6 @@
 
 namespace rzk::app {
 namespace {
-
-// English for one test, Russian again after it, whatever the test's end.
-class EnglishScope {
- public:
-  EnglishScope() { UseWindowLanguage(Language::kEnglish); }
-  ~EnglishScope() { UseWindowLanguage(Language::kRussian); }
-};
 
 TEST(ShownTexts, AnEditableListShowsEnglishAndKeepsItsRussian) {
   const EnglishScope english;
