@@ -120,21 +120,22 @@ TEST_F(ResumeTest, NoTileIsPutDownBeforeTheDiskKnowsItMayBeInHand) {
       if (!in_hand) faults.push_back("element " + std::to_string(index) + " put down before the disk knew of it");
     });
     if (stopped_with_a_tile_in_hand) {
-      // Slowly, until the second tile is gripped; "Стоп" then ends the run after the pass, the tile in hand,
-      // long before the run could end by itself.
-      bench.settings.TimeSleep.Set("2000000");
-      std::atomic<bool> stop{false}, ended{false};
+      // The second tile gripped, the work thread is held until "Стоп" is in (the button comes up): the run
+      // ends after that pass, the tile in hand.
+      std::atomic<bool> stop{false};
+      TileGate second(bench, 2);
       std::thread watch([&] {
-        const WorkState& work = bench.tab.Work;
-        while (!(bench.form.run.Progress.Read().done >= 1 && work.TilePicked.Get() && !work.TilePlaced.Get()) && !ended)
-          std::this_thread::sleep_for(std::chrono::microseconds(100));
-        stop = true;
+        if (second.WaitHeld()) {
+          stop = true;
+          Eventually([&] { return bench.form.run.BitBtn38Enabled.Get(); });
+        }
+        second.Open();
       });
       const RunOutcome first = RunToEnd(bench.form.run, bench.machine, &stop, nullptr);
-      ended = true;
       watch.join();
       ASSERT_EQ(first.end, RunOutcome::End::Cancelled) << first.text;
-      bench.settings.TimeSleep.Set("-1");
+      ASSERT_EQ(put_downs, 1);
+      ASSERT_TRUE(bench.tab.Work.TilePicked.Get() && !bench.tab.Work.TilePlaced.Get());
     }
     const RunOutcome outcome = RunToEnd(bench.form.run, bench.machine, nullptr, nullptr);
     bench.Sim().SetPutDownListener({});
@@ -182,17 +183,17 @@ TEST_F(ResumeTest, ARunPausedByALimitSwitchGoesOnAndLaysEveryTileOnce) {
   WorkBench bench(TwoDepths());
   KeepJournal(bench);
   bench.Sim().ClearRecord();
-  bench.settings.TimeSleep.Set("200000");
-  // Once two tiles are down the X switch closes where the head is.
-  std::atomic<bool> done{false};
+  // Once two tiles are down (the work thread held right after the second) the X switch closes where the head
+  // is, on its way on to the portals.
+  TileGate second_down(bench, 2, kStatusNextElement);
   std::thread trip([&] {
-    while (!done && bench.form.run.Progress.Read().done < 2)
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    const long long x = bench.Sim().Position(Axis::X);
-    bench.Sim().SetPlacement(Axis::X, {-1000000, x});
+    if (second_down.WaitHeld()) {
+      const long long x = bench.Sim().Position(Axis::X);
+      bench.Sim().SetPlacement(Axis::X, {-1000000, x});
+    }
+    second_down.Open();
   });
   const RunOutcome paused = RunToEnd(bench.form.run, bench.machine, nullptr, nullptr);
-  done = true;
   trip.join();
   ASSERT_EQ(paused.end, RunOutcome::End::LimitSwitch);
   EXPECT_FALSE(ReadJournalFile(journal_path_).finished);

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "../machine/PinWiring.h"
@@ -151,16 +152,17 @@ class ReleaseRecorder {
   std::vector<StepPosition> at_;
 };
 
-// Holds the work thread when it sets off toward an element's place for the `nth` time after the gate is made
-// (laying: with that tile in the gripper, the tiles before it down), until the test opens the gate. A check
-// that needs the run still going, or a button that must come before a certain tile, is then certain of it
-// however slowly the test thread is given the processor. The gate is opened at the latest when it goes, so a
-// failed check cannot leave the worker waiting.
+// Holds the work thread when the status line turns to `status` for the `nth` time after the gate is made, until
+// the test opens the gate. By default that is when the head sets off toward an element's place (laying: with
+// that tile in the gripper, the tiles before it down). A check that needs the run still going, or a button
+// that must come at a certain tile, is then certain of it however slowly the test thread is given the
+// processor. The gate is opened at the latest when it goes, so a failed check cannot leave the worker waiting.
 class TileGate {
  public:
-  explicit TileGate(WorkBench& bench, int nth = 1) : bench_(bench), left_(nth) {
+  explicit TileGate(WorkBench& bench, int nth = 1, std::string status = kStatusToPosition)
+      : bench_(bench), status_(std::move(status)), left_(nth) {
     id_ = bench_.tab.Label78.Subscribe([this] {
-      if (bench_.tab.Label78.Get() != kStatusToPosition || held_ || --left_ > 0) return;
+      if (bench_.tab.Label78.Get() != status_ || held_ || --left_ > 0) return;
       held_ = true;
       while (!open_) std::this_thread::yield();  // on the work thread: the test thread goes on
     });
@@ -180,6 +182,7 @@ class TileGate {
 
  private:
   WorkBench& bench_;
+  const std::string status_;
   int id_ = 0;
   std::atomic<int> left_;
   std::atomic<bool> held_{false};
