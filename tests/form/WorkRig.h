@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -160,33 +161,40 @@ class ReleaseRecorder {
 class TileGate {
  public:
   explicit TileGate(WorkBench& bench, int nth = 1, std::string status = kStatusToPosition)
-      : bench_(bench), status_(std::move(status)), left_(nth) {
-    id_ = bench_.tab.Label78.Subscribe([this] {
-      if (bench_.tab.Label78.Get() != status_ || held_ || --left_ > 0) return;
-      held_ = true;
-      while (!open_) std::this_thread::yield();  // on the work thread: the test thread goes on
+      : label_(bench.tab.Label78), state_(std::make_shared<State>()) {
+    state_->status = std::move(status);
+    state_->left = nth;
+    // The listener owns the state: a pass that took the listener list before the gate went may call it after,
+    // and the worker may leave the wait only after the gate is gone.
+    id_ = label_.Subscribe([state = state_, &label = label_] {
+      if (label.Get() != state->status || state->held || --state->left > 0) return;
+      state->held = true;
+      while (!state->open) std::this_thread::yield();  // on the work thread: the test thread goes on
     });
   }
   ~TileGate() {
     Open();
-    bench_.tab.Label78.Unsubscribe(id_);
+    label_.Unsubscribe(id_);
   }
   TileGate(const TileGate&) = delete;
   TileGate& operator=(const TileGate&) = delete;
 
   // Waits until the work thread stands at the gate.
   [[nodiscard]] bool WaitHeld() const {
-    return Eventually([&] { return held_.load(); });
+    return Eventually([&] { return state_->held.load(); });
   }
-  void Open() { open_ = true; }
+  void Open() { state_->open = true; }
 
  private:
-  WorkBench& bench_;
-  const std::string status_;
+  struct State {
+    std::string status;
+    std::atomic<int> left{0};
+    std::atomic<bool> held{false};
+    std::atomic<bool> open{false};
+  };
+  Field<std::string>& label_;
+  std::shared_ptr<State> state_;
   int id_ = 0;
-  std::atomic<int> left_;
-  std::atomic<bool> held_{false};
-  std::atomic<bool> open_{false};
 };
 
 }  // namespace rzk::testing
