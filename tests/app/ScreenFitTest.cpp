@@ -81,7 +81,9 @@ TEST(ScreenFit, TheWindowFitsTheScreenAndEveryControlCanBeReached) {
   QStringList out_of_reach;
   int reached = 0;
   const auto reach = [&](QWidget* control, const QString& where) {
-    scroll->ensureWidgetVisible(control, 0, 0);
+    // Scrolled to the whole control (ensureWidgetVisible would bring only an edit's text cursor into view).
+    const QRect in_form(control->mapTo(scroll->widget(), QPoint(0, 0)), control->size());
+    scroll->ensureVisible(in_form.center().x(), in_form.center().y(), in_form.width() / 2, in_form.height() / 2);
     QApplication::processEvents();
     const QRect seen(scroll->viewport()->mapTo(&window, QPoint(0, 0)), scroll->viewport()->size());
     const QRect at(control->mapTo(&window, QPoint(0, 0)), control->size());
