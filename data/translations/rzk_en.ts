@@ -258,6 +258,18 @@
         <source>Информация о проекте</source>
         <translation>Project information</translation>
     </message>
+    <message>
+        <source>Файл изображения: %1</source>
+        <translation>Picture file: %1</translation>
+    </message>
+    <message>
+        <source>Статус: не обработана</source>
+        <translation>Status: not worked</translation>
+    </message>
+    <message>
+        <source>Оценка времени: %1</source>
+        <translation>Estimated time: %1</translation>
+    </message>
 </context>
 <context>
     <name>rzk::WorkControls</name>
@@ -1022,6 +1034,21 @@
     <message>
         <source>Адрес текущего базового порта LPT</source>
         <translation>Base address of the current LPT port</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::app::PlacesKeeper</name>
+    <message>
+        <source>Недавние проекты</source>
+        <translation>Recent projects</translation>
+    </message>
+    <message>
+        <source>Недавние картинки</source>
+        <translation>Recent pictures</translation>
+    </message>
+    <message>
+        <source>Недавние…</source>
+        <translation>Recent…</translation>
     </message>
 </context>
 <context>

@@ -141,7 +141,7 @@ QComboBox* PlacesKeeper::AddRecentList(const char* name, const char* beside_butt
   if (!button || !button->parentWidget() || !button->parentWidget()->layout()) return nullptr;
   auto* list = new QComboBox(button->parentWidget());
   list->setObjectName(name);
-  list->setToolTip(QString::fromUtf8(which == Places::Recent::Projects ? "Недавние проекты" : "Недавние картинки"));
+  list->setToolTip(which == Places::Recent::Projects ? tr("Недавние проекты") : tr("Недавние картинки"));
   list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   list->setMinimumContentsLength(8);
   if (!InsertAfter(button->parentWidget()->layout(), button, list)) {
@@ -163,7 +163,7 @@ void PlacesKeeper::FillRecentLists() {
   for (const auto& [list, which] : lists) {
     if (!list) continue;
     list->clear();
-    list->addItem(QString::fromUtf8("Недавние…"));  // the entry that stays shown, opening nothing
+    list->addItem(tr("Недавние…"));  // the entry that stays shown, opening nothing
     for (const QString& path : places_.RecentFiles(which)) {
       list->addItem(QFileInfo(path).fileName(), path);
       list->setItemData(list->count() - 1, path, Qt::ToolTipRole);

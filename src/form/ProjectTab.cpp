@@ -1,6 +1,7 @@
 #include "form/ProjectTab.h"
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "project/AxisTravel.h"
 #include "project/JobEstimate.h"
@@ -55,7 +56,7 @@ void ProjectTab::OpenProject(const std::string& path) {
   for (const std::string& number : project->matrix_numbers) items.push_back("Матрица номер: " + number);
   MatrixList.Clear();
   MatrixList.SetItems(std::move(items));
-  Memo3.Add("Файл изображения: " + project->filename);
+  Memo3.Add(Tr("Файл изображения: %1", {project->filename}));
   KXS.Set(project->xsize);
   KYS.Set(project->ysize);
   EX.Set(project->exsize);
@@ -99,7 +100,7 @@ void ProjectTab::ChooseMatrix() {
   Work.ElementDone.Set(false);
   Work.TilePlaced.Set(false);
   Work.TilePicked.Set(false);
-  Label78.Set("Статус: не обработана");
+  Label78.Set(TrMark("Статус: не обработана"));
   {
     MutexLock lock(mutex_);
     matrix_portal_colors_ = std::move(work.portal_colors);
@@ -134,7 +135,7 @@ void ProjectTab::ShowEstimate() {
   std::string text;
   if (JobTimeOf) {
     try {
-      text = std::string(kEstimatePrefix) + EstimateText(JobTimeOf(/*burning=*/false).seconds);
+      text = Tr("Оценка времени: %1", {EstimateText(JobTimeOf(/*burning=*/false).seconds)});
     } catch (const Error&) {
       // Settings that do not read give no estimate; the run itself will name them.
     }
