@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <memory>
 
 #include "../form/WorkRig.h"
 #include "app/panels/MachineView.h"
@@ -22,6 +23,7 @@ namespace rzk::app {
 namespace {
 
 using rzk::testing::BenchSetup;
+using rzk::testing::TileGate;
 using rzk::testing::WorkBench;
 
 using ::rzk::testing::WaitFor;
@@ -71,11 +73,12 @@ TEST(RunPanel, ShowsTheControlsWithTheirCaptions) {
 
 TEST(RunPanel, StartLaysTheMatrixWhileTheViewFollowsAndTheButtonComesBack) {
   PanelRig rig;
-  rig.settings.TimeSleep.Set("300000");  // slow enough for the window to see the run
+  auto gate = std::make_unique<TileGate>(rig);  // the run goes on until the window has seen it
   auto* start = rig.Find<QPushButton>("BitBtn38");
   QTest::mouseClick(start, Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return !start->isEnabled(); }));
   const int refreshes = rig.panel.View()->Refreshes();
+  gate.reset();
   ASSERT_TRUE(WaitFor([&] { return rig.Ended() == 1; }));
   ASSERT_TRUE(WaitFor([&] { return start->isEnabled(); }));
   EXPECT_GT(rig.panel.View()->Refreshes(), refreshes);  // the view went on drawing during the job
@@ -164,17 +167,22 @@ TEST(RunPanel, TheViewDrawsTheTableFromTheFrontWithTheZeroInTheCornerOfTheSettin
 
 TEST(RunPanel, PauseIsOffWhilePausedAndTheStatusSaysSo) {
   PanelRig rig;
-  rig.settings.TimeSleep.Set("300000");
+  // The work thread waits at the first tile until "Пауза" is in, and again after "Продолжить" until "Стоп" is:
+  // the run cannot end by itself first.
+  auto first = std::make_unique<TileGate>(rig);
   auto* start = rig.Find<QPushButton>("BitBtn38");
   auto* pause = rig.Find<QPushButton>("BitBtn39");
   QTest::mouseClick(start, Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return !start->isEnabled(); }));
   QTest::mouseClick(pause, Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return !pause->isEnabled() && start->isEnabled() && start->text() == "Продолжить"; }));
+  first.reset();
   ASSERT_TRUE(WaitFor([&] { return rig.Find<QLabel>("WorkProgressText")->text().contains("пауза"); }));
+  auto next = std::make_unique<TileGate>(rig);
   QTest::mouseClick(start, Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return pause->isEnabled(); }));
   QTest::mouseClick(rig.Find<QPushButton>("BitBtn40"), Qt::LeftButton);
+  next.reset();
   ASSERT_TRUE(WaitFor([&] { return rig.Ended() == 1; }));
   ASSERT_TRUE(WaitFor([&] { return rig.Find<QLabel>("WorkProgressText")->text().endsWith("остановлено"); }));
   EXPECT_TRUE(rig.errors.empty());

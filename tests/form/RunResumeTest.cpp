@@ -59,21 +59,21 @@ class ResumeTest : public ::testing::Test {
     if (!point) throw Error("no unfinished run");
     return *point;
   }
-  // Plays the run slowly until `elements` are done, then asks it to end as a Ctrl-C of rzk-cli does: the tile
-  // in hand is put down or taken back, so however late the request lands no element is left in doubt. At
-  // least `elements` are down then, perhaps one more. True when the run ended that way.
+  // Plays the run until `elements` are done, then asks it to end as a Ctrl-C of rzk-cli does: the tile in
+  // hand is put down or taken back, so no element is left in doubt. The work thread waits at the next element
+  // until the request is in, so the run cannot end by itself first. At least `elements` are down then,
+  // perhaps one more. True when the run ended that way.
   bool RunUntil(WorkBench& bench, std::size_t elements) {
-    bench.settings.TimeSleep.Set("200000");
     std::atomic<bool> ended{false};
+    TileGate next(bench, static_cast<int>(elements) + 1);
     std::thread watch([&] {
-      while (bench.form.run.Progress.Read().done < elements && !ended)
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      Eventually([&] { return next.Held() || ended; });
       bench.form.run.Cycle.FinishElementAndEnd();
+      next.Open();
     });
     const RunOutcome outcome = RunToEnd(bench.form.run, bench.machine, nullptr, nullptr);
     ended = true;
     watch.join();
-    bench.settings.TimeSleep.Set("-1");
     const std::size_t done = bench.form.run.Progress.Read().done;
     EXPECT_EQ(outcome.end, RunOutcome::End::Finished) << outcome.text;
     EXPECT_GE(done, elements);

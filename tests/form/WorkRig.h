@@ -181,8 +181,9 @@ class TileGate {
 
   // Waits until the work thread stands at the gate.
   [[nodiscard]] bool WaitHeld() const {
-    return Eventually([&] { return state_->held.load(); });
+    return Eventually([&] { return Held(); });
   }
+  bool Held() const { return state_->held.load(); }
   void Open() { state_->open = true; }
 
  private:
