@@ -6,6 +6,7 @@
 // imaging is pure picture work: it knows neither the machine nor its profile. cli and app are two views over
 // form and never include each other. tests/<layer> keep the rules of their layer.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -139,9 +140,10 @@ TEST(LayerRules, EachIncludeIsJudgedByTheLayerItIsIn) {
 }
 
 TEST(LayerRules, ABrokenRuleDeepInAFolderIsReportedWithItsPlace) {
-  const fs::path root =
-      fs::temp_directory_path() / ("rzk-layers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  fs::remove_all(root);
+  // A folder of its own: two test programs running at once (ctest -j, or two builds) never share it.
+  std::string made = (fs::temp_directory_path() / "rzk-layers-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(made.data()), nullptr) << made;
+  const fs::path root = made;
   fs::create_directories(root / "src" / "imaging" / "deep");
   fs::create_directories(root / "tests" / "machine");
   fs::create_directories(root / "src" / "app" / "panels");
