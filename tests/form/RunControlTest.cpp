@@ -26,10 +26,12 @@ class RunRig : public WorkBench {
   explicit RunRig(const BenchSetup& setup = {}) : WorkBench(setup) {}
 
   int Ended() const { return LogCount(tab.Memo3, kWorkEndedLine); }
-  // Waits until the work thread has ended `runs` times in all.
+  // Waits until the work thread has ended `runs` times in all, and has left: the end writes the buttons and
+  // RunActive after the phase, on the work thread.
   void WaitForEnd(int runs = 1) {
     ASSERT_TRUE(Eventually([&] { return Ended() >= runs && run.CurrentPhase() == RunControl::Phase::Idle; }))
         << "the run never ended";
+    machine.THWork.WaitFor();
   }
   void WaitForPause() {
     ASSERT_TRUE(Eventually([&] { return machine.THWork.Suspended(); })) << "the worker never paused";
