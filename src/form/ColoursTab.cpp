@@ -95,26 +95,6 @@ bool ColoursTab::Step(bool undo) {
 bool ColoursTab::Undo() { return Step(true); }
 bool ColoursTab::Redo() { return Step(false); }
 
-std::size_t ColoursTab::UndoCount() const {
-  MutexLock operation(operation_mutex_);
-  return history_.UndoCount();
-}
-
-void ColoursTab::SetUndoMemoryLimit(std::size_t bytes) {
-  MutexLock operation(operation_mutex_);
-  history_.SetLimit(bytes);
-}
-
-std::size_t ColoursTab::UndoBytes() const {
-  MutexLock operation(operation_mutex_);
-  return history_.Bytes();
-}
-
-std::size_t ColoursTab::RedoCount() const {
-  MutexLock operation(operation_mutex_);
-  return history_.RedoCount();
-}
-
 std::shared_ptr<const Bitmap> ColoursTab::ImageFire() const {
   MutexLock lock(state_mutex_);
   return picture_;

@@ -40,7 +40,7 @@ namespace rzk {
 
 inline constexpr const char* kStalePaletteNotice = TrMark("палитра устарела: картинка изменилась");
 
-class ColoursTab {
+class ColoursTab : public UndoFigures<ColoursTab> {
  public:
   static constexpr int kPalGridColumns = 2;
   static constexpr int kPalGridRowHeight = 15;
@@ -160,14 +160,10 @@ class ColoursTab {
   // most kUndoMemoryLimit bytes; when the oldest have to go, Memo1 says so (kUndoStepsDroppedText).
   bool Undo();
   bool Redo();
-  std::size_t UndoCount() const;
-  std::size_t RedoCount() const;
-  // What the kept steps hold, in bytes.
-  std::size_t UndoBytes() const;
-  // Another bound for the steps (tests, a machine short of memory); steps already kept stay until the next one.
-  void SetUndoMemoryLimit(std::size_t bytes);
+  // UndoCount, RedoCount, UndoBytes and SetUndoMemoryLimit come from UndoFigures.
 
  private:
+  friend class UndoFigures<ColoursTab>;
   struct Snapshot {
     std::shared_ptr<const Bitmap> picture;
     int view_width = 0;

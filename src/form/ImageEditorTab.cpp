@@ -199,26 +199,6 @@ bool ImageEditorTab::Step(bool undo) {
 bool ImageEditorTab::Undo() { return Step(true); }
 bool ImageEditorTab::Redo() { return Step(false); }
 
-std::size_t ImageEditorTab::UndoCount() const {
-  MutexLock operation(operation_mutex_);
-  return history_.UndoCount();
-}
-
-void ImageEditorTab::SetUndoMemoryLimit(std::size_t bytes) {
-  MutexLock operation(operation_mutex_);
-  history_.SetLimit(bytes);
-}
-
-std::size_t ImageEditorTab::UndoBytes() const {
-  MutexLock operation(operation_mutex_);
-  return history_.Bytes();
-}
-
-std::size_t ImageEditorTab::RedoCount() const {
-  MutexLock operation(operation_mutex_);
-  return history_.RedoCount();
-}
-
 void ImageEditorTab::OpenPicture(const std::string& path) {
   // The information list comes from the same bytes as the picture, so the two always describe one file.
   const std::string bytes = ReadWholeFile(path, FileKind::kBitmap);

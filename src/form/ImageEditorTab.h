@@ -44,7 +44,7 @@
 
 namespace rzk {
 
-class ImageEditorTab {
+class ImageEditorTab : public UndoFigures<ImageEditorTab> {
  public:
   static constexpr Size kInitialViewSize{249, 201};
   // Limits of the pixelation spin boxes `MosH` and `MosW`.
@@ -233,14 +233,10 @@ class ImageEditorTab {
   // (kUndoStepsDroppedText).
   bool Undo();
   bool Redo();
-  std::size_t UndoCount() const;
-  std::size_t RedoCount() const;
-  // What the kept steps hold, in bytes.
-  std::size_t UndoBytes() const;
-  // Another bound for the steps (tests, a machine short of memory); steps already kept stay until the next one.
-  void SetUndoMemoryLimit(std::size_t bytes);
+  // UndoCount, RedoCount, UndoBytes and SetUndoMemoryLimit come from UndoFigures.
 
  private:
+  friend class UndoFigures<ImageEditorTab>;
   // What a step gives back. A brush stroke keeps only the pixels it painted over: `picture` is then the
   // rectangle `area` of the picture, which is otherwise as it is.
   struct Snapshot {

@@ -16,6 +16,8 @@
 #include <optional>
 #include <utility>
 
+#include "base/Mutex.h"
+
 namespace rzk {
 
 inline constexpr std::size_t kUndoMemoryLimit = std::size_t{512} << 20;
@@ -105,6 +107,36 @@ class UndoHistory {
   std::size_t bytes_ = 0;
   std::deque<State> undo_;
   std::deque<State> redo_;
+};
+
+// What a tab tells of its undo steps, each read under the lock that runs the tab's operations one at a time, so
+// never halfway through a change. `Tab` derives from UndoFigures<Tab>, befriends it and has `operation_mutex_`
+// (that lock) and `history_` (its UndoHistory, touched only under the lock).
+template <class Tab>
+class UndoFigures {
+ public:
+  std::size_t UndoCount() const {
+    MutexLock operation(TabOf().operation_mutex_);
+    return TabOf().history_.UndoCount();
+  }
+  std::size_t RedoCount() const {
+    MutexLock operation(TabOf().operation_mutex_);
+    return TabOf().history_.RedoCount();
+  }
+  // What the kept steps hold, in bytes.
+  std::size_t UndoBytes() const {
+    MutexLock operation(TabOf().operation_mutex_);
+    return TabOf().history_.Bytes();
+  }
+  // Another bound for the steps (tests, a machine short of memory); steps already kept stay until the next one.
+  void SetUndoMemoryLimit(std::size_t bytes) {
+    MutexLock operation(TabOf().operation_mutex_);
+    TabOf().history_.SetLimit(bytes);
+  }
+
+ private:
+  const Tab& TabOf() const { return static_cast<const Tab&>(*this); }
+  Tab& TabOf() { return static_cast<Tab&>(*this); }
 };
 
 }  // namespace rzk
