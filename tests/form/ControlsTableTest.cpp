@@ -80,10 +80,11 @@ std::vector<Row> ReadTable(const std::string& markdown) {
   return rows;
 }
 
-// The text of the header that declares `class name`, searched in the core layers.
+// The text of the header that declares `class name`, searched in the core layers and, for the passes the
+// window runs on its own worker, in the window's folder.
 std::optional<std::string> HeaderOfClass(const std::string& name) {
   const std::regex declares("\\bclass\\s+" + name + "\\b[^;{]*\\{");
-  for (const char* layer : {"form", "project", "profile", "imaging", "machine"}) {
+  for (const char* layer : {"form", "project", "profile", "imaging", "machine", "app"}) {
     for (const auto& entry : fs::directory_iterator(Root() / "src" / layer)) {
       if (entry.path().extension() != ".h") continue;
       const std::string text = ReadText(entry.path());
