@@ -72,13 +72,14 @@ std::vector<TabInfo> Tabs() {
        [](FormModel& form) { return Page({new DigitisationPanel(form.digitisation)}); }},
       {"TabSheet6", QT_TRANSLATE_NOOP("rzk::app::TForm1", "Работа с проектом Мозаика"),
        [](FormModel& form) {
-         // The offer to go on with an unfinished run stands below the project side.
-         auto* project_side = new QWidget;
-         auto* column = new QVBoxLayout(project_side);
+         // The offer to go on with an unfinished run stands below the run's own controls, where the live view
+         // gives it room: the project side has none to spare.
+         auto* run_side = new QWidget;
+         auto* column = new QVBoxLayout(run_side);
          column->setContentsMargins(0, 0, 0, 0);
-         column->addWidget(new ProjectPanel(form.project));
+         column->addWidget(new RunPanel(form.run, form.project, form.portals, form.Tablo, form.Settings), 1);
          column->addWidget(new ResumePanel(form.resume, form.project));
-         return Page({project_side, new RunPanel(form.run, form.project, form.portals, form.Tablo, form.Settings)});
+         return Page({new ProjectPanel(form.project), run_side});
        }},
   };
 }

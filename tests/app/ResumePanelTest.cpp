@@ -12,12 +12,10 @@
 #include <vector>
 
 #include "../form/WorkRig.h"
+#include "UnfinishedRun.h"
 #include "app/panels/ResumePanel.h"
 #include "base/FileIO.h"
 #include "form/FormModel.h"
-#include "project/ProjectFileWriter.h"
-#include "project/RunJournal.h"
-#include "support/Mosaic.h"
 #include "support/QtWaitFor.h"
 #include "support/TempDir.h"
 
@@ -34,25 +32,11 @@ struct ResumeFixture {
   std::string project;
 
   ResumeFixture() {
-    rzk::testing::MosaicSpec spec;
-    spec.xsize = "4";
-    spec.ysize = "2";
-    spec.matrices = {{{"1", "2", "1", "2"}, {"2", "2", "1", "1"}}};
-    project = folder.Write("p.rzk", ProjectFileText(rzk::testing::MakeMosaic(spec)));
+    project = testing::WriteSmallProject(folder);
     panel.SetErrorReporter([this](QWidget*, const QString& message) { errors.push_back(message); });
     panel.show();
   }
-  // A run of matrix 1 that put three tiles down and took the fourth.
-  void WriteUnfinishedRun() {
-    RunSettings settings;
-    settings.matrix = 1;
-    settings.elements = 8;
-    settings.row_length = 4;
-    JournalWriter journal(project + ".journal");
-    journal.BeginRun(BindingOfFile(project), settings);
-    for (int k = 0; k < 3; ++k) journal.PutDown(k, k % 2 + 1);
-    journal.Taken(3, 2);
-  }
+  void WriteUnfinishedRun() { testing::WriteUnfinishedRun(project); }
   template <class T>
   T* Child(const char* name) {
     T* child = panel.findChild<T*>(name);

@@ -1,6 +1,7 @@
 // The window on the screen it is given (1280 x 800 here, scaled as the environment's QT_SCALE_FACTOR says):
-// it keeps its design size where the screen has room, every control can be reached where it has not, and no
-// caption is cut.
+// it keeps its design size where the screen has room, every tab fits its page at that size (no control runs
+// past the edge of its panel or lies over another), every control can be scrolled into view whole where the
+// screen has no room, and no caption is cut.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTabWidget>
@@ -23,7 +25,9 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <algorithm>
+#include <vector>
 
+#include "UnfinishedRun.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "form/FormModel.h"
@@ -64,7 +68,90 @@ bool IsControl(const QWidget* widget) {
          qobject_cast<const QPlainTextEdit*>(widget);
 }
 
-TEST(ScreenFit, TheWindowFitsTheScreenAndEveryControlCanBeReached) {
+// What an operator reads or works with: the controls and every shown caption beside them.
+bool IsLaidOut(const QWidget* widget) {
+  return IsControl(widget) || (widget->isVisible() && qobject_cast<const QLabel*>(widget) &&
+                               !static_cast<const QLabel*>(widget)->text().isEmpty());
+}
+
+QString NameOf(const QWidget* widget) {
+  if (!widget->objectName().isEmpty()) return widget->objectName();
+  for (const char* caption : {"text", "title"})
+    if (const QString text = widget->property(caption).toString(); !text.isEmpty()) return "\"" + text + "\"";
+  return widget->metaObject()->className();
+}
+
+QRect InForm(const QWidget* widget, const QWidget* form) {
+  return QRect(widget->mapTo(form, QPoint(0, 0)), widget->size());
+}
+
+// Where `widget` is cut by the edge of one of its panels, up to the form: that panel's name, else "".
+QString CutBy(const QWidget* widget, const QWidget* form) {
+  const QRect whole = InForm(widget, form);
+  for (const QWidget* panel = widget->parentWidget(); panel && panel != form; panel = panel->parentWidget())
+    if (!InForm(panel, form).contains(whole)) return NameOf(panel);
+  return {};
+}
+
+// Every control and caption of `page` lies wholly inside each panel that holds it, and none lies over another.
+QStringList Misplaced(QWidget* page, const QWidget* form) {
+  QStringList wrong;
+  if (page->width() < page->minimumSizeHint().width() || page->height() < page->minimumSizeHint().height())
+    wrong << QString("%1 needs %2 x %3, has %4 x %5")
+                 .arg(page->objectName())
+                 .arg(page->minimumSizeHint().width())
+                 .arg(page->minimumSizeHint().height())
+                 .arg(page->width())
+                 .arg(page->height());
+  std::vector<QWidget*> shown;
+  for (QWidget* widget : page->findChildren<QWidget*>())
+    if (IsLaidOut(widget)) shown.push_back(widget);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (const QString by = CutBy(shown[i], form); !by.isEmpty()) wrong << NameOf(shown[i]) + " runs past " + by;
+    for (std::size_t j = i + 1; j < shown.size(); ++j)
+      if (!shown[i]->isAncestorOf(shown[j]) && !shown[j]->isAncestorOf(shown[i]) &&
+          InForm(shown[i], form).intersects(InForm(shown[j], form)))
+        wrong << NameOf(shown[i]) + " lies over " + NameOf(shown[j]);
+  }
+  return wrong;
+}
+
+// Scrolls the form to `control` as an operator would (ensureWidgetVisible would bring only an edit's text cursor
+// into view): true when it is then whole in view, or fills the view when it is larger (the picture's scroll box
+// at 200 %).
+bool ScrolledIntoView(TForm1& window, QWidget* control) {
+  QScrollArea* scroll = window.FormScroll();
+  const QRect in_form = InForm(control, scroll->widget());
+  const auto scroll_to = [](QScrollBar* bar, int start, int length, int view) {
+    if (length >= view || start < bar->value()) {
+      bar->setValue(start);
+    } else if (start + length > bar->value() + view) {
+      bar->setValue(start + length - view);
+    }
+  };
+  scroll_to(scroll->horizontalScrollBar(), in_form.x(), in_form.width(), scroll->viewport()->width());
+  scroll_to(scroll->verticalScrollBar(), in_form.y(), in_form.height(), scroll->viewport()->height());
+  QApplication::processEvents();
+  const QRect seen(scroll->viewport()->mapTo(&window, QPoint(0, 0)), scroll->viewport()->size());
+  const QRect at(control->mapTo(&window, QPoint(0, 0)), control->size());
+  const QRect in_view = seen.intersected(at);
+  return in_view.width() >= std::min(at.width(), seen.width()) &&
+         in_view.height() >= std::min(at.height(), seen.height());
+}
+
+// What of `page` is misplaced or cannot be scrolled into view whole.
+QStringList Unfit(TForm1& window, QWidget* page, const QString& where, int& reached) {
+  QStringList wrong;
+  for (const QString& misplaced : Misplaced(page, window.FormScroll()->widget())) wrong << where + ": " + misplaced;
+  for (QWidget* control : page->findChildren<QWidget*>()) {
+    if (!IsControl(control)) continue;
+    ++reached;
+    if (!ScrolledIntoView(window, control)) wrong << where + ": " + control->objectName() + " is not reached whole";
+  }
+  return wrong;
+}
+
+TEST(ScreenFit, TheWindowFitsTheScreenAndEveryControlCanBeReachedWhole) {
   ShownWindow shown;
   TForm1& window = shown.window;
   const QSize room = window.screen()->availableGeometry().size();
@@ -75,32 +162,33 @@ TEST(ScreenFit, TheWindowFitsTheScreenAndEveryControlCanBeReached) {
     EXPECT_EQ(window.size(), design);  // the design size, fixed, where it fits
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
   }
+  ASSERT_NE(window.FormScroll(), nullptr);
+  EXPECT_EQ(window.FormScroll()->widget()->size(), design);  // the form is laid out at its design size
 
-  QScrollArea* scroll = window.FormScroll();
-  ASSERT_NE(scroll, nullptr);
-  QStringList out_of_reach;
   int reached = 0;
-  const auto reach = [&](QWidget* control, const QString& where) {
-    // Scrolled to the whole control (ensureWidgetVisible would bring only an edit's text cursor into view).
-    const QRect in_form(control->mapTo(scroll->widget(), QPoint(0, 0)), control->size());
-    scroll->ensureVisible(in_form.center().x(), in_form.center().y(), in_form.width() / 2, in_form.height() / 2);
-    QApplication::processEvents();
-    const QRect seen(scroll->viewport()->mapTo(&window, QPoint(0, 0)), scroll->viewport()->size());
-    const QRect at(control->mapTo(&window, QPoint(0, 0)), control->size());
-    // Reached: its middle is in view and at least half of it (a large list or view need not be whole).
-    const QRect shown = seen.intersected(at);
-    const bool half = 2LL * shown.width() * shown.height() >= 1LL * at.width() * at.height();
-    if (!seen.contains(at.center()) || !half) out_of_reach << where + "/" + control->objectName();
-    ++reached;
-  };
-  for (QWidget* control : window.findChild<QWidget*>("PositionBar")->findChildren<QWidget*>())
-    if (IsControl(control)) reach(control, "PositionBar");
-  shown.OverTabs([&](QWidget* page, const QString& tab) {
-    for (QWidget* control : page->findChildren<QWidget*>())
-      if (IsControl(control)) reach(control, tab);
-  });
+  QStringList unfit = Unfit(window, window.findChild<QWidget*>("PositionBar"), "PositionBar", reached);
+  shown.OverTabs([&](QWidget* page, const QString& tab) { unfit << Unfit(window, page, tab, reached); });
   EXPECT_GT(reached, 150);  // the walk went over the whole form
-  EXPECT_TRUE(out_of_reach.isEmpty()) << out_of_reach.join(", ").toStdString();
+  EXPECT_TRUE(unfit.isEmpty()) << unfit.join("\n").toStdString();
+}
+
+TEST(ScreenFit, TheProjectTabFitsWithTheOfferOfAnUnfinishedRun) {
+  ShownWindow shown;
+  const testing::TempDir folder("fit-resume");
+  const std::string project = testing::WriteSmallProject(folder);
+  testing::WriteUnfinishedRun(project);
+  QTabWidget* tabs = shown.window.PageControl1();
+  tabs->setCurrentIndex(5);
+  shown.form.project.OpenProject(project);
+  auto* doubt = shown.window.findChild<QWidget*>("ResumeDoubt");
+  ASSERT_NE(doubt, nullptr);
+  ASSERT_TRUE(testing::WaitFor([&] { return doubt->isVisible(); }));  // the whole offer, with its question
+  QApplication::processEvents();
+
+  int reached = 0;
+  const QStringList unfit = Unfit(shown.window, tabs->currentWidget(), tabs->tabText(5), reached);
+  EXPECT_TRUE(unfit.isEmpty()) << unfit.join("\n").toStdString();
+  EXPECT_GT(reached, 30);
 }
 
 // A caption as it is drawn: without its shortcut marks, its widest line.

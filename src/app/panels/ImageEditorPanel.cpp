@@ -16,9 +16,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/Bind.h"
+#include "app/Compact.h"
 #include "form/PictureRaster.h"
 #include "imaging/ViewGeometry.h"
 
@@ -119,7 +121,7 @@ ImageEditorPanel::ImageEditorPanel(ImageEditorTab& editor, ColoursPicture colour
 
   // The picture's scroll box keeps its size; the tools take the rest of the tab.
   side->setFixedWidth(300);
-  column->setContentsMargins(0, 0, 0, 0);
+  Compact(column, 0);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll_, 1);
@@ -174,6 +176,7 @@ void ImageEditorPanel::BuildPictureView() {
 QGroupBox* ImageEditorPanel::BuildFileBox(QWidget* side) {
   auto* files = new QGroupBox(side);
   auto* files_layout = new QGridLayout(files);
+  Compact(files_layout);
   auto file_button = [&](const char* name, const QString& caption, std::function<void()> handler, int row, int col) {
     files_layout->addWidget(AddButton(files, name, caption, std::move(handler)), row, col);
   };
@@ -221,6 +224,7 @@ QGroupBox* ImageEditorPanel::BuildFileBox(QWidget* side) {
 QGroupBox* ImageEditorPanel::BuildSizeBox(QWidget* side) {
   auto* size_box = new QGroupBox(side);
   auto* size_layout = new QHBoxLayout(size_box);
+  Compact(size_layout);
   AddLineEdit(size_box, size_layout, "Xb", editor_.Xb, "W");
   AddLineEdit(size_box, size_layout, "Yb", editor_.Yb, "H");
   size_layout->addWidget(AddButton(size_box, "BitBtn16", tr("Изменить размер"), [this] {
@@ -238,6 +242,7 @@ QGroupBox* ImageEditorPanel::BuildSizeBox(QWidget* side) {
 QGroupBox* ImageEditorPanel::BuildTintBox(QWidget* side) {
   auto* tint = new QGroupBox(tr("Цвета в оттенок цвета"), side);
   auto* tint_layout = new QHBoxLayout(tint);
+  Compact(tint_layout);
   tint_layout->addWidget(AddButton(tint, "Button1", tr("Выбор оттенка"), [this] {
     ChooseColor([this](TColor c) { editor_.Button1Click(c); }, editor_.ColorDialog1Color);
   }));
@@ -250,6 +255,7 @@ QGroupBox* ImageEditorPanel::BuildTintBox(QWidget* side) {
 QGroupBox* ImageEditorPanel::BuildMirrorBox(QWidget* side) {
   auto* mirror = new QGroupBox(tr("Зеркальное отражение"), side);
   auto* mirror_layout = new QHBoxLayout(mirror);
+  Compact(mirror_layout);
   mirror_layout->addWidget(
       AddButton(mirror, "BitBtn3", tr("По вертикали"), [this] { Guarded([this] { editor_.BitBtn3Click(); }); }));
   mirror_layout->addWidget(
@@ -261,6 +267,7 @@ QGroupBox* ImageEditorPanel::BuildMirrorBox(QWidget* side) {
 QGroupBox* ImageEditorPanel::BuildFilterBox(QWidget* side) {
   auto* filters = new QGroupBox(side);
   auto* filters_layout = new QGridLayout(filters);
+  Compact(filters_layout);
   auto* mosaic = new QHBoxLayout;
   AddLineEdit(filters, mosaic, "MosH", editor_.MosH, nullptr);
   AddLineEdit(filters, mosaic, "MosW", editor_.MosW, nullptr);
@@ -281,14 +288,21 @@ QGroupBox* ImageEditorPanel::BuildFilterBox(QWidget* side) {
     ChooseColor([this](TColor c) { editor_.BitBtn8Click(c); }, editor_.ColorDialog1Color);
   }));
   replace->addWidget(ColorSlot(filters, "ChCol1", tr("Цвет 1"), editor_.ChCol1));
-  replace->addWidget(AddButton(filters, "SpeedButton1", "◉", [this] { editor_.SpeedButton1Click(); }));
+  // The pick buttons are as narrow as their mark: the toolkit's least button width would push the row past the
+  // panel.
+  const auto narrow = [](QPushButton* button) {
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) +
+                            4 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button));
+    return button;
+  };
+  replace->addWidget(narrow(AddButton(filters, "SpeedButton1", "◉", [this] { editor_.SpeedButton1Click(); })));
   filters_layout->addLayout(replace, 2, 0, 1, 3);
   replace = new QHBoxLayout;
   replace->addWidget(AddButton(filters, "BitBtn9", tr("Выбор Ц2"), [this] {
     ChooseColor([this](TColor c) { editor_.BitBtn9Click(c); }, editor_.ColorDialog1Color);
   }));
   replace->addWidget(ColorSlot(filters, "ChCol2", tr("Цвет 2"), editor_.ChCol2));
-  replace->addWidget(AddButton(filters, "SpeedButton2", "◉", [this] { editor_.SpeedButton2Click(); }));
+  replace->addWidget(narrow(AddButton(filters, "SpeedButton2", "◉", [this] { editor_.SpeedButton2Click(); })));
   replace->addWidget(
       AddButton(filters, "BitBtn10", tr("Заменить"), [this] { Guarded([this] { editor_.BitBtn10Click(); }); }));
   filters_layout->addLayout(replace, 3, 0, 1, 3);
@@ -304,6 +318,7 @@ QGroupBox* ImageEditorPanel::BuildFilterBox(QWidget* side) {
 QGroupBox* ImageEditorPanel::BuildPaintBox(QWidget* side) {
   auto* paint = new QGroupBox(side);
   auto* paint_rows = new QVBoxLayout(paint);
+  Compact(paint_rows);
   auto* paint_layout = new QHBoxLayout;
   paint_rows->addLayout(paint_layout);
   auto* edit_mode = new QCheckBox(tr("Режим редактирования"), paint);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/Bind.h"
+#include "app/Compact.h"
 #include "base/Error.h"
 #include "base/Messages.h"
 
@@ -35,6 +36,7 @@ ManualControlPanel::ManualControlPanel(MotionSettings& settings, Motion& motion,
   panel2->setObjectName("Panel2");
   BindEnabled(panel2, calibration_.Panel2Enabled);
   auto* grid = new QGridLayout(panel2);
+  Compact(grid);
   // Where each button sits: X across, Y up and down, Z in its own column.
   const struct {
     JogButton button;
@@ -85,6 +87,7 @@ ManualControlPanel::ManualControlPanel(MotionSettings& settings, Motion& motion,
   connect(stop_calibrate, &QToolButton::clicked, this, [this] { Run([this] { calibration_.StopCalibrateClick(); }); });
 
   auto* layout = new QVBoxLayout(this);
+  Compact(layout, 0);
   layout->addWidget(panel2);
   auto* calibration_row = new QHBoxLayout;
   calibration_row->addWidget(auto_calibrate);

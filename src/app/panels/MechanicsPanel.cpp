@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "app/Bind.h"
+#include "app/Compact.h"
 #include "base/Messages.h"
 #include "form/BusyWaitRate.h"
 #include "form/PaceEdits.h"
@@ -19,7 +20,7 @@ MechanicsPanel::MechanicsPanel(MotionSettings& settings, PaceEdits& pace, QWidge
     : QGroupBox(tr("Механика"), parent) {
   setObjectName("Panel6");
   auto* form = new QFormLayout(this);
-  form->setContentsMargins(6, 4, 6, 4);
+  Compact(form);
   form->setVerticalSpacing(2);
   const struct {
     const char* name;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/Bind.h"
+#include "app/Compact.h"
 #include "machine/PinSettings.h"
 
 namespace rzk::app {
@@ -18,7 +19,7 @@ QComboBox* MakeBox(QWidget* parent, const char* name, ItemList& list) {
   box->setObjectName(name);
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);  // a typed text is a setting, not a new item
-  box->setMinimumContentsLength(3);
+  box->setMinimumContentsLength(2);           // a pin number or a level
   box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   BindComboBox(box, list);
   return box;
@@ -33,7 +34,7 @@ PinPanel::PinPanel(PinSettings& settings, QWidget* parent) : QWidget(parent) {
   auto* pins = new QGroupBox(tr("LPT пины"), this);
   pins->setObjectName("Panel7");
   auto* grid = new QGridLayout(pins);
-  grid->setContentsMargins(6, 4, 6, 4);
+  Compact(grid);
   grid->setVerticalSpacing(2);
   grid->addWidget(new QLabel(tr("Пин"), pins), 0, 1);
   grid->addWidget(new QLabel(tr("Уровень"), pins), 0, 2);
@@ -69,7 +70,7 @@ PinPanel::PinPanel(PinSettings& settings, QWidget* parent) : QWidget(parent) {
   auto* port = new QGroupBox(tr("Порт LPT"), this);
   port->setObjectName("Panel1");
   auto* port_layout = new QVBoxLayout(port);
-  port_layout->setContentsMargins(6, 4, 6, 4);
+  Compact(port_layout);
   QComboBox* chooser = MakeBox(port, "ComboBox1", settings.ComboBox1);
   chooser->setToolTip(tr("Адрес текущего базового порта LPT"));
   chooser->setMinimumContentsLength(5);

@@ -7,10 +7,12 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "app/Bind.h"
+#include "app/Compact.h"
 #include "base/Error.h"
 #include "machine/PositionDisplay.h"
 
@@ -76,7 +78,9 @@ PortalPanel::PortalPanel(PortalsTab& portals, const PositionDisplay& tablo, QWid
   grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                          QAbstractItemView::SelectedClicked);
   grid_->setItemDelegate(new PortalCellDelegate(portals_, grid_));
-  grid_->setMinimumWidth(PortalTable::kColumns * PortalTable::kColWidth + 2 * grid_->frameWidth() + 20);
+  // Every column in view, with room for the scroll bar that many portals bring.
+  grid_->setMinimumWidth(PortalTable::kColumns * PortalTable::kColWidth + 2 * grid_->frameWidth() +
+                         grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_));
   BindGrid(grid_, portals_.sgPortals);
   // A colour change shows at the next paint.
   OnModelChange(grid_, portals_.PortalColors, [this] { grid_->viewport()->update(); });
@@ -102,6 +106,7 @@ PortalPanel::PortalPanel(PortalsTab& portals, const PositionDisplay& tablo, QWid
   buttons->addWidget(remove);
   buttons->addWidget(set_xyz);
   auto* layout = new QVBoxLayout(this);
+  Compact(layout);
   layout->addWidget(grid_, 1);
   layout->addLayout(buttons);
 }

@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "app/Bind.h"
+#include "app/Compact.h"
 
 namespace rzk::app {
 
@@ -41,6 +42,7 @@ ResumePanel::ResumePanel(ResumeOffer& offer, ProjectTab& tab, QWidget* parent) :
   auto* group = new QGroupBox(tr("Незаконченная работа"), this);
   group->setObjectName("ResumeGroup");
   auto* inside = new QVBoxLayout(group);
+  Compact(inside);
   auto* details = new QLabel(group);
   details->setObjectName("ResumeDetails");
   details->setWordWrap(true);

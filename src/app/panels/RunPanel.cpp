@@ -14,6 +14,7 @@
 #include <exception>
 
 #include "app/Bind.h"
+#include "app/Compact.h"
 #include "app/panels/MachineView.h"
 #include "base/Error.h"
 #include "base/Messages.h"
@@ -57,6 +58,7 @@ RunPanel::RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals,
   tool_change->setObjectName("RadioButton3");
   tool_change->setEnabled(false);  // no work is attached to it
   auto* kind_layout = new QVBoxLayout(kind);
+  Compact(kind_layout);
   for (QRadioButton* button : {matrix_work, fire_work, tool_change}) kind_layout->addWidget(button);
   BindCheck(matrix_work, run_.MatrixWorkSelect);
   BindCheck(fire_work, run_.FireWorkSelect);
@@ -106,22 +108,24 @@ RunPanel::RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals,
   connect(progress_timer, &QTimer::timeout, this, &RunPanel::RefreshProgress);
   progress_timer->start();
 
-  auto* buttons = new QHBoxLayout;
-  for (QPushButton* button : {start, pause, stop}) buttons->addWidget(button);
+  // Beside the work kinds, Start, Pause and Stop one under the other and the current row and column under
+  // them: in a row the three buttons would take more than the panel's half of the tab.
   auto* controls = new QGridLayout;
   kind->setMinimumWidth(kind->sizeHint().width());
-  controls->addWidget(kind, 0, 0, 3, 1);
-  controls->addLayout(buttons, 0, 1, 1, 2);
-  controls->addWidget(MakeLabel("Label76", run_.Labels.Label76, this), 1, 1);
-  controls->addWidget(MakeLabel("Label77", run_.Labels.Label77, this), 1, 2);
+  controls->addWidget(kind, 0, 0, 5, 1);
+  int row = 0;
+  for (QPushButton* button : {start, pause, stop}) controls->addWidget(button, row++, 1);
+  controls->addWidget(MakeLabel("Label76", run_.Labels.Label76, this), row++, 1);
+  controls->addWidget(MakeLabel("Label77", run_.Labels.Label77, this), row++, 1);
   // The priority has a row of its own under the work kinds, so that both captions are read whole.
   auto* priority_row = new QHBoxLayout;
   auto* priority_label = new QLabel(tr("Приоритет потока исполнения"), this);
   priority_label->setObjectName("PriorityLabel");
   priority_row->addWidget(priority_label);
   priority_row->addWidget(priority, 1);
-  controls->addLayout(priority_row, 3, 0, 1, 3);
+  controls->addLayout(priority_row, row, 0, 1, 2);
   auto* layout = new QVBoxLayout(this);
+  Compact(layout);
   layout->addLayout(controls);
   layout->addWidget(progress_);
   layout->addWidget(progress_text_);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/Bind.h"
+#include "app/Compact.h"
 #include "app/panels/ManualControlPanel.h"
 #include "app/panels/MechanicsPanel.h"
 #include "app/panels/PinPanel.h"
@@ -28,8 +29,7 @@ void FollowEnabled(QWidget* panel, const BoolField& enabled) {
 SettingsTab::SettingsTab(FormModel& form, QWidget* parent) : QWidget(parent) {
   setObjectName("RZKTunes");
   auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(4, 4, 4, 4);
-  grid->setSpacing(4);
+  Compact(grid, 2);
 
   auto* left = new QVBoxLayout;
   auto* mechanics = new MechanicsPanel(form.Settings, form.pace, this);
