@@ -199,17 +199,20 @@ bool ImageEditorTab::Step(bool undo) {
 bool ImageEditorTab::Undo() { return Step(true); }
 bool ImageEditorTab::Redo() { return Step(false); }
 
-void ImageEditorTab::OpenPicture(const std::string& path) {
+void ImageEditorTab::OpenBmpBytes(const std::string& bytes, const std::string& file_name) {
   // The information list comes from the same bytes as the picture, so the two always describe one file.
-  const std::string bytes = ReadWholeFile(path, FileKind::kBitmap);
   Bitmap picture = DecodeBmp(bytes);
   MutexLock operation(operation_mutex_);
   BusyScope busy(busy_);
   const Size size{picture.Width(), picture.Height()};
   Record(TakeSnapshot());
   Publish(std::move(picture), &size);
-  OpenPictureDialog1FileName.Set(path);
+  OpenPictureDialog1FileName.Set(file_name);
   ListBox1.SetItems(ImageInfoLines(bytes));
+}
+
+void ImageEditorTab::OpenPicture(const std::string& path) {
+  OpenBmpBytes(ReadWholeFile(path, FileKind::kBitmap), path);
 }
 
 void ImageEditorTab::ImportJpeg(const std::string& jpeg_path) {
@@ -218,14 +221,7 @@ void ImageEditorTab::ImportJpeg(const std::string& jpeg_path) {
   const std::string bytes = EncodeBmp(decoded);
   WriteFileAtomically(bmp_name, bytes);
   // What was written is what is opened, without reading it back.
-  Bitmap picture = DecodeBmp(bytes);
-  MutexLock operation(operation_mutex_);
-  BusyScope busy(busy_);
-  const Size size{picture.Width(), picture.Height()};
-  Record(TakeSnapshot());
-  Publish(std::move(picture), &size);
-  OpenPictureDialog1FileName.Set(bmp_name);
-  ListBox1.SetItems(ImageInfoLines(bytes));
+  OpenBmpBytes(bytes, bmp_name);
 }
 
 void ImageEditorTab::ReloadPicture() {

@@ -262,6 +262,9 @@ class ImageEditorTab : public UndoFigures<ImageEditorTab> {
   void EditInPlace(const std::function<void(Bitmap&, Size view)>& change);
   // Replaces the picture; `view` (when given) becomes the view's size.
   void Publish(Bitmap picture, const Size* view);
+  // Opens the picture of BMP file bytes as a step, named `file_name`, with the view at its size and ListBox1
+  // describing those bytes. Error, with nothing changed, when they are no valid BMP.
+  void OpenBmpBytes(const std::string& bytes, const std::string& file_name);
   // `painted`: only these pixels changed; otherwise the whole picture, or its view, did.
   void BumpRevision(const PixelRect* painted = nullptr);
   // `stroke_starts`: the dab that begins a brush stroke, which records the step of the whole stroke.
