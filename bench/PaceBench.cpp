@@ -2,20 +2,30 @@
 //
 // BM_PulseUsEdgeGap/RT/LOAD: TH1 stepping at PulseUs 50 for 100000 edges (5 s, several periods of the
 // kernel's real-time budget); the gap between successive step edges as median, p99, p99.9 and max (µs).
-// RT 1: real-time stepping (SCHED_FIFO, locked memory, one core); the counter rt_granted says whether the
-// host allowed it. LOAD 1: every other core spins meanwhile.
+// RT 1: real-time stepping (SCHED_FIFO, locked memory, moving between two reserved cores); the counter
+// rt_granted says whether the host allowed it, hops how often it moved, and steal_ticks how many clock
+// ticks the hypervisor took from the reserved cores during the run (/proc/stat), which the kernel cannot
+// prevent: a large gap with steal beside it is the host's, not ours (steal_ticks_all: of every core).
+// over_100us counts the gaps above 100 µs, over_100us_at_hops those of them at a move. With the environment
+// variable RZK_BENCH_GAPS set, every gap above 100 µs is printed with the cores of its two edges. LOAD 1:
+// every other core spins meanwhile.
 // BM_StallDemo/PULSE: the whole demonstration (384 tiles) on simulated motors that stall above a 20 mm/s
 // start (pull-in 20 mm/s, 150 mm/s, 800 mm/s²), at a constant PulseUs of PULSE µs (0,05 mm a step: 2500 µs
 // is 20 mm/s), or PULSE 0 with acceleration (start 10 mm/s, maximum 100 mm/s, 500 mm/s²). Counters: lost
 // steps, tiles in place, simulated time of the passes and the estimate's error against it.
 // BM_Estimate100x100: the job time estimate of a 100 x 100 matrix on the demo machine with acceleration.
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +34,7 @@
 #include "base/FileIO.h"
 #include "form/Controller.h"
 #include "form/DemoJob.h"
+#include "machine/RealTimeCores.h"
 #include "profile/MachineProfile.h"
 #include "project/JobEstimate.h"
 
@@ -64,6 +75,28 @@ class BusyCores {
   std::vector<std::thread> threads_;
 };
 
+// The steal ticks (USER_HZ, 10 ms) of `cores` so far, or of all cores together with none given: the eighth
+// field of their cpu lines in /proc/stat. The kernel counts steal in ns and shows whole ticks, so a run's
+// difference is within one tick of the time stolen.
+long long StealTicks(const std::optional<std::array<int, 2>>& cores) {
+  std::ifstream stat("/proc/stat");
+  long long steal = 0;
+  for (std::string line; std::getline(stat, line);) {
+    std::istringstream fields(line);
+    std::string name;
+    fields >> name;
+    const bool counted =
+        cores ? name == "cpu" + std::to_string((*cores)[0]) || name == "cpu" + std::to_string((*cores)[1])
+              : name == "cpu";
+    if (!counted) continue;
+    long long value = 0;
+    for (int field = 0; field < 8 && fields >> value; ++field) {
+    }
+    steal += value;
+  }
+  return steal;
+}
+
 void BM_PulseUsEdgeGap(benchmark::State& state) {
   constexpr std::size_t kEdges = 100000;
   Controller controller;
@@ -74,7 +107,11 @@ void BM_PulseUsEdgeGap(benchmark::State& state) {
   controller.machine.SetRealTimeStepping(state.range(0) != 0);
   Motion& motion = controller.motion;
   std::vector<std::chrono::steady_clock::time_point> at(kEdges);
+  std::vector<int> on_core(kEdges, -1);
   int busy = 0;
+  long long steal = 0;
+  long long steal_all = 0;
+  const std::optional<std::array<int, 2>> reserved = ReservedCores(UsableCores());
   for (auto _ : state) {
     const BusyCores load(state.range(1) != 0);
     busy = load.Count();
@@ -86,22 +123,37 @@ void BM_PulseUsEdgeGap(benchmark::State& state) {
       const std::size_t i = made.load(std::memory_order_relaxed);
       if (i < kEdges) {
         at[i] = std::chrono::steady_clock::now();
+        on_core[i] = sched_getcpu();
         made.store(i + 1, std::memory_order_release);
       }
     });
+    const long long steal_before = reserved ? StealTicks(reserved) : 0;
+    const long long steal_all_before = StealTicks(std::nullopt);
     controller.machine.TH1.Start();
     while (made.load(std::memory_order_acquire) < kEdges) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     controller.machine.TH1.Stop();
     controller.machine.TH1.WaitFor();
+    steal = reserved ? StealTicks(reserved) - steal_before : 0;
+    steal_all = StealTicks(std::nullopt) - steal_all_before;
   }
   std::vector<double> gaps;
-  for (std::size_t i = 1; i < kEdges; ++i)
+  long long over_at_hops = 0;
+  for (std::size_t i = 1; i < kEdges; ++i) {
     gaps.push_back(std::chrono::duration<double, std::micro>(at[i] - at[i - 1]).count());
+    if (gaps.back() > 100 && on_core[i] != on_core[i - 1]) ++over_at_hops;
+    if (std::getenv("RZK_BENCH_GAPS") && gaps.back() > 100)
+      std::fprintf(stderr, "gap %.1f at %zu cpu %d->%d\n", gaps.back(), i, on_core[i - 1], on_core[i]);
+  }
   std::sort(gaps.begin(), gaps.end());
   state.counters["median_us"] = gaps[gaps.size() / 2];
   state.counters["p99_us"] = gaps[gaps.size() * 99 / 100];
   state.counters["p999_us"] = gaps[gaps.size() * 999 / 1000];
   state.counters["max_us"] = gaps.back();
+  state.counters["over_100us"] = static_cast<double>(gaps.end() - std::upper_bound(gaps.begin(), gaps.end(), 100.0));
+  state.counters["over_100us_at_hops"] = static_cast<double>(over_at_hops);
+  state.counters["hops"] = static_cast<double>(controller.machine.TH1.RealTimeMoves().hops);
+  state.counters["steal_ticks"] = static_cast<double>(steal);
+  state.counters["steal_ticks_all"] = static_cast<double>(steal_all);
   state.counters["busy_cores"] = busy;
   state.counters["rt_granted"] = controller.machine.TH1.RealTimeGranted() ? 1 : 0;
 }

@@ -38,9 +38,10 @@ int main(int argc, char** argv) {
                                  "opened with its first matrix chosen, ready for \"Старт\".",
                                  "DIR");
   parser.addOption(demo_option);
-  QCommandLineOption realtime_option("realtime",
-                                     "Real-time stepping (SCHED_FIFO, locked memory, one core) for the stepping "
-                                     "threads, as the priority \"Критичный\" asks for it.");
+  QCommandLineOption realtime_option(
+      "realtime",
+      "Real-time stepping (SCHED_FIFO, locked memory, the last two cores) for the stepping "
+      "threads, as the priority \"Критичный\" asks for it.");
   parser.addOption(realtime_option);
   QCommandLineOption lang_option("lang", "Language of the window: ru (its own) or en; by default the system's.",
                                  "LANG");

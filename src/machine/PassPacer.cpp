@@ -14,6 +14,7 @@
 #include "base/NumberText.h"
 #include "machine/BusyWait.h"
 #include "machine/PulseWait.h"
+#include "machine/RealTimeCores.h"
 
 namespace rzk {
 
@@ -22,9 +23,10 @@ namespace {
 constexpr const char* kAxisNames[3] = {"X", "Y", "Z"};
 // Waking from a sleep takes up to this long on a loaded host; the last part is busy-waited instead.
 constexpr auto kSpinPart = std::chrono::microseconds(200);
-// A real-time thread must sleep for a part of every pulse, however short: the kernel takes the processor
-// from a real-time thread that runs all the time (50 ms of every second by default), a stop that a motor
-// at speed cannot follow. It sleeps at least this share of each wait.
+// A real-time thread that cannot move between cores (RealTimeCores.h) must sleep for a part of every
+// pulse, however short: the kernel takes the processor from a real-time thread that runs all the time
+// (50 ms of every second by default), a stop that a motor at speed cannot follow. It sleeps at least this
+// share of each wait.
 constexpr double kRealTimeSleepShare = 0.2;
 
 bool RealTimeThread() {
@@ -130,6 +132,7 @@ void PassPacer::StepMade(Axis axis, long long left) {
 }
 
 void PassPacer::Wait() {
+  HopAtWaitStart();  // right after the last step edge, before this wait's time is taken
   double us = 0;
   std::optional<std::chrono::steady_clock::time_point> deadline;
   std::function<void(double)> sink;
@@ -176,7 +179,7 @@ void PassPacer::SetCyclesWaitUs(double us) {
 void WaitUntil(std::chrono::steady_clock::time_point deadline) {
   const auto left = deadline - std::chrono::steady_clock::now();
   auto spin = std::chrono::duration_cast<std::chrono::steady_clock::duration>(kSpinPart);
-  if (RealTimeThread())
+  if (RealTimeThread() && !ThisThreadHops())
     spin = std::min(spin,
                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(left * (1 - kRealTimeSleepShare)));
   if (left > spin) SleepUntil(deadline - spin);

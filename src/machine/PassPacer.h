@@ -84,8 +84,8 @@ class PassPacer {
 };
 
 // Sleeps until shortly before `deadline` and busy-waits the rest on the monotonic clock. A real-time thread
-// sleeps for at least a fifth of every wait, so that it never runs long enough for the kernel to take the
-// processor from it.
+// that cannot move between cores sleeps for at least a fifth of every wait, so that it never runs long
+// enough for the kernel to take the processor from it; one that moves waits as a normal thread does.
 void WaitUntil(std::chrono::steady_clock::time_point deadline);
 
 }  // namespace rzk

@@ -6,6 +6,7 @@
 
 #include "base/Error.h"
 #include "base/SystemError.h"
+#include "machine/RealTimeCores.h"
 
 #ifdef __linux__
 #include <pthread.h>
@@ -22,13 +23,15 @@ struct ThreadComponent::Worker {
   std::thread thread;
   Handler on_run;
   Handler on_terminate;
-  bool terminated = false;      // told to end, or ended: ends after the current OnRun
-  bool stop_requested = false;  // stop mode Suspend: suspend before the next OnRun
-  bool released = false;        // a terminated worker may leave its suspension
-  bool suspended = false;       // waiting in its suspension, and not yet resumed by a start
-  unsigned long resumes = 0;    // counts the starts that resumed it: each one ends one suspension
-  bool finished = false;        // the thread has run its last line that needs the component
-  long tid = 0;                 // the host's thread id while it runs, for priority changes
+  bool terminated = false;               // told to end, or ended: ends after the current OnRun
+  bool stop_requested = false;           // stop mode Suspend: suspend before the next OnRun
+  bool released = false;                 // a terminated worker may leave its suspension
+  bool suspended = false;                // waiting in its suspension, and not yet resumed by a start
+  unsigned long resumes = 0;             // counts the starts that resumed it: each one ends one suspension
+  bool finished = false;                 // the thread has run its last line that needs the component
+  long tid = 0;                          // the host's thread id while it runs, for priority changes
+  std::unique_ptr<CoreHopper> hopper;    // its real-time moves between cores
+  std::unique_ptr<CoreKeepers> keepers;  // while it moves and is not suspended
 };
 
 namespace {
@@ -72,6 +75,21 @@ void ReportRealTimeRefusedOnce(TextLines& log, const std::string& what, int code
           "), шаги идут с обычным приоритетом. Разрешите его: rtprio и memlock в /etc/security/limits.conf "
           "(ulimit -r 99, ulimit -l unlimited) или права программы: setcap cap_sys_nice,cap_ipc_lock+ep");
 }
+
+void ReportOneCoreOnce(TextLines& log, const std::string& why) {
+  static std::atomic<bool> reported{false};
+  if (reported.exchange(true)) return;
+  log.Add("Шаги в реальном времени идут на одном ядре (" + why +
+          "): поток спит часть каждого ожидания, и шаги неровнее на десятки микросекунд");
+}
+
+void PinToLastCore(pid_t tid) {
+  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(static_cast<int>(cores > 0 ? cores - 1 : 0), &set);
+  (void)sched_setaffinity(tid, sizeof set, &set);
+}
 #endif
 
 }  // namespace
@@ -97,9 +115,11 @@ StopMode ThreadComponent::GetStopMode() const {
 }
 
 void ThreadComponent::SetPriority(ThreadPriority priority) {
+  std::unique_ptr<CoreKeepers> retired;
   MutexLock lock(mutex_);
   priority_ = priority;
-  ApplyPriorityLocked();
+  retired = ApplyPriorityLocked();
+  lock.Unlock();
 }
 
 ThreadPriority ThreadComponent::Priority() const {
@@ -108,9 +128,11 @@ ThreadPriority ThreadComponent::Priority() const {
 }
 
 void ThreadComponent::SetRealTime(bool on) {
+  std::unique_ptr<CoreKeepers> retired;  // stopped after the lock: a keeper may take a while to be scheduled
   MutexLock lock(mutex_);
   realtime_ = on;
-  ApplyPriorityLocked();
+  retired = ApplyPriorityLocked();
+  lock.Unlock();
 }
 
 bool ThreadComponent::RealTimeGranted() const {
@@ -118,10 +140,15 @@ bool ThreadComponent::RealTimeGranted() const {
   return realtime_granted_;
 }
 
-void ThreadComponent::ApplyPriorityLocked() {
+ThreadComponent::CoreMoves ThreadComponent::RealTimeMoves() const {
+  MutexLock lock(mutex_);
+  return {hop_cores_, hops_.load()};
+}
+
+std::unique_ptr<CoreKeepers> ThreadComponent::ApplyPriorityLocked() {
 #ifdef __linux__
   // Under the lock the worker cannot end, so its thread id names no other thread.
-  if (!worker_ || worker_->tid == 0) return;
+  if (!worker_ || worker_->tid == 0) return nullptr;
   const auto tid = static_cast<pid_t>(worker_->tid);
   const bool want_realtime = realtime_ || priority_ == ThreadPriority::TimeCritical;
   if (want_realtime) {
@@ -134,14 +161,11 @@ void ThreadComponent::ApplyPriorityLocked() {
     }
     realtime_granted_ = sched_getscheduler(tid) == SCHED_FIFO;
     if (realtime_granted_) {
-      const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-      cpu_set_t set;
-      CPU_ZERO(&set);
-      CPU_SET(static_cast<int>(cores > 0 ? cores - 1 : 0), &set);
-      (void)sched_setaffinity(tid, sizeof set, &set);
-      return;
+      if (!worker_->hopper->Active()) BeginHopsLocked(*worker_);
+      return nullptr;
     }
   } else if (sched_getscheduler(tid) == SCHED_FIFO) {
+    worker_->hopper->End();
     sched_param param{};
     (void)sched_setscheduler(tid, SCHED_OTHER, &param);
     cpu_set_t all;
@@ -153,6 +177,52 @@ void ThreadComponent::ApplyPriorityLocked() {
   }
   // Raising the priority needs privileges; without them the thread keeps the one it has.
   (void)setpriority(PRIO_PROCESS, static_cast<id_t>(tid), NiceValue(priority_));
+  return std::move(worker_->keepers);
+#else
+  return nullptr;
+#endif
+}
+
+void ThreadComponent::BeginHopsLocked(Worker& worker) {
+#ifdef __linux__
+  const std::optional<std::array<int, 2>> cores = ReservedCores(UsableCores());
+  const HopPlan plan = PlanHops(HostRealTimeBudget());
+  hop_cores_.reset();
+  if (!cores) return StayOnOneCoreLocked(worker, "ядер меньше трёх");
+  if (plan.kind == HopPlan::Kind::Refused)
+    return StayOnOneCoreLocked(worker, "sched_rt_runtime_us не больше половины sched_rt_period_us");
+  std::optional<HopSchedule::Clock::duration> interval;
+  if (plan.kind == HopPlan::Kind::Hop) interval = plan.interval;
+  if (const int code = worker.hopper->Begin(worker.tid, *cores, interval); code != 0)
+    return StayOnOneCoreLocked(worker, "sched_setaffinity: " + SystemErrorText(code));
+  if (interval) hop_cores_ = cores;
+  StartKeepersLocked(worker);
+#else
+  (void)worker;
+#endif
+}
+
+void ThreadComponent::StartKeepersLocked(Worker& worker) {
+  if (worker.keepers || worker.suspended || !hop_cores_ || !worker.hopper->Active()) return;
+  auto keepers = std::make_unique<CoreKeepers>(*hop_cores_);
+  if (keepers->Refusal() == 0) {
+    worker.keepers = std::move(keepers);
+    return;
+  }
+  // Without keepers a move waits for a sleeping core; the thread stays on one core instead.
+  const std::string why = keepers->Refused() + ": " + SystemErrorText(keepers->Refusal());
+  StayOnOneCoreLocked(worker, why);
+}
+
+void ThreadComponent::StayOnOneCoreLocked(Worker& worker, const std::string& why) {
+#ifdef __linux__
+  worker.hopper->End();
+  hop_cores_.reset();
+  PinToLastCore(static_cast<pid_t>(worker.tid));
+  ReportOneCoreOnce(event_log_, why);
+#else
+  (void)worker;
+  (void)why;
 #endif
 }
 
@@ -177,6 +247,7 @@ void ThreadComponent::Start() {
     auto worker = std::make_unique<Worker>();
     worker->on_run = on_run_;
     worker->on_terminate = on_terminate_;
+    worker->hopper = std::make_unique<CoreHopper>(hops_);
     Worker* raw = worker.get();
     worker_ = std::move(worker);
     raw->thread = std::thread(&ThreadComponent::RunWorker, this, raw);
@@ -235,18 +306,28 @@ void ThreadComponent::RunWorker(Worker* worker) {
 #ifdef __linux__
   pthread_setname_np(pthread_self(), name_.substr(0, 15).c_str());
 #endif
+  const BindHopper bind(*worker->hopper);
   {
     MutexLock lock(mutex_);
 #ifdef __linux__
     worker->tid = static_cast<long>(syscall(SYS_gettid));
 #endif
-    ApplyPriorityLocked();
-    if (!worker->on_run) worker->terminated = true;  // nothing to run: end at once rather than spin
+    std::unique_ptr<CoreKeepers> none = ApplyPriorityLocked();  // a new worker has no keepers to retire
+    if (!worker->on_run) worker->terminated = true;             // nothing to run: end at once rather than spin
   }
   for (;;) {
     {
       MutexLock lock(mutex_);
       if (worker->stop_requested && !worker->terminated) {
+        if (worker->keepers) {
+          // A suspended worker does not step: its keepers end first, outside the lock, and a start meanwhile
+          // is seen on the next round.
+          std::unique_ptr<CoreKeepers> parked = std::move(worker->keepers);
+          lock.Unlock();
+          parked.reset();
+          lock.Lock();
+          continue;
+        }
         worker->suspended = true;
         const unsigned long resumes = worker->resumes;
         changed_.notify_all();
@@ -255,6 +336,7 @@ void ThreadComponent::RunWorker(Worker* worker) {
         continue;  // a stop that came after the resume suspends it again before any OnRun
       }
       if (worker->terminated) break;
+      StartKeepersLocked(*worker);  // again after a suspension
     }
     try {
       worker->on_run(*this);
@@ -279,8 +361,15 @@ void ThreadComponent::RunWorker(Worker* worker) {
       event_log_.Add("Поток " + name_ + " прерван неизвестной ошибкой");
     }
   }
+  std::unique_ptr<CoreKeepers> keepers;
+  {
+    MutexLock lock(mutex_);
+    worker->tid = 0;
+    worker->hopper->End();
+    keepers = std::move(worker->keepers);
+  }
+  keepers.reset();  // no keeper outlives its worker
   MutexLock lock(mutex_);
-  worker->tid = 0;
   worker->finished = true;
   changed_.notify_all();
 }

@@ -14,9 +14,12 @@
 //  - OnTerminate, when set, runs on the worker thread as its last act, after the loop has ended.
 //
 // Thread-safe: every method may be called from any thread, also from inside OnRun, except where noted.
+#include <array>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -24,6 +27,8 @@
 #include "base/TextLines.h"
 
 namespace rzk {
+
+class CoreKeepers;
 
 enum class StopMode { Terminate, Suspend };
 
@@ -53,12 +58,22 @@ class ThreadComponent {
   void SetPriority(ThreadPriority priority);
   ThreadPriority Priority() const;
   // Real-time stepping for the worker, also whenever the priority is TimeCritical: the FIFO real-time
-  // scheduling class, the process's memory locked so that no page fault stalls a pass, and the thread pinned
-  // to the last core. Applies at once to a running worker. When the host refuses, the worker keeps its nice
-  // value and the event log gets one line, once per process, saying why and what the operator can do.
+  // scheduling class, the process's memory locked so that no page fault stalls a pass, and the thread on the
+  // last two cores, moving between them within the kernel's real-time budget with a keeper on each while
+  // it runs (RealTimeCores.h). Applies at once to a running worker. When the host refuses, the worker keeps
+  // its nice value and the event log gets one line, once per process, saying why and what the operator can
+  // do. With fewer than three cores, or the idle class or the affinity refused, it stays on the last core
+  // and sleeps a part of every wait instead (PassPacer.h), and the event log says so once.
   void SetRealTime(bool on);
   // Whether the running worker (or the last one) got real-time scheduling.
   bool RealTimeGranted() const;
+  // The cores the running worker (or the last one) moved between in real-time stepping (nullopt: it did
+  // not move), and the moves of all its workers so far.
+  struct CoreMoves {
+    std::optional<std::array<int, 2>> cores;
+    long long hops = 0;
+  };
+  CoreMoves RealTimeMoves() const;
 
   // REQUIRES: not called from inside OnRun of a worker that was told to end (it would wait for itself);
   // that case throws Error instead.
@@ -80,7 +95,11 @@ class ThreadComponent {
  private:
   struct Worker;
   void RunWorker(Worker* worker);
-  void ApplyPriorityLocked() REQUIRES(mutex_);
+  // Returns the keepers it retired, to be stopped once the lock is released.
+  [[nodiscard]] std::unique_ptr<CoreKeepers> ApplyPriorityLocked() REQUIRES(mutex_);
+  void BeginHopsLocked(Worker& worker) REQUIRES(mutex_);
+  void StartKeepersLocked(Worker& worker) REQUIRES(mutex_);
+  void StayOnOneCoreLocked(Worker& worker, const std::string& why) REQUIRES(mutex_);
   void DiscardEndedWorkerLocked(MutexLock& lock) REQUIRES(mutex_);
 
   const std::string name_;
@@ -94,6 +113,8 @@ class ThreadComponent {
   Handler on_run_ GUARDED_BY(mutex_);
   Handler on_terminate_ GUARDED_BY(mutex_);
   std::unique_ptr<Worker> worker_ GUARDED_BY(mutex_);
+  std::optional<std::array<int, 2>> hop_cores_ GUARDED_BY(mutex_);
+  std::atomic<long long> hops_{0};
 };
 
 }  // namespace rzk

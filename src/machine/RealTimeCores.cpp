@@ -1,0 +1,269 @@
+#include "machine/RealTimeCores.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <condition_variable>
+#include <fstream>
+#include <sstream>
+
+#include "machine/BusyWait.h"
+
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#include <unistd.h>
+#endif
+
+namespace rzk {
+
+namespace {
+
+// Below this a thread would move more often than it steps at usual pulses; the budget is too tight then.
+constexpr auto kShortestHop = std::chrono::milliseconds(1);
+
+std::optional<long long> WholeNumber(std::string_view text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+std::string FileText(const char* path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+thread_local CoreHopper* this_thread_hopper = nullptr;
+
+#ifdef __linux__
+int PinTo(pid_t tid, int core) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(core, &set);
+  return sched_setaffinity(tid, sizeof set, &set) == 0 ? 0 : errno;
+}
+#endif
+
+}  // namespace
+
+std::optional<RealTimeBudget> ParseRealTimeBudget(std::string_view runtime, std::string_view period) {
+  const std::optional<long long> r = WholeNumber(runtime);
+  const std::optional<long long> p = WholeNumber(period);
+  if (!r || !p || *p <= 0) return std::nullopt;
+  return RealTimeBudget{*r, *p};
+}
+
+RealTimeBudget HostRealTimeBudget() {
+  const std::optional<RealTimeBudget> host = ParseRealTimeBudget(FileText("/proc/sys/kernel/sched_rt_runtime_us"),
+                                                                 FileText("/proc/sys/kernel/sched_rt_period_us"));
+  return host ? *host : RealTimeBudget{550000, 1000000};
+}
+
+HopPlan PlanHops(const RealTimeBudget& budget) {
+  if (budget.runtime_us < 0 || budget.runtime_us >= budget.period_us) return {HopPlan::Kind::Stay, {}};
+  const long long interval = budget.runtime_us - budget.period_us / 2;
+  if (interval < std::chrono::duration_cast<std::chrono::microseconds>(kShortestHop).count())
+    return {HopPlan::Kind::Refused, {}};
+  return {HopPlan::Kind::Hop, std::chrono::microseconds(interval)};
+}
+
+std::optional<std::array<int, 2>> ReservedCores(std::vector<int> usable) {
+  std::sort(usable.begin(), usable.end());
+  usable.erase(std::unique(usable.begin(), usable.end()), usable.end());
+  if (usable.size() < 3) return std::nullopt;
+  return std::array<int, 2>{usable[usable.size() - 2], usable.back()};
+}
+
+std::vector<int> UsableCores() {
+  std::vector<int> cores;
+#ifdef __linux__
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(getpid(), sizeof set, &set) != 0) return cores;
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  for (int cpu = 0; cpu < CPU_SETSIZE && cpu < online; ++cpu)
+    if (CPU_ISSET(cpu, &set)) cores.push_back(cpu);
+#endif
+  return cores;
+}
+
+HopSchedule::HopSchedule(std::array<int, 2> cores, std::optional<Clock::duration> interval, Clock::time_point now)
+    : cores_(cores), interval_(interval), arrived_(now) {}
+
+std::optional<int> HopSchedule::AtWaitStart(Clock::time_point now) {
+  if (!interval_ || now - arrived_ < *interval_) return std::nullopt;
+  side_ = 1 - side_;
+  arrived_ = now;
+  return Core();
+}
+
+namespace {
+
+// The one schedule of the process's stepping threads.
+struct SharedSchedule {
+  Mutex mutex;
+  std::array<int, 2> cores GUARDED_BY(mutex){};
+  std::optional<HopSchedule::Clock::duration> interval GUARDED_BY(mutex);
+  std::optional<HopSchedule> schedule GUARDED_BY(mutex);
+};
+
+SharedSchedule& TheSchedule() {
+  static SharedSchedule shared;
+  return shared;
+}
+
+}  // namespace
+
+int CoreHopper::Begin(long tid, std::array<int, 2> cores, std::optional<HopSchedule::Clock::duration> interval) {
+  MutexLock lock(mutex_);
+  int core = 0;
+  {
+    SharedSchedule& shared = TheSchedule();
+    MutexLock shared_lock(shared.mutex);
+    if (!shared.schedule || shared.cores != cores || shared.interval != interval) {
+      shared.schedule.emplace(cores, interval, HopSchedule::Clock::now());
+      shared.cores = cores;
+      shared.interval = interval;
+    }
+    core = shared.schedule->Core();
+  }
+#ifdef __linux__
+  if (const int refused = PinTo(static_cast<pid_t>(tid), core); refused != 0) return refused;
+#else
+  (void)tid;
+#endif
+  core_ = core;
+  active_.store(true);
+  return 0;
+}
+
+void CoreHopper::End() {
+  MutexLock lock(mutex_);
+  active_.store(false);
+}
+
+void CoreHopper::AtWaitStart() {
+  if (!active_.load(std::memory_order_relaxed)) return;
+  MutexLock lock(mutex_);
+  if (!active_.load()) return;
+  int core = 0;
+  {
+    SharedSchedule& shared = TheSchedule();
+    MutexLock shared_lock(shared.mutex);
+    if (!shared.schedule) return;
+    shared.schedule->AtWaitStart(HopSchedule::Clock::now());
+    core = shared.schedule->Core();
+  }
+  if (core == core_) return;
+#ifdef __linux__
+  // A refusal now (the core went offline) leaves it where it is; the next wait tries again.
+  if (PinTo(0, core) != 0) return;
+#endif
+  core_ = core;
+  hops_.fetch_add(1, std::memory_order_relaxed);
+}
+
+BindHopper::BindHopper(CoreHopper& hopper) { this_thread_hopper = &hopper; }
+BindHopper::~BindHopper() { this_thread_hopper = nullptr; }
+
+void HopAtWaitStart() {
+  if (this_thread_hopper) this_thread_hopper->AtWaitStart();
+}
+
+bool ThisThreadHops() { return this_thread_hopper && this_thread_hopper->Active(); }
+
+#ifdef __linux__
+// What a keeper thread reports once it is in the idle class, or why not.
+struct CoreKeepers::Start {
+  CoreKeepers* keepers = nullptr;
+  Mutex mutex;
+  std::condition_variable reported;
+  int count GUARDED_BY(mutex) = 0;
+  int refusal GUARDED_BY(mutex) = 0;
+  std::string refused GUARDED_BY(mutex);
+
+  void Report(int code, const char* what) {
+    MutexLock lock(mutex);
+    ++count;
+    if (code != 0 && refusal == 0) {
+      refusal = code;
+      refused = what;
+    }
+    reported.notify_all();
+  }
+};
+
+void* CoreKeepers::Keep(void* start_ptr) {
+  Start& start = *static_cast<Start*>(start_ptr);
+  CoreKeepers& keepers = *start.keepers;
+  pthread_setname_np(pthread_self(), "rzk-keeper");
+  sched_param param{};
+  const int code = sched_setscheduler(0, SCHED_IDLE, &param) == 0 ? 0 : errno;
+  start.Report(code, "SCHED_IDLE");  // `start` is gone after this
+  if (code != 0) return nullptr;
+  while (!keepers.stop_.load(std::memory_order_relaxed)) BusyWait(64);
+  return nullptr;
+}
+#endif
+
+CoreKeepers::CoreKeepers(std::array<int, 2> cores) {
+#ifdef __linux__
+  Start start;
+  start.keepers = this;
+  int started = 0;
+  for (const int core : cores) {
+    // Made in the normal class on its core with a small stack: the creator may be a real-time thread of a
+    // process whose memory is locked, whose class, core and 8 MB stack a new thread would inherit.
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 256 * 1024);
+    pthread_attr_setinheritsched(&attr, PTHREAD_EXPLICIT_SCHED);
+    pthread_attr_setschedpolicy(&attr, SCHED_OTHER);
+    sched_param param{};
+    pthread_attr_setschedparam(&attr, &param);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(core, &set);
+    pthread_attr_setaffinity_np(&attr, sizeof set, &set);
+    pthread_t thread{};
+    const int code = pthread_create(&thread, &attr, &CoreKeepers::Keep, &start);
+    pthread_attr_destroy(&attr);
+    if (code != 0) {
+      refusal_ = code;
+      refused_ = "sched_setaffinity";
+      break;
+    }
+    threads_.push_back(thread);
+    ++started;
+  }
+  {
+    MutexLock lock(start.mutex);
+    lock.Wait(start.reported, [&]() REQUIRES(start.mutex) { return start.count == started; });
+    if (refusal_ == 0 && start.refusal != 0) {
+      refusal_ = start.refusal;
+      refused_ = start.refused;
+    }
+  }
+  if (refusal_ != 0) Stop();
+#else
+  (void)cores;
+  refusal_ = ENOSYS;
+  refused_ = "SCHED_IDLE";
+#endif
+}
+
+CoreKeepers::~CoreKeepers() { Stop(); }
+
+void CoreKeepers::Stop() {
+  stop_.store(true);
+#ifdef __linux__
+  for (const pthread_t thread : threads_) pthread_join(thread, nullptr);
+#endif
+  threads_.clear();
+}
+
+}  // namespace rzk
