@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,14 +59,27 @@ class RegularFile {
     std::size_t got = 0;
     for (;;) {
       if (got == content.size()) {
-        // A file that grows meanwhile is read on, up to the limit.
+        // A file that grows meanwhile is read on, up to the limit. Whether it did is asked with a small
+        // read first: growing the string right away would copy the whole file once more for nothing.
         if (content.size() >= limit) break;
-        content.resize(static_cast<std::size_t>(std::min<std::uint64_t>(limit, content.size() + 65536)));
+        char probe[4096];
+        const ssize_t n =
+            ::read(fd_, probe, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof probe, limit - got)));
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          ThrowNotRead();
+        }
+        if (n == 0) break;
+        content.append(probe, static_cast<std::size_t>(n));
+        got += static_cast<std::size_t>(n);
+        if (got < limit)
+          content.resize(static_cast<std::size_t>(std::min<std::uint64_t>(limit, content.size() + 65536)));
+        continue;
       }
       const ssize_t n = ::read(fd_, content.data() + got, content.size() - got);
       if (n < 0) {
         if (errno == EINTR) continue;
-        throw Error("Не удаётся прочитать файл \"" + path_ + "\". " + SystemErrorText(errno));
+        ThrowNotRead();
       }
       if (n == 0) break;
       got += static_cast<std::size_t>(n);
@@ -75,6 +89,10 @@ class RegularFile {
   }
 
  private:
+  [[noreturn]] void ThrowNotRead() const {
+    throw Error("Не удаётся прочитать файл \"" + path_ + "\". " + SystemErrorText(errno));
+  }
+
   std::string path_;
   int fd_ = -1;
   std::uint64_t size_ = 0;
@@ -200,15 +218,32 @@ void RemoveAbandonedTemporaries(const std::string& folder, const std::string& na
 }
 
 // Writes all of `bytes` to `fd`; the errno of the failure, 0 when done.
-int WriteAll(int fd, std::string_view bytes) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+// Writes the pieces one after another, as many to a call as the system takes; returns 0 or the error.
+int WriteAll(int fd, std::span<const std::string_view> pieces) {
+  constexpr std::size_t kBatch = 512;  // well inside the least IOV_MAX
+  std::size_t piece = 0;
+  std::size_t offset = 0;  // into pieces[piece]: what is already written of it
+  while (piece < pieces.size()) {
+    iovec batch[kBatch];
+    int count = 0;
+    for (std::size_t k = piece; k < pieces.size() && count < static_cast<int>(kBatch); ++k) {
+      const std::size_t skip = k == piece ? offset : 0;
+      if (pieces[k].size() == skip) continue;
+      batch[count++] = {const_cast<char*>(pieces[k].data() + skip), pieces[k].size() - skip};
+    }
+    if (count == 0) break;
+    const ssize_t n = ::writev(fd, batch, count);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
-    written += static_cast<std::size_t>(n);
+    std::size_t left = static_cast<std::size_t>(n);
+    while (piece < pieces.size() && left >= pieces[piece].size() - offset) {
+      left -= pieces[piece].size() - offset;
+      offset = 0;
+      ++piece;
+    }
+    offset += left;
   }
   return 0;
 }
@@ -216,6 +251,10 @@ int WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  WriteFileAtomically(path, std::span<const std::string_view>(&bytes, 1));
+}
+
+void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces) {
   const std::string target = FollowLinks(path);
   const std::string folder = FolderOf(target), name = NameOf(target);
   struct stat existing {};
@@ -243,7 +282,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     ::unlink(temp.c_str());
     ThrowNotWritten(path, SystemErrorText(error));
   };
-  if (const int error = WriteAll(fd, bytes); error != 0) {
+  if (const int error = WriteAll(fd, pieces); error != 0) {
     ::close(fd);
     give_up(error);
   }

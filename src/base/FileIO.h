@@ -3,6 +3,7 @@
 // disk and then renamed over the target, so a failed write never leaves a half-written file and the old
 // file stays as it was.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ std::string ReadFileStart(const std::string& path, std::size_t count);
 // Throws Error naming the path (or the folder, when no temporary file can be made there) and the system's
 // reason; the target is then untouched.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+// The same for a file made of `pieces` one after another, so that a large file need not be copied together
+// first.
+void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces);
 bool FileExists(const std::string& path);
 
 }  // namespace rzk

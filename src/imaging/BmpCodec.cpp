@@ -308,7 +308,10 @@ Bitmap DecodeBmp(std::string_view bytes) {
   return picture;
 }
 
-std::string EncodeBmp(const Bitmap& picture) {
+namespace {
+
+// Everything of the file before the pixel rows: the headers, the masks and the colour table.
+std::string BmpHeaders(const Bitmap& picture) {
   if (picture.Empty()) throw Error("Cannot save an empty picture");
   const int bpp = picture.BitsPerPixel();
   const ChannelMasks& masks = picture.Masks();
@@ -322,7 +325,7 @@ std::string EncodeBmp(const Bitmap& picture) {
   const std::uint32_t offset = kFileHeaderSize + header_size + mask_bytes + table_size * 4;
 
   std::string out;
-  out.reserve(offset + image_size);
+  out.reserve(offset);
   out += "BM";
   Put32(out, static_cast<std::uint32_t>(offset + image_size));
   Put32(out, 0);
@@ -355,14 +358,35 @@ std::string EncodeBmp(const Bitmap& picture) {
     out.push_back(static_cast<char>(GetRValue(c)));
     out.push_back('\0');
   }
-  for (int y = picture.Height() - 1; y >= 0; --y) {
-    out.append(reinterpret_cast<const char*>(picture.Row(y)), stride);
-  }
+  return out;
+}
+
+// The pixel rows as the file holds them, bottom row first.
+std::vector<std::string_view> BmpRows(const Bitmap& picture) {
+  std::vector<std::string_view> rows;
+  rows.reserve(static_cast<std::size_t>(picture.Height()));
+  for (int y = picture.Height() - 1; y >= 0; --y)
+    rows.emplace_back(reinterpret_cast<const char*>(picture.Row(y)), picture.Stride());
+  return rows;
+}
+
+}  // namespace
+
+std::string EncodeBmp(const Bitmap& picture) {
+  std::string out = BmpHeaders(picture);
+  out.reserve(out.size() + picture.Stride() * static_cast<std::size_t>(picture.Height()));
+  for (std::string_view row : BmpRows(picture)) out += row;
   return out;
 }
 
 Bitmap ReadBmpFile(const std::string& path) { return DecodeBmp(ReadWholeFile(path, FileKind::kBitmap)); }
 
-void WriteBmpFile(const std::string& path, const Bitmap& picture) { WriteFileAtomically(path, EncodeBmp(picture)); }
+void WriteBmpFile(const std::string& path, const Bitmap& picture) {
+  // The rows go to the file straight from the picture, without a copy of the whole file in between.
+  std::vector<std::string_view> pieces = BmpRows(picture);
+  const std::string headers = BmpHeaders(picture);
+  pieces.insert(pieces.begin(), headers);
+  WriteFileAtomically(path, pieces);
+}
 
 }  // namespace rzk

@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/Error.h"
 #include "base/FileIO.h"
@@ -27,6 +30,21 @@ TEST_F(FileIOTest, WritesReplaceTheTargetWhole) {
   EXPECT_EQ(ReadWholeFile(path), std::string("sec\0nd", 6));
   // Nothing but the target is left in the folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(FileIOTest, PiecesAreWrittenInOrderAcrossManySystemCalls) {
+  // More pieces than one system call takes, every seventh one empty (the first and the last too).
+  std::vector<std::string> texts;
+  for (int i = 0; i < 1303; ++i)
+    texts.push_back(std::string(static_cast<std::size_t>(i % 7), static_cast<char>('a' + i % 26)));
+  std::string whole;
+  for (const std::string& text : texts) whole += text;
+  const std::vector<std::string_view> pieces(texts.begin(), texts.end());
+  const std::string path = (dir_ / "pieces.bin").string();
+  WriteFileAtomically(path, pieces);
+  EXPECT_EQ(ReadWholeFile(path), whole);
+  WriteFileAtomically(path, std::vector<std::string_view>{});
+  EXPECT_EQ(ReadWholeFile(path), "");
 }
 
 TEST_F(FileIOTest, FailedWriteLeavesNothingBehind) {
