@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <limits>
 #include <memory>
 
@@ -346,22 +347,32 @@ std::vector<TColor> PixelColours(const Bitmap& picture, int threads) {
   return colours;
 }
 
-void WritePicture(const std::vector<std::uint16_t>& assignment, const std::vector<TColor>& tiles, int threads,
-                  Bitmap& picture) {
+// Paints every pixel in its tile's colour and counts the pixels of each tile, row by row on the threads.
+std::vector<std::int64_t> PaintAndCount(const std::vector<std::uint16_t>& assignment, const std::vector<TColor>& tiles,
+                                        int threads, Bitmap& picture) {
   const int width = picture.Width();
-  RowRunner writer(picture.Height(), threads);
-  writer.Run(
+  std::vector<std::atomic<std::int64_t>> counts(tiles.size());
+  RowRunner painter(picture.Height(), threads);
+  painter.Run(
       [&](int y) {
         std::uint8_t* out = picture.ScanLine24(y);
         const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        std::vector<std::uint32_t> row_counts(tiles.size(), 0);
         for (int x = 0; x < width; ++x, out += 3) {
-          const TColor colour = tiles[assignment[base + static_cast<std::size_t>(x)]];
+          const std::uint16_t tile = assignment[base + static_cast<std::size_t>(x)];
+          ++row_counts[tile];
+          const TColor colour = tiles[tile];
           out[0] = static_cast<std::uint8_t>(GetBValue(colour));
           out[1] = static_cast<std::uint8_t>(GetGValue(colour));
           out[2] = static_cast<std::uint8_t>(GetRValue(colour));
         }
+        for (std::size_t k = 0; k < tiles.size(); ++k)
+          if (row_counts[k] != 0) counts[k].fetch_add(row_counts[k], std::memory_order_relaxed);
       },
       nullptr);
+  std::vector<std::int64_t> totals(tiles.size());
+  for (std::size_t k = 0; k < tiles.size(); ++k) totals[k] = counts[k].load(std::memory_order_relaxed);
+  return totals;
 }
 
 }  // namespace
@@ -388,12 +399,14 @@ std::optional<TileReduction> ReduceToTiles(const Bitmap& picture, const std::vec
   threads = std::clamp(threads, 1, 64);
 
   TileReduction result;
-  result.picture = Bitmap(width, height);
   if (pixel_count == 0) {
+    result.picture = Bitmap(width, height);
     result.needed.assign(tiles.size(), 0);
     result.used = result.needed;
     return result;
   }
+  // The result's memory is had and cleared beside the passes, which keep the other processors busy.
+  std::future<Bitmap> blank = std::async(std::launch::async, [width, height] { return Bitmap(width, height); });
 
   const NearestTileTable cache(matcher);
   std::vector<std::uint16_t> assignment(pixel_count);
@@ -415,11 +428,13 @@ std::optional<TileReduction> ReduceToTiles(const Bitmap& picture, const std::vec
   }
   if (!finished) return std::nullopt;
 
-  result.needed = CountTiles(assignment, matcher.TileCount());
-  if (!options.stock.empty())
+  if (!options.stock.empty()) {
+    result.needed = CountTiles(assignment, matcher.TileCount());
     result.moved = ApplyStockLimits(assignment, PixelColours(*source, threads), matcher, options.stock);
-  result.used = result.moved == 0 ? result.needed : CountTiles(assignment, matcher.TileCount());
-  WritePicture(assignment, tile_colours, threads, result.picture);
+  }
+  result.picture = blank.get();
+  result.used = PaintAndCount(assignment, tile_colours, threads, result.picture);
+  if (options.stock.empty()) result.needed = result.used;
   return result;
 }
 
