@@ -1,15 +1,14 @@
 #pragma once
 // Small projects made in the tests: a mosaic document with the sections that generation writes, and
 // temporary files that remove themselves.
-#include <unistd.h>
-
-#include <filesystem>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/FileIO.h"
 #include "project/ProjectDocument.h"
+#include "support/TempDir.h"
 
 namespace rzk::testing {
 
@@ -26,9 +25,9 @@ struct MosaicSpec {
   std::string exsize = "10", eysize = "10", ezsize = "5", dsize = "1";
   std::string allcol = "1";
   std::vector<PortalRow> portals = {{"1", "255", "0", "0", "red"}, {"2", "0", "255", "0", "green"}};
-  std::vector<std::vector<std::string>> maps = {{"1", "255", "0", "0"}};  // PN, RR, RG, RB; fewer leave the rest out
+  std::vector<std::vector<std::string>> maps = {{"1", "255", "0", "0"}};    // PN, RR, RG, RB; fewer leave the rest out
   std::vector<MatrixRows> matrices = {{{"1", "2", "1"}, {"2", "2", "1"}}};  // numbered from 1
-  bool matrix_pole = true;  // false: no MatrixPole section at all
+  bool matrix_pole = true;                                                  // false: no MatrixPole section at all
   // The colx X and Y of every element; when empty, row i and column j stand at 11 i and 11 j.
   std::string element_x, element_y;
 };
@@ -91,20 +90,18 @@ inline ProjectDocument MakeMosaic(const MosaicSpec& spec) {
   return doc;
 }
 
-// A file under the temporary folder, removed when the object goes.
+// A file in a fresh folder of its own, removed with everything beside it when the object goes: the journal a
+// run keeps next to its project, the temporary file of a write. A name in the shared temporary folder, even one
+// with the process id in it, is met again by a later test program that is given the same id, and a journal it
+// found there would offer that program a run it never made.
 class TempFile {
  public:
-  explicit TempFile(const std::string& name)
-      : path_((std::filesystem::temp_directory_path() / ("rzk_projectfile_" + std::to_string(::getpid()) + "_" + name))
-                  .string()) {}
+  explicit TempFile(const std::string& name) : folder_("projectfile"), path_(folder_.File(name)) {}
   TempFile(const std::string& name, std::string_view bytes) : TempFile(name) { WriteFileAtomically(path_, bytes); }
-  ~TempFile() {
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
-  }
   const std::string& path() const { return path_; }
 
  private:
+  TempDir folder_;
   std::string path_;
 };
 
