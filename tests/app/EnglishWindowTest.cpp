@@ -16,11 +16,23 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <QPushButton>
+#include <QTest>
+
 #include "EnglishScope.h"
 #include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "app/panels/ColoursPanel.h"
+#include "app/panels/DigitisationPanel.h"
+#include "app/panels/ProfilePanel.h"
+#include "app/panels/ProjectPanel.h"
+#include "app/panels/ResumePanel.h"
+#include "app/panels/RunPanel.h"
 #include "form/FormModel.h"
+#include "support/QtWaitFor.h"
+#include "support/SourceTree.h"
+#include "support/TempDir.h"
 
 namespace rzk::app {
 namespace {
@@ -55,12 +67,8 @@ QStringList TextsOf(QWidget* widget) {
   return texts;
 }
 
-TEST(EnglishWindow, NoTabShowsRussian) {
-  const EnglishScope english;
-  FormModel form;
-  TForm1 window(form);
-  ASSERT_TRUE(FormCreate(form, &window, StartRequest{}));
-  window.show();
+// The Russian texts that every tab of the window shows, one line per widget and text.
+QStringList RussianShownBy(TForm1& window) {
   QStringList russian;
   QTabWidget* tabs = window.PageControl1();
   for (int tab = 0; tab < tabs->count(); ++tab) {
@@ -71,7 +79,123 @@ TEST(EnglishWindow, NoTabShowsRussian) {
         if (HasCyrillic(text))
           russian << widget->objectName() + " (" + widget->metaObject()->className() + "): " + text;
   }
+  return russian;
+}
+
+TEST(EnglishWindow, NoTabShowsRussian) {
+  const EnglishScope english;
+  FormModel form;
+  TForm1 window(form);
+  ASSERT_TRUE(FormCreate(form, &window, StartRequest{}));
+  window.show();
+  QStringList russian = RussianShownBy(window);
   russian.removeDuplicates();
+  EXPECT_TRUE(russian.isEmpty()) << russian.size() << " Russian texts:\n" << russian.join("\n").toStdString();
+}
+
+// What an operator does in an hour, under English: the demo profile and its project open with a matrix chosen,
+// the picture counted and a project generated, a damaged project and a bad figure refused, a few tiles laid on
+// the simulated machine and the run stopped, the project opened again with its unfinished run offered. Neither
+// the tabs nor the boxes shown on the way say anything in Russian.
+TEST(EnglishWindow, AnOperatorsSessionShowsNoRussian) {
+  const EnglishScope english;
+  const testing::TempDir folder("english-session");
+  FormModel form;
+  TForm1 window(form);
+  StartRequest request;
+  request.profile_path = QString::fromStdString(testing::DemoProfile());
+  request.demo_dir = QString::fromStdString(folder.path());
+  ASSERT_TRUE(FormCreate(form, &window, request));
+  window.show();
+
+  QStringList boxes;  // every box's text, each as "Panel: text"
+  auto reporter = [&boxes](const char* panel) {
+    return [&boxes, panel](QWidget*, const QString& message) { boxes << QString(panel) + ": " + message; };
+  };
+  auto* project_panel = window.findChild<ProjectPanel*>();
+  auto* digitisation_panel = window.findChild<DigitisationPanel*>();
+  auto* run_panel = window.findChild<RunPanel*>();
+  auto* resume_panel = window.findChild<ResumePanel*>();
+  ASSERT_TRUE(project_panel && digitisation_panel && run_panel && resume_panel);
+  project_panel->SetErrorReporter(reporter("ProjectPanel"));
+  digitisation_panel->SetErrorReporter(reporter("DigitisationPanel"));
+  digitisation_panel->SetInfoReporter(reporter("DigitisationPanel"));
+  run_panel->SetErrorReporter(reporter("RunPanel"));
+  run_panel->SetLimitBoxPresenter([&boxes](QWidget*, const QString& message, std::function<void()> closed) {
+    boxes << "RunPanel: " + message;
+    closed();
+  });
+  resume_panel->SetErrorReporter(reporter("ResumePanel"));
+  auto* colours_panel = window.findChild<ColoursPanel*>();
+  auto* profile_panel = window.findChild<ProfilePanel*>();
+  ASSERT_TRUE(colours_panel && profile_panel);
+  colours_panel->SetErrorReporter(reporter("ColoursPanel"));
+  profile_panel->SetErrorReporter(reporter("ProfilePanel"));
+  auto click = [&window](const char* name) {
+    auto* button = window.findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(testing::WaitFor([button] { return button->isEnabled(); })) << name;
+    button->click();
+  };
+
+  // The picture counted again and generated into a project of its own.
+  const std::uint64_t counts = form.digitisation.Counting.Ended.Get();
+  click("BitBtn30");
+  ASSERT_TRUE(testing::WaitFor([&] { return form.digitisation.Counting.Ended.Get() > counts; }));
+  digitisation_panel->SetFileDialog([&](QWidget*) { return QString::fromStdString(folder.File("made.rzk")); });
+  click("BitBtn31");
+  click("BitBtn32");
+  ASSERT_TRUE(testing::WaitFor([&] { return !digitisation_panel->GenerationRunning(); }));
+
+  // Damaged files of every kind, and figures that are no figures.
+  const std::string damaged = folder.Write("damaged.rzk", "<?xml version=\"1.0\"?><mosaic><matrix>");
+  project_panel->SetFileDialog([&](QWidget*) { return QString::fromStdString(damaged); });
+  click("BitBtn33");
+  const std::string picture = folder.Write("damaged.bmp", "BM not a picture");
+  colours_panel->SetFileDialog([&](QWidget*) { return QString::fromStdString(picture); });
+  click("BitBtn17");
+  ASSERT_TRUE(testing::WaitFor([&] { return boxes.size() == 3; })) << boxes.join("\n").toStdString();
+  const std::string profile = folder.Write("damaged.ini", "[Machine]\nXSize=600\n");
+  profile_panel->SetFileDialog([&](QWidget*) { return QString::fromStdString(profile); });
+  click("LoadRZKProfile");
+  form.digitisation.MPX.Set("12,5x");
+  click("BitBtn29");
+  form.digitisation.MPX.Set("1000");
+
+  // The demo project again, its first matrix chosen, three tiles laid and the run stopped.
+  const std::string demo = folder.File("demo.rzk");
+  project_panel->SetFileDialog([&](QWidget*) { return QString::fromStdString(demo); });
+  click("BitBtn33");
+  ASSERT_TRUE(testing::WaitFor([&] { return project_panel->MatrixList()->count() > 0; }));
+  QTest::mouseClick(project_panel->MatrixList()->viewport(), Qt::LeftButton, {},
+                    project_panel->MatrixList()->visualItemRect(project_panel->MatrixList()->item(0)).center());
+  ASSERT_EQ(form.project.MatrixList.ItemIndex(), 0) << boxes.join("\n").toStdString();
+  form.Settings.TimeSleep.Set("-1");
+  form.machine.Simulator()->ClearRecord();
+  click("BitBtn38");
+  ASSERT_TRUE(testing::WaitFor([&] { return form.machine.Simulator()->PutDowns().size() >= 3; }));
+  click("BitBtn39");
+  ASSERT_TRUE(testing::WaitFor([&] { return form.run.CurrentPhase() == RunControl::Phase::Paused; }));
+  QTest::qWait(50);
+  QStringList russian = RussianShownBy(window);
+  click("BitBtn33");  // another project is refused while the run is paused
+  click("BitBtn40");
+  ASSERT_TRUE(testing::WaitFor([&] { return form.run.CurrentPhase() == RunControl::Phase::Idle && !form.run.RunActive(); }));
+  QTest::qWait(50);  // the bindings refresh through the event loop
+  russian << RussianShownBy(window);
+
+  // Opened again: the unfinished run is offered.
+  click("BitBtn33");
+  QTest::qWait(50);
+  russian << RussianShownBy(window);
+  for (const QString& box : boxes)
+    if (HasCyrillic(box)) russian << "box of " + box;
+  // The portals' names are the operator's, read from the profile.
+  for (int row = 1; row <= form.portals.PortalCount(); ++row)
+    russian.removeAll("sgPortals (QTableWidget): " +
+                      QString::fromStdString(form.portals.sgPortals.Cell(PortalTable::kLabelCol, row)));
+  russian.removeDuplicates();
+  EXPECT_EQ(boxes.size(), 6) << boxes.join("\n").toStdString();
   EXPECT_TRUE(russian.isEmpty()) << russian.size() << " Russian texts:\n" << russian.join("\n").toStdString();
 }
 
