@@ -184,20 +184,219 @@
         <translation>Next element</translation>
     </message>
     <message>
-        <source>Обработка элемента </source>
-        <translation>Working element </translation>
-    </message>
-    <message>
-        <source>Текущий ряд: </source>
-        <translation>Current row: </translation>
-    </message>
-    <message>
-        <source>Текущая колонка:</source>
-        <translation>Current column:</translation>
-    </message>
-    <message>
         <source>Возвращаем плитку в портал</source>
         <translation>Putting the tile back into the portal</translation>
+    </message>
+    <message>
+        <source>Палитра ещё не получена: сначала нажмите &quot;Получить палитру&quot;</source>
+        <translation>No palette yet: press &quot;Get palette&quot; first</translation>
+    </message>
+    <message>
+        <source>Журнал работы называет матрицу %1, а в проекте матриц %2</source>
+        <translation>The run journal names matrix %1, but the project has %2 matrices</translation>
+    </message>
+    <message>
+        <source>все порталы матрицы</source>
+        <translation>all portals of the matrix</translation>
+    </message>
+    <message>
+        <source>выбранные порталы: нет</source>
+        <translation>selected portals: none</translation>
+    </message>
+    <message>
+        <source>выбранные порталы:%1</source>
+        <translation>selected portals:%1</translation>
+    </message>
+    <message>
+        <source>%1, раскладка мозаики</source>
+        <translation>%1, laying the mosaic</translation>
+    </message>
+    <message>
+        <source>%1, выжигание</source>
+        <translation>%1, burning</translation>
+    </message>
+    <message>
+        <source>Порталы: %1</source>
+        <translation>Portals: %1</translation>
+    </message>
+    <message>
+        <source>Уже положено плиток: %1 из %2</source>
+        <translation>Tiles already laid: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Уже выжжено элементов: %1 из %2</source>
+        <translation>Elements already burnt: %1 of %2</translation>
+    </message>
+    <message>
+        <source>До позиции Стоп: %1</source>
+        <translation>Up to the Stop position: %1</translation>
+    </message>
+    <message>
+        <source>Элемент %1 под вопросом: посмотрите на стол и скажите, положить его снова или считать положенным</source>
+        <translation>Element %1 is in doubt: look at the table and say whether to lay it again or count it as laid</translation>
+    </message>
+    <message>
+        <source>Продолжить работу можно только с журналом работы</source>
+        <translation>A run can be continued only with a run journal</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; не является профилем машины: в нём нет ни одного из разделов MechOptions, LPTOptions, Portals, Other. Настройки не изменены.</source>
+        <translation>File &quot;%1&quot; is not a machine profile: it has none of the sections MechOptions, LPTOptions, Portals, Other. The settings are unchanged.</translation>
+    </message>
+    <message>
+        <source>В профиле &quot;%1&quot; указано порталов: %2, а их может быть не больше %3. Настройки не изменены.</source>
+        <translation>Profile &quot;%1&quot; gives %2 portals, but there can be no more than %3. The settings are unchanged.</translation>
+    </message>
+    <message>
+        <source>Файл профиля &quot;%1&quot; не найден. Настройки не изменены.</source>
+        <translation>Profile file &quot;%1&quot; not found. The settings are unchanged.</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать файл профиля: %1. Настройки не изменены.</source>
+        <translation>Could not read the profile file: %1. The settings are unchanged.</translation>
+    </message>
+    <message>
+        <source>Файл проекта &quot;%1&quot;, Матрица номер: %2</source>
+        <translation>Project file &quot;%1&quot;, matrix number: %2</translation>
+    </message>
+    <message>
+        <source>%1: ряд %2 короче первого (%3 элементов вместо %4)</source>
+        <translation>%1: row %2 is shorter than the first (%3 elements instead of %4)</translation>
+    </message>
+    <message>
+        <source>%1, ряд %2, элемент %3</source>
+        <translation>%1, row %2, element %3</translation>
+    </message>
+    <message>
+        <source>Значение &quot;%1&quot; должно быть больше нуля: &apos;%2&apos;</source>
+        <translation>&quot;%1&quot; must be greater than zero: &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>Значение &quot;%1&quot; не может быть меньше нуля: &apos;%2&apos;</source>
+        <translation>&quot;%1&quot; cannot be less than zero: &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>Размер поля по X</source>
+        <translation>Field size along X</translation>
+    </message>
+    <message>
+        <source>Размер поля по Y</source>
+        <translation>Field size along Y</translation>
+    </message>
+    <message>
+        <source>Размер элемента по X</source>
+        <translation>Element size along X</translation>
+    </message>
+    <message>
+        <source>Размер элемента по Y</source>
+        <translation>Element size along Y</translation>
+    </message>
+    <message>
+        <source>Ширина шва</source>
+        <translation>Seam width</translation>
+    </message>
+    <message>
+        <source>Количество элементов матрицы по X</source>
+        <translation>Number of matrix elements along X</translation>
+    </message>
+    <message>
+        <source>Количество элементов матрицы по Y</source>
+        <translation>Number of matrix elements along Y</translation>
+    </message>
+    <message>
+        <source>Размер изображения по X ширина</source>
+        <translation>Picture size along X, width</translation>
+    </message>
+    <message>
+        <source>Размер изображения по Y высота</source>
+        <translation>Picture size along Y, height</translation>
+    </message>
+    <message>
+        <source>Файл проекта &quot;%1&quot;: кодировка &quot;%2&quot; не поддерживается</source>
+        <translation>Project file &quot;%1&quot;: encoding &quot;%2&quot; is not supported</translation>
+    </message>
+    <message>
+        <source>Файл проекта &quot;%1&quot;: текст не в кодировке UTF-8 (%2)</source>
+        <translation>Project file &quot;%1&quot;: the text is not UTF-8 (%2)</translation>
+    </message>
+    <message>
+        <source>позиция %1</source>
+        <translation>position %1</translation>
+    </message>
+    <message>
+        <source>Файл проекта &quot;%1&quot; не является правильным XML: %2 (%3)</source>
+        <translation>Project file &quot;%1&quot; is not valid XML: %2 (%3)</translation>
+    </message>
+    <message>
+        <source>Файл проекта &quot;%1&quot; не содержит ни одного элемента</source>
+        <translation>Project file &quot;%1&quot; holds no element</translation>
+    </message>
+    <message>
+        <source>по %1 %2 элементов в матрице (матриц %3)</source>
+        <translation>along %1 %2 elements per matrix (%3 matrices)</translation>
+    </message>
+    <message>
+        <source>по X %1 элементов в матрице (матриц %2, лишних рядов %3)</source>
+        <translation>along X %1 elements per matrix (%2 matrices, %3 extra rows)</translation>
+    </message>
+    <message>
+        <source>по Y %1 элементов в матрице (матриц %2, лишних колонок %3)</source>
+        <translation>along Y %1 elements per matrix (%2 matrices, %3 extra columns)</translation>
+    </message>
+    <message>
+        <source>или картинка %1 пикселей, целые матрицы %2 x %3</source>
+        <translation>or a picture of %1 pixels, whole matrices %2 x %3</translation>
+    </message>
+    <message>
+        <source>Проект не создан: цвета %1 пикселя %2, %3 нет в палитре мозаики; загрузите палитру заново</source>
+        <translation>Project not made: colour %1 of pixel %2, %3 is not in the mosaic palette; load the palette again</translation>
+    </message>
+    <message>
+        <source>Проект не создан: цвету %1 пикселя %2, %3 не назначен портал</source>
+        <translation>Project not made: colour %1 of pixel %2, %3 has no portal</translation>
+    </message>
+    <message>
+        <source>Проект слишком велик: %1 x %2 элементов, не более %3</source>
+        <translation>Project too large: %1 x %2 elements, at most %3</translation>
+    </message>
+    <message>
+        <source>Палитра мозаики пуста: загрузите палитру на вкладке &quot;Подготовка палитры&quot;</source>
+        <translation>The mosaic palette is empty: load the palette on the &quot;Palette preparation&quot; tab</translation>
+    </message>
+    <message>
+        <source>%1, атрибут %2: &apos;%3&apos; is not a valid integer value</source>
+        <translation>%1, attribute %2: &apos;%3&apos; is not a valid integer value</translation>
+    </message>
+    <message>
+        <source>Файл проекта &quot;%1&quot;</source>
+        <translation>Project file &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1: нет раздела %2</source>
+        <translation>%1: no section %2</translation>
+    </message>
+    <message>
+        <source>%1: элемент %2 раздела PortalsPallete</source>
+        <translation>%1: element %2 of section PortalsPallete</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::ColoursTab</name>
+    <message>
+        <source>В палитре %1 цветов</source>
+        <translation>%1 colours in the palette</translation>
+    </message>
+    <message>
+        <source>Строка %1 не относится к палитре</source>
+        <translation>Row %1 is not in the palette</translation>
+    </message>
+    <message>
+        <source>Склеивание отменено: строки %1 больше нет в палитре</source>
+        <translation>Merge cancelled: row %1 is no longer in the palette</translation>
+    </message>
+    <message>
+        <source>%1; выберите другую строку</source>
+        <translation>%1; choose another row</translation>
     </message>
 </context>
 <context>
@@ -220,6 +419,96 @@
     <message>
         <source>Вид на стол спереди, начало координат %1</source>
         <translation>The table seen from the front, origin %1</translation>
+    </message>
+    <message>
+        <source>Нет изображения на вкладке &quot;Цвета&quot;</source>
+        <translation>No picture on the &quot;Colours&quot; tab</translation>
+    </message>
+    <message>
+        <source>Внимание: матрица по X %1 мм больше поля %2 мм</source>
+        <translation>Warning: the matrix is %1 mm along X, larger than the %2 mm field</translation>
+    </message>
+    <message>
+        <source>Внимание: матрица по Y %1 мм больше поля %2 мм</source>
+        <translation>Warning: the matrix is %1 mm along Y, larger than the %2 mm field</translation>
+    </message>
+    <message>
+        <source>Внимание: матрица %1 мм x %2 мм доходит до места портала %3 (X = %4 мм, Y = %5 мм): работа такой матрицы будет отклонена</source>
+        <translation>Warning: the %1 mm x %2 mm matrix reaches the place of portal %3 (X = %4 mm, Y = %5 mm): a run of such a matrix will be refused</translation>
+    </message>
+    <message>
+        <source>Мозаики палитра № %1 - %2 шт</source>
+        <translation>Mosaic palette no. %1 - %2 pcs</translation>
+    </message>
+    <message>
+        <source>Размер готовой мозаики: %1 мм в ширину и %2 мм в высоту</source>
+        <translation>Finished mosaic: %1 mm wide and %2 mm high</translation>
+    </message>
+    <message>
+        <source>Внимание: %1</source>
+        <translation>Warning: %1</translation>
+    </message>
+    <message>
+        <source>Элементов вне картинки: %1 из %2 (лишних рядов по X: %3, колонок по Y: %4)</source>
+        <translation>Elements outside the picture: %1 of %2 (extra rows along X: %3, columns along Y: %4)</translation>
+    </message>
+    <message>
+        <source>; палитра мозаики не загружена</source>
+        <translation>; the mosaic palette is not loaded</translation>
+    </message>
+    <message>
+        <source>%1 - %2 шт</source>
+        <translation>%1 - %2 pcs</translation>
+    </message>
+    <message>
+        <source>(не назначен)</source>
+        <translation>(not assigned)</translation>
+    </message>
+    <message>
+        <source>; их положат плитками портала %1</source>
+        <translation>; they will be laid with tiles of portal %1</translation>
+    </message>
+    <message>
+        <source>с флажком &quot;%1&quot;</source>
+        <translation>with the &quot;%1&quot; box ticked</translation>
+    </message>
+    <message>
+        <source>Без лишних элементов: %1</source>
+        <translation>Without extra elements: %1</translation>
+    </message>
+    <message>
+        <source>Мозаика не показана: %1</source>
+        <translation>Mosaic not shown: %1</translation>
+    </message>
+    <message>
+        <source>Мозаика из %1 элементов: предпросмотр показывает не больше %2</source>
+        <translation>The mosaic has %1 elements: the preview shows at most %2</translation>
+    </message>
+    <message>
+        <source>Не выбран файл проекта: нажмите &quot;Выбрать &quot;</source>
+        <translation>No project file chosen: press &quot;Choose&quot;</translation>
+    </message>
+    <message>
+        <source>Проект не создан: %1; получите палитру и загрузите её на вкладке &quot;Подготовка палитры&quot; заново</source>
+        <translation>Project not made: %1; get the palette and load it again on the &quot;Palette preparation&quot; tab</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::GeneratingScope</name>
+    <message>
+        <source>Генерация проекта уже идёт</source>
+        <translation>A project is already being generated</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::MachineProfile</name>
+    <message>
+        <source>Не удалось прочитать файл профиля: %1. Профиль не сохранён, прежний файл не изменён.</source>
+        <translation>Could not read the profile file: %1. The profile was not saved, the old file is unchanged.</translation>
+    </message>
+    <message>
+        <source>%1. Профиль не сохранён, прежний файл не изменён.</source>
+        <translation>%1. The profile was not saved, the old file is unchanged.</translation>
     </message>
 </context>
 <context>
@@ -253,6 +542,17 @@
     </message>
 </context>
 <context>
+    <name>rzk::PrivateProfile</name>
+    <message>
+        <source>Значение ключа &quot;%1&quot; содержит перевод строки, а строка профиля его не вмещает</source>
+        <translation>The value of key &quot;%1&quot; has a line break, which a profile line cannot hold</translation>
+    </message>
+    <message>
+        <source>Значение &quot;%1&quot; ключа &quot;%2&quot; содержит символы, которых нет в кодировке профиля Windows-1251</source>
+        <translation>The value &quot;%1&quot; of key &quot;%2&quot; has characters that the profile&apos;s Windows-1251 encoding lacks</translation>
+    </message>
+</context>
+<context>
     <name>rzk::ProjectTab</name>
     <message>
         <source>Информация о проекте</source>
@@ -270,12 +570,54 @@
         <source>Оценка времени: %1</source>
         <translation>Estimated time: %1</translation>
     </message>
+    <message>
+        <source>Идёт работа над матрицей: %1 можно после кнопки &quot;Стоп&quot;</source>
+        <translation>A matrix is in work: press &quot;Stop&quot; first to %1</translation>
+    </message>
+    <message>
+        <source>открыть другой проект</source>
+        <translation>open another project</translation>
+    </message>
+    <message>
+        <source>выбрать другую матрицу</source>
+        <translation>choose another matrix</translation>
+    </message>
 </context>
 <context>
     <name>rzk::WorkControls</name>
     <message>
         <source>Статус:</source>
         <translation>Status:</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::WorkCycle</name>
+    <message>
+        <source>Текущий ряд: %1</source>
+        <translation>Current row: %1</translation>
+    </message>
+    <message>
+        <source>Текущая колонка:%1</source>
+        <translation>Current column: %1</translation>
+    </message>
+    <message>
+        <source>KXS = 0: длина ряда матрицы должна быть больше нуля</source>
+        <translation>KXS = 0: the matrix row length must be greater than zero</translation>
+    </message>
+    <message>
+        <source>Обработка элемента %1</source>
+        <translation>Working on element %1</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::WorkLabels</name>
+    <message>
+        <source>Текущий ряд: </source>
+        <translation>Current row: </translation>
+    </message>
+    <message>
+        <source>Текущая колонка:</source>
+        <translation>Current column:</translation>
     </message>
 </context>
 <context>
@@ -1428,6 +1770,34 @@
     <message>
         <source>Выполнено %1 из %2, осталось %3</source>
         <translation>Done %1 of %2, %3 left</translation>
+    </message>
+    <message>
+        <source>Под строкой %1 палитры нет цвета: склеивать не с чем</source>
+        <translation>There is no colour below palette row %1: nothing to merge with</translation>
+    </message>
+    <message>
+        <source>ряд %1, колонка %2</source>
+        <translation>row %1, column %2</translation>
+    </message>
+    <message>
+        <source>Элемент %1 (%2), портал %3: плитка взята, но не подтверждено, что она положена</source>
+        <translation>Element %1 (%2), portal %3: the tile was taken, but it is not confirmed that it was laid</translation>
+    </message>
+    <message>
+        <source>Элемент %1 (%2), портал %3: плитка, возможно, взята, но не подтверждено, что она положена</source>
+        <translation>Element %1 (%2), portal %3: the tile may have been taken, but it is not confirmed that it was laid</translation>
+    </message>
+    <message>
+        <source>Матрица номер: %1</source>
+        <translation>Matrix number: %1</translation>
+    </message>
+    <message>
+        <source>строка %1, позиция %2</source>
+        <translation>line %1, position %2</translation>
+    </message>
+    <message>
+        <source>Продолжить с элемента %1 (ряд %2, колонка %3)</source>
+        <translation>Continue from element %1 (row %2, column %3)</translation>
     </message>
 </context>
 </TS>

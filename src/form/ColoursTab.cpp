@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "imaging/BmpCodec.h"
 #include "imaging/ColourMerge.h"
@@ -13,9 +14,11 @@
 namespace rzk {
 namespace {
 
-const char kNoPalette[] = "Палитра ещё не получена: сначала нажмите \"Получить палитру\"";
+const char* const kNoPalette = TrMark("Палитра ещё не получена: сначала нажмите \"Получить палитру\"");
 
-std::string NoColourBelow(int row) { return "Под строкой " + IntToStr(row) + " палитры нет цвета: склеивать не с чем"; }
+std::string NoColourBelow(int row) {
+  return Tr("Под строкой %1 палитры нет цвета: склеивать не с чем", {IntToStr(row)});
+}
 
 // The picture converted to 24 bits, sharing `picture` when it already is.
 std::shared_ptr<const Bitmap> As24(std::shared_ptr<const Bitmap> picture) {
@@ -153,7 +156,7 @@ void ColoursTab::PublishPalette(std::vector<TColor> palette) {
   TiePaletteToPicture();
   PalGrid.SetRowCount(std::max(count, 1));
   for (int row = 0; row < count; ++row) PalGrid.SetCell(0, row, IntToStr(row));
-  Label46.Set("В палитре " + IntToStr(count) + " цветов");
+  Label46.Set(Tr("В палитре %1 цветов", {IntToStr(count)}));
   ImagePaletteRevision.Update([](std::uint64_t& revision) { ++revision; });
 }
 
@@ -225,7 +228,7 @@ bool ColoursTab::GlueWithBelow(const ProgressCallback& progress) {
   MutexLock operation(operation_mutex_);
   const int row = PalGrid.Row();
   const int count = static_cast<int>(ImagePalette().size());
-  if (count == 0) throw Error(kNoPalette);
+  if (count == 0) throw Error(Translated(kNoPalette));
   if (row < 0 || row + 1 >= count) throw Error(NoColourBelow(row));
   return MergeRows(row, row + 1, progress);
 }
@@ -234,8 +237,8 @@ void ColoursTab::ArmGlueWith() {
   MutexLock operation(operation_mutex_);
   const int row = PalGrid.Row();
   const int count = static_cast<int>(ImagePalette().size());
-  if (count == 0) throw Error(kNoPalette);
-  if (row < 0 || row >= count) throw Error("Строка " + IntToStr(row) + " не относится к палитре");
+  if (count == 0) throw Error(Translated(kNoPalette));
+  if (row < 0 || row >= count) throw Error(Tr("Строка %1 не относится к палитре", {IntToStr(row)}));
   {
     MutexLock lock(state_mutex_);
     glue_source_row_ = row;
@@ -251,9 +254,9 @@ bool ColoursTab::GlueIntoClickedRow(const ProgressCallback& progress) {
   const int count = static_cast<int>(ImagePalette().size());
   if (source < 0 || source >= count) {
     GlueWithMode.Set(false);
-    throw Error("Склеивание отменено: строки " + IntToStr(source) + " больше нет в палитре");
+    throw Error(Tr("Склеивание отменено: строки %1 больше нет в палитре", {IntToStr(source)}));
   }
-  if (target < 0 || target + 1 >= count) throw Error(NoColourBelow(target) + "; выберите другую строку");
+  if (target < 0 || target + 1 >= count) throw Error(Tr("%1; выберите другую строку", {NoColourBelow(target)}));
   if (!MergeRows(source, target + 1, progress)) return false;
   GlueWithMode.Set(false);
   return true;

@@ -23,7 +23,7 @@ class GeneratingScope {
       running = true;
       return before;
     });
-    if (was_running) throw Error("Генерация проекта уже идёт");
+    if (was_running) throw Error(Tr("Генерация проекта уже идёт"));
   }
   ~GeneratingScope() { flag_.Set(false); }
   GeneratingScope(const GeneratingScope&) = delete;
@@ -43,7 +43,7 @@ void DigitisationTab::TakeFieldAndPictureSize() {
   MPX.Set(settings_.XSize.Get());
   MPY.Set(settings_.YSize.Get());
   const auto picture = PictureForTable();
-  if (picture->Empty()) throw Error("Нет изображения на вкладке \"Цвета\"");
+  if (picture->Empty()) throw Error(Tr("Нет изображения на вкладке \"Цвета\""));
   Pxw.Set(IntToStr(picture->Width()));
   Pyh.Set(IntToStr(picture->Height()));
 }
@@ -76,17 +76,18 @@ void DigitisationTab::CalculateMatrixSize() {
 // portals gives a matrix over their stacks: the operator learns it here, before a project is made of it.
 void DigitisationTab::WarnOfMatrixReach(TileSize field, TileSize element, TileSize seam, int mxc, int myc) {
   const double size_x = mxc * (element.x + seam.x), size_y = myc * (element.y + seam.y);
-  const auto mm = [](double value) { return FloatToStr(value) + " мм"; };
-  if (size_x > field.x) Memo2.Add("Внимание: матрица по X " + mm(size_x) + " больше поля " + mm(field.x));
-  if (size_y > field.y) Memo2.Add("Внимание: матрица по Y " + mm(size_y) + " больше поля " + mm(field.y));
+  const auto mm = [](double value) { return FloatToStr(value); };
+  if (size_x > field.x) Memo2.Add(Tr("Внимание: матрица по X %1 мм больше поля %2 мм", {mm(size_x), mm(field.x)}));
+  if (size_y > field.y) Memo2.Add(Tr("Внимание: матрица по Y %1 мм больше поля %2 мм", {mm(size_y), mm(field.y)}));
   if (mxc <= 0 || myc <= 0) return;
   // Element (i, j) lies centred on ((Mdx + MDd) i, (MDy + MDd) j), as the project places it.
   const double last_x = (mxc - 1) * (element.x + seam.x), last_y = (myc - 1) * (element.y + seam.y);
   if (const auto portal =
           PortalInBox(portals_, -element.x / 2, -element.y / 2, last_x + element.x / 2, last_y + element.y / 2))
-    Memo2.Add("Внимание: матрица " + mm(size_x) + " x " + mm(size_y) + " доходит до места портала " +
-              IntToStr(portal->row) + " (X = " + mm(portal->x) + ", Y = " + mm(portal->y) +
-              "): работа такой матрицы будет отклонена");
+    Memo2.Add(
+        Tr("Внимание: матрица %1 мм x %2 мм доходит до места портала %3 (X = %4 мм, Y = %5 мм): работа такой "
+           "матрицы будет отклонена",
+           {mm(size_x), mm(size_y), IntToStr(portal->row), mm(portal->x), mm(portal->y)}));
 }
 
 bool DigitisationTab::CountMatrices(const ProgressCallback& progress) {
@@ -116,7 +117,7 @@ bool DigitisationTab::CountMatrices(const ProgressCallback& progress) {
   for (std::size_t i = 0; i < mosaic_palette.size(); ++i) {
     if (counts[i] == 0) continue;
     const std::string portal = i < rows.size() ? rows[i].portal : std::string();
-    lines.push_back("Мозаики палитра № " + portal + " - " + IntToStr(counts[i]) + " шт");
+    lines.push_back(Tr("Мозаики палитра № %1 - %2 шт", {portal, IntToStr(counts[i])}));
   }
   Memo2.AddLines(std::move(lines));
 
@@ -130,8 +131,8 @@ bool DigitisationTab::CountMatrices(const ProgressCallback& progress) {
   RequirePositive(mdy, MDy.Get(), kElementSizeYCaption);
   const long double pitch_y = mdy + StrToExtended(MDd.Get());
   MMy.Set(FloatToStr(myc * pitch_y));
-  Memo2.Add("Размер готовой мозаики: " + FloatToStr(pxw * pitch_x) + " мм в ширину и " + FloatToStr(pyh * pitch_y) +
-            " мм в высоту");
+  Memo2.Add(Tr("Размер готовой мозаики: %1 мм в ширину и %2 мм в высоту",
+               {FloatToStr(pxw * pitch_x), FloatToStr(pyh * pitch_y)}));
   PaddingNotice.Set(PaddingText());
   return true;
 }
@@ -144,14 +145,14 @@ std::string DigitisationTab::PaddingText() const {
   try {
     padding = PaddingOf(input);
   } catch (const Error& e) {
-    return std::string("Внимание: ") + e.what();
+    return Tr("Внимание: %1", {e.what()});
   }
   if (padding.outside == 0) return {};
-  std::string line = "Элементов вне картинки: " + IntToStr(padding.outside) + " из " + IntToStr(padding.elements) +
-                     " (лишних рядов по X: " + IntToStr(padding.rows_outside) +
-                     ", колонок по Y: " + IntToStr(padding.columns_outside) + ")";
+  std::string line = Tr("Элементов вне картинки: %1 из %2 (лишних рядов по X: %3, колонок по Y: %4)",
+                        {IntToStr(padding.outside), IntToStr(padding.elements), IntToStr(padding.rows_outside),
+                         IntToStr(padding.columns_outside)});
   if (padding.per_palette_row.empty()) {
-    line += "; палитра мозаики не загружена";
+    line += Tr("; палитра мозаики не загружена");
   } else {
     // By portal, in the order generation first lays each.
     std::vector<std::pair<std::string, long long>> by_portal;
@@ -162,20 +163,22 @@ std::string DigitisationTab::PaddingText() const {
       if (found == by_portal.end()) found = by_portal.insert(by_portal.end(), {portal, 0});
       found->second += padding.per_palette_row[row];
     }
-    line += "; их положат плитками портала ";
+    std::string portals;
     for (std::size_t k = 0; k < by_portal.size(); ++k)
-      line += (k ? ", " : "") + (by_portal[k].first.empty() ? std::string("(не назначен)") : by_portal[k].first) +
-              " - " + IntToStr(by_portal[k].second) + " шт";
+      portals +=
+          (k ? ", " : "") + Tr("%1 - %2 шт", {by_portal[k].first.empty() ? Tr("(не назначен)") : by_portal[k].first,
+                                              IntToStr(by_portal[k].second)});
+    line += Tr("; их положат плитками портала %1", {portals});
   }
   const int picture_width = input.picture->Width(), picture_height = input.picture->Height();
   const int mxc = StrToInt(input.MXc), myc = StrToInt(input.MYc);
   std::vector<std::string> fits;
   if (picture_width > 0 && picture_height > 0) fits = PaddingFits(picture_width, picture_height, mxc, myc);
-  std::string fit_line = "Без лишних элементов: ";
-  for (std::size_t k = 0; k < fits.size(); ++k) fit_line += (k ? "; " : "") + fits[k];
+  std::string fit_list;
+  for (std::size_t k = 0; k < fits.size(); ++k) fit_list += (k ? "; " : "") + fits[k];
   if (!input.covering)
-    fit_line += std::string(fits.empty() ? "" : "; ") + "с флажком \"" + kCoverPictureOnlyCaption + "\"";
-  if (!fits.empty() || !input.covering) line += "\n" + fit_line;
+    fit_list += (fits.empty() ? "" : "; ") + Tr("с флажком \"%1\"", {Translated(kCoverPictureOnlyCaption)});
+  if (!fits.empty() || !input.covering) line += "\n" + Tr("Без лишних элементов: %1", {fit_list});
   return line;
 }
 
@@ -262,15 +265,15 @@ std::optional<MosaicPreview> DigitisationTab::MosaicPreviewNow(long long max_ele
   try {
     // What generation refuses, the preview refuses too: it shows what would be laid.
     if (PaletteStale()) {
-      why = std::string("Мозаика не показана: ") + kStalePaletteNotice;
+      why = Tr("Мозаика не показана: %1", {Translated(kStalePaletteNotice)});
       return std::nullopt;
     }
     const GenerationInput input = TakeGenerationInput();
     CheckPictureColoursHavePortals(input);
     const long long elements = PlanGeneration(input).ElementCount();
     if (elements > max_elements) {
-      why = "Мозаика из " + IntToStr(elements) + " элементов: предпросмотр показывает не больше " +
-            IntToStr(max_elements);
+      why = Tr("Мозаика из %1 элементов: предпросмотр показывает не больше %2",
+               {IntToStr(elements), IntToStr(max_elements)});
       return std::nullopt;
     }
     return PreviewGeneration(input, ParseOriginCorner(settings_.OriginCorner.Get()).value_or(OriginCorner::FrontLeft));
@@ -299,10 +302,10 @@ bool DigitisationTab::PaletteStale() const { return palette_.MosaicPaletteStale(
 void DigitisationTab::GenerateAndSave(const GenerationInput& input) {
   GeneratingScope scope(Generating);
   const std::string path = SaveMatrixDialogFileName.Get();
-  if (path.empty()) throw Error("Не выбран файл проекта: нажмите \"Выбрать \"");
+  if (path.empty()) throw Error(Tr("Не выбран файл проекта: нажмите \"Выбрать \""));
   if (PaletteStale())
-    throw Error(std::string("Проект не создан: ") + kStalePaletteNotice +
-                "; получите палитру и загрузите её на вкладке \"Подготовка палитры\" заново");
+    throw Error(Tr("Проект не создан: %1; получите палитру и загрузите её на вкладке \"Подготовка палитры\" заново",
+                   {Translated(kStalePaletteNotice)}));
   CheckPictureColoursHavePortals(input);
 
   GenerationProgress progress;

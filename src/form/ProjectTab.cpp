@@ -44,16 +44,16 @@ std::vector<TColor> ProjectTab::MatrixPortalColors() const {
 
 void ProjectTab::RefuseWhileRunning(const char* what) const {
   if (Work.RunActive.Get())
-    throw Error(std::string("Идёт работа над матрицей: ") + what + " можно после кнопки \"Стоп\"");
+    throw Error(Tr("Идёт работа над матрицей: %1 можно после кнопки \"Стоп\"", {Translated(what)}));
 }
 
 void ProjectTab::OpenProject(const std::string& path) {
-  RefuseWhileRunning("открыть другой проект");
+  RefuseWhileRunning(TrMark("открыть другой проект"));
   const std::shared_ptr<const LoadedProject> project = LoadProject(path);
 
   std::vector<std::string> items;
   items.reserve(project->matrix_numbers.size());
-  for (const std::string& number : project->matrix_numbers) items.push_back("Матрица номер: " + number);
+  for (const std::string& number : project->matrix_numbers) items.push_back(MatrixItem(number));
   MatrixList.Clear();
   MatrixList.SetItems(std::move(items));
   Memo3.Add(Tr("Файл изображения: %1", {project->filename}));
@@ -85,12 +85,12 @@ void ProjectTab::ChooseMatrix() {
   }
   MatrixWork work;
   try {
-    RefuseWhileRunning("выбрать другую матрицу");
+    RefuseWhileRunning(TrMark("выбрать другую матрицу"));
     const double ex = StrToFloat(EX.Get());
     const double ey = StrToFloat(EY.Get());
     const double ed = StrToFloat(ED.Get());
     work = BuildMatrixWork(*project, static_cast<std::size_t>(k), ex, ey, ed);
-    CheckMatrixWithinTravel(work, "Матрица номер: " + project->matrix_numbers[static_cast<std::size_t>(k)], EZ.Get(),
+    CheckMatrixWithinTravel(work, MatrixItem(project->matrix_numbers[static_cast<std::size_t>(k)]), EZ.Get(),
                             AxisTravelOf(axes_));
   } catch (const Error&) {
     MatrixList.SetItemIndex(chosen);  // the list shows the matrix that is in work

@@ -1,6 +1,7 @@
 #include "form/RunResume.h"
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "project/MatrixSelection.h"
 
@@ -10,8 +11,8 @@ namespace {
 
 std::vector<int> ElementPortals(const LoadedProject& project, int matrix) {
   if (matrix < 1 || static_cast<std::size_t>(matrix) > project.matrices.size())
-    throw Error("Журнал работы называет матрицу " + IntToStr(matrix) + ", а в проекте матриц " +
-                IntToStr(static_cast<long long>(project.matrices.size())));
+    throw Error(Tr("Журнал работы называет матрицу %1, а в проекте матриц %2",
+                   {IntToStr(matrix), IntToStr(static_cast<long long>(project.matrices.size()))}));
   // Only the portals matter here: the element places do not.
   const MatrixWork work = BuildMatrixWork(project, static_cast<std::size_t>(matrix - 1), 0, 0, 0);
   std::vector<int> portals;
@@ -21,12 +22,12 @@ std::vector<int> ElementPortals(const LoadedProject& project, int matrix) {
 
 std::string MatrixName(const LoadedProject& project, int matrix) {
   const std::size_t k = static_cast<std::size_t>(matrix - 1);
-  return "Матрица номер: " + (k < project.matrix_numbers.size() ? project.matrix_numbers[k] : IntToStr(matrix));
+  return MatrixItem(k < project.matrix_numbers.size() ? project.matrix_numbers[k] : IntToStr(matrix));
 }
 
 std::string PlaceText(int index, int row_length) {
   const MatrixPlace place = PlaceOf(index, row_length);
-  return "ряд " + IntToStr(place.row) + ", колонка " + IntToStr(place.column);
+  return Tr("ряд %1, колонка %2", {IntToStr(place.row), IntToStr(place.column)});
 }
 
 }  // namespace
@@ -44,19 +45,21 @@ int PortalOfElement(const LoadedProject& project, const ResumePoint& point, int 
 
 std::vector<std::string> DescribeResume(const LoadedProject& project, const ResumePoint& point) {
   const RunSettings& s = point.settings;
-  std::string portals = "все порталы матрицы";
+  std::string portals = Tr("все порталы матрицы");
   if (s.only_selected) {
-    portals = "выбранные порталы:";
-    for (const int p : s.portals) portals += " " + IntToStr(p);
-    if (s.portals.empty()) portals += " нет";
+    std::string numbers;
+    for (const int p : s.portals) numbers += " " + IntToStr(p);
+    portals = s.portals.empty() ? Tr("выбранные порталы: нет") : Tr("выбранные порталы:%1", {numbers});
   }
+  const std::string laid = IntToStr(static_cast<long long>(point.down.size())), all = IntToStr(s.elements);
   std::vector<std::string> lines = {
-      MatrixName(project, s.matrix) + ", " + (s.kind == RunKind::Laying ? "раскладка мозаики" : "выжигание"),
-      "Порталы: " + portals,
-      (s.kind == RunKind::Laying ? "Уже положено плиток: " : "Уже выжжено элементов: ") +
-          IntToStr(static_cast<long long>(point.down.size())) + " из " + IntToStr(s.elements),
+      s.kind == RunKind::Laying ? Tr("%1, раскладка мозаики", {MatrixName(project, s.matrix)})
+                                : Tr("%1, выжигание", {MatrixName(project, s.matrix)}),
+      Tr("Порталы: %1", {portals}),
+      s.kind == RunKind::Laying ? Tr("Уже положено плиток: %1 из %2", {laid, all})
+                                : Tr("Уже выжжено элементов: %1 из %2", {laid, all}),
   };
-  if (s.to) lines.push_back("До позиции Стоп: " + PlaceText(ElementAt(*s.to, s.row_length), s.row_length));
+  if (s.to) lines.push_back(Tr("До позиции Стоп: %1", {PlaceText(ElementAt(*s.to, s.row_length), s.row_length)}));
   if (point.unconfirmed) lines.push_back(UnconfirmedText(project, point));
   return lines;
 }
@@ -64,10 +67,13 @@ std::vector<std::string> DescribeResume(const LoadedProject& project, const Resu
 std::string UnconfirmedText(const LoadedProject& project, const ResumePoint& point) {
   if (!point.unconfirmed) return "";
   const int k = *point.unconfirmed;
-  return "Элемент " + IntToStr(k + 1) + " (" + PlaceText(k, point.settings.row_length) + "), портал " +
-         IntToStr(PortalOfElement(project, point, k)) +
-         (point.unconfirmed_taken ? ": плитка взята, но не подтверждено, что она положена"
-                                  : ": плитка, возможно, взята, но не подтверждено, что она положена");
+  const std::string element = IntToStr(k + 1), place = PlaceText(k, point.settings.row_length),
+                    portal = IntToStr(PortalOfElement(project, point, k));
+  return point.unconfirmed_taken
+             ? Tr("Элемент %1 (%2), портал %3: плитка взята, но не подтверждено, что она положена",
+                  {element, place, portal})
+             : Tr("Элемент %1 (%2), портал %3: плитка, возможно, взята, но не подтверждено, что она положена",
+                  {element, place, portal});
 }
 
 int ResumeStart(const ResumePoint& point, UnconfirmedAnswer answer) {
@@ -80,14 +86,14 @@ int ResumeStart(const ResumePoint& point, UnconfirmedAnswer answer) {
     case UnconfirmedAnswer::None:
       break;
   }
-  throw Error("Элемент " + IntToStr(*point.unconfirmed + 1) +
-              " под вопросом: посмотрите на стол и скажите, положить его снова или считать положенным");
+  throw Error(Tr("Элемент %1 под вопросом: посмотрите на стол и скажите, положить его снова или считать положенным",
+                 {IntToStr(*point.unconfirmed + 1)}));
 }
 
 void ApplyResume(ProjectTab& tab, RunControl& run, const ResumePoint& point, UnconfirmedAnswer answer) {
   const int start = ResumeStart(point, answer);
   const RunSettings& s = point.settings;
-  if (!run.Journal()) throw Error("Продолжить работу можно только с журналом работы");
+  if (!run.Journal()) throw Error(Tr("Продолжить работу можно только с журналом работы"));
   tab.MatrixList.SetItemIndex(s.matrix - 1);
   tab.ChooseMatrix();
   if (s.kind == RunKind::Burning) {

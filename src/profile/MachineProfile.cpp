@@ -7,14 +7,13 @@
 #include "base/Color.h"
 #include "base/Error.h"
 #include "base/FileIO.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "profile/ProfileLayout.h"
 #include "profile/TrimBlanks.h"
 
 namespace rzk {
 namespace {
-
-constexpr const char* kNothingChanged = " Настройки не изменены.";
 
 bool PathExists(const std::string& path) {
   struct stat info {};
@@ -127,23 +126,23 @@ void CheckMachineProfile(const PrivateProfile& profile, const std::string& path)
   const bool known = profile.HasSection(kMechOptionsSection) || profile.HasSection(kLptOptionsSection) ||
                      profile.HasSection(kPortalsSection) || profile.HasSection(kOtherSection);
   if (!known)
-    throw Error("Файл \"" + path +
-                "\" не является профилем машины: в нём нет ни одного из разделов MechOptions, LPTOptions, Portals, "
-                "Other." +
-                kNothingChanged);
+    throw Error(
+        Tr("Файл \"%1\" не является профилем машины: в нём нет ни одного из разделов MechOptions, "
+           "LPTOptions, Portals, Other. Настройки не изменены.",
+           {path}));
   const int count = profile.ReadInteger(kPortalsSection, kPortalCountKey, kPortalCountFallback);
   if (count > kMaxPortalCount)
-    throw Error("В профиле \"" + path + "\" указано порталов: " + IntToStr(count) + ", а их может быть не больше " +
-                IntToStr(kMaxPortalCount) + "." + kNothingChanged);
+    throw Error(Tr("В профиле \"%1\" указано порталов: %2, а их может быть не больше %3. Настройки не изменены.",
+                   {path, IntToStr(count), IntToStr(kMaxPortalCount)}));
 }
 
 PrivateProfile ReadMachineProfileFile(const std::string& path) {
-  if (!PathExists(path)) throw Error("Файл профиля \"" + path + "\" не найден." + kNothingChanged);
+  if (!PathExists(path)) throw Error(Tr("Файл профиля \"%1\" не найден. Настройки не изменены.", {path}));
   PrivateProfile profile;
   try {
     profile = PrivateProfile::FromFile(path);
   } catch (const Error& e) {
-    throw Error("Не удалось прочитать файл профиля: " + std::string(e.what()) + "." + kNothingChanged);
+    throw Error(Tr("Не удалось прочитать файл профиля: %1. Настройки не изменены.", {e.what()}));
   }
   CheckMachineProfile(profile, path);
   return profile;
@@ -154,21 +153,21 @@ MachineProfile::MachineProfile(MotionSettings& motion, PinSettings& pins, Portal
     : motion_(motion), pins_(pins), portals_(portals), bind_signals_(std::move(bind_signals)) {}
 
 void MachineProfile::SaveRZKProfileClick(const std::string& path) {
-  const std::string not_saved = " Профиль не сохранён, прежний файл не изменён.";
   PrivateProfile profile;
   // The lines of an existing profile stay; one that cannot be read is not replaced blindly.
   if (PathExists(path)) {
     try {
       profile = PrivateProfile::FromFile(path);
     } catch (const Error& e) {
-      throw Error("Не удалось прочитать файл профиля: " + std::string(e.what()) + "." + not_saved);
+      throw Error(
+          Tr("Не удалось прочитать файл профиля: %1. Профиль не сохранён, прежний файл не изменён.", {e.what()}));
     }
   }
   try {
     WriteMachineProfile(profile, motion_, pins_, portals_);
     WriteFileAtomically(path, profile.Serialize());
   } catch (const Error& e) {
-    throw Error(std::string(e.what()) + "." + not_saved);
+    throw Error(Tr("%1. Профиль не сохранён, прежний файл не изменён.", {e.what()}));
   }
   FilePath.Set(path);
 }

@@ -6,6 +6,7 @@
 #include "base/CodePage1251.h"
 #include "base/Error.h"
 #include "base/FileIO.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 
 namespace rzk {
@@ -145,13 +146,13 @@ int PrivateProfile::ReadInteger(std::string_view section, std::string_view key, 
 
 void PrivateProfile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   if (HasLineBreak(value))
-    throw Error("Значение ключа \"" + std::string(key) + "\" содержит перевод строки, а строка профиля его не вмещает");
+    throw Error(Tr("Значение ключа \"%1\" содержит перевод строки, а строка профиля его не вмещает", {key}));
   if (encoding_ == Encoding::kCp1251) {
     bool lossless = true;
     Utf8ToCp1251(value, &lossless);
     if (!lossless)
-      throw Error("Значение \"" + std::string(value) + "\" ключа \"" + std::string(key) +
-                  "\" содержит символы, которых нет в кодировке профиля Windows-1251");
+      throw Error(Tr("Значение \"%1\" ключа \"%2\" содержит символы, которых нет в кодировке профиля Windows-1251",
+                     {value, key}));
   }
   Section* target = FindSection(section);
   if (!target) {

@@ -1,5 +1,6 @@
 // The burning pass: the laying pass taken over each element's position and down to the depth of its portal.
 // See WorkCycle.h for the phases and the timing.
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "project/WorkCycle.h"
 
@@ -22,8 +23,8 @@ void WorkCycle::FireWorkPass() {
   const int index = work_.ElementIndex.Get();
 
   // Burning shows where the head goes, in mm, not the row and column.
-  labels_.Label76.Set(kRowPrefix + IntToStr(Round(element->X)));
-  labels_.Label77.Set(kColumnPrefix + IntToStr(Round(element->Y)));
+  labels_.Label76.Set(Tr("Текущий ряд: %1", {IntToStr(Round(element->X))}));
+  labels_.Label77.Set(Tr("Текущая колонка:%1", {IntToStr(Round(element->Y))}));
 
   const long double xd = ArrivalStep(Axis::X);
   const long double yd = ArrivalStep(Axis::Y);

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 
 namespace rzk {
 
@@ -12,11 +13,14 @@ int ProjectPortalNumber(const LoadedProject& project, int n) {
   return std::find(numbers.begin(), numbers.end(), n) != numbers.end() ? n : 0;
 }
 
+std::string MatrixItem(const std::string& number) { return Tr("Матрица номер: %1", {number}); }
+
 MatrixWork BuildMatrixWork(const LoadedProject& project, std::size_t index, double ex, double ey, double ed) {
   const ProjectDocument& doc = project.document;
   if (index >= project.matrices.size()) throw Error("List index out of bounds (" + std::to_string(index) + ")");
   const ProjectDocument::NodeId matrix = project.matrices[index];
-  const std::string name = "Файл проекта \"" + project.source + "\", Матрица номер: " + project.matrix_numbers[index];
+  const std::string name =
+      Tr("Файл проекта \"%1\", Матрица номер: %2", {project.source, project.matrix_numbers[index]});
 
   MatrixWork work;
   work.row_count = doc.ChildCount(matrix);
@@ -29,8 +33,9 @@ MatrixWork BuildMatrixWork(const LoadedProject& project, std::size_t index, doub
   std::size_t row_index = 0;
   for (auto row = first_row; row != ProjectDocument::kNoNode; row = doc.NextSibling(row), ++row_index) {
     if (doc.ChildCount(row) < work.row_length)
-      throw Error(name + ": ряд " + std::to_string(row_index + 1) + " короче первого (" +
-                  std::to_string(doc.ChildCount(row)) + " элементов вместо " + std::to_string(work.row_length) + ")");
+      throw Error(Tr(
+          "%1: ряд %2 короче первого (%3 элементов вместо %4)",
+          {name, std::to_string(row_index + 1), std::to_string(doc.ChildCount(row)), std::to_string(work.row_length)}));
     const double x = (ex + ed) * static_cast<double>(row_index);
     std::size_t column = 0;
     for (auto element = doc.FirstChild(row); element != ProjectDocument::kNoNode;
@@ -39,7 +44,7 @@ MatrixWork BuildMatrixWork(const LoadedProject& project, std::size_t index, doub
       if (!read)  // the message is built only here: this loop runs a million times for a large matrix
         ThrowBadIntAttribute(
             doc, element, "NP",
-            name + ", ряд " + std::to_string(row_index + 1) + ", элемент " + std::to_string(column + 1));
+            Tr("%1, ряд %2, элемент %3", {name, std::to_string(row_index + 1), std::to_string(column + 1)}));
       const int portal = *read;
       if (listed.insert(portal).second) {
         work.portal_items.push_back(std::to_string(portal));

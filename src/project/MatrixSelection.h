@@ -33,4 +33,7 @@ MatrixWork BuildMatrixWork(const LoadedProject& project, std::size_t index, doub
 // ProjectPortalNumber: n when n is one of the project's portal numbers, else 0.
 int ProjectPortalNumber(const LoadedProject& project, int n);
 
+// The matrix as the operator's list names it: "Матрица номер: 3", by the number attribute of its section.
+std::string MatrixItem(const std::string& number);
+
 }  // namespace rzk

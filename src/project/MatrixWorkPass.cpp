@@ -1,5 +1,6 @@
 // The laying pass. One call is one pass of THWork; see WorkCycle.h for the phases and the timing.
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "project/WorkCycle.h"
 #include "project/WorkSettingText.h"
@@ -20,9 +21,9 @@ void WorkCycle::MatrixWorkPass() {
   const int index = work_.ElementIndex.Get();
 
   const int row_length = IntOf(tab_.KXS.Get(), "KXS");
-  if (row_length == 0) throw Error("KXS = 0: длина ряда матрицы должна быть больше нуля");
-  labels_.Label76.Set(kRowPrefix + IntToStr(index / row_length));
-  labels_.Label77.Set(kColumnPrefix + IntToStr(index % row_length));
+  if (row_length == 0) throw Error(Tr("KXS = 0: длина ряда матрицы должна быть больше нуля"));
+  labels_.Label76.Set(Tr("Текущий ряд: %1", {IntToStr(index / row_length)}));
+  labels_.Label77.Set(Tr("Текущая колонка:%1", {IntToStr(index % row_length)}));
 
   const long double release_height = static_cast<long double>(Round(ExtendedOf(tab_.EZ.Get(), "EZ")));
   const long double xd = ArrivalStep(Axis::X);

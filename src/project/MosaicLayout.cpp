@@ -4,16 +4,17 @@
 #include <limits>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 
 namespace rzk {
 
 void RequirePositive(double value, const std::string& text, const char* caption) {
-  if (!(value > 0)) throw Error(std::string("Значение \"") + caption + "\" должно быть больше нуля: '" + text + "'");
+  if (!(value > 0)) throw Error(Tr("Значение \"%1\" должно быть больше нуля: '%2'", {Translated(caption), text}));
 }
 
 void RequireNotNegative(double value, const std::string& text, const char* caption) {
-  if (!(value >= 0)) throw Error(std::string("Значение \"") + caption + "\" не может быть меньше нуля: '" + text + "'");
+  if (!(value >= 0)) throw Error(Tr("Значение \"%1\" не может быть меньше нуля: '%2'", {Translated(caption), text}));
 }
 
 long double Divide(long double dividend, long double divisor) {

@@ -10,6 +10,8 @@
 // Thread-safe: pure functions.
 #include <string>
 
+#include "base/Messages.h"
+
 namespace rzk {
 
 inline constexpr const char* kDivisionByZeroMessage = "Floating point division by zero";
@@ -18,15 +20,15 @@ inline constexpr const char* kInvalidOperationMessage = "Invalid floating point 
 // A size or count that no layout takes at or below zero (a seam: below zero), refused by its field's caption
 // with the text as typed: "Значение \"Размер элемента по X\" должно быть больше нуля: '-5'". A negative
 // element size would otherwise reach the project as coordinates outside the table.
-inline constexpr const char kFieldSizeXCaption[] = "Размер поля по X";
-inline constexpr const char kFieldSizeYCaption[] = "Размер поля по Y";
-inline constexpr const char kElementSizeXCaption[] = "Размер элемента по X";
-inline constexpr const char kElementSizeYCaption[] = "Размер элемента по Y";
-inline constexpr const char kSeamWidthCaption[] = "Ширина шва";
-inline constexpr const char kMatrixCountXCaption[] = "Количество элементов матрицы по X";
-inline constexpr const char kMatrixCountYCaption[] = "Количество элементов матрицы по Y";
-inline constexpr const char kPictureWidthCaption[] = "Размер изображения по X ширина";
-inline constexpr const char kPictureHeightCaption[] = "Размер изображения по Y высота";
+inline constexpr const char* kFieldSizeXCaption = TrMark("Размер поля по X");
+inline constexpr const char* kFieldSizeYCaption = TrMark("Размер поля по Y");
+inline constexpr const char* kElementSizeXCaption = TrMark("Размер элемента по X");
+inline constexpr const char* kElementSizeYCaption = TrMark("Размер элемента по Y");
+inline constexpr const char* kSeamWidthCaption = TrMark("Ширина шва");
+inline constexpr const char* kMatrixCountXCaption = TrMark("Количество элементов матрицы по X");
+inline constexpr const char* kMatrixCountYCaption = TrMark("Количество элементов матрицы по Y");
+inline constexpr const char* kPictureWidthCaption = TrMark("Размер изображения по X ширина");
+inline constexpr const char* kPictureHeightCaption = TrMark("Размер изображения по Y высота");
 void RequirePositive(double value, const std::string& text, const char* caption);
 void RequireNotNegative(double value, const std::string& text, const char* caption);
 

@@ -7,6 +7,7 @@
 #include "base/CodePage1251.h"
 #include "base/Error.h"
 #include "base/FileIO.h"
+#include "base/Messages.h"
 
 namespace rzk {
 namespace {
@@ -59,7 +60,7 @@ TextEncoding EncodingOf(std::string_view bytes, const std::string& source) {
   if (name == "windows-1251" || name == "cp1251" || name == "x-cp1251") return TextEncoding::kCp1251;
   if (name == "iso-8859-1" || name == "latin1" || name == "latin-1" || name == "iso8859-1")
     return TextEncoding::kLatin1;
-  throw Error("Файл проекта \"" + source + "\": кодировка \"" + declared + "\" не поддерживается");
+  throw Error(Tr("Файл проекта \"%1\": кодировка \"%2\" не поддерживается", {source, declared}));
 }
 
 // "строка L, позиция C" of a byte offset, the column counted in characters.
@@ -75,7 +76,7 @@ std::string PlaceOf(std::string_view text, std::size_t offset) {
       ++column;
     }
   }
-  return "строка " + std::to_string(line) + ", позиция " + std::to_string(column);
+  return Tr("строка %1, позиция %2", {std::to_string(line), std::to_string(column)});
 }
 
 // Offset of the first byte that is not part of a valid UTF-8 sequence, or npos.
@@ -158,7 +159,7 @@ ProjectDocument ParseProjectText(std::string bytes, const std::string& source) {
     text = std::move(bytes);
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     if (const std::size_t bad = FirstInvalidUtf8(text); bad != std::string::npos)
-      throw Error("Файл проекта \"" + source + "\": текст не в кодировке UTF-8 (" + PlaceOf(text, bad) + ")");
+      throw Error(Tr("Файл проекта \"%1\": текст не в кодировке UTF-8 (%2)", {source, PlaceOf(text, bad)}));
   } else {
     text = std::move(bytes);
   }
@@ -175,13 +176,12 @@ ProjectDocument ParseProjectText(std::string bytes, const std::string& source) {
   }
   if (!result) {
     const std::string place = encoding == TextEncoding::kDetectByMark
-                                  ? "позиция " + std::to_string(result.offset)
+                                  ? Tr("позиция %1", {std::to_string(result.offset)})
                                   : PlaceOf(text, static_cast<std::size_t>(result.offset));
-    throw Error("Файл проекта \"" + source + "\" не является правильным XML: " + result.description() + " (" + place +
-                ")");
+    throw Error(Tr("Файл проекта \"%1\" не является правильным XML: %2 (%3)", {source, result.description(), place}));
   }
   const pugi::xml_node root = parsed.document_element();
-  if (!root) throw Error("Файл проекта \"" + source + "\" не содержит ни одного элемента");
+  if (!root) throw Error(Tr("Файл проекта \"%1\" не содержит ни одного элемента", {source}));
   ProjectDocument document(root.name());
   CopyElements(root, document);
   return document;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "profile/TrimBlanks.h"
 #include "project/MosaicLayout.h"
@@ -107,29 +108,31 @@ Padding PaddingOf(const GenerationInput& input) {
 std::vector<std::string> PaddingFits(long long width, long long height, long long mxc, long long myc) {
   std::vector<std::string> fits;
   bool padded = false;
-  std::string scaled = "картинка ";
-  for (const auto& [pixels, most, axis, lines] :
-       {std::tuple{width, mxc, "X", "рядов"}, std::tuple{height, myc, "Y", "колонок"}}) {
+  std::string scaled;
+  for (const auto& [pixels, most, along_x] : {std::tuple{width, mxc, true}, std::tuple{height, myc, false}}) {
     const long long blocks = CoveringMatrixBlocks(pixels, most);
     const long long per = std::min(most, pixels);
-    scaled += (scaled.size() > std::string("картинка ").size() ? " x " : "") + IntToStr(blocks * per);
+    scaled += (scaled.empty() ? "" : " x ") + IntToStr(blocks * per);
     if (blocks * per == pixels) continue;
     padded = true;
     long long divisor = per;
     while (pixels % divisor != 0) --divisor;
     if (pixels / divisor <= 2 * blocks) {
-      fits.push_back(std::string("по ") + axis + " " + IntToStr(divisor) + " элементов в матрице (матриц " +
-                     IntToStr(pixels / divisor) + ")");
+      fits.push_back(Tr("по %1 %2 элементов в матрице (матриц %3)",
+                        {along_x ? "X" : "Y", IntToStr(divisor), IntToStr(pixels / divisor)}));
     } else {
       // A divisor that small would multiply the matrices: the smallest size that keeps their count instead.
       const long long keeping = (pixels + blocks - 1) / blocks;
-      fits.push_back(std::string("по ") + axis + " " + IntToStr(keeping) + " элементов в матрице (матриц " +
-                     IntToStr(blocks) + ", лишних " + lines + " " + IntToStr(blocks * keeping - pixels) + ")");
+      const std::string extra = IntToStr(blocks * keeping - pixels);
+      fits.push_back(along_x ? Tr("по X %1 элементов в матрице (матриц %2, лишних рядов %3)",
+                                  {IntToStr(keeping), IntToStr(blocks), extra})
+                             : Tr("по Y %1 элементов в матрице (матриц %2, лишних колонок %3)",
+                                  {IntToStr(keeping), IntToStr(blocks), extra}));
     }
   }
   if (!padded) return {};
-  fits.push_back("или " + scaled + " пикселей, целые матрицы " + IntToStr(CoveringMatrixBlocks(width, mxc)) + " x " +
-                 IntToStr(CoveringMatrixBlocks(height, myc)));
+  fits.push_back(Tr("или картинка %1 пикселей, целые матрицы %2 x %3",
+                    {scaled, IntToStr(CoveringMatrixBlocks(width, mxc)), IntToStr(CoveringMatrixBlocks(height, myc))}));
   return fits;
 }
 
@@ -138,10 +141,9 @@ void CheckPictureColoursHavePortals(const GenerationInput& input) {
   std::unordered_map<TColor, bool> has_portal;  // per palette colour, as its last equal row says
   for (const auto& row : input.palette) has_portal[row.colour] = !TrimBlanks(row.portal).empty();
   const Bitmap& picture = *input.picture;
-  const auto pixel_text = [](TColor colour, int x, int y) {
-    char text[64];
-    std::snprintf(text, sizeof text, "(%d, %d, %d) пикселя %d, %d", GetRValue(colour), GetGValue(colour),
-                  GetBValue(colour), x, y);
+  const auto colour_text = [](TColor colour) {
+    char text[32];
+    std::snprintf(text, sizeof text, "(%d, %d, %d)", GetRValue(colour), GetGValue(colour), GetBValue(colour));
     return std::string(text);
   };
   for (int y = 0; y < picture.Height(); ++y) {
@@ -149,9 +151,11 @@ void CheckPictureColoursHavePortals(const GenerationInput& input) {
       const TColor colour = picture.Pixel(x, y);
       const auto found = has_portal.find(colour);
       if (found == has_portal.end())
-        throw Error("Проект не создан: цвета " + pixel_text(colour, x, y) +
-                    " нет в палитре мозаики; загрузите палитру заново");
-      if (!found->second) throw Error("Проект не создан: цвету " + pixel_text(colour, x, y) + " не назначен портал");
+        throw Error(Tr("Проект не создан: цвета %1 пикселя %2, %3 нет в палитре мозаики; загрузите палитру заново",
+                       {colour_text(colour), IntToStr(x), IntToStr(y)}));
+      if (!found->second)
+        throw Error(Tr("Проект не создан: цвету %1 пикселя %2, %3 не назначен портал",
+                       {colour_text(colour), IntToStr(x), IntToStr(y)}));
     }
   }
 }
@@ -178,13 +182,14 @@ GenerationLayout PlanGeneration(const GenerationInput& input) {
   const long long rows = layout.NX * layout.E;
   const long long columns = layout.NY * layout.F;
   if (rows > kMaxProjectElements || columns > kMaxProjectElements || rows * columns > kMaxProjectElements)
-    throw Error("Проект слишком велик: " + IntToStr(rows) + " x " + IntToStr(columns) + " элементов, не более " +
-                IntToStr(kMaxProjectElements));
+    throw Error(Tr("Проект слишком велик: %1 x %2 элементов, не более %3",
+                   {IntToStr(rows), IntToStr(columns), IntToStr(kMaxProjectElements)}));
   return layout;
 }
 
 ProjectDocument GenerateProject(const GenerationInput& input, const GenerationProgress& progress) {
-  if (input.palette.empty()) throw Error("Палитра мозаики пуста: загрузите палитру на вкладке \"Подготовка палитры\"");
+  if (input.palette.empty())
+    throw Error(Tr("Палитра мозаики пуста: загрузите палитру на вкладке \"Подготовка палитры\""));
   std::vector<int> portal_numbers;
   portal_numbers.reserve(input.portals.size());
   for (const auto& portal : input.portals) portal_numbers.push_back(StrToInt(portal.number));

@@ -1,6 +1,7 @@
 #include "project/ProjectLoading.h"
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "project/ProjectFileReader.h"
 
@@ -19,8 +20,7 @@ std::optional<int> TryReadIntAttribute(const ProjectDocument& document, ProjectD
 
 void ThrowBadIntAttribute(const ProjectDocument& document, ProjectDocument::NodeId node, std::string_view name,
                           const std::string& where) {
-  throw Error(where + ", атрибут " + std::string(name) + ": '" + std::string(document.Attribute(node, name)) +
-              "' is not a valid integer value");
+  throw Error(Tr("%1, атрибут %2: '%3' is not a valid integer value", {where, name, document.Attribute(node, name)}));
 }
 
 int ReadIntAttribute(const ProjectDocument& document, ProjectDocument::NodeId node, std::string_view name,
@@ -33,10 +33,10 @@ std::shared_ptr<const LoadedProject> LoadProjectDocument(ProjectDocument documen
   auto project = std::make_shared<LoadedProject>(std::move(document));
   project->source = source;
   const ProjectDocument& doc = project->document;
-  const std::string in_file = "Файл проекта \"" + source + "\"";
+  const std::string in_file = Tr("Файл проекта \"%1\"", {source});
   auto section = [&](std::string_view name) {
     const ProjectDocument::NodeId node = doc.FindChild(doc.Root(), name);
-    if (node == ProjectDocument::kNoNode) throw Error(in_file + ": нет раздела " + std::string(name));
+    if (node == ProjectDocument::kNoNode) throw Error(Tr("%1: нет раздела %2", {in_file, name}));
     return node;
   };
   const auto fileinfo = section("fileinfo");
@@ -55,7 +55,7 @@ std::shared_ptr<const LoadedProject> LoadProjectDocument(ProjectDocument documen
 
   std::size_t index = 0;
   for (auto portal = doc.FirstChild(portals); portal != ProjectDocument::kNoNode; portal = doc.NextSibling(portal)) {
-    const std::string where = in_file + ": элемент " + std::to_string(++index) + " раздела PortalsPallete";
+    const std::string where = Tr("%1: элемент %2 раздела PortalsPallete", {in_file, std::to_string(++index)});
     const int number = ReadIntAttribute(doc, portal, "PN", where);
     const int red = ReadIntAttribute(doc, portal, "PR", where);
     const int green = ReadIntAttribute(doc, portal, "PG", where);

@@ -16,6 +16,7 @@
 
 #include "base/Error.h"
 #include "base/FileIO.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "base/SystemError.h"
 
@@ -424,8 +425,8 @@ std::optional<ResumePoint> UnfinishedRun(const JournalReading& reading, const Pr
 
 std::string ResumeCaption(int index, int row_length) {
   const MatrixPlace place = PlaceOf(index, row_length);
-  return "Продолжить с элемента " + IntToStr(index + 1) + " (ряд " + IntToStr(place.row) + ", колонка " +
-         IntToStr(place.column) + ")";
+  return Tr("Продолжить с элемента %1 (ряд %2, колонка %3)",
+            {IntToStr(index + 1), IntToStr(place.row), IntToStr(place.column)});
 }
 
 JournalLocation JournalLocationFor(const std::string& project_path) {

@@ -60,7 +60,7 @@ const WorkElement* WorkCycle::ChooseElement(const WorkState::Elements& elements)
     work_.ElementDone.Set(false);
     work_.TilePicked.Set(false);
     work_.TilePlaced.Set(false);
-    SetStatus(kStatusElementPrefix + IntToStr(index));
+    SetStatus(Tr("Обработка элемента %1", {IntToStr(index)}));
   }
 
   if (work_.ElementDone.Get()) {
@@ -69,7 +69,7 @@ const WorkElement* WorkCycle::ChooseElement(const WorkState::Elements& elements)
     work_.ElementDone.Set(false);
     work_.TilePicked.Set(false);
     work_.TilePlaced.Set(false);
-    SetStatus(kStatusElementPrefix + IntToStr(index));
+    SetStatus(Tr("Обработка элемента %1", {IntToStr(index)}));
   }
 
   const int index = work_.ElementIndex.Get();

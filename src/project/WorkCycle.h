@@ -53,8 +53,8 @@ class RunThread {
 
 // The status labels that the cycles write besides Label78 of the project tab.
 struct WorkLabels {
-  TextField Label76{"Текущий ряд: "};     // current row (laying) or the element's X in mm (burning)
-  TextField Label77{"Текущая колонка:"};  // current column, or Y
+  TextField Label76{TrMark("Текущий ряд: ")};     // current row (laying) or the element's X in mm (burning)
+  TextField Label77{TrMark("Текущая колонка:")};  // current column, or Y
 };
 
 // The texts of Label78 that the cycles write.
@@ -64,9 +64,6 @@ inline constexpr const char* kStatusGrip = TrMark("Захват вкл");
 inline constexpr const char* kStatusToPosition = TrMark("Двигаемся к позиции");
 inline constexpr const char* kStatusRelease = TrMark("Отпускаем захват");
 inline constexpr const char* kStatusNextElement = TrMark("Следующий элемент");
-inline constexpr const char* kStatusElementPrefix = TrMark("Обработка элемента ");
-inline constexpr const char* kRowPrefix = TrMark("Текущий ряд: ");
-inline constexpr const char* kColumnPrefix = TrMark("Текущая колонка:");
 
 class WorkCycle {
  public:
