@@ -1,7 +1,6 @@
 // The run journal: what it writes reads back as the same run, torn and damaged lines, binding to the project,
 // where a resume goes on, and where the file lives.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,27 +11,16 @@
 #include "base/Error.h"
 #include "base/FileIO.h"
 #include "project/RunJournal.h"
+#include "support/TempDir.h"
 
 namespace rzk {
 namespace {
 
 namespace fs = std::filesystem;
 
-class JournalFolder {
- public:
-  JournalFolder() : path_(fs::temp_directory_path() / ("rzk_journal_" + std::to_string(::getpid()) + "_" + Next())) {
-    fs::create_directories(path_);
-  }
-  ~JournalFolder() { fs::remove_all(path_); }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  static std::string Next() {
-    static int n = 0;
-    return std::to_string(++n);
-  }
-  fs::path path_;
-};
+// A fresh folder for a test's journals, removed whole when it goes: a name made of the process id would be
+// met again, with whatever a program that died there left in it, by a later program given the same id.
+using JournalFolder = testing::TempDir;
 
 const ProjectBinding kProject = BindingOfBytes("<mosaic>version one</mosaic>");
 
