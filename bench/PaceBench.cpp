@@ -111,7 +111,7 @@ void BM_PulseUsEdgeGap(benchmark::State& state) {
   int busy = 0;
   long long steal = 0;
   long long steal_all = 0;
-  const std::optional<std::array<int, 2>> reserved = ReservedCores(UsableCores());
+  const std::optional<std::array<int, 2>> reserved = HostReservedCores();
   for (auto _ : state) {
     const BusyCores load(state.range(1) != 0);
     busy = load.Count();

@@ -71,11 +71,68 @@ HopPlan PlanHops(const RealTimeBudget& budget) {
   return {HopPlan::Kind::Hop, std::chrono::microseconds(interval)};
 }
 
-std::optional<std::array<int, 2>> ReservedCores(std::vector<int> usable) {
+std::optional<std::array<int, 2>> ReservedCores(std::vector<int> usable, const std::vector<int>& interrupted) {
   std::sort(usable.begin(), usable.end());
   usable.erase(std::unique(usable.begin(), usable.end()), usable.end());
   if (usable.size() < 3) return std::nullopt;
-  return std::array<int, 2>{usable[usable.size() - 2], usable.back()};
+  std::vector<int> quiet;
+  for (const int core : usable)
+    if (std::find(interrupted.begin(), interrupted.end(), core) == interrupted.end()) quiet.push_back(core);
+  const std::vector<int>& from = quiet.size() >= 2 ? quiet : usable;
+  return std::array<int, 2>{from[from.size() - 2], from.back()};
+}
+
+std::optional<std::array<int, 2>> HostReservedCores() {
+  return ReservedCores(UsableCores(), CoresTakingDeviceInterrupts());
+}
+
+std::vector<int> ParseCoreList(std::string_view text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+  std::vector<int> cores;
+  while (!text.empty()) {
+    const std::size_t comma = text.find(',');
+    const std::string_view item = text.substr(0, comma);
+    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    const std::size_t dash = item.find('-');
+    const std::optional<long long> first = WholeNumber(item.substr(0, dash));
+    const std::optional<long long> last = dash == std::string_view::npos ? first : WholeNumber(item.substr(dash + 1));
+    if (!first || !last || *first < 0 || *last < *first || *last >= 4096) return {};
+    for (long long core = *first; core <= *last; ++core) cores.push_back(static_cast<int>(core));
+  }
+  return cores;
+}
+
+std::vector<int> FiredDeviceInterrupts(std::string_view proc_interrupts) {
+  std::vector<int> fired;
+  std::istringstream lines{std::string(proc_interrupts)};
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string label;
+    fields >> label;
+    if (label.size() < 2 || label.back() != ':') continue;
+    const std::optional<long long> number = WholeNumber(std::string_view(label).substr(0, label.size() - 1));
+    if (!number) continue;  // NMI, LOC and the other per-core interrupts
+    bool any = false;
+    for (std::string field; fields >> field;) {
+      const std::optional<long long> value = WholeNumber(field);
+      if (!value) break;  // the counts end where the controller's name begins
+      any = any || *value > 0;
+    }
+    if (any) fired.push_back(static_cast<int>(*number));
+  }
+  return fired;
+}
+
+std::vector<int> CoresTakingDeviceInterrupts() {
+  std::vector<int> cores;
+  for (const int irq : FiredDeviceInterrupts(FileText("/proc/interrupts"))) {
+    const std::string path = "/proc/irq/" + std::to_string(irq) + "/effective_affinity_list";
+    const std::vector<int> these = ParseCoreList(FileText(path.c_str()));
+    cores.insert(cores.end(), these.begin(), these.end());
+  }
+  std::sort(cores.begin(), cores.end());
+  cores.erase(std::unique(cores.begin(), cores.end()), cores.end());
+  return cores;
 }
 
 std::vector<int> UsableCores() {

@@ -52,11 +52,21 @@ struct HopPlan {
 // the runtime: h < 2 runtime - period. The plan takes half of that bound.
 HopPlan PlanHops(const RealTimeBudget& budget);
 
-// The two cores a real-time stepping thread moves between: the last two of `usable`. nullopt with fewer
-// than three usable cores, where the rest of the program would be left without one.
-std::optional<std::array<int, 2>> ReservedCores(std::vector<int> usable);
+// The two cores a real-time stepping thread moves between: the last two of `usable` that take no device
+// interrupts (`interrupted`: a disk's or network card's interrupt and the work it brings run on its core
+// ahead of any thread, 100 µs and more), or the last two of `usable` when fewer than two are free of them.
+// nullopt with fewer than three usable cores, where the rest of the program would be left without one.
+std::optional<std::array<int, 2>> ReservedCores(std::vector<int> usable, const std::vector<int>& interrupted = {});
+// The host's: of UsableCores(), avoiding CoresTakingDeviceInterrupts().
+std::optional<std::array<int, 2>> HostReservedCores();
 // The online cores this process may run on.
 std::vector<int> UsableCores();
+// The cores of a list such as /proc/irq/N/effective_affinity_list: "0-3,8\n"; empty when it does not read.
+std::vector<int> ParseCoreList(std::string_view text);
+// The device interrupts (numbered lines) of a /proc/interrupts text that have fired at least once.
+std::vector<int> FiredDeviceInterrupts(std::string_view proc_interrupts);
+// The cores the fired device interrupts are delivered to now (their effective affinity).
+std::vector<int> CoresTakingDeviceInterrupts();
 
 // When to move: it starts on the second core and moves to the other one at the first wait that begins
 // `interval` or more after it arrived on this one.

@@ -185,7 +185,7 @@ std::unique_ptr<CoreKeepers> ThreadComponent::ApplyPriorityLocked() {
 
 void ThreadComponent::BeginHopsLocked(Worker& worker) {
 #ifdef __linux__
-  const std::optional<std::array<int, 2>> cores = ReservedCores(UsableCores());
+  const std::optional<std::array<int, 2>> cores = HostReservedCores();
   const HopPlan plan = PlanHops(HostRealTimeBudget());
   hop_cores_.reset();
   if (!cores) return StayOnOneCoreLocked(worker, "ядер меньше трёх");

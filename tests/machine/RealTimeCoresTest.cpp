@@ -95,24 +95,67 @@ TEST(HopPlanTest, TheDefaultBudgetIsOneThatMovesOften) {
   EXPECT_LT(MostOnOneCore(plan.interval.count(), 1000000), 600000);
 }
 
-TEST(ReservedCoresTest, TheLastTwoOfThreeOrMore) {
+TEST(ReservedCoresTest, TheLastTwoOfThreeOrMoreThatTakeNoDeviceInterrupts) {
   struct Case {
     std::vector<int> usable;
+    std::vector<int> interrupted;
     std::optional<std::array<int, 2>> reserved;
   };
+  const std::vector<int> all{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
   const Case cases[] = {
-      {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, std::array<int, 2>{13, 14}},
-      {{0, 1, 2}, std::array<int, 2>{1, 2}},
-      {{12, 3, 9, 7}, std::array<int, 2>{9, 12}},  // a cpuset with gaps, in any order
-      {{2, 2, 5, 5, 5}, std::nullopt},             // two cores, named twice
-      {{0, 1}, std::nullopt},
-      {{0}, std::nullopt},
-      {{}, std::nullopt},
+      {all, {}, std::array<int, 2>{13, 14}},
+      {all, {0, 5, 6, 8, 11, 12, 14}, std::array<int, 2>{10, 13}},  // this host: the disk's interrupt on 14
+      {all, {13, 14}, std::array<int, 2>{11, 12}},
+      {all, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, std::array<int, 2>{13, 14}},  // one quiet core
+      {all, all, std::array<int, 2>{13, 14}},
+      {{0, 1, 2}, {}, std::array<int, 2>{1, 2}},
+      {{0, 1, 2}, {2}, std::array<int, 2>{0, 1}},
+      {{12, 3, 9, 7}, {20}, std::array<int, 2>{9, 12}},  // a cpuset with gaps, in any order
+      {{2, 2, 5, 5, 5}, {}, std::nullopt},               // two cores, named twice
+      {{0, 1}, {}, std::nullopt},
+      {{0}, {}, std::nullopt},
+      {{}, {}, std::nullopt},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.usable));
-    EXPECT_EQ(ReservedCores(c.usable), c.reserved);
+    SCOPED_TRACE(::testing::PrintToString(c.usable) + " but " + ::testing::PrintToString(c.interrupted));
+    EXPECT_EQ(ReservedCores(c.usable, c.interrupted), c.reserved);
   }
+}
+
+TEST(ReservedCoresTest, ReadsCoreLists) {
+  struct Case {
+    const char* text;
+    std::vector<int> cores;
+  };
+  const Case cases[] = {
+      {"14\n", {14}},
+      {"0-3,8\n", {0, 1, 2, 3, 8}},
+      {"0-14", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+      {"2,4-5", {2, 4, 5}},
+      {"", {}},
+      {"3-1", {}},
+      {"a", {}},
+      {"1,,2", {}},
+      {"-3", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseCoreList(c.text), c.cores);
+  }
+}
+
+TEST(ReservedCoresTest, FindsTheDeviceInterruptsThatFired) {
+  const char* interrupts =
+      "           CPU0       CPU1       CPU2\n"
+      "  24:          0          0          0   IO-APIC   5-edge      ACPI:Ged\n"
+      "  36:          0          0    5675235  PCI-MSIX-0000:00:02.0   1-edge      virtio1-req.0\n"
+      "  42:      80149          0          0  PCI-MSIX-0000:00:04.0   2-edge      virtio3-tx\n"
+      " 123:          0          7          0  PCI-MSIX-0000:00:05.0   1-edge      virtio4-input\n"
+      " NMI:          5          5          5   Non-maskable interrupts\n"
+      " LOC:    1953000    1722000    1610000   Local timer interrupts\n"
+      " ERR:          0\n";
+  EXPECT_EQ(FiredDeviceInterrupts(interrupts), (std::vector<int>{36, 42, 123}));
+  EXPECT_TRUE(FiredDeviceInterrupts("").empty());
 }
 
 TEST(HopScheduleTest, MovesAtTheFirstWaitAfterItsInterval) {
@@ -283,7 +326,7 @@ TEST(RealTimeStepperTest, KeepersLiveWhileTheWorkerMovesAndEndWithIt) {
       self.Stop();
     });
     thread.SetRealTime(true);
-    const std::optional<std::array<int, 2>> reserved = ReservedCores(UsableCores());
+    const std::optional<std::array<int, 2>> reserved = HostReservedCores();
     const bool moves = reserved && PlanHops(HostRealTimeBudget()).kind == HopPlan::Kind::Hop;
     for (int round = 1; round <= 2; ++round) {  // the second round resumes the suspended worker
       SCOPED_TRACE(round);
