@@ -218,6 +218,12 @@ std::vector<int> PoliciesOfThreadsNamed(const std::string& name) {
   return policies;
 }
 
+// No keeper thread is left. A joined thread may still show in /proc for a moment while the kernel reaps
+// it, hence the wait; a keeper that was never stopped spins on and fails it.
+bool NoKeeperLeft() {
+  return Eventually([] { return PoliciesOfThreadsNamed("rzk-keeper").empty(); });
+}
+
 // A hopper bound to a thread moves that thread, at its own waits and only while it is active. An interval
 // of 0 makes every wait a move, so no clock is involved.
 TEST(CoreHopperTest, MovesItsOwnThreadAtEachWaitWhileActive) {
@@ -287,6 +293,7 @@ TEST(CoreHopperTest, TheNextThreadBeginsWhereTheLastOneMovedTo) {
 TEST(CoreKeepersTest, OneIdleThreadOnEachCoreWhileTheyLastAndNoneAfter) {
   const std::vector<int> usable = UsableCores();
   if (usable.size() < 2) GTEST_SKIP() << "one core";
+  ASSERT_TRUE(NoKeeperLeft());  // of an earlier test
   {
     const CoreKeepers keepers({usable[usable.size() - 2], usable.back()});
     if (keepers.Refusal() == 0) {
@@ -295,14 +302,14 @@ TEST(CoreKeepersTest, OneIdleThreadOnEachCoreWhileTheyLastAndNoneAfter) {
       EXPECT_FALSE(keepers.Refused().empty());
     }
   }
-  EXPECT_TRUE(PoliciesOfThreadsNamed("rzk-keeper").empty());
+  EXPECT_TRUE(NoKeeperLeft());
 }
 
 TEST(CoreKeepersTest, ACoreOutsideTheHostIsRefusedAndLeavesNoThread) {
   const CoreKeepers keepers({0, CPU_SETSIZE - 1});
   EXPECT_NE(keepers.Refusal(), 0);
   EXPECT_EQ(keepers.Refused(), "sched_setaffinity");
-  EXPECT_TRUE(PoliciesOfThreadsNamed("rzk-keeper").empty());
+  EXPECT_TRUE(NoKeeperLeft());
 }
 
 // A real-time worker runs on one of the two reserved cores with a keeper on each while it runs; the keepers
@@ -310,6 +317,7 @@ TEST(CoreKeepersTest, ACoreOutsideTheHostIsRefusedAndLeavesNoThread) {
 // three cores, no budget to move in), the worker stays on one core without keepers and the event log says
 // why once.
 TEST(RealTimeStepperTest, KeepersLiveWhileTheWorkerMovesAndEndWithIt) {
+  ASSERT_TRUE(NoKeeperLeft());  // of an earlier test
   TextLines Memo1{{"События системы..."}};
   std::atomic<int> core{-1};
   std::atomic<int> keepers{-1};
@@ -332,7 +340,7 @@ TEST(RealTimeStepperTest, KeepersLiveWhileTheWorkerMovesAndEndWithIt) {
       SCOPED_TRACE(round);
       thread.Start();
       ASSERT_TRUE(Eventually([&] { return runs.load() == round && thread.Suspended(); }));
-      EXPECT_TRUE(PoliciesOfThreadsNamed("rzk-keeper").empty());
+      EXPECT_TRUE(NoKeeperLeft());
       if (!thread.RealTimeGranted()) {
         EXPECT_EQ(keepers.load(), 0);
         continue;
@@ -368,11 +376,11 @@ TEST(RealTimeStepperTest, KeepersLiveWhileTheWorkerMovesAndEndWithIt) {
     ASSERT_TRUE(Eventually([&] { return inside.load(); }));
     EXPECT_EQ(PoliciesOfThreadsNamed("rzk-keeper").size(), granted && moves ? 2u : 0u);
     thread.SetRealTime(false);
-    EXPECT_TRUE(PoliciesOfThreadsNamed("rzk-keeper").empty());
+    EXPECT_TRUE(NoKeeperLeft());
     release.store(true);
     ASSERT_TRUE(Eventually([&] { return thread.Suspended(); }));
   }
-  EXPECT_TRUE(PoliciesOfThreadsNamed("rzk-keeper").empty());
+  EXPECT_TRUE(NoKeeperLeft());
 }
 #endif
 
