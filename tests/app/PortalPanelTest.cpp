@@ -141,6 +141,32 @@ TEST(PortalPanelTest, LabelCellIsPaintedInThePortalColour) {
   EXPECT_NE(QColor(image.pixel(number.left() + 40, number.center().y())), QColor(0, 0, 200));
 }
 
+// The heading " Номер" is written whole in its column of 50 pixels: the cell shows just what a cell three
+// times as wide shows of it, and in the wide cell the text ends inside the narrow one.
+TEST(PortalPanelTest, TheNumberHeadingIsWrittenWholeInItsCell) {
+  PortalFixture f;
+  f.panel.show();
+  ASSERT_TRUE(WaitFor([&] { return f.Grid()->rowCount() == 2; }));
+  ASSERT_EQ(f.Shown(0, 0), " Номер");
+  f.Grid()->setCurrentCell(1, 1);  // neither selection nor focus on the heading
+  const auto cell_image = [&] {
+    QApplication::processEvents();
+    const QRect cell = f.Grid()->visualRect(f.Grid()->model()->index(0, 0));
+    return f.Grid()->viewport()->grab(cell).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage narrow = cell_image();
+  ASSERT_EQ(f.Grid()->columnWidth(0), PortalTable::kColWidth);
+  f.Grid()->setColumnWidth(0, 3 * PortalTable::kColWidth);
+  const QImage wide = cell_image();
+  ASSERT_GT(wide.width(), 2 * narrow.width());
+  EXPECT_TRUE(wide.copy(0, 0, narrow.width(), narrow.height()) == narrow) << "the narrow cell shortens the text";
+  const QRgb background = wide.pixel(wide.width() - 1, wide.height() / 2);
+  int ink_beyond = 0;
+  for (int y = 0; y < wide.height(); ++y)
+    for (int x = narrow.width(); x < wide.width(); ++x) ink_beyond += wide.pixel(x, y) != background;
+  EXPECT_EQ(ink_beyond, 0) << "the text runs past the narrow cell";
+}
+
 // A label is written in the colour that reads on its portal's colour: "Чёрный" is no black on black.
 TEST(PortalPanelTest, LabelTextReadsOnItsPortalColour) {
   struct Case {

@@ -19,8 +19,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolButton>
@@ -30,6 +33,7 @@
 #include "UnfinishedRun.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "app/panels/PortalPanel.h"
 #include "form/FormModel.h"
 #include "imaging/BmpCodec.h"
 #include "support/Pictures.h"
@@ -199,6 +203,36 @@ int TextWidth(const QFontMetrics& metrics, QString text) {
   return width;
 }
 
+// The cells of `grid` in view whose text does not fit the cell, or "" when all do. The form's grids write a
+// cell's text a few pixels in from its left edge; an item view of the toolkit's own drawing keeps its inset
+// on both sides.
+QString CutCells(QTableView* grid) {
+  const QFontMetrics metrics = grid->fontMetrics();
+  const bool own_drawing = dynamic_cast<const GridCellDelegate*>(grid->itemDelegate()) != nullptr;
+  const int inset = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+  const QAbstractItemModel* model = grid->model();
+  QStringList cut;
+  for (int row = 0; row < model->rowCount(); ++row)
+    for (int col = 0; col < model->columnCount(); ++col) {
+      const QModelIndex index = model->index(row, col);
+      const QString text = index.data().toString();
+      const QRect cell = grid->visualRect(index);
+      if (text.isEmpty() || !grid->viewport()->rect().intersects(cell)) continue;  // nothing shown there
+      const int have = own_drawing ? GridCellDelegate::TextRect(cell).width() : cell.width() - inset;
+      const int need = TextWidth(metrics, text);
+      if (need > have || metrics.height() > cell.height())
+        cut << QString("cell (%1, %2) \"%3\" needs %4 x %5, has %6 x %7")
+                   .arg(col)
+                   .arg(row)
+                   .arg(text)
+                   .arg(need)
+                   .arg(metrics.height())
+                   .arg(have)
+                   .arg(cell.height());
+    }
+  return cut.join("; ");
+}
+
 // What of `widget`'s caption does not fit, or "" when it all does.
 QString Cut(QWidget* widget) {
   const QFontMetrics metrics = widget->fontMetrics();
@@ -253,6 +287,18 @@ QString Cut(QWidget* widget) {
     const QMargins margins = slot->textMargins();
     have = slot->contentsRect().width() - margins.left() - margins.right() -
            2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, slot) - 4;  // the edit's own inset
+  } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
+    if (box->isEditable()) return {};  // its edit scrolls the text, as an edit does
+    text = box->currentText();
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.currentText = text;
+    option.editable = false;
+    need = TextWidth(metrics, text);
+    have = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width() -
+           2;  // the label's inset in its field
+  } else if (auto* grid = qobject_cast<QTableView*>(widget)) {
+    return CutCells(grid);
   } else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
     // The heading line a memo starts with, where the memo does not wrap its lines.
     if (memo->lineWrapMode() != QPlainTextEdit::NoWrap || memo->document()->isEmpty()) return {};
@@ -268,14 +314,24 @@ QString Cut(QWidget* widget) {
 
 TEST(NoClippedText, EveryCaptionFitsItsTextOnEveryTab) {
   ShownWindow shown;
-  // The information list with its five lines of a picture.
+  // The information list with its five lines of a picture, and the palette grids filled from it.
   const testing::TempDir folder("clip");
   const std::string picture = folder.path() + "/picture.bmp";
-  WriteBmpFile(picture, testing::Picture(30, 20, [](int x, int y) { return RGBToColor(8 * x, 12 * y, 90); }));
+  WriteBmpFile(picture,
+               testing::Picture(30, 20, [](int x, int y) { return RGBToColor(40 * (x % 6), 60 * (y % 4), 90); }));
   shown.form.editor.OpenPicture(picture);
+  shown.form.colours.BitBtn18Click(shown.form.editor);
+  ASSERT_TRUE(shown.form.colours.BitBtn22Click());
+  shown.form.palette.BitBtn27Click();
   auto* info = shown.window.findChild<QListWidget*>("ListBox1");
   ASSERT_NE(info, nullptr);
-  ASSERT_TRUE(testing::WaitFor([&] { return info->count() == 5; }));  // the list follows the model by the event loop
+  auto* palette = shown.window.findChild<QTableView*>("PalGrid");
+  auto* mapping = shown.window.findChild<QTableView*>("Pall");
+  ASSERT_TRUE(palette && mapping);
+  // The views follow the models by the event loop.
+  ASSERT_TRUE(testing::WaitFor([&] {  // 24 colours: 6 reds by 4 greens
+    return info->count() == 5 && palette->model()->rowCount() == 24 && mapping->model()->rowCount() == 24;
+  }));
 
   QStringList cut;
   int checked = 0;
@@ -289,6 +345,20 @@ TEST(NoClippedText, EveryCaptionFitsItsTextOnEveryTab) {
   };
   check(shown.window.findChild<QWidget*>("PositionBar"), "PositionBar");
   shown.OverTabs([&](QWidget* page, const QString& tab) { check(page, tab); });
+  // The tab captions: each whole, and every tab on the bar without scrolling it.
+  const QTabBar* bar = shown.window.PageControl1()->tabBar();
+  const int space = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+  for (int i = 0; i < bar->count(); ++i) {
+    const QRect tab = bar->tabRect(i);
+    const int need = TextWidth(bar->fontMetrics(), bar->tabText(i)) + space;
+    if (need > tab.width() || !bar->rect().contains(tab))
+      cut << QString("tab \"%1\" needs %2, has %3 at %4 on a bar of %5")
+                 .arg(bar->tabText(i))
+                 .arg(need)
+                 .arg(tab.width())
+                 .arg(tab.x())
+                 .arg(bar->width());
+  }
   EXPECT_GT(checked, 200);
   EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
 

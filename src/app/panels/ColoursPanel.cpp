@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include "app/Bind.h"
+#include "app/panels/PortalPanel.h"
 #include "base/Error.h"
 
 namespace rzk::app {
@@ -71,11 +72,11 @@ class FireView : public QWidget {
 };
 
 // PalGridDrawCell: the grid's own text, then the swatch over column 0.
-class SwatchDelegate : public QStyledItemDelegate {
+class SwatchDelegate : public GridCellDelegate {
  public:
-  SwatchDelegate(const ColoursTab& colours, QObject* parent) : QStyledItemDelegate(parent), colours_(colours) {}
+  SwatchDelegate(const ColoursTab& colours, QObject* parent) : GridCellDelegate(parent), colours_(colours) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyledItemDelegate::paint(painter, option, index);
+    GridCellDelegate::paint(painter, option, index);
     const std::optional<TColor> fill = colours_.PalGridDrawCell(index.column(), index.row());
     if (fill) painter->fillRect(option.rect, QColor(GetRValue(*fill), GetGValue(*fill), GetBValue(*fill)));
   }

@@ -33,11 +33,11 @@ void Paint(QPainter* painter, const QStyleOptionViewItem& option, const SwatchDr
 }
 
 // PallDrawCell: the grid's own text, then the swatches of columns 0 and 2.
-class PallDelegate : public QStyledItemDelegate {
+class PallDelegate : public GridCellDelegate {
  public:
-  PallDelegate(const PaletteTab& mapping, QObject* parent) : QStyledItemDelegate(parent), mapping_(mapping) {}
+  PallDelegate(const PaletteTab& mapping, QObject* parent) : GridCellDelegate(parent), mapping_(mapping) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyledItemDelegate::paint(painter, option, index);
+    GridCellDelegate::paint(painter, option, index);
     const CellTextMetrics metrics(option.font, option.palette);
     const auto drawing = mapping_.PallDrawCell(metrics, index.column(), index.row(), ToCellRect(option.rect));
     if (drawing) Paint(painter, option, *drawing);

@@ -1,5 +1,6 @@
 #include "app/panels/PortalPanel.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -43,8 +44,27 @@ void PaintCellText(QPainter* painter, const TextOut& out) {
   painter->restore();
 }
 
+void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyleOptionViewItem cell = option;
+  initStyleOption(&cell, index);
+  const QString text = cell.text;
+  cell.text.clear();
+  const QWidget* view = cell.widget;
+  QStyle* style = view ? view->style() : QApplication::style();
+  style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);  // background, selection, focus
+  if (text.isEmpty()) return;
+  const bool selected = cell.state & QStyle::State_Selected;
+  const QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+  painter->save();
+  painter->setClipRect(cell.rect);
+  painter->setFont(cell.font);
+  painter->setPen(cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+  painter->drawText(TextRect(cell.rect), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+  painter->restore();
+}
+
 void PortalCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  QStyledItemDelegate::paint(painter, option, index);
+  GridCellDelegate::paint(painter, option, index);
   const QRect r = option.rect;
   const CellTextMetrics metrics(option.font, option.palette);
   const std::optional<TextOut> out = portals_.sgPortalsDrawCell(

@@ -3,8 +3,8 @@
 // behaviour is PortalsTab's; this widget shows it, paints the label cells over the portals' colours and
 // runs the colour dialog MyPallColDialog.
 //
-// Also here: the Qt side of WriteText (CellTextMetrics, PaintCellText), for every owner-drawn grid and list
-// of the window.
+// Also here: the Qt side of WriteText (CellTextMetrics, PaintCellText) and the grids' own cell drawing
+// (GridCellDelegate), for every owner-drawn grid and list of the window.
 #include <QColor>
 #include <QFont>
 #include <QGroupBox>
@@ -46,6 +46,18 @@ class CellTextMetrics : public TextMetrics {
 // (x, y) being the top left of the text line.
 void PaintCellText(QPainter* painter, const TextOut& out);
 
+// A grid's own drawing of a cell, as the form's string grids draw it: the cell's background or selection, and
+// its text two pixels in from the cell's left edge, clipped to the cell and never shortened. The item view's
+// own inset (three pixels a side) would cut a full heading such as " Номер" in a cell of 50 pixels.
+class GridCellDelegate : public QStyledItemDelegate {
+ public:
+  static constexpr int kTextInset = 2;
+  using QStyledItemDelegate::QStyledItemDelegate;
+  // Where the text of a cell shown in `cell` is written.
+  static QRect TextRect(const QRect& cell) { return cell.adjusted(kTextInset, 0, 0, 0); }
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
 class PortalPanel : public QGroupBox {
   Q_OBJECT
  public:
@@ -77,9 +89,9 @@ class PortalPanel : public QGroupBox {
 };
 
 // The owner drawing of sgPortals: the grid's own cell, then the label over the portal's colour.
-class PortalCellDelegate : public QStyledItemDelegate {
+class PortalCellDelegate : public GridCellDelegate {
  public:
-  PortalCellDelegate(const PortalsTab& portals, QObject* parent) : QStyledItemDelegate(parent), portals_(portals) {}
+  PortalCellDelegate(const PortalsTab& portals, QObject* parent) : GridCellDelegate(parent), portals_(portals) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  private:

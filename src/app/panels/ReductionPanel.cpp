@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/Bind.h"
+#include "app/Compact.h"
 
 namespace rzk::app {
 
@@ -25,9 +26,8 @@ ReductionPanel::ReductionPanel(rzk::ReductionTab& reduction, QWidget* parent) : 
   BindComboBox(metric, reduction_.ReduceMetric);
   auto* dither = new QComboBox(box);
   dither->setObjectName("ReduceDither");
-  // The longest caption would widen the column past its limit; the list that opens shows it whole.
-  dither->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  dither->setMinimumContentsLength(20);
+  // As wide as its longest caption, which is the one chosen at first.
+  dither->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   BindComboBox(dither, reduction_.ReduceDither);
   auto* stock = new QCheckBox(tr("Учитывать запас плиток"), box);
   stock->setObjectName("ReduceStock");
@@ -53,6 +53,7 @@ ReductionPanel::ReductionPanel(rzk::ReductionTab& reduction, QWidget* parent) : 
   pass_.ShowOn(progress_, cancel_);
 
   auto* column = new QVBoxLayout(box);
+  Compact(column);
   column->addWidget(new QLabel(tr("Сравнение цветов"), box));
   column->addWidget(metric);
   column->addWidget(new QLabel(tr("Смешение"), box));

@@ -26,7 +26,7 @@ namespace rzk::app {
 class ReductionPanel : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kMaxWidth = 260;
+  static constexpr int kMaxWidth = 300;
 
   using ErrorReporter = std::function<void(QWidget* parent, const QString& message)>;
 
