@@ -379,6 +379,14 @@
         <source>%1: элемент %2 раздела PortalsPallete</source>
         <translation>%1: element %2 of section PortalsPallete</translation>
     </message>
+    <message>
+        <source>%1: отчёт не выведен: %2</source>
+        <translation>%1: the report was not written out: %2</translation>
+    </message>
+    <message>
+        <source>Проект сгенерирован и сохранен: %1, матриц %2</source>
+        <translation>The project was generated and saved: %1, %2 matrices</translation>
+    </message>
 </context>
 <context>
     <name>rzk::ColoursTab</name>
@@ -1713,6 +1721,226 @@
         <source>Файлы: %1 x %2 плиток в %3; проект %4; итог %5</source>
         <translation>Files: %1 x %2 tiles in %3; project %4; summary %5</translation>
     </message>
+    <message>
+        <source>Портала номер %1 нет в таблице порталов профиля</source>
+        <translation>The profile's portal table has no portal number %1</translation>
+    </message>
+    <message>
+        <source>В палитре изображения меньше двух цветов: мозаику из него не составить</source>
+        <translation>The picture's palette has fewer than two colours: no mosaic can be made of it</translation>
+    </message>
+    <message>
+        <source>Цвета %1 нет в палитре изображения</source>
+        <translation>The picture's palette has no colour %1</translation>
+    </message>
+    <message>
+        <source>%1 -&gt; портал %2 (%3)</source>
+        <translation>%1 -&gt; portal %2 (%3)</translation>
+    </message>
+    <message>
+        <source>%1 -&gt; портал %2 (%3, %4)</source>
+        <translation>%1 -&gt; portal %2 (%3, %4)</translation>
+    </message>
+    <message>
+        <source>Элементов матрицы: %1 x %2, матриц: %3, размер матрицы %4 x %5 мм</source>
+        <translation>Matrix elements: %1 x %2, matrices: %3, matrix size %4 x %5 mm</translation>
+    </message>
+    <message>
+        <source>Предпросмотр мозаики: %1</source>
+        <translation>Mosaic preview: %1</translation>
+    </message>
+    <message>
+        <source>Профиль: %1 (демонстрационный: --profile не указан)</source>
+        <translation>Profile: %1 (the demo profile: no --profile given)</translation>
+    </message>
+    <message>
+        <source>Позиция, мм: X %1; Y %2; Z %3</source>
+        <translation>Position, mm: X %1; Y %2; Z %3</translation>
+    </message>
+    <message>
+        <source>Симулятор, шаги от начала: X %1; Y %2; Z %3</source>
+        <translation>Simulator, steps from the start: X %1; Y %2; Z %3</translation>
+    </message>
+    <message>
+        <source>Автокалибровка по КВ: %1</source>
+        <translation>Auto-calibration on limit switches: %1</translation>
+    </message>
+    <message>
+        <source>Шагов: X %1; Y %2; Z %3</source>
+        <translation>Steps: X %1; Y %2; Z %3</translation>
+    </message>
+    <message>
+        <source>сработал</source>
+        <translation>tripped</translation>
+    </message>
+    <message>
+        <source>не сработал</source>
+        <translation>not tripped</translation>
+    </message>
+    <message>
+        <source>Концевые выключатели: X %1; Y %2; Z %3</source>
+        <translation>Limit switches: X %1; Y %2; Z %3</translation>
+    </message>
+    <message>
+        <source>rzk-cli calibrate: остановлено после %1 шагов по оси</source>
+        <translation>rzk-cli calibrate: stopped after %1 steps on an axis</translation>
+    </message>
+    <message>
+        <source>rzk-cli calibrate: не все концевые выключатели сработали</source>
+        <translation>rzk-cli calibrate: not every limit switch tripped</translation>
+    </message>
+    <message>
+        <source>0 шагов: перемещения нет</source>
+        <translation>0 steps: no move</translation>
+    </message>
+    <message>
+        <source>Цветов было %1, стало %2; записано в %3</source>
+        <translation>Colours before %1, after %2; written to %3</translation>
+    </message>
+    <message>
+        <source>Пикселей цвета %1 перекрашено в %2: %3; записано в %4</source>
+        <translation>Pixels of colour %1 recoloured into %2: %3; written to %4</translation>
+    </message>
+    <message>
+        <source>Профиль %1</source>
+        <translation>Profile %1</translation>
+    </message>
+    <message>
+        <source>Строка</source>
+        <translation>Row</translation>
+    </message>
+    <message>
+        <source>Номер</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Цвет</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Метка</source>
+        <translation>Label</translation>
+    </message>
+    <message>
+        <source>Проект %1</source>
+        <translation>Project %1</translation>
+    </message>
+    <message>
+        <source>Файл изображения: %1</source>
+        <translation>Picture file: %1</translation>
+    </message>
+    <message>
+        <source>Порталы: %1</source>
+        <translation>Portals: %1</translation>
+    </message>
+    <message>
+        <source>Матрицы: %1</source>
+        <translation>Matrices: %1</translation>
+    </message>
+    <message>
+        <source>%1  Матрица номер: %2  рядов %3, элементов в первом ряду %4</source>
+        <translation>%1  Matrix number: %2  %3 rows, %4 elements in the first row</translation>
+    </message>
+    <message>
+        <source>Матрица %1: порталы%2; элементов %3</source>
+        <translation>Matrix %1: portals%2; %3 elements</translation>
+    </message>
+    <message>
+        <source>Оценка времени: %1</source>
+        <translation>Estimated time: %1</translation>
+    </message>
+    <message>
+        <source>%1: в матрице нет ряда %2 (есть 1..%3)</source>
+        <translation>%1: the matrix has no row %2 (it has 1..%3)</translation>
+    </message>
+    <message>
+        <source>%1: в матрице нет колонки %2 (есть 1..%3)</source>
+        <translation>%1: the matrix has no column %2 (it has 1..%3)</translation>
+    </message>
+    <message>
+        <source>%1/%2 элементов; проходов %3; осталось %4</source>
+        <translation>%1/%2 elements; %3 passes; %4 left</translation>
+    </message>
+    <message>
+        <source>Папка проекта закрыта для записи: журнал работы ведётся в %1</source>
+        <translation>The project's folder cannot be written: the run journal is kept in %1</translation>
+    </message>
+    <message>
+        <source>Последняя строка журнала (%1) оборвана и не учтена</source>
+        <translation>The journal's last line (%1) is cut short and was left out</translation>
+    </message>
+    <message>
+        <source>В журнале работы &quot;%1&quot; нет ни одной работы</source>
+        <translation>The run journal &quot;%1&quot; holds no run</translation>
+    </message>
+    <message>
+        <source>Незаконченной работы в журнале нет: продолжать нечего</source>
+        <translation>The journal holds no unfinished run: nothing to go on with</translation>
+    </message>
+    <message>
+        <source>Посмотрите на стол и запустите снова с --unconfirmed lay (положить снова) или --unconfirmed down (считать положенной)</source>
+        <translation>Look at the table and start again with --unconfirmed lay (lay it again) or --unconfirmed down (count it as laid)</translation>
+    </message>
+    <message>
+        <source>В проекте матриц %1, матрицы %2 нет</source>
+        <translation>The project has %1 matrices, no matrix %2</translation>
+    </message>
+    <message>
+        <source>%1; элементов %2; выжигание</source>
+        <translation>%1; %2 elements; burning</translation>
+    </message>
+    <message>
+        <source>%1; элементов %2; раскладка</source>
+        <translation>%1; %2 elements; laying</translation>
+    </message>
+    <message>
+        <source>выжигание матрицы %1</source>
+        <translation>burning of matrix %1</translation>
+    </message>
+    <message>
+        <source>раскладка матрицы %1</source>
+        <translation>laying of matrix %1</translation>
+    </message>
+    <message>
+        <source>Заканчиваем элемент в работе; повторный сигнал остановит работу сразу</source>
+        <translation>Finishing the element in hand; a second signal stops the run at once</translation>
+    </message>
+    <message>
+        <source>Остановлено на элементе %1 из %2 (ряд %3, колонка %4)</source>
+        <translation>Stopped at element %1 of %2 (row %3, column %4)</translation>
+    </message>
+    <message>
+        <source>%1; продолжить: %2</source>
+        <translation>%1; to go on: %2</translation>
+    </message>
+    <message>
+        <source>Элементов выполнено: %1 из %2</source>
+        <translation>Elements done: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Шагов: X %1; Y %2; Z %3; проходов %4; время работы %5</source>
+        <translation>Steps: X %1; Y %2; Z %3; %4 passes; working time %5</translation>
+    </message>
+    <message>
+        <source>Позиция, мм: X %1; Y %2; Z %3 (шаги машины %4; %5; %6)</source>
+        <translation>Position, mm: X %1; Y %2; Z %3 (machine steps %4; %5; %6)</translation>
+    </message>
+    <message>
+        <source>Отверстие %1 (ряд %2; колонка %3); портал %4 %5; X %6; Y %7</source>
+        <translation>Hole %1 (row %2; column %3); portal %4 %5; X %6; Y %7</translation>
+    </message>
+    <message>
+        <source>Плитка %1 (ряд %2; колонка %3); портал %4 %5; X %6; Y %7</source>
+        <translation>Tile %1 (row %2; column %3); portal %4 %5; X %6; Y %7</translation>
+    </message>
+    <message>
+        <source>Плитка %1 (ряд %2; колонка %3); портал %4 %5; X %6; Y %7; машина положила на X %8; Y %9; Z %10</source>
+        <translation>Tile %1 (row %2; column %3); portal %4 %5; X %6; Y %7; the machine put it down at X %8; Y %9; Z %10</translation>
+    </message>
+    <message>
+        <source>Плитка %1 (ряд %2; колонка %3); портал %4 %5; X %6; Y %7; машина положила на X %8; Y %9; Z %10 (захват был пуст)</source>
+        <translation>Tile %1 (row %2; column %3); portal %4 %5; X %6; Y %7; the machine put it down at X %8; Y %9; Z %10 (the gripper was empty)</translation>
+    </message>
 </context>
 <context>
     <name>rzk::cli::ProgressView</name>
@@ -1798,6 +2026,62 @@
     <message>
         <source>Продолжить с элемента %1 (ряд %2, колонка %3)</source>
         <translation>Continue from element %1 (row %2, column %3)</translation>
+    </message>
+    <message>
+        <source>Демонстрация RZK: матрица номер 1 проекта %1 на имитаторе станка</source>
+        <translation>RZK demonstration: matrix number 1 of the project %1 on the simulated machine</translation>
+    </message>
+    <message>
+        <source>Картинка %1 x %2; цветов %3; сведена к %4 цветам плиток; матриц в проекте %5</source>
+        <translation>Picture %1 x %2; %3 colours; reduced to %4 tile colours; %5 matrices in the project</translation>
+    </message>
+    <message>
+        <source>Матрица: %1 рядов по %2 элементов; уложено плиток %3 из %4</source>
+        <translation>Matrix: %1 rows of %2 elements; %3 of %4 tiles laid</translation>
+    </message>
+    <message>
+        <source>Плиток по порталам:</source>
+        <translation>Tiles by portal:</translation>
+    </message>
+    <message>
+        <source>  портал %1 %2: %3</source>
+        <translation>  portal %1 %2: %3</translation>
+    </message>
+    <message>
+        <source>  портал %1 %2 %3: %4</source>
+        <translation>  portal %1 %2 %3: %4</translation>
+    </message>
+    <message>
+        <source>Шагов: X %1; Y %2; Z %3</source>
+        <translation>Steps: X %1; Y %2; Z %3</translation>
+    </message>
+    <message>
+        <source>Проходов рабочего цикла %1; шагов Z подъёма к высоте перемещения %2; ожиданий импульса %3</source>
+        <translation>Work cycle passes %1; Z steps of the climbs to the travel height %2; pulse waits %3</translation>
+    </message>
+    <message>
+        <source>Время на станке по плану проходов (PulseUs, разгон): %1 (%2 с)</source>
+        <translation>Time on the machine by the pass plan (PulseUs, acceleration): %1 (%2 s)</translation>
+    </message>
+    <message>
+        <source>Время на станке при TimeSleep %1 профиля: %2 (%3 с = %4 ожиданий x %5 итераций / %6 итераций в мкс, измерено на этом процессоре)</source>
+        <translation>Time on the machine at the profile's TimeSleep %1: %2 (%3 s = %4 waits x %5 iterations / %6 iterations per µs, measured on this processor)</translation>
+    </message>
+    <message>
+        <source>Имитация шла с TimeSleep %1 (без ожидания импульса) и заняла %2 с</source>
+        <translation>The simulation ran at TimeSleep %1 (no pulse wait) and took %2 s</translation>
+    </message>
+    <message>
+        <source>Выложенная матрица совпадает с первой матрицей сведённой картинки плитка в плитку</source>
+        <translation>The laid matrix matches the first matrix of the reduced picture tile for tile</translation>
+    </message>
+    <message>
+        <source>Выложенная матрица НЕ совпадает с первой матрицей сведённой картинки: элементов не так %1; без плитки %2; пустых укладок %3; плиток не с портала %4; мимо места %5; вторых на месте %6</source>
+        <translation>The laid matrix does NOT match the first matrix of the reduced picture: %1 elements wrong; %2 without a tile; %3 empty put-downs; %4 tiles not from a portal; %5 off their place; %6 second on a place</translation>
+    </message>
+    <message>
+        <source>Потеряно шагов: X %1, Y %2, Z %3; плиток не на месте: %4 из %5</source>
+        <translation>Steps lost: X %1, Y %2, Z %3; tiles off their place: %4 of %5</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "base/Messages.h"
 
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <pugixml.hpp>
 
@@ -78,23 +79,38 @@ std::string Translated(std::string_view text) {
   return english ? *english : std::string(text);
 }
 
-std::string Tr(const char* russian, std::initializer_list<std::string_view> args) {
-  const std::shared_ptr<const MessageTable> table = g_messages.load();
-  const std::string* english = table ? table->Find(russian) : nullptr;
-  const std::string_view text = english ? std::string_view(*english) : std::string_view(russian);
+std::string Filled(std::string_view text, std::initializer_list<std::string_view> args) {
   if (args.size() == 0) return std::string(text);
   std::string filled;
   filled.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : args.size();
-    if (text[i] == '%' && n < args.size()) {
-      filled += args.begin()[n];
-      ++i;
+    // %1 … %99: two digits when the second one still names an argument ("%10" of ten, "%1" and "0" of three).
+    std::size_t digits = 0, n = 0;
+    for (std::size_t k = i + 1;
+         text[i] == '%' && k < text.size() && k <= i + 2 && std::isdigit(static_cast<unsigned char>(text[k])); ++k) {
+      const std::size_t longer = n * 10 + static_cast<std::size_t>(text[k] - '0');
+      if (longer < 1 || longer > args.size()) break;
+      n = longer;
+      digits = k - i;
+    }
+    if (digits) {
+      filled += args.begin()[n - 1];
+      i += digits;
     } else {
       filled += text[i];
     }
   }
   return filled;
+}
+
+std::string Worded(Wording wording, const char* text, std::initializer_list<std::string_view> args) {
+  return wording == Wording::kFile ? Filled(text, args) : Tr(text, args);
+}
+
+std::string Tr(const char* russian, std::initializer_list<std::string_view> args) {
+  const std::shared_ptr<const MessageTable> table = g_messages.load();
+  const std::string* english = table ? table->Find(russian) : nullptr;
+  return Filled(english ? std::string_view(*english) : std::string_view(russian), args);
 }
 
 }  // namespace rzk

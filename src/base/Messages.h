@@ -58,9 +58,18 @@ constexpr const char* TrMark(const char* russian) { return russian; }
 // (the operator's own data, a text never marked).
 std::string Translated(std::string_view text);
 
-// `russian` in the language in use (the source itself where the table has no translation), its %1 … %9 filled
-// with `args` in one pass, so that a %2 inside an argument stays as it is. A text is translated whole, with
-// its figures in place, because another language may put them in another order.
+// `russian` in the language in use (the source itself where the table has no translation), its %1 … %99
+// filled with `args` in one pass, so that a %2 inside an argument stays as it is. A text is translated whole,
+// with its figures in place, because another language may put them in another order.
 std::string Tr(const char* russian, std::initializer_list<std::string_view> args = {});
+
+// `text` with its figures filled in as Tr fills them, untranslated.
+std::string Filled(std::string_view text, std::initializer_list<std::string_view> args);
+
+// Where a text made in one place goes: onto the screen, in the language in use, or into a file, in Russian
+// whatever the language (a file's bytes never change with it).
+enum class Wording { kShown, kFile };
+// `text`, marked with TrMark where it is written, as Tr gives it for kShown and as Filled does for kFile.
+std::string Worded(Wording wording, const char* text, std::initializer_list<std::string_view> args = {});
 
 }  // namespace rzk

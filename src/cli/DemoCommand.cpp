@@ -155,7 +155,7 @@ int RunDemo(std::vector<std::string>& args) {
     throw;
   }
   view.EndBar();
-  std::cout << result.summary;
+  std::cout << result.shown_summary;
   std::cout << Tr("Файлы: %1 x %2 плиток в %3; проект %4; итог %5",
                   {std::to_string(result.run.laid.picture.Width()), std::to_string(result.run.laid.picture.Height()),
                    result.laid_path, result.project.project_path, result.summary_path})

@@ -13,6 +13,7 @@
 
 #include "base/Color.h"
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "cli/Command.h"
 #include "form/FilesOfAnyMachine.h"
@@ -72,7 +73,7 @@ ListEntry PortalEntry(const PortalTable& portals, PortalNumber number) {
     int value = 0;
     if (TryStrToInt(entries[k], value) && PortalNumber(value) == number) return ListEntry(static_cast<int>(k));
   }
-  throw Error("Портала номер " + IntToStr(number.value) + " нет в таблице порталов профиля");
+  throw Error(Tr("Портала номер %1 нет в таблице порталов профиля", {IntToStr(number.value)}));
 }
 
 int RunGenerate(std::vector<std::string>& args) {
@@ -116,7 +117,7 @@ int RunGenerate(std::vector<std::string>& args) {
   PaletteTab& mapping = form.palette;
   mapping.TakePaletteFromColours();
   const std::vector<TColor> palette = mapping.MosaicPalette();
-  if (palette.empty()) throw Error("В палитре изображения меньше двух цветов: мозаику из него не составить");
+  if (palette.empty()) throw Error(Tr("В палитре изображения меньше двух цветов: мозаику из него не составить"));
 
   AssignPortalsByOwnColour(mapping, portals);
   for (const auto& [colour, number] : assignments) {
@@ -126,11 +127,13 @@ int RunGenerate(std::vector<std::string>& args) {
       mapping.AssignPortal(static_cast<int>(row), PortalEntry(portals, PortalNumber(number)));
       found = true;
     }
-    if (!found) throw Error("Цвета " + Hex(colour) + " нет в палитре изображения");
+    if (!found) throw Error(Tr("Цвета %1 нет в палитре изображения", {Hex(colour)}));
   }
   for (const PaletteAssignment& row : mapping.Assignments())
-    std::cout << Hex(row.colour) << " -> портал " << row.portal << " (" << Hex(row.portal_colour)
-              << (row.label.empty() ? "" : ", " + row.label) << ")\n";
+    std::cout << (row.label.empty() ? Tr("%1 -> портал %2 (%3)", {Hex(row.colour), row.portal, Hex(row.portal_colour)})
+                                    : Tr("%1 -> портал %2 (%3, %4)",
+                                         {Hex(row.colour), row.portal, Hex(row.portal_colour), row.label}))
+              << "\n";
 
   DigitisationTab& tab = form.digitisation;
   tab.TakeFieldAndPictureSize();
@@ -149,8 +152,9 @@ int RunGenerate(std::vector<std::string>& args) {
     tab.CalculateMatrixSize();
   }
   tab.CountMatrices();
-  std::cout << "Элементов матрицы: " << tab.MXc.Get() << " x " << tab.MYc.Get() << ", матриц: " << tab.MatrCol.Get()
-            << ", размер матрицы " << tab.MMx.Get() << " x " << tab.MMy.Get() << " мм\n";
+  std::cout << Tr("Элементов матрицы: %1 x %2, матриц: %3, размер матрицы %4 x %5 мм",
+                  {tab.MXc.Get(), tab.MYc.Get(), tab.MatrCol.Get(), tab.MMx.Get(), tab.MMy.Get()})
+            << "\n";
   for (const std::string& line : tab.Memo2.Lines()) std::cout << line << "\n";
   if (!tab.PaddingNotice.Get().empty()) std::cout << tab.PaddingNotice.Get() << "\n";
 
@@ -181,10 +185,10 @@ int RunGenerate(std::vector<std::string>& args) {
   }
   tab.ProgressBar1.Position.Unsubscribe(id);
   if (terminal) std::fprintf(stderr, "\r      \r");
-  std::cout << DigitisationTab::kGeneratedMessage << ": " << *out << "\n";
+  std::cout << Translated(DigitisationTab::kGeneratedMessage) << ": " << *out << "\n";
   if (preview_image) {
     WritePngFile(*preview, preview_image->Image());
-    std::cout << "Предпросмотр мозаики: " << *preview << "\n";
+    std::cout << Tr("Предпросмотр мозаики: %1", {*preview}) << "\n";
   }
   return 0;
 }

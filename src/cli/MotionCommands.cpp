@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "base/TextLines.h"
 #include "cli/Command.h"
@@ -33,7 +34,7 @@ void SetUp(Controller& rig, std::optional<std::string> profile, const std::optio
   const bool open = rig.Start();
   if (!profile && rig.machine.Simulator()) {
     profile = FindDemoProfile();
-    std::cout << "Профиль: " << *profile << " (демонстрационный: --profile не указан)\n";
+    std::cout << Tr("Профиль: %1 (демонстрационный: --profile не указан)", {*profile}) << "\n";
   }
   if (profile) LoadProfileOfAnyMachine(rig, *profile);
   if (time_sleep) {
@@ -60,11 +61,14 @@ void PrintLog(const TextLines& Memo1) {
 
 void PrintPosition(Controller& rig) {
   const MachinePosition& p = rig.motion.Position;
-  std::cout << "Позиция, мм: X " << PositionText(p.PosX.load()) << "; Y " << PositionText(p.PosY.load()) << "; Z "
-            << PositionText(p.PosZ.load()) << "\n";
+  std::cout << Tr("Позиция, мм: X %1; Y %2; Z %3",
+                  {PositionText(p.PosX.load()), PositionText(p.PosY.load()), PositionText(p.PosZ.load())})
+            << "\n";
   if (const SimulatedMachine* sim = rig.machine.Simulator()) {
     const StepPosition steps = sim->Position();
-    std::cout << "Симулятор, шаги от начала: X " << steps.x << "; Y " << steps.y << "; Z " << steps.z << "\n";
+    std::cout << Tr("Симулятор, шаги от начала: X %1; Y %2; Z %3",
+                    {std::to_string(steps.x), std::to_string(steps.y), std::to_string(steps.z)})
+              << "\n";
   }
 }
 
@@ -81,7 +85,7 @@ int RunCalibrate(std::vector<std::string>& args) {
 
   Controller rig(port);
   SetUp(rig, profile, time_sleep);
-  std::cout << "Автокалибровка по КВ: " << rig.machine.LptConnection.Description() << "\n";
+  std::cout << Tr("Автокалибровка по КВ: %1", {rig.machine.LptConnection.Description()}) << "\n";
   rig.calibration.AutoCalibrateClick();
   bool gave_up = false;
   WaitForEnd(rig.machine.TH1, [&] {
@@ -94,19 +98,21 @@ int RunCalibrate(std::vector<std::string>& args) {
     return false;
   });
   PrintLog(rig.Memo1);
-  std::cout << "Шагов: X " << rig.calibration.StepsMade(Axis::X) << "; Y " << rig.calibration.StepsMade(Axis::Y)
-            << "; Z " << rig.calibration.StepsMade(Axis::Z) << "\n";
+  std::cout << Tr("Шагов: X %1; Y %2; Z %3", {std::to_string(rig.calibration.StepsMade(Axis::X)),
+                                              std::to_string(rig.calibration.StepsMade(Axis::Y)),
+                                              std::to_string(rig.calibration.StepsMade(Axis::Z))})
+            << "\n";
   SignalSlots& signals = rig.machine.Signals;
   const bool x = signals.XLimitActive(), y = signals.YLimitActive(), z = signals.ZLimitActive();
-  auto state = [](bool active) { return active ? "сработал" : "не сработал"; };
-  std::cout << "Концевые выключатели: X " << state(x) << "; Y " << state(y) << "; Z " << state(z) << "\n";
+  auto state = [](bool active) { return active ? Tr("сработал") : Tr("не сработал"); };
+  std::cout << Tr("Концевые выключатели: X %1; Y %2; Z %3", {state(x), state(y), state(z)}) << "\n";
   PrintPosition(rig);
   if (gave_up) {
-    std::cerr << "rzk-cli calibrate: остановлено после " << max_steps << " шагов по оси\n";
+    std::cerr << Tr("rzk-cli calibrate: остановлено после %1 шагов по оси", {std::to_string(max_steps)}) << "\n";
     return 1;
   }
   if (!(x && y && z)) {
-    std::cerr << "rzk-cli calibrate: не все концевые выключатели сработали\n";
+    std::cerr << Tr("rzk-cli calibrate: не все концевые выключатели сработали") << "\n";
     return 1;
   }
   return 0;
@@ -140,7 +146,7 @@ int RunJog(std::vector<std::string>& args) {
   rig.Settings.CalStepDelta.Set("0");
   rig.Settings.CalStepImp.Set(IntToStr(count));
   if (count == 0) {
-    std::cout << "0 шагов: перемещения нет\n";
+    std::cout << Tr("0 шагов: перемещения нет") << "\n";
     PrintPosition(rig);
     return 0;
   }
@@ -154,7 +160,7 @@ int RunJog(std::vector<std::string>& args) {
 
 const CommandRegistration kCalibrate{
     {"calibrate", "calibrate [--port SPEC] [--profile FILE.ini] [--time-sleep N] [--max-steps N]",
-     "drive the axes onto their limit switches (Автокалибровка по КВ); prints the steps per axis", &RunCalibrate}};
+     "drive the axes onto their limit switches (\"Автокалибровка по КВ\"); prints the steps per axis", &RunCalibrate}};
 const CommandRegistration kJog{{"jog", "jog AXIS(+|-) --steps N [--port SPEC] [--profile FILE.ini] [--time-sleep N]",
                                 "a counted move of N steps, as a jog button with CalStepImp = N", &RunJog}};
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Color.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "cli/Command.h"
 #include "form/ColoursTab.h"
@@ -96,7 +97,8 @@ int RunImageOptimise(std::vector<std::string>& args) {
   }
   WriteBmpFile(out, *tab.ImageFire());
   const std::size_t after = ExtractImagePalette(*tab.ImageFire())->size();
-  std::cout << "Цветов было " << before << ", стало " << after << "; записано в " << out << "\n";
+  std::cout << Tr("Цветов было %1, стало %2; записано в %3", {std::to_string(before), std::to_string(after), out})
+            << "\n";
   return 0;
 }
 
@@ -113,8 +115,9 @@ int RunImageMerge(std::vector<std::string>& args) {
   picture.ConvertTo24();
   const std::int64_t changed = RecolourWithin(picture, from, into, picture.Width(), picture.Height());
   WriteBmpFile(out, picture);
-  std::cout << "Пикселей цвета " << HexColour(from) << " перекрашено в " << HexColour(into) << ": " << changed
-            << "; записано в " << out << "\n";
+  std::cout << Tr("Пикселей цвета %1 перекрашено в %2: %3; записано в %4",
+                  {HexColour(from), HexColour(into), std::to_string(changed), out})
+            << "\n";
   return 0;
 }
 

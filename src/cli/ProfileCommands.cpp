@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/Color.h"
+#include "base/Messages.h"
 #include "cli/Command.h"
 #include "machine/MotionSettings.h"
 #include "machine/PinSettings.h"
@@ -53,7 +54,7 @@ int RunProfileShow(std::vector<std::string>& args) {
   ReadMachineProfile(ReadMachineProfileFile(path), motion, pins, portals);
 
   std::ostream& out = std::cout;
-  out << "Профиль " << path << "\n\n[" << kMechOptionsSection << "]\n";
+  out << Tr("Профиль %1", {path}) << "\n\n[" << kMechOptionsSection << "]\n";
   PrintSettings(out, MechOptionKeys(), motion);
   out << "\n[" << kLptOptionsSection << "]\n";
   for (const auto& [name, box] : LptOptionBoxes(pins)) out << "  " << PadRight(name, 14) << box->Text() << "\n";
@@ -61,7 +62,8 @@ int RunProfileShow(std::vector<std::string>& args) {
   const int count = portals.PortalCount();
   out << "\n[" << kPortalsSection << "] " << count << "\n";
   if (count > 0) {
-    const std::vector<std::string> header = {"Строка", "Номер", "X", "Y", "Z", "Цвет"};
+    // The section and key names above are the file's own and stay; the table's headings are words.
+    const std::vector<std::string> header = {Tr("Строка"), Tr("Номер"), "X", "Y", "Z", Tr("Цвет")};
     std::vector<std::vector<std::string>> rows;
     for (int row = 1; row <= count; ++row) {
       const TColor color = portals.PortalColor(PortalRow(row));
@@ -77,7 +79,7 @@ int RunProfileShow(std::vector<std::string>& args) {
     }
     out << "  ";
     for (std::size_t col = 0; col < header.size(); ++col) out << PadRight(header[col], widths[col]);
-    out << "Метка\n";
+    out << Tr("Метка") << "\n";
     for (const auto& row : rows) {
       out << "  ";
       for (std::size_t col = 0; col < header.size(); ++col) out << PadRight(row[col], widths[col]);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Color.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "cli/Command.h"
 #include "form/BusyWaitRate.h"
@@ -63,8 +64,9 @@ int RunProjectShow(std::vector<std::string>& args) {
   if (estimate) seconds = EstimateSeconds(*project, *work, *profile_option);
 
   std::ostream& out = std::cout;
-  out << "Проект " << path << "\n"
-      << "  Файл изображения: " << project->filename << "\n"
+  // The attribute names (xsize, KXS, PN, RGB) are the file's and the project tab's own, in every language.
+  out << Tr("Проект %1", {path}) << "\n"
+      << "  " << Tr("Файл изображения: %1", {project->filename}) << "\n"
       << "  xsize (KXS)   " << project->xsize << "\n"
       << "  ysize (KYS)   " << project->ysize << "\n"
       << "  exsize (EX)   " << project->exsize << "\n"
@@ -72,26 +74,31 @@ int RunProjectShow(std::vector<std::string>& args) {
       << "  ezsize (EZ)   " << project->ezsize << "\n"
       << "  dsize (ED)    " << project->dsize << "\n";
 
-  out << "\nПорталы: " << project->portal_numbers.size() << "\n";
+  out << "\n" << Tr("Порталы: %1", {std::to_string(project->portal_numbers.size())}) << "\n";
   for (std::size_t i = 0; i < project->portal_numbers.size(); ++i) {
     const TColor color = project->portal_colors[i];
     out << "  PN " << project->portal_numbers[i] << "  RGB " << GetRValue(color) << " " << GetGValue(color) << " "
         << GetBValue(color) << "\n";
   }
 
-  out << "\nМатрицы: " << project->matrices.size() << "\n";
+  out << "\n" << Tr("Матрицы: %1", {std::to_string(project->matrices.size())}) << "\n";
   for (std::size_t k = 0; k < project->matrices.size(); ++k) {
     const auto matrix = project->matrices[k];
     const auto first_row = doc.FirstChild(matrix);
-    out << "  " << k + 1 << "  Матрица номер: " << project->matrix_numbers[k] << "  рядов " << doc.ChildCount(matrix)
-        << ", элементов в первом ряду " << (first_row == ProjectDocument::kNoNode ? 0 : doc.ChildCount(first_row))
+    out << "  "
+        << Tr("%1  Матрица номер: %2  рядов %3, элементов в первом ряду %4",
+              {std::to_string(k + 1), project->matrix_numbers[k], std::to_string(doc.ChildCount(matrix)),
+               std::to_string(first_row == ProjectDocument::kNoNode ? 0 : doc.ChildCount(first_row))})
         << "\n";
   }
 
   if (work) {
-    out << "\nМатрица " << matrix_number << ": порталы";
-    for (const std::string& portal : work->portal_items) out << " " << portal;
-    out << "; элементов " << work->elements.size() << "\n";
+    std::string portals;
+    for (const std::string& portal : work->portal_items) portals += " " + portal;
+    out << "\n"
+        << Tr("Матрица %1: порталы%2; элементов %3",
+              {std::to_string(matrix_number), portals, std::to_string(work->elements.size())})
+        << "\n";
     out << "  index\trow\tcolumn\tX\tY\tP\n";
     for (std::size_t index = 0; index < work->elements.size(); ++index) {
       const WorkElement& e = work->elements[index];
@@ -99,7 +106,7 @@ int RunProjectShow(std::vector<std::string>& args) {
           << FloatToStr(e.X) << "\t" << FloatToStr(e.Y) << "\t" << e.P << "\n";
     }
   }
-  if (seconds) out << "\nОценка времени: " << EstimateText(*seconds) << "\n";
+  if (seconds) out << "\n" << Tr("Оценка времени: %1", {EstimateText(*seconds)}) << "\n";
   return 0;
 }
 

@@ -63,11 +63,12 @@ std::vector<std::string> ParsePortals(const std::string& text) {
 
 // Chooses `position` in the two lists, refusing one that the matrix lacks.
 void ChoosePosition(ItemList& rows, ItemList& columns, const Position& position, const char* option) {
-  for (auto [list, text, what] : {std::tuple{&rows, position.row, "ряда"}, {&columns, position.column, "колонки"}}) {
+  const char* const row_missing = TrMark("%1: в матрице нет ряда %2 (есть 1..%3)");
+  const char* const column_missing = TrMark("%1: в матрице нет колонки %2 (есть 1..%3)");
+  for (auto [list, text, missing] :
+       {std::tuple{&rows, position.row, row_missing}, {&columns, position.column, column_missing}}) {
     list->SetText(text);
-    if (list->ItemIndex() < 0)
-      throw Error(std::string(option) + ": в матрице нет " + what + " " + text + " (есть 1.." +
-                  IntToStr(list->Count()) + ")");
+    if (list->ItemIndex() < 0) throw Error(Tr(missing, {option, text, IntToStr(list->Count())}));
   }
 }
 
@@ -90,10 +91,11 @@ void DrawProgress(const WorkProgress::Figures& figures, bool final_line) {
   const int filled = static_cast<int>(share * kWidth);
   std::string bar(static_cast<std::size_t>(filled), '#');
   bar.resize(kWidth, '.');
-  std::cerr << "\r[" << bar << "] " << figures.done << "/" << figures.planned << " элементов; проходов "
-            << figures.passes << "; осталось "
-            << (figures.seconds_left ? DurationText(*figures.seconds_left) : std::string("--:--:--")) << "   "
-            << (final_line ? "\n" : "") << std::flush;
+  std::cerr << "\r[" << bar << "] "
+            << Tr("%1/%2 элементов; проходов %3; осталось %4",
+                  {std::to_string(figures.done), std::to_string(figures.planned), std::to_string(figures.passes),
+                   figures.seconds_left ? DurationText(*figures.seconds_left) : std::string("--:--:--")})
+            << "   " << (final_line ? "\n" : "") << std::flush;
 }
 
 // What the command line asks of one run.
@@ -202,7 +204,8 @@ void OpenJournal(FormModel& job, KeptState& kept, const RunRequest& request) {
   if (request.no_journal) return;
   const JournalLocation where = JournalLocationFor(request.project_path);
   if (!where.beside && !request.journal_asked && !request.resume) return;
-  if (!where.beside) std::cerr << "Папка проекта закрыта для записи: журнал работы ведётся в " << where.path << "\n";
+  if (!where.beside)
+    std::cerr << Tr("Папка проекта закрыта для записи: журнал работы ведётся в %1", {where.path}) << "\n";
   kept.journal = std::make_shared<JournalWriter>(where.path);
   job.run.SetJournal(kept.journal, BindingOfFile(request.project_path));
 }
@@ -210,19 +213,21 @@ void OpenJournal(FormModel& job, KeptState& kept, const RunRequest& request) {
 // Sets the tab for the journal's unfinished run. Returns an exit code when the run does not start.
 std::optional<int> PrepareResume(FormModel& job, KeptState& kept, const RunRequest& request) {
   const JournalReading reading = ReadJournalFile(kept.journal->Path());
-  if (reading.torn_line) std::cerr << "Последняя строка журнала (" << reading.torn_line << ") оборвана и не учтена\n";
+  if (reading.torn_line)
+    std::cerr << Tr("Последняя строка журнала (%1) оборвана и не учтена", {std::to_string(reading.torn_line)}) << "\n";
   if (const std::string damage = DamageNotice(reading); !damage.empty()) std::cerr << damage << "\n";
-  if (!reading.has_run) throw Error("В журнале работы \"" + kept.journal->Path() + "\" нет ни одной работы");
+  if (!reading.has_run) throw Error(Tr("В журнале работы \"%1\" нет ни одной работы", {kept.journal->Path()}));
   const std::shared_ptr<const LoadedProject> project = job.project.Project();
   const std::optional<ResumePoint> point = UnfinishedRunOf(*project, BindingOfFile(request.project_path), reading);
   if (!point) {
-    std::cout << "Незаконченной работы в журнале нет: продолжать нечего\n";
+    std::cout << Tr("Незаконченной работы в журнале нет: продолжать нечего") << "\n";
     return 0;
   }
   if (point->unconfirmed && request.unconfirmed == UnconfirmedAnswer::None) {
-    std::cerr << UnconfirmedText(*project, *point)
-              << ".\nПосмотрите на стол и запустите снова с --unconfirmed lay (положить снова) или --unconfirmed "
-                 "down (считать положенной)\n";
+    std::cerr << UnconfirmedText(*project, *point) << ".\n"
+              << Tr("Посмотрите на стол и запустите снова с --unconfirmed lay (положить снова) или --unconfirmed "
+                    "down (считать положенной)")
+              << "\n";
     return kExitUnconfirmed;
   }
   ApplyResume(job.project, job.run, *point, request.unconfirmed);
@@ -253,7 +258,7 @@ std::optional<int> PrepareRun(FormModel& job, KeptState& kept, const RunRequest&
   OpenJournal(job, kept, request);
   if (request.resume) return PrepareResume(job, kept, request);
   if (request.matrix_number > tab.MatrixList.Count())
-    throw Error("В проекте матриц " + IntToStr(tab.MatrixList.Count()) + ", матрицы " + request.matrix + " нет");
+    throw Error(Tr("В проекте матриц %1, матрицы %2 нет", {IntToStr(tab.MatrixList.Count()), request.matrix}));
   tab.MatrixList.SetItemIndex(request.matrix_number - 1);
   tab.ChooseMatrix();
   if (request.start) {
@@ -304,11 +309,15 @@ PlayOutcome PlayRun(FormModel& job, const KeptState& kept, const RunRequest& req
     }
   });
 
-  std::cout << job.project.MatrixList.Item(request.matrix_number - 1) << "; элементов "
-            << job.project.Work.ElementCount() << "; " << (request.burn ? "выжигание" : "раскладка") << "\n";
+  const std::string matrix = job.project.MatrixList.Item(request.matrix_number - 1);
+  const std::string elements = std::to_string(job.project.Work.ElementCount());
+  std::cout << (request.burn ? Tr("%1; элементов %2; выжигание", {matrix, elements})
+                             : Tr("%1; элементов %2; раскладка", {matrix, elements}))
+            << "\n";
   PlayOutcome outcome;
+  const std::string number = IntToStr(request.matrix_number);
   const StopAtSafePoint safe_point(
-      std::string(request.burn ? "выжигание" : "раскладка") + " матрицы " + IntToStr(request.matrix_number),
+      request.burn ? Tr("выжигание матрицы %1", {number}) : Tr("раскладка матрицы %1", {number}),
       [&job, &kept] { NoteElementInHandUnknown(job, kept); });
   run.StartRun();
   const bool draw = isatty(STDERR_FILENO) != 0;
@@ -317,7 +326,7 @@ PlayOutcome PlayRun(FormModel& job, const KeptState& kept, const RunRequest& req
     if (StopRequested() && !outcome.signal) {
       outcome.signal = StopSignal();
       run.Cycle.FinishElementAndEnd();
-      std::cerr << "\nЗаканчиваем элемент в работе; повторный сигнал остановит работу сразу\n";
+      std::cerr << "\n" << Tr("Заканчиваем элемент в работе; повторный сигнал остановит работу сразу") << "\n";
     }
     if (job.machine.THWork.Suspended()) {  // only a limit switch pauses a run that nobody pauses
       outcome.paused_by_limit = true;
@@ -342,14 +351,17 @@ void ReportStop(const FormModel& job, const KeptState& kept, const RunRequest& r
   int row_length = 0;
   TryStrToInt(job.project.KXS.Get(), row_length);
   const MatrixPlace place = PlaceOf(index, row_length);
-  std::cout << "Остановлено на элементе " << index + 1 << " из " << work.ElementCount() << " (ряд " << place.row
-            << ", колонка " << place.column << ")";
-  if (kept.journal) {
-    std::cout << "; продолжить: rzk-cli run " << request.project_path << " --profile " << request.profile;
-    if (request.sim_state) std::cout << " --sim-state " << *request.sim_state;
-    std::cout << " --resume";
+  const std::string stopped = Tr("Остановлено на элементе %1 из %2 (ряд %3, колонка %4)",
+                                 {std::to_string(index + 1), std::to_string(work.ElementCount()),
+                                  std::to_string(place.row), std::to_string(place.column)});
+  if (!kept.journal) {
+    std::cout << stopped << "\n";
+    return;
   }
-  std::cout << "\n";
+  std::string command = "rzk-cli run " + request.project_path + " --profile " + request.profile;
+  if (request.sim_state) command += " --sim-state " + *request.sim_state;
+  command += " --resume";
+  std::cout << Tr("%1; продолжить: %2", {stopped, command}) << "\n";
 }
 
 // The figures of the run, each element with where the machine put it, and the laid picture when asked for.
@@ -386,15 +398,19 @@ void ReportRun(const FormModel& job, const RunRequest& request, const SimulatedP
   }
   const WorkProgress::Figures figures = job.run.Progress.Read();
   const SimulatedMachine& sim = *job.machine.Simulator();
-  std::cout << "Элементов выполнено: " << figures.done << " из " << figures.planned << "\n";
-  std::cout << "Шагов: X " << sim.StepEdges(Axis::X) << "; Y " << sim.StepEdges(Axis::Y) << "; Z "
-            << sim.StepEdges(Axis::Z) << "; проходов " << figures.passes << "; время работы "
-            << DurationText(figures.seconds_working) << "\n";
+  std::cout << Tr("Элементов выполнено: %1 из %2", {std::to_string(figures.done), std::to_string(figures.planned)})
+            << "\n";
+  std::cout << Tr("Шагов: X %1; Y %2; Z %3; проходов %4; время работы %5",
+                  {std::to_string(sim.StepEdges(Axis::X)), std::to_string(sim.StepEdges(Axis::Y)),
+                   std::to_string(sim.StepEdges(Axis::Z)), std::to_string(figures.passes),
+                   DurationText(figures.seconds_working)})
+            << "\n";
   const MachinePosition& p = job.motion.Position;
   const StepPosition steps = sim.Position();
-  std::cout << "Позиция, мм: X " << PositionText(p.PosX.load()) << "; Y " << PositionText(p.PosY.load()) << "; Z "
-            << PositionText(p.PosZ.load()) << " (шаги машины " << steps.x << "; " << steps.y << "; " << steps.z
-            << ")\n";
+  std::cout << Tr("Позиция, мм: X %1; Y %2; Z %3 (шаги машины %4; %5; %6)",
+                  {PositionText(p.PosX.load()), PositionText(p.PosY.load()), PositionText(p.PosZ.load()),
+                   std::to_string(steps.x), std::to_string(steps.y), std::to_string(steps.z)})
+            << "\n";
 
   const std::vector<WorkMark> marks = job.run.Progress.Marks();
   const std::vector<PutDown> put_downs = sim.PutDowns();
@@ -403,13 +419,25 @@ void ReportRun(const FormModel& job, const RunRequest& request, const SimulatedP
                zd = job.Settings.StepSize(Axis::Z).Mm();
   for (std::size_t i = 0; i < marks.size(); ++i) {
     const WorkMark& mark = marks[i];
-    std::cout << (request.burn ? "Отверстие " : "Плитка ") << mark.index << " (ряд " << mark.index / row_length + 1
-              << "; колонка " << mark.index % row_length + 1 << "); портал " << mark.P << " " << ColorText(mark.color)
-              << "; X " << FloatToStr(mark.X) << "; Y " << FloatToStr(mark.Y);
-    if (!request.burn && i < put_downs.size()) {
+    const std::string index = std::to_string(mark.index), row = std::to_string(mark.index / row_length + 1),
+                      column = std::to_string(mark.index % row_length + 1), portal = std::to_string(mark.P),
+                      colour = ColorText(mark.color), x = FloatToStr(mark.X), y = FloatToStr(mark.Y);
+    if (request.burn) {
+      std::cout << Tr("Отверстие %1 (ряд %2; колонка %3); портал %4 %5; X %6; Y %7",
+                      {index, row, column, portal, colour, x, y});
+    } else if (i >= put_downs.size()) {
+      std::cout << Tr("Плитка %1 (ряд %2; колонка %3); портал %4 %5; X %6; Y %7",
+                      {index, row, column, portal, colour, x, y});
+    } else {
       const PutDown& put = put_downs[i];
-      std::cout << "; машина положила на X " << FloatToStr(put.at.x * xd) << "; Y " << FloatToStr(put.at.y * yd)
-                << "; Z " << FloatToStr(put.at.z * zd) << (put.tile_held ? "" : " (захват был пуст)");
+      const char* const laid =
+          put.tile_held
+              ? TrMark("Плитка %1 (ряд %2; колонка %3); портал %4 %5; X %6; Y %7; машина положила на X %8; Y %9; Z %10")
+              : TrMark(
+                    "Плитка %1 (ряд %2; колонка %3); портал %4 %5; X %6; Y %7; машина положила на X %8; Y %9; Z %10 "
+                    "(захват был пуст)");
+      std::cout << Tr(laid, {index, row, column, portal, colour, x, y, FloatToStr(put.at.x * xd),
+                             FloatToStr(put.at.y * yd), FloatToStr(put.at.z * zd)});
     }
     std::cout << "\n";
   }

@@ -21,11 +21,26 @@ namespace {
 using rzk::cli::AllCommands;
 using rzk::cli::Command;
 
+// A verb's summary with the window's captions it quotes ("По вертикали") as the window shows them in the
+// language in use; the rest of the help is English in every language.
+std::string Summary(const Command& command) {
+  std::string shown;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t open = command.summary.find('"', from);
+    const std::size_t close = open == std::string::npos ? open : command.summary.find('"', open + 1);
+    if (close == std::string::npos) return shown + command.summary.substr(from);
+    shown += command.summary.substr(from, open + 1 - from) +
+             rzk::Translated(std::string_view(command.summary).substr(open + 1, close - open - 1)) + '"';
+    from = close + 1;
+  }
+}
+
 void PrintHelp(std::ostream& out) {
   out << "Usage: rzk-cli VERB [ARGS...]\n"
          "RZK mosaic machine controller, headless.\n\n"
          "Verbs:\n";
-  for (const Command& command : AllCommands()) out << "  " << command.usage << "\n      " << command.summary << "\n";
+  for (const Command& command : AllCommands()) out << "  " << command.usage << "\n      " << Summary(command) << "\n";
   out << "\n  --help     this text\n  --version  the program version\n"
          "  --lang ru|en  before the verb: the language of the messages (by default the locale's: English under\n"
          "             an English locale such as en_GB.UTF-8, Russian otherwise)\n"
@@ -85,7 +100,7 @@ int RunArguments(std::vector<std::string>& args, std::string& program) {
   program = "rzk-cli " + command->name;
   rzk::SetInterruptedProgram(program);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << "Usage: rzk-cli " << command->usage << "\n" << command->summary << "\n";
+    std::cout << "Usage: rzk-cli " << command->usage << "\n" << Summary(*command) << "\n";
     return 0;
   }
   try {
@@ -135,7 +150,7 @@ class ReportBuffer : public std::streambuf {
 int ReportReached(ReportBuffer& report, const std::string& program, int code) {
   std::cout.flush();
   if (report.Failure() == 0) return code;
-  std::cerr << program << ": отчёт не выведен: " << rzk::SystemErrorText(report.Failure()) << "\n";
+  std::cerr << rzk::Tr("%1: отчёт не выведен: %2", {program, rzk::SystemErrorText(report.Failure())}) << "\n";
   return code ? code : 1;
 }
 

@@ -156,8 +156,7 @@ DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, c
   const std::string project_file = InFolder(options.out_dir, kDemoProjectFile);
   tab.ChooseProjectFile(project_file);
   tab.GenerateProjectFile();
-  Say(progress,
-      std::string(DigitisationTab::kGeneratedMessage) + ": " + made.project_path + ", матриц " + tab.MatrCol.Get());
+  Say(progress, Tr("Проект сгенерирован и сохранен: %1, матриц %2", {made.project_path, tab.MatrCol.Get()}));
 
   // Project tab: open it and choose the first matrix.
   ProjectTab& project = form.project;
@@ -242,47 +241,54 @@ DemoRun PlayDemoMatrix(FormModel& form, RunControl& run, const DemoProject& proj
   return played;
 }
 
-std::string DemoSummaryText(const DemoProject& project, const DemoRun& run) {
+std::string DemoSummaryText(const DemoProject& project, const DemoRun& run, Wording wording) {
   const long long elements = static_cast<long long>(project.matrix_width) * project.matrix_height;
   long long laid = 0;
   for (const DemoPortalTiles& portal : run.tiles) laid += portal.tiles;
   std::string text;
-  text += "Демонстрация RZK: матрица номер 1 проекта " + project.project_path + " на имитаторе станка\n";
-  text += "Картинка " + IntToStr(project.picture.Width()) + " x " + IntToStr(project.picture.Height()) + "; цветов " +
-          IntToStr(static_cast<long long>(project.picture_colours)) + "; сведена к " +
-          IntToStr(static_cast<long long>(project.reduced_colours)) + " цветам плиток; матриц в проекте " +
-          IntToStr(project.matrix_count) + "\n";
-  text += "Матрица: " + IntToStr(project.matrix_width) + " рядов по " + IntToStr(project.matrix_height) +
-          " элементов; уложено плиток " + IntToStr(laid) + " из " + IntToStr(elements) + "\n";
-  text += "Плиток по порталам:\n";
-  for (const DemoPortalTiles& portal : run.tiles)
-    text += "  портал " + IntToStr(portal.portal) + (portal.label.empty() ? "" : " " + portal.label) + " " +
-            ColourText(portal.colour) + ": " + IntToStr(portal.tiles) + "\n";
-  text += "Шагов: X " + IntToStr(run.steps_x) + "; Y " + IntToStr(run.steps_y) + "; Z " + IntToStr(run.steps_z) + "\n";
-  text += "Проходов рабочего цикла " + IntToStr(static_cast<long long>(run.passes)) +
-          "; шагов Z подъёма к высоте перемещения " + IntToStr(run.climb_steps) + "; ожиданий импульса " +
-          IntToStr(run.PulseWaits()) + "\n";
-  if (run.play.paced) {
-    text += "Время на станке по плану проходов (PulseUs, разгон): " + DurationText(run.simulated_seconds) + " (" +
-            Rounded(run.simulated_seconds, 1) + " с)\n";
-  } else {
-    text += "Время на станке при TimeSleep " + IntToStr(run.profile_time_sleep) +
-            " профиля: " + DurationText(run.simulated_seconds) + " (" + Rounded(run.simulated_seconds, 1) +
-            " с = " + IntToStr(run.PulseWaits()) + " ожиданий x " +
-            IntToStr(std::max(run.profile_time_sleep, -1) + 1LL) + " итераций / " + Rounded(run.iterations_per_us, 1) +
-            " итераций в мкс, измерено на этом процессоре)\n";
+  auto line = [&](const char* marked, std::initializer_list<std::string_view> figures) {
+    text += Worded(wording, marked, figures) + "\n";
+  };
+  line(TrMark("Демонстрация RZK: матрица номер 1 проекта %1 на имитаторе станка"), {project.project_path});
+  line(TrMark("Картинка %1 x %2; цветов %3; сведена к %4 цветам плиток; матриц в проекте %5"),
+       {IntToStr(project.picture.Width()), IntToStr(project.picture.Height()),
+        IntToStr(static_cast<long long>(project.picture_colours)),
+        IntToStr(static_cast<long long>(project.reduced_colours)), IntToStr(project.matrix_count)});
+  line(TrMark("Матрица: %1 рядов по %2 элементов; уложено плиток %3 из %4"),
+       {IntToStr(project.matrix_width), IntToStr(project.matrix_height), IntToStr(laid), IntToStr(elements)});
+  line(TrMark("Плиток по порталам:"), {});
+  for (const DemoPortalTiles& portal : run.tiles) {
+    const std::string number = IntToStr(portal.portal), colour = ColourText(portal.colour),
+                      tiles = IntToStr(portal.tiles);
+    if (portal.label.empty())
+      line(TrMark("  портал %1 %2: %3"), {number, colour, tiles});
+    else
+      line(TrMark("  портал %1 %2 %3: %4"), {number, portal.label, colour, tiles});
   }
-  if (run.play.motors) text += LostStepsLine(run.outcome) + "\n";
-  text += "Имитация шла с TimeSleep " + run.run_time_sleep + " (без ожидания импульса) и заняла " +
-          Rounded(run.wall_seconds, 2) + " с\n";
+  line(TrMark("Шагов: X %1; Y %2; Z %3"), {IntToStr(run.steps_x), IntToStr(run.steps_y), IntToStr(run.steps_z)});
+  line(TrMark("Проходов рабочего цикла %1; шагов Z подъёма к высоте перемещения %2; ожиданий импульса %3"),
+       {IntToStr(static_cast<long long>(run.passes)), IntToStr(run.climb_steps), IntToStr(run.PulseWaits())});
+  if (run.play.paced) {
+    line(TrMark("Время на станке по плану проходов (PulseUs, разгон): %1 (%2 с)"),
+         {DurationText(run.simulated_seconds), Rounded(run.simulated_seconds, 1)});
+  } else {
+    line(TrMark("Время на станке при TimeSleep %1 профиля: %2 (%3 с = %4 ожиданий x %5 итераций / %6 итераций в "
+                "мкс, измерено на этом процессоре)"),
+         {IntToStr(run.profile_time_sleep), DurationText(run.simulated_seconds), Rounded(run.simulated_seconds, 1),
+          IntToStr(run.PulseWaits()), IntToStr(std::max(run.profile_time_sleep, -1) + 1LL),
+          Rounded(run.iterations_per_us, 1)});
+  }
+  if (run.play.motors) text += LostStepsLine(run.outcome, wording) + "\n";
+  line(TrMark("Имитация шла с TimeSleep %1 (без ожидания импульса) и заняла %2 с"),
+       {run.run_time_sleep, Rounded(run.wall_seconds, 2)});
   const LaidMatrix& l = run.laid;
   if (run.differing_pixels == 0 && l.Clean()) {
-    text += "Выложенная матрица совпадает с первой матрицей сведённой картинки плитка в плитку\n";
+    line(TrMark("Выложенная матрица совпадает с первой матрицей сведённой картинки плитка в плитку"), {});
   } else {
-    text += "Выложенная матрица НЕ совпадает с первой матрицей сведённой картинки: элементов не так " +
-            IntToStr(run.differing_pixels) + "; без плитки " + IntToStr(l.EmptyCells()) + "; пустых укладок " +
-            IntToStr(l.empty_put_downs) + "; плиток не с портала " + IntToStr(l.unknown_source) + "; мимо места " +
-            IntToStr(l.off_place) + "; вторых на месте " + IntToStr(l.doubled) + "\n";
+    line(TrMark("Выложенная матрица НЕ совпадает с первой матрицей сведённой картинки: элементов не так %1; без "
+                "плитки %2; пустых укладок %3; плиток не с портала %4; мимо места %5; вторых на месте %6"),
+         {IntToStr(run.differing_pixels), IntToStr(l.EmptyCells()), IntToStr(l.empty_put_downs),
+          IntToStr(l.unknown_source), IntToStr(l.off_place), IntToStr(l.doubled)});
   }
   return text;
 }
@@ -292,7 +298,8 @@ DemoResult RunDemoJob(FormModel& form, DigitisationTab& digitisation, RunControl
   DemoResult result;
   result.project = PrepareDemoProject(form, digitisation, options, progress);
   result.run = PlayDemoMatrix(form, run, result.project, options, progress);
-  result.summary = DemoSummaryText(result.project, result.run);
+  result.summary = DemoSummaryText(result.project, result.run, Wording::kFile);
+  result.shown_summary = DemoSummaryText(result.project, result.run, Wording::kShown);
   const std::string& named_dir = NamedDir(options);
   result.picture_path = InFolder(named_dir, kDemoPictureFile);
   result.reduced_path = InFolder(named_dir, kDemoReducedFile);

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "base/Color.h"
+#include "base/Messages.h"
 #include "form/DigitisationTab.h"
 #include "form/FormModel.h"
 #include "form/RunControl.h"
@@ -127,7 +128,8 @@ struct DemoRun {
 struct DemoResult {
   DemoProject project;
   DemoRun run;
-  std::string summary;  // the text of summary.txt
+  std::string summary;        // the text of summary.txt, in Russian whatever the language
+  std::string shown_summary;  // the same in the language in use, for the terminal
   // The files written into the out folder.
   std::string picture_path, reduced_path, laid_path, summary_path;
 };
@@ -149,8 +151,8 @@ DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, c
 DemoRun PlayDemoMatrix(FormModel& form, RunControl& run, const DemoProject& project, const DemoOptions& options,
                        const DemoProgress& progress = {});
 
-// The text of summary.txt.
-std::string DemoSummaryText(const DemoProject& project, const DemoRun& run);
+// The text of summary.txt (kFile), or the same in the language in use (kShown).
+std::string DemoSummaryText(const DemoProject& project, const DemoRun& run, Wording wording);
 
 // The whole job on `form` and its tabs: prepares, plays, and writes laid.bmp and summary.txt into the out
 // folder beside the files of PrepareDemoProject, each through a temporary file.

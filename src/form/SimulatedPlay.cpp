@@ -34,10 +34,10 @@ SimulatedOutcome ReadSimulatedOutcome(const SimulatedMachine& sim) {
   return outcome;
 }
 
-std::string LostStepsLine(const SimulatedOutcome& outcome) {
-  return "Потеряно шагов: X " + IntToStr(outcome.lost_steps[0]) + ", Y " + IntToStr(outcome.lost_steps[1]) + ", Z " +
-         IntToStr(outcome.lost_steps[2]) + "; плиток не на месте: " + IntToStr(outcome.misplaced) + " из " +
-         IntToStr(outcome.put_downs);
+std::string LostStepsLine(const SimulatedOutcome& outcome, Wording wording) {
+  return Worded(wording, TrMark("Потеряно шагов: X %1, Y %2, Z %3; плиток не на месте: %4 из %5"),
+                {IntToStr(outcome.lost_steps[0]), IntToStr(outcome.lost_steps[1]), IntToStr(outcome.lost_steps[2]),
+                 IntToStr(outcome.misplaced), IntToStr(outcome.put_downs)});
 }
 
 }  // namespace rzk

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "base/Messages.h"
 #include "form/Controller.h"
 
 namespace rzk {
@@ -37,6 +38,6 @@ struct SimulatedOutcome {
 SimulatedOutcome ReadSimulatedOutcome(const SimulatedMachine& sim);
 
 // "Потеряно шагов: X 0, Y 12, Z 0; плиток не на месте: 3 из 384".
-std::string LostStepsLine(const SimulatedOutcome& outcome);
+std::string LostStepsLine(const SimulatedOutcome& outcome, Wording wording = Wording::kShown);
 
 }  // namespace rzk

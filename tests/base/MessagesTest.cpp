@@ -70,6 +70,13 @@ TEST_F(MessagesTest, FillsTheFiguresIntoTheTranslation) {
   EXPECT_EQ(Tr("Картинка %1 x %2, цветов %3", {"24", "16", "9"}), "Картинка 24 x 16, цветов 9");
 }
 
+TEST(FilledTest, TakesTwoDigitsWhileTheyNameAnArgument) {
+  const std::initializer_list<std::string_view> ten = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
+  EXPECT_EQ(Filled("%10 %1 %9; %11", ten), "j a i; a1");
+  EXPECT_EQ(Filled("%10, %0 и %", {"a", "b", "c"}), "a0, %0 и %");
+  EXPECT_EQ(Filled("%1", {}), "%1");
+}
+
 TEST(MessageTableTest, RefusesWhatIsNoLinguistFile) {
   EXPECT_THROW(MessageTable::FromLinguist("<html><body/></html>"), Error);
   EXPECT_THROW(MessageTable::FromLinguist("<TS><context>"), Error);
