@@ -1941,6 +1941,30 @@
         <source>Плитка %1 (ряд %2; колонка %3); портал %4 %5; X %6; Y %7; машина положила на X %8; Y %9; Z %10 (захват был пуст)</source>
         <translation>Tile %1 (row %2; column %3); portal %4 %5; X %6; Y %7; the machine put it down at X %8; Y %9; Z %10 (the gripper was empty)</translation>
     </message>
+    <message>
+        <source>Время на станке по имитации: %1</source>
+        <translation>Time on the machine by the simulation: %1</translation>
+    </message>
+    <message>
+        <source>Картинка: %1 (%2 x %3)</source>
+        <translation>Picture: %1 (%2 x %3)</translation>
+    </message>
+    <message>
+        <source>Журнала работы &quot;%1&quot; нет: откладывать нечего</source>
+        <translation>There is no run journal &quot;%1&quot;: nothing to set aside</translation>
+    </message>
+    <message>
+        <source>Журнал работы отложен: %1</source>
+        <translation>The run journal was set aside: %1</translation>
+    </message>
+    <message>
+        <source>Работа прервана: %1</source>
+        <translation>The job was stopped: %1</translation>
+    </message>
+    <message>
+        <source>Работа остановлена концевым выключателем</source>
+        <translation>The job was stopped by a limit switch</translation>
+    </message>
 </context>
 <context>
     <name>rzk::cli::ProgressView</name>

@@ -160,7 +160,7 @@ int RunJog(std::vector<std::string>& args) {
 
 const CommandRegistration kCalibrate{
     {"calibrate", "calibrate [--port SPEC] [--profile FILE.ini] [--time-sleep N] [--max-steps N]",
-     "drive the axes onto their limit switches (\"Автокалибровка по КВ\"); prints the steps per axis", &RunCalibrate}};
+     "drive the axes onto their limit switches (Автокалибровка по КВ); prints the steps per axis", &RunCalibrate}};
 const CommandRegistration kJog{{"jog", "jog AXIS(+|-) --steps N [--port SPEC] [--profile FILE.ini] [--time-sleep N]",
                                 "a counted move of N steps, as a jog button with CalStepImp = N", &RunJog}};
 

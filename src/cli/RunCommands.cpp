@@ -15,6 +15,7 @@
 #include "base/Error.h"
 #include "base/FileIO.h"
 #include "base/Interruption.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "base/TextLines.h"
 #include "cli/Command.h"
@@ -444,18 +445,20 @@ void ReportRun(const FormModel& job, const RunRequest& request, const SimulatedP
 
   if (play.OnSimulatedTime()) {
     const SimulatedOutcome outcome = ReadSimulatedOutcome(sim);
-    std::cout << "Время на станке по имитации: " << DurationText(outcome.seconds) << "\n";
+    std::cout << Tr("Время на станке по имитации: %1", {DurationText(outcome.seconds)}) << "\n";
     if (play.motors) std::cout << LostStepsLine(outcome) << "\n";
   }
   if (request.picture)
-    std::cout << "Картинка: " << *request.picture << " (" << picture.Width() << " x " << picture.Height() << ")\n";
+    std::cout << Tr("Картинка: %1 (%2 x %3)",
+                    {*request.picture, std::to_string(picture.Width()), std::to_string(picture.Height())})
+              << "\n";
 }
 
 // Moves the project's journal aside, kept whole under a new name, so that the next run begins a fresh one.
 int SetJournalAsideOf(const RunRequest& request) {
   const JournalLocation where = JournalLocationFor(request.project_path);
-  if (!FileExists(where.path)) throw Error("Журнала работы \"" + where.path + "\" нет: откладывать нечего");
-  std::cout << "Журнал работы отложен: " << SetJournalAside(where.path) << "\n";
+  if (!FileExists(where.path)) throw Error(Tr("Журнала работы \"%1\" нет: откладывать нечего", {where.path}));
+  std::cout << Tr("Журнал работы отложен: %1", {SetJournalAside(where.path)}) << "\n";
   return 0;
 }
 
@@ -471,7 +474,7 @@ int RunRun(std::vector<std::string>& args) {
   const PlayOutcome outcome = PlayRun(job, kept, request);
   ReportRun(job, request, kept.play);
   if (const std::string error = job.run.RunError(); !error.empty()) {
-    std::cerr << "Работа прервана: " << error << "\n";
+    std::cerr << Tr("Работа прервана: %1", {error}) << "\n";
     return 1;
   }
   if (outcome.signal) {
@@ -479,7 +482,7 @@ int RunRun(std::vector<std::string>& args) {
     return 128 + outcome.signal;
   }
   if (outcome.paused_by_limit) {
-    std::cerr << "Работа остановлена концевым выключателем\n";
+    std::cerr << Tr("Работа остановлена концевым выключателем") << "\n";
     return 1;
   }
   return 0;

@@ -21,19 +21,23 @@ namespace {
 using rzk::cli::AllCommands;
 using rzk::cli::Command;
 
-// A verb's summary with the window's captions it quotes ("По вертикали") as the window shows them in the
-// language in use; the rest of the help is English in every language.
+// A verb's summary with the window's captions it names, in quotes or in brackets ("По вертикали",
+// (Автокалибровка по КВ)), as the window shows them in the language in use; the rest of the help is English
+// in every language.
 std::string Summary(const Command& command) {
-  std::string shown;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t open = command.summary.find('"', from);
-    const std::size_t close = open == std::string::npos ? open : command.summary.find('"', open + 1);
-    if (close == std::string::npos) return shown + command.summary.substr(from);
-    shown += command.summary.substr(from, open + 1 - from) +
-             rzk::Translated(std::string_view(command.summary).substr(open + 1, close - open - 1)) + '"';
-    from = close + 1;
-  }
+  auto between = [](const std::string& text, char open, char close) {
+    std::string shown;
+    std::size_t from = 0;
+    for (;;) {
+      const std::size_t begin = text.find(open, from);
+      const std::size_t end = begin == std::string::npos ? begin : text.find(close, begin + 1);
+      if (end == std::string::npos) return shown + text.substr(from);
+      shown += text.substr(from, begin + 1 - from) +
+               rzk::Translated(std::string_view(text).substr(begin + 1, end - begin - 1)) + close;
+      from = end + 1;
+    }
+  };
+  return between(between(command.summary, '"', '"'), '(', ')');
 }
 
 void PrintHelp(std::ostream& out) {
