@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,21 +116,26 @@ TEST(ResumePanelTest, OffersARunAgainAsSoonAsItStopsShort) {
   RunControl& run = bench.form.run;
   ASSERT_NE(run.Journal(), nullptr);  // taken up for the open project when the panel first looked
 
-  bench.settings.TimeSleep.Set("200000");
+  // Stopped with the second tile in hand and the first down: the work thread waits there until "Стоп" is in,
+  // so the run cannot end by itself first.
+  auto second = std::make_unique<testing::TileGate>(bench, 2);
   run.StartRun();
-  ASSERT_TRUE(WaitFor([&] { return run.Progress.Read().done >= 1; }));
+  ASSERT_TRUE(second->WaitHeld());
   run.StopRun();
+  second.reset();
   ASSERT_TRUE(WaitFor([&] { return !run.RunActive(); }));
   ASSERT_TRUE(WaitFor([&] { return group->isVisible(); }));
   const int done = static_cast<int>(run.Progress.Marks().size());
   EXPECT_EQ(panel.AcceptButton()->text().toStdString(), ResumeCaption(done, 3));
 
-  // "Старт" of the run panel goes on by itself: the offer goes while the run is active (slow enough that
-  // the run is still going when it is stopped).
-  bench.settings.TimeSleep.Set("2000000");
+  // "Старт" of the run panel goes on by itself: the offer goes while the run is active (held at its first tile
+  // until the window has seen that), and comes back when the run stops short again.
+  auto first = std::make_unique<testing::TileGate>(bench, 1);
   run.StartRun();
+  ASSERT_TRUE(first->WaitHeld());
   EXPECT_TRUE(WaitFor([&] { return !group->isVisible(); }));
   run.StopRun();
+  first.reset();
   ASSERT_TRUE(WaitFor([&] { return !run.RunActive(); }));
   EXPECT_TRUE(WaitFor([&] { return group->isVisible(); }));
   std::filesystem::remove(journal);
