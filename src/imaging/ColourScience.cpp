@@ -326,16 +326,22 @@ struct Lanes {
     const V g = 0.5 * (1 - SquareRoot(c7 / (c7 + kPow25To7)));
     const V a1 = (1 + g) * x.a;
     const V a2 = (1 + g) * ya;
-    const V cp1 = SquareRoot(a1 * a1 + x.b * x.b);
-    const V cp2 = SquareRoot(a2 * a2 + yb * yb);
+    // A division that waits for a square root costs the time of both; 1 / sqrt(q) as sqrt(q) times 1 / q
+    // lets the two run side by side. The bounds only need to be right to far inside their margins.
+    const V q1 = a1 * a1 + x.b * x.b, q2 = a2 * a2 + yb * yb;
+    const V cp1 = SquareRoot(q1), cp2 = SquareRoot(q2);
+    const V over1 = cp1 * (1 / q1), over2 = cp2 * (1 / q2);  // 1 / cp1, 1 / cp2
     const V dot = a1 * a2 + x.b * yb;
     const V cross = a1 * yb - x.b * a2;
-    const V ux = a1 / cp1 + a2 / cp2, uy = x.b / cp1 + yb / cp2;
-    const V length = SquareRoot(ux * ux + uy * uy);
-    const V near_form = cross / SquareRoot((cp1 * cp2 + dot) / 2);
+    const V ux = a1 * over1 + a2 * over2, uy = x.b * over1 + yb * over2;
+    const V length_squared = ux * ux + uy * uy;
+    const V length = SquareRoot(length_squared);
+    const V over_length = length * (1 / length_squared);
+    const V half_sum = (cp1 * cp2 + dot) / 2;
+    const V near_form = cross * SquareRoot(half_sum) * (1 / half_sum);
     const V far_form = SquareRoot(2 * (cp1 * cp2 - dot));
     const V dhh = Choose(dot >= 0, near_form, Choose(cross < 0, -far_form, far_form));
-    const V ch = ux / length, sh = uy / length;
+    const V ch = ux * over_length, sh = uy * over_length;
     const V none = {};
     V tl, tc, th, rc, lows, highs;
     Weigh(none + x.L, yl, cp1, cp2, yl - x.L, cp2 - cp1, dhh, ch, sh, tl, tc, th, rc);
