@@ -21,13 +21,13 @@ struct ColourGroup {
 
 }  // namespace
 
-std::vector<std::int64_t> CountTiles(const std::vector<std::uint16_t>& assignment, int tile_count) {
+std::vector<std::int64_t> CountTiles(std::span<const std::uint16_t> assignment, int tile_count) {
   std::vector<std::int64_t> counts(static_cast<std::size_t>(tile_count), 0);
   for (std::uint16_t tile : assignment) ++counts[tile];
   return counts;
 }
 
-std::int64_t ApplyStockLimits(std::vector<std::uint16_t>& assignment, const std::vector<TColor>& colours,
+std::int64_t ApplyStockLimits(std::span<std::uint16_t> assignment, const std::vector<TColor>& colours,
                               const TileColourMatcher& matcher, const TileStock& stock) {
   const int tiles = matcher.TileCount();
   const std::vector<std::int64_t> counts = CountTiles(assignment, tiles);

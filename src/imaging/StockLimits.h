@@ -11,6 +11,7 @@
 // Not thread-safe with respect to `assignment`; otherwise a pure function.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "base/Color.h"
@@ -26,10 +27,10 @@ using TileStock = std::vector<std::optional<std::int64_t>>;
 // `assignment` untouched, when all portals together hold fewer tiles than there are pixels.
 // REQUIRES: assignment and colours have the same length; stock has matcher.TileCount() entries, none
 // negative; every assignment entry is below matcher.TileCount().
-std::int64_t ApplyStockLimits(std::vector<std::uint16_t>& assignment, const std::vector<TColor>& colours,
+std::int64_t ApplyStockLimits(std::span<std::uint16_t> assignment, const std::vector<TColor>& colours,
                               const TileColourMatcher& matcher, const TileStock& stock);
 
 // How many pixels use each of `tile_count` tiles.
-std::vector<std::int64_t> CountTiles(const std::vector<std::uint16_t>& assignment, int tile_count);
+std::vector<std::int64_t> CountTiles(std::span<const std::uint16_t> assignment, int tile_count);
 
 }  // namespace rzk

@@ -9,6 +9,7 @@
 #include <future>
 #include <limits>
 #include <memory>
+#include <span>
 
 #include "base/Error.h"
 #include "base/Messages.h"
@@ -156,7 +157,7 @@ struct ReductionPass {
   const NearestTileTable& cache;
   int threads;
   const ProgressCallback& progress;
-  std::vector<std::uint16_t>& assignment;
+  std::span<std::uint16_t> assignment;
 
   std::size_t RowStart(int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
   // Runs `part` for parts 0..parts-1 on the threads, the progress counted in parts. False when cancelled.
@@ -348,7 +349,7 @@ std::vector<TColor> PixelColours(const Bitmap& picture, int threads) {
 }
 
 // Paints every pixel in its tile's colour and counts the pixels of each tile, row by row on the threads.
-std::vector<std::int64_t> PaintAndCount(const std::vector<std::uint16_t>& assignment, const std::vector<TColor>& tiles,
+std::vector<std::int64_t> PaintAndCount(std::span<const std::uint16_t> assignment, const std::vector<TColor>& tiles,
                                         int threads, Bitmap& picture) {
   const int width = picture.Width();
   std::vector<std::atomic<std::int64_t>> counts(tiles.size());
@@ -409,7 +410,10 @@ std::optional<TileReduction> ReduceToTiles(const Bitmap& picture, const std::vec
   std::future<Bitmap> blank = std::async(std::launch::async, [width, height] { return Bitmap(width, height); });
 
   const NearestTileTable cache(matcher);
-  std::vector<std::uint16_t> assignment(pixel_count);
+  // Every pass sets every pixel's tile, so the memory is not cleared first: it is first touched by the
+  // passes, on all threads.
+  const std::unique_ptr<std::uint16_t[]> assigned = std::make_unique_for_overwrite<std::uint16_t[]>(pixel_count);
+  const std::span<std::uint16_t> assignment(assigned.get(), pixel_count);
   ReductionPass pass{*source, width, height, tile_colours, cache, threads, progress, assignment};
   bool finished = false;
   switch (options.dithering) {
