@@ -6,9 +6,11 @@
 // rt_granted says whether the host allowed it, hops how often it moved, and steal_ticks how many clock
 // ticks the hypervisor took from the reserved cores during the run (/proc/stat), which the kernel cannot
 // prevent: a large gap with steal beside it is the host's, not ours (steal_ticks_all: of every core).
-// over_100us counts the gaps above 100 µs, over_100us_at_hops those of them at a move. With the environment
-// variable RZK_BENCH_GAPS set, every gap above 100 µs is printed with the cores of its two edges. LOAD 1:
-// every other core spins meanwhile.
+// over_100us counts the gaps above 100 µs, over_100us_at_hops those of them at a move, over_100us_off_cpu
+// those of the others for most of which the stepping thread did not run (its CPU time stood still: the
+// hypervisor took the processor, or a kernel thread above it ran; interrupts count as the thread's time
+// here). With the environment variable RZK_BENCH_GAPS set, every gap above 100 µs is printed with the cores
+// of its two edges and its time off the processor. LOAD 1: every other core spins meanwhile.
 // BM_StallDemo/PULSE: the whole demonstration (384 tiles) on simulated motors that stall above a 20 mm/s
 // start (pull-in 20 mm/s, 150 mm/s, 800 mm/s²), at a constant PulseUs of PULSE µs (0,05 mm a step: 2500 µs
 // is 20 mm/s), or PULSE 0 with acceleration (start 10 mm/s, maximum 100 mm/s, 500 mm/s²). Counters: lost
@@ -16,6 +18,7 @@
 // BM_Estimate100x100: the job time estimate of a 100 x 100 matrix on the demo machine with acceleration.
 #include <benchmark/benchmark.h>
 #include <sched.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,7 +37,6 @@
 #include "base/FileIO.h"
 #include "form/Controller.h"
 #include "form/DemoJob.h"
-#include "machine/RealTimeCores.h"
 #include "profile/MachineProfile.h"
 #include "project/JobEstimate.h"
 
@@ -75,25 +77,30 @@ class BusyCores {
   std::vector<std::thread> threads_;
 };
 
-// The steal ticks (USER_HZ, 10 ms) of `cores` so far, or of all cores together with none given: the eighth
-// field of their cpu lines in /proc/stat. The kernel counts steal in ns and shows whole ticks, so a run's
-// difference is within one tick of the time stolen.
-long long StealTicks(const std::optional<std::array<int, 2>>& cores) {
+// The steal ticks (USER_HZ, 10 ms) so far of each core (at its index) and, last, of all together: the
+// eighth field of the cpu lines of /proc/stat. The kernel counts steal in ns and shows whole ticks, so a
+// run's difference is within one tick of the time stolen.
+std::vector<long long> StealTicks() {
   std::ifstream stat("/proc/stat");
-  long long steal = 0;
+  std::vector<long long> steal;
+  long long all = 0;
   for (std::string line; std::getline(stat, line);) {
     std::istringstream fields(line);
     std::string name;
     fields >> name;
-    const bool counted =
-        cores ? name == "cpu" + std::to_string((*cores)[0]) || name == "cpu" + std::to_string((*cores)[1])
-              : name == "cpu";
-    if (!counted) continue;
+    if (name.rfind("cpu", 0) != 0) continue;
     long long value = 0;
     for (int field = 0; field < 8 && fields >> value; ++field) {
     }
-    steal += value;
+    if (name == "cpu") {
+      all = value;
+      continue;
+    }
+    const std::size_t core = std::stoul(name.substr(3));
+    if (steal.size() <= core) steal.resize(core + 1, 0);
+    steal[core] = value;
   }
+  steal.push_back(all);
   return steal;
 }
 
@@ -108,10 +115,9 @@ void BM_PulseUsEdgeGap(benchmark::State& state) {
   Motion& motion = controller.motion;
   std::vector<std::chrono::steady_clock::time_point> at(kEdges);
   std::vector<int> on_core(kEdges, -1);
+  std::vector<long long> cpu_ns(kEdges, 0);
   int busy = 0;
-  long long steal = 0;
-  long long steal_all = 0;
-  const std::optional<std::array<int, 2>> reserved = HostReservedCores();
+  std::vector<long long> steal;
   for (auto _ : state) {
     const BusyCores load(state.range(1) != 0);
     busy = load.Count();
@@ -124,25 +130,36 @@ void BM_PulseUsEdgeGap(benchmark::State& state) {
       if (i < kEdges) {
         at[i] = std::chrono::steady_clock::now();
         on_core[i] = sched_getcpu();
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        cpu_ns[i] = cpu.tv_sec * 1000000000LL + cpu.tv_nsec;
         made.store(i + 1, std::memory_order_release);
       }
     });
-    const long long steal_before = reserved ? StealTicks(reserved) : 0;
-    const long long steal_all_before = StealTicks(std::nullopt);
+    const std::vector<long long> steal_before = StealTicks();
     controller.machine.TH1.Start();
     while (made.load(std::memory_order_acquire) < kEdges) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     controller.machine.TH1.Stop();
     controller.machine.TH1.WaitFor();
-    steal = reserved ? StealTicks(reserved) - steal_before : 0;
-    steal_all = StealTicks(std::nullopt) - steal_all_before;
+    steal = StealTicks();
+    for (std::size_t core = 0; core < steal.size() && core < steal_before.size(); ++core)
+      steal[core] -= steal_before[core];
   }
   std::vector<double> gaps;
   long long over_at_hops = 0;
+  long long over_off_cpu = 0;
   for (std::size_t i = 1; i < kEdges; ++i) {
     gaps.push_back(std::chrono::duration<double, std::micro>(at[i] - at[i - 1]).count());
-    if (gaps.back() > 100 && on_core[i] != on_core[i - 1]) ++over_at_hops;
-    if (std::getenv("RZK_BENCH_GAPS") && gaps.back() > 100)
-      std::fprintf(stderr, "gap %.1f at %zu cpu %d->%d\n", gaps.back(), i, on_core[i - 1], on_core[i]);
+    if (gaps.back() <= 100) continue;
+    // Off the processor: not running although it never sleeps between these edges. This kernel charges
+    // interrupts to the thread they interrupt and leaves out what the hypervisor took.
+    const double off_us = gaps.back() - static_cast<double>(cpu_ns[i] - cpu_ns[i - 1]) / 1000;
+    const bool hop = on_core[i] != on_core[i - 1];
+    over_at_hops += hop;
+    over_off_cpu += !hop && off_us > gaps.back() / 2;
+    if (std::getenv("RZK_BENCH_GAPS"))
+      std::fprintf(stderr, "gap %.1f at %zu cpu %d->%d off-cpu %.1f\n", gaps.back(), i, on_core[i - 1], on_core[i],
+                   off_us);
   }
   std::sort(gaps.begin(), gaps.end());
   state.counters["median_us"] = gaps[gaps.size() / 2];
@@ -151,9 +168,15 @@ void BM_PulseUsEdgeGap(benchmark::State& state) {
   state.counters["max_us"] = gaps.back();
   state.counters["over_100us"] = static_cast<double>(gaps.end() - std::upper_bound(gaps.begin(), gaps.end(), 100.0));
   state.counters["over_100us_at_hops"] = static_cast<double>(over_at_hops);
+  state.counters["over_100us_off_cpu"] = static_cast<double>(over_off_cpu);
   state.counters["hops"] = static_cast<double>(controller.machine.TH1.RealTimeMoves().hops);
-  state.counters["steal_ticks"] = static_cast<double>(steal);
-  state.counters["steal_ticks_all"] = static_cast<double>(steal_all);
+  // Of the cores it moved between (none: it did not move).
+  const std::optional<std::array<int, 2>> moved = controller.machine.TH1.RealTimeMoves().cores;
+  long long steal_reserved = 0;
+  if (moved)
+    for (const int core : *moved) steal_reserved += static_cast<std::size_t>(core) + 1 < steal.size() ? steal[core] : 0;
+  state.counters["steal_ticks"] = static_cast<double>(steal_reserved);
+  state.counters["steal_ticks_all"] = static_cast<double>(steal.empty() ? 0 : steal.back());
   state.counters["busy_cores"] = busy;
   state.counters["rt_granted"] = controller.machine.TH1.RealTimeGranted() ? 1 : 0;
 }
