@@ -387,6 +387,494 @@
         <source>Проект сгенерирован и сохранен: %1, матриц %2</source>
         <translation>The project was generated and saved: %1, %2 matrices</translation>
     </message>
+    <message>
+        <source>Не удаётся открыть файл &quot;%1&quot;. %2</source>
+        <translation>Cannot open the file &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; слишком велик: в файле этого вида не больше %2 МБ</source>
+        <translation>The file &quot;%1&quot; is too large: a file of this kind holds at most %2 MB</translation>
+    </message>
+    <message>
+        <source>Не удаётся записать файл &quot;%1&quot;. %2</source>
+        <translation>Cannot write the file &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Это не обычный файл</source>
+        <translation>This is not a regular file</translation>
+    </message>
+    <message>
+        <source>Файл защищён от записи: %1</source>
+        <translation>The file is write-protected: %1</translation>
+    </message>
+    <message>
+        <source>Не удаётся создать временный файл в папке &quot;%1&quot;: %2</source>
+        <translation>Cannot create a temporary file in the folder &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Операция не позволена</source>
+        <translation>Operation not permitted</translation>
+    </message>
+    <message>
+        <source>Нет такого файла или папки</source>
+        <translation>No such file or folder</translation>
+    </message>
+    <message>
+        <source>Вызов прерван сигналом</source>
+        <translation>Call interrupted by a signal</translation>
+    </message>
+    <message>
+        <source>Ошибка ввода-вывода</source>
+        <translation>Input/output error</translation>
+    </message>
+    <message>
+        <source>Нет такого устройства или адреса</source>
+        <translation>No such device or address</translation>
+    </message>
+    <message>
+        <source>Неверный дескриптор файла</source>
+        <translation>Bad file descriptor</translation>
+    </message>
+    <message>
+        <source>Ресурс временно недоступен</source>
+        <translation>Resource temporarily unavailable</translation>
+    </message>
+    <message>
+        <source>Недостаточно памяти</source>
+        <translation>Out of memory</translation>
+    </message>
+    <message>
+        <source>Отказано в доступе</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>Неверный адрес</source>
+        <translation>Bad address</translation>
+    </message>
+    <message>
+        <source>Устройство или ресурс занято</source>
+        <translation>Device or resource busy</translation>
+    </message>
+    <message>
+        <source>Файл уже существует</source>
+        <translation>File exists</translation>
+    </message>
+    <message>
+        <source>Ссылка между разными файловыми системами</source>
+        <translation>Link across file systems</translation>
+    </message>
+    <message>
+        <source>Нет такого устройства</source>
+        <translation>No such device</translation>
+    </message>
+    <message>
+        <source>Это не папка</source>
+        <translation>Not a folder</translation>
+    </message>
+    <message>
+        <source>Это папка</source>
+        <translation>Is a folder</translation>
+    </message>
+    <message>
+        <source>Недопустимый аргумент</source>
+        <translation>Invalid argument</translation>
+    </message>
+    <message>
+        <source>Слишком много открытых файлов в системе</source>
+        <translation>Too many open files in the system</translation>
+    </message>
+    <message>
+        <source>Слишком много открытых файлов</source>
+        <translation>Too many open files</translation>
+    </message>
+    <message>
+        <source>Неподходящий вызов управления вводом-выводом</source>
+        <translation>Inappropriate I/O control call</translation>
+    </message>
+    <message>
+        <source>Текстовый файл занят</source>
+        <translation>Text file busy</translation>
+    </message>
+    <message>
+        <source>Файл слишком велик</source>
+        <translation>File too large</translation>
+    </message>
+    <message>
+        <source>Нет места на устройстве</source>
+        <translation>No space left on device</translation>
+    </message>
+    <message>
+        <source>Недопустимое позиционирование</source>
+        <translation>Illegal seek</translation>
+    </message>
+    <message>
+        <source>Файловая система только для чтения</source>
+        <translation>Read-only file system</translation>
+    </message>
+    <message>
+        <source>Слишком много ссылок</source>
+        <translation>Too many links</translation>
+    </message>
+    <message>
+        <source>Канал разорван</source>
+        <translation>Broken pipe</translation>
+    </message>
+    <message>
+        <source>Слишком длинное имя файла</source>
+        <translation>File name too long</translation>
+    </message>
+    <message>
+        <source>Папка не пуста</source>
+        <translation>Folder not empty</translation>
+    </message>
+    <message>
+        <source>Слишком много уровней символических ссылок</source>
+        <translation>Too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <source>Превышена дисковая квота</source>
+        <translation>Disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>Время ожидания истекло</source>
+        <translation>Timed out</translation>
+    </message>
+    <message>
+        <source>Устаревший дескриптор файла</source>
+        <translation>Stale file handle</translation>
+    </message>
+    <message>
+        <source>Значение слишком велико для типа данных</source>
+        <translation>Value too large for the data type</translation>
+    </message>
+    <message>
+        <source>Операция не поддерживается</source>
+        <translation>Operation not supported</translation>
+    </message>
+    <message>
+        <source>Профиль &quot;%1&quot;, раздел %2, ключ %3: %4</source>
+        <translation>Profile &quot;%1&quot;, section %2, key %3: %4</translation>
+    </message>
+    <message>
+        <source>Файл проекта &quot;%1&quot;, элемент %2, атрибут %3: %4</source>
+        <translation>Project file &quot;%1&quot;, element %2, attribute %3: %4</translation>
+    </message>
+    <message>
+        <source>Нет изображения на вкладке &quot;Цвета&quot;</source>
+        <translation>No picture on the &quot;Colours&quot; tab</translation>
+    </message>
+    <message>
+        <source>Импульс, мкс</source>
+        <translation>Pulse, µs</translation>
+    </message>
+    <message>
+        <source>Начальная скорость X, мм/с</source>
+        <translation>Start speed X, mm/s</translation>
+    </message>
+    <message>
+        <source>Наибольшая скорость X, мм/с</source>
+        <translation>Top speed X, mm/s</translation>
+    </message>
+    <message>
+        <source>Ускорение X, мм/с²</source>
+        <translation>Acceleration X, mm/s²</translation>
+    </message>
+    <message>
+        <source>Начальная скорость Y, мм/с</source>
+        <translation>Start speed Y, mm/s</translation>
+    </message>
+    <message>
+        <source>Наибольшая скорость Y, мм/с</source>
+        <translation>Top speed Y, mm/s</translation>
+    </message>
+    <message>
+        <source>Ускорение Y, мм/с²</source>
+        <translation>Acceleration Y, mm/s²</translation>
+    </message>
+    <message>
+        <source>Начальная скорость Z, мм/с</source>
+        <translation>Start speed Z, mm/s</translation>
+    </message>
+    <message>
+        <source>Наибольшая скорость Z, мм/с</source>
+        <translation>Top speed Z, mm/s</translation>
+    </message>
+    <message>
+        <source>Ускорение Z, мм/с²</source>
+        <translation>Acceleration Z, mm/s²</translation>
+    </message>
+    <message>
+        <source>Нет поля темпа %1</source>
+        <translation>No pace field %1</translation>
+    </message>
+    <message>
+        <source>Палитра мозаики не загружена: нажмите &quot;Загрузить палитру из цветов&quot;</source>
+        <translation>The mosaic palette is not loaded: press &quot;Load the palette from Colours&quot;</translation>
+    </message>
+    <message>
+        <source>В таблице порталов нет ни одного портала</source>
+        <translation>The portal table has no portal</translation>
+    </message>
+    <message>
+        <source>Список порталов не соответствует таблице порталов</source>
+        <translation>The portal list does not match the portal table</translation>
+    </message>
+    <message>
+        <source>Номер портала &apos;%1&apos; не является целым числом: порталы не назначены</source>
+        <translation>Portal number &apos;%1&apos; is not a whole number: no portals assigned</translation>
+    </message>
+    <message>
+        <source>Память отмены (512 МБ) заполнена: самые старые изменения больше нельзя отменить</source>
+        <translation>The undo memory (512 MB) is full: the oldest changes can no longer be undone</translation>
+    </message>
+    <message>
+        <source>Расстояний: %1 (не выведены по одному), наименьшее ненулевое: %2, наибольшее: %3</source>
+        <translation>Distances: %1 (not listed one by one), smallest non-zero: %2, largest: %3</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>%1 % цветов: %2</source>
+        <translation>%1 % of colours: %2</translation>
+    </message>
+    <message>
+        <source>Разброс, при котором сливаются%1</source>
+        <translation>Spread that merges%1</translation>
+    </message>
+    <message>
+        <source>Неизвестная мера различия цветов &apos;%1&apos;: возможны de2000, de76, rgb</source>
+        <translation>Unknown colour difference &apos;%1&apos;: use de2000, de76 or rgb</translation>
+    </message>
+    <message>
+        <source>Неизвестный способ смешения &apos;%1&apos;: возможны %2</source>
+        <translation>Unknown dithering &apos;%1&apos;: use %2</translation>
+    </message>
+    <message>
+        <source>Слишком много цветов плиток: %1</source>
+        <translation>Too many tile colours: %1</translation>
+    </message>
+    <message>
+        <source>Запасы плиток даны не для всех порталов: %1 из %2</source>
+        <translation>Tile stock given for only %1 of %2 portals</translation>
+    </message>
+    <message>
+        <source>Запас плиток не может быть отрицательным: %1</source>
+        <translation>Tile stock cannot be negative: %1</translation>
+    </message>
+    <message>
+        <source>PulseUs = &apos;%1&apos;: импульс должен быть больше нуля</source>
+        <translation>PulseUs = &apos;%1&apos;: the pulse must be greater than zero</translation>
+    </message>
+    <message>
+        <source>Разгон: задайте начальную скорость, максимальную скорость и ускорение всех трёх осей</source>
+        <translation>Ramp: give the start speed, top speed and acceleration of all three axes</translation>
+    </message>
+    <message>
+        <source>Сигнал %1 не назначен</source>
+        <translation>Signal %1 is not assigned</translation>
+    </message>
+    <message>
+        <source>Файл состояния имитатора &quot;%1&quot; не читается: строка %2</source>
+        <translation>The simulator state file &quot;%1&quot; cannot be read: line %2</translation>
+    </message>
+    <message>
+        <source>Разгон оси %1: задайте начальную скорость, максимальную скорость и ускорение</source>
+        <translation>Ramp of axis %1: give the start speed, top speed and acceleration</translation>
+    </message>
+    <message>
+        <source>Разгон оси %1: &apos;%2&apos; is not a valid floating point value</source>
+        <translation>Ramp of axis %1: &apos;%2&apos; is not a valid floating point value</translation>
+    </message>
+    <message>
+        <source>Разгон оси %1: нужно 0 &lt; начальная скорость &lt;= максимальная скорость и ускорение &gt; 0</source>
+        <translation>Ramp of axis %1: needs 0 &lt; start speed &lt;= top speed and acceleration &gt; 0</translation>
+    </message>
+    <message>
+        <source>Реальное время для шагов недоступно (%1: %2), шаги идут с обычным приоритетом. Разрешите его: rtprio и memlock в /etc/security/limits.conf (ulimit -r 99, ulimit -l unlimited) или права программы: setcap cap_sys_nice,cap_ipc_lock+ep</source>
+        <translation>Real time for stepping is not available (%1: %2), steps run at normal priority. Allow it: rtprio and memlock in /etc/security/limits.conf (ulimit -r 99, ulimit -l unlimited) or program rights: setcap cap_sys_nice,cap_ipc_lock+ep</translation>
+    </message>
+    <message>
+        <source>Шаги в реальном времени идут на одном ядре (%1): поток спит часть каждого ожидания, и шаги неровнее на десятки микросекунд</source>
+        <translation>Real-time steps run on one core (%1): the thread sleeps part of each wait, and steps are uneven by tens of microseconds</translation>
+    </message>
+    <message>
+        <source>Запас портала %1 (строка %2): &apos;%3&apos; не является целым числом</source>
+        <translation>Stock of portal %1 (row %2): &apos;%3&apos; is not a whole number</translation>
+    </message>
+    <message>
+        <source>Запас портала %1 (строка %2) не может быть отрицательным: %3</source>
+        <translation>Stock of portal %1 (row %2) cannot be negative: %3</translation>
+    </message>
+    <message>
+        <source>%1: ключа нет</source>
+        <translation>%1: no such key</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; не число</source>
+        <translation>%1: &apos;%2&apos; is not a number</translation>
+    </message>
+    <message>
+        <source>[%1] ось %2: нужно 0 &lt; PullIn &lt;= MaxSpeed и MaxAcceleration &gt; 0</source>
+        <translation>[%1] axis %2: needs 0 &lt; PullIn &lt;= MaxSpeed and MaxAcceleration &gt; 0</translation>
+    </message>
+    <message>
+        <source>%1: %2 мм за пределами хода оси %3 (%4 %5 мм)</source>
+        <translation>%1: %2 mm is outside the travel of axis %3 (%4 %5 mm)</translation>
+    </message>
+    <message>
+        <source>%1, высота элемента EZ (ezsize)</source>
+        <translation>%1, element height EZ (ezsize)</translation>
+    </message>
+    <message>
+        <source>Элемент %1: портала %2 нет среди порталов проекта и таблицы</source>
+        <translation>Element %1: portal %2 is not among the portals of the project and the table</translation>
+    </message>
+    <message>
+        <source>Портал %1, %2</source>
+        <translation>Portal %1, %2</translation>
+    </message>
+    <message>
+        <source>Выбраные порталы</source>
+        <translation>Selected portals</translation>
+    </message>
+    <message>
+        <source>Шаг по осям и шаг элементов матрицы должны быть больше нуля</source>
+        <translation>The axis step and the element pitch must be greater than zero</translation>
+    </message>
+    <message>
+        <source>Матрица без элементов</source>
+        <translation>The matrix has no elements</translation>
+    </message>
+    <message>
+        <source>поле %1 не число</source>
+        <translation>field %1 is not a number</translation>
+    </message>
+    <message>
+        <source>поле %1 не позиция</source>
+        <translation>field %1 is not a position</translation>
+    </message>
+    <message>
+        <source>вид работы &apos;%1&apos; неизвестен</source>
+        <translation>unknown kind of job &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>поле portals не список порталов</source>
+        <translation>field portals is not a list of portals</translation>
+    </message>
+    <message>
+        <source>журнал другой версии программы (%1)</source>
+        <translation>journal of another program version (%1)</translation>
+    </message>
+    <message>
+        <source>это не строка журнала</source>
+        <translation>not a journal line</translation>
+    </message>
+    <message>
+        <source>поле без значения</source>
+        <translation>field without a value</translation>
+    </message>
+    <message>
+        <source>нет вида записи</source>
+        <translation>no record type</translation>
+    </message>
+    <message>
+        <source>поле down не 0, 1 или ?</source>
+        <translation>field down is not 0, 1 or ?</translation>
+    </message>
+    <message>
+        <source>поле taken не 0, 1 или ?</source>
+        <translation>field taken is not 0, 1 or ?</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку &quot;%1&quot;: %2</source>
+        <translation>Could not create the folder &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>не сходится с контрольной суммой</source>
+        <translation>does not match its checksum</translation>
+    </message>
+    <message>
+        <source>поле hash не число</source>
+        <translation>field hash is not a number</translation>
+    </message>
+    <message>
+        <source>поле size меньше нуля</source>
+        <translation>field size is below zero</translation>
+    </message>
+    <message>
+        <source>запись до начала работы</source>
+        <translation>record before the start of the run</translation>
+    </message>
+    <message>
+        <source>вид записи &apos;%1&apos; неизвестен</source>
+        <translation>unknown record type &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Журнал не читается: строка %1: %2</source>
+        <translation>The journal cannot be read: line %1: %2</translation>
+    </message>
+    <message>
+        <source>Журнал работы относится к другой версии проекта: файл проекта изменён после начала работы, продолжить по этому журналу нельзя</source>
+        <translation>The run journal belongs to another version of the project: the project file changed after the run began, so the run cannot be continued from this journal</translation>
+    </message>
+    <message>
+        <source>%1; по нему не узнать, на каком элементе остановилась работа: отложите журнал (кнопка «Отложить журнал» или rzk-cli run … --set-journal-aside) и задайте начало вручную</source>
+        <translation>%1; it does not tell at which element the run stopped: set the journal aside (&quot;Set the journal aside&quot; button or rzk-cli run … --set-journal-aside) and set the start by hand</translation>
+    </message>
+    <message>
+        <source>Журнал работы говорит о %1 элементах матрицы %2, а в проекте их %3</source>
+        <translation>The run journal speaks of %1 elements of matrix %2, but the project has %3</translation>
+    </message>
+    <message>
+        <source>Журнал работы называет элемент %1, которого нет в матрице</source>
+        <translation>The run journal names element %1, which is not in the matrix</translation>
+    </message>
+    <message>
+        <source>Журнал работы не читается: под вопросом два элемента, %1 и %2</source>
+        <translation>The run journal cannot be read: two elements are in doubt, %1 and %2</translation>
+    </message>
+    <message>
+        <source>Элемент %1, левый край по X</source>
+        <translation>Element %1, left edge along X</translation>
+    </message>
+    <message>
+        <source>Элемент %1, правый край по X</source>
+        <translation>Element %1, right edge along X</translation>
+    </message>
+    <message>
+        <source>Элемент %1, ближний край по Y</source>
+        <translation>Element %1, near edge along Y</translation>
+    </message>
+    <message>
+        <source>Элемент %1, дальний край по Y</source>
+        <translation>Element %1, far edge along Y</translation>
+    </message>
+    <message>
+        <source>Элемент %1 (X = %2 мм, Y = %3 мм) доходит до места портала %4 (X = %5 мм, Y = %6 мм): плитка легла бы на стопку портала. Сдвиньте портал или матрицу</source>
+        <translation>Element %1 (X = %2 mm, Y = %3 mm) reaches the place of portal %4 (X = %5 mm, Y = %6 mm): the tile would land on the portal&apos;s stack. Move the portal or the matrix</translation>
+    </message>
+    <message>
+        <source>Высота элемента EZ</source>
+        <translation>Element height EZ</translation>
+    </message>
+    <message>
+        <source>Портал %1 ищется в строке %2 таблицы порталов, а в ней номер &quot;%3&quot;: плитки были бы взяты не из того портала. Номер портала должен совпадать с номером его строки</source>
+        <translation>Portal %1 is looked up in row %2 of the portal table, but that row holds number &quot;%3&quot;: tiles would be taken from the wrong portal. A portal&apos;s number must match its row number</translation>
+    </message>
+    <message>
+        <source>Позиция %1, ряд</source>
+        <translation>Position %1, row</translation>
+    </message>
+    <message>
+        <source>Позиция %1, колонка</source>
+        <translation>Position %1, column</translation>
+    </message>
+    <message>
+        <source>Позиция %1: номер элемента вне пределов</source>
+        <translation>Position %1: element number out of range</translation>
+    </message>
 </context>
 <context>
     <name>rzk::ColoursTab</name>
@@ -509,6 +997,43 @@
     </message>
 </context>
 <context>
+    <name>rzk::ImageEditorTab</name>
+    <message>
+        <source>режим редактирования</source>
+        <translation>edit mode</translation>
+    </message>
+    <message>
+        <source>режим просмотра</source>
+        <translation>view mode</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::JournalWriter</name>
+    <message>
+        <source>Не удалось открыть журнал работы &quot;%1&quot;: %2</source>
+        <translation>Could not open the run journal &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось обрезать оборванную строку журнала &quot;%1&quot;: %2</source>
+        <translation>Could not cut off the torn line of the journal &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось записать журнал работы на диск &quot;%1&quot;: %2</source>
+        <translation>Could not write the run journal to disk &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось записать журнал работы &quot;%1&quot;: %2</source>
+        <translation>Could not write the run journal &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::Machine</name>
+    <message>
+        <source>Ошибка при создании объекта Lpt,  драйвер ERROR,  код = %1</source>
+        <translation>Error creating the Lpt object,  driver ERROR,  code = %1</translation>
+    </message>
+</context>
+<context>
     <name>rzk::MachineProfile</name>
     <message>
         <source>Не удалось прочитать файл профиля: %1. Профиль не сохранён, прежний файл не изменён.</source>
@@ -517,6 +1042,80 @@
     <message>
         <source>%1. Профиль не сохранён, прежний файл не изменён.</source>
         <translation>%1. The profile was not saved, the old file is unchanged.</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::ManualJog</name>
+    <message>
+        <source>Сделать %1 шагов</source>
+        <translation>Make %1 steps</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::MosaicPreview</name>
+    <message>
+        <source>В проекте нет размера элемента: предпросмотр мозаики невозможен</source>
+        <translation>The project has no element size: no mosaic preview possible</translation>
+    </message>
+    <message>
+        <source>В проекте нет элементов: предпросмотр мозаики невозможен</source>
+        <translation>The project has no elements: no mosaic preview possible</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::NearestTileTable</name>
+    <message>
+        <source>Не хватает памяти для таблицы цветов</source>
+        <translation>Not enough memory for the colour table</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::OrderedMixCache</name>
+    <message>
+        <source>Не хватает памяти для таблицы цветов</source>
+        <translation>Not enough memory for the colour table</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::PaceEdits</name>
+    <message>
+        <source>%1: &apos;%2&apos; — не число; значение не изменено</source>
+        <translation>%1: &apos;%2&apos; is not a number; value unchanged</translation>
+    </message>
+    <message>
+        <source>%1: нужно число больше нуля, а не %2; значение не изменено</source>
+        <translation>%1: needs a number above zero, not %2; value unchanged</translation>
+    </message>
+    <message>
+        <source>%1: %2 больше наибольшей скорости %3; значение не изменено</source>
+        <translation>%1: %2 is above the top speed %3; value unchanged</translation>
+    </message>
+    <message>
+        <source>%1: %2 меньше начальной скорости %3; значение не изменено</source>
+        <translation>%1: %2 is below the start speed %3; value unchanged</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::PaletteTab</name>
+    <message>
+        <source>Палитра не загружена: сначала нажмите &quot;Загрузить палитру из цветов&quot;</source>
+        <translation>No palette loaded: press &quot;Load the palette from Colours&quot; first</translation>
+    </message>
+    <message>
+        <source>Строка %1 не относится к палитре: выберите цвет палитры</source>
+        <translation>Row %1 is not in the palette: choose a palette colour</translation>
+    </message>
+    <message>
+        <source>Список порталов не совпадает с таблицей порталов</source>
+        <translation>The portal list does not match the portal table</translation>
+    </message>
+    <message>
+        <source>Портала под номером строки %1 нет в списке порталов</source>
+        <translation>No portal with row number %1 in the portal list</translation>
+    </message>
+    <message>
+        <source>В палитре мозаики %1 цветов, а в таблице порталов %2: каждому порталу достанется много цветов, и назначение займёт время. Лучше сначала уменьшить картинку до цветов плиток (вкладка &quot;Цвета&quot;, &quot;Цвета плиток&quot;), потом снова получить палитру.</source>
+        <translation>The mosaic palette has %1 colours and the portal table %2: each portal gets many colours, and assigning takes time. Better first reduce the picture to the tile colours (&quot;Colours&quot; tab, &quot;Tile colours&quot;), then get the palette again.</translation>
     </message>
 </context>
 <context>
@@ -536,6 +1135,14 @@
     <message>
         <source>без поворота</source>
         <translation>no turn</translation>
+    </message>
+    <message>
+        <source>отражение слева направо</source>
+        <translation>mirrored left to right</translation>
+    </message>
+    <message>
+        <source>отражение слева направо, %1</source>
+        <translation>mirrored left to right, %1</translation>
     </message>
 </context>
 <context>
@@ -558,6 +1165,21 @@
     <message>
         <source>Значение &quot;%1&quot; ключа &quot;%2&quot; содержит символы, которых нет в кодировке профиля Windows-1251</source>
         <translation>The value &quot;%1&quot; of key &quot;%2&quot; has characters that the profile&apos;s Windows-1251 encoding lacks</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::ProjectDocument</name>
+    <message>
+        <source>Документ проекта слишком велик</source>
+        <translation>The project document is too large</translation>
+    </message>
+    <message>
+        <source>Нет такого элемента документа (%1)</source>
+        <translation>No such document element (%1)</translation>
+    </message>
+    <message>
+        <source>Значение атрибута слишком длинное</source>
+        <translation>Attribute value too long</translation>
     </message>
 </context>
 <context>
@@ -592,6 +1214,173 @@
     </message>
 </context>
 <context>
+    <name>rzk::ReductionTab</name>
+    <message>
+        <source>Выберите, как сравнивать цвета</source>
+        <translation>Choose how to compare colours</translation>
+    </message>
+    <message>
+        <source>Выберите способ смешения</source>
+        <translation>Choose a dithering</translation>
+    </message>
+    <message>
+        <source>Нет картинки: откройте файл или возьмите картинку из редактора</source>
+        <translation>No picture: open a file or take the picture from the editor</translation>
+    </message>
+    <message>
+        <source>В таблице порталов нет ни одного портала</source>
+        <translation>The portal table has no portal</translation>
+    </message>
+    <message>
+        <source>Портал %1: нужно %2</source>
+        <translation>Portal %1: needs %2</translation>
+    </message>
+    <message>
+        <source>Портал %1: нужно %2, в запасе %3, уложено %4</source>
+        <translation>Portal %1: needs %2, in stock %3, laid %4</translation>
+    </message>
+    <message>
+        <source>без счёта</source>
+        <translation>not counted</translation>
+    </message>
+    <message>
+        <source>Всего плиток: %1, перенесено на другие порталы: %2</source>
+        <translation>Tiles in all: %1, moved to other portals: %2</translation>
+    </message>
+    <message>
+        <source>Всего плиток: %1</source>
+        <translation>Tiles in all: %1</translation>
+    </message>
+    <message>
+        <source>Картинка на вкладке изменилась, пока уменьшались цвета: результат не применён, повторите</source>
+        <translation>The picture on the tab changed while the colours were being reduced: the result was not applied, try again</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::RegularFile</name>
+    <message>
+        <source>Это не обычный файл</source>
+        <translation>This is not a regular file</translation>
+    </message>
+    <message>
+        <source>Не удаётся прочитать файл &quot;%1&quot;. %2</source>
+        <translation>Cannot read the file &quot;%1&quot;. %2</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::ResumeOffer</name>
+    <message>
+        <source>Папка проекта закрыта для записи: журнал работы ведётся в %1</source>
+        <translation>The project folder is not writable: the run journal is kept in %1</translation>
+    </message>
+    <message>
+        <source>последняя строка журнала (%1) оборвана и не учтена</source>
+        <translation>the last journal line (%1) is torn and was skipped</translation>
+    </message>
+    <message>
+        <source>; продолжение предложено по остальным строкам</source>
+        <translation>; continuing is offered from the other lines</translation>
+    </message>
+    <message>
+        <source>Проект не открыт</source>
+        <translation>No project open</translation>
+    </message>
+    <message>
+        <source>Журнал откладывается только между работами</source>
+        <translation>The journal can be set aside only between runs</translation>
+    </message>
+    <message>
+        <source>Журнал работы отложен: %1</source>
+        <translation>Run journal set aside: %1</translation>
+    </message>
+    <message>
+        <source>Незаконченной работы нет</source>
+        <translation>No unfinished run</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::RunControl</name>
+    <message>
+        <source>Работа уже идёт: нажмите &quot;Пауза&quot; или &quot;Стоп&quot;, прежде чем запускать её снова</source>
+        <translation>A run is already going: press &quot;Pause&quot; or &quot;Stop&quot; before starting it again</translation>
+    </message>
+    <message>
+        <source>Журнал работы меняется только между работами</source>
+        <translation>The run journal can be changed only between runs</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::SimulatedTableFile</name>
+    <message>
+        <source>Не удалось открыть файл состояния имитатора &quot;%1&quot;: %2</source>
+        <translation>Could not open the simulator state file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось исправить файл состояния имитатора &quot;%1&quot;: %2</source>
+        <translation>Could not repair the simulator state file &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::SrgbToLabTable</name>
+    <message>
+        <source>Не удалось создать преобразование цвета sRGB в Lab</source>
+        <translation>Could not create the sRGB to Lab colour transform</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::StepSize</name>
+    <message>
+        <source>Шаг %1 = &apos;%2&apos;: шаг должен быть больше нуля</source>
+        <translation>Step %1 = &apos;%2&apos;: the step must be greater than zero</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::ThreadComponent</name>
+    <message>
+        <source>ядер меньше трёх</source>
+        <translation>fewer than three cores</translation>
+    </message>
+    <message>
+        <source>sched_rt_runtime_us не больше половины sched_rt_period_us</source>
+        <translation>sched_rt_runtime_us is not above half of sched_rt_period_us</translation>
+    </message>
+    <message>
+        <source>Поток %1 не может перезапустить сам себя</source>
+        <translation>Thread %1 cannot restart itself</translation>
+    </message>
+    <message>
+        <source>Поток %1 не может ждать сам себя</source>
+        <translation>Thread %1 cannot wait for itself</translation>
+    </message>
+    <message>
+        <source>Поток %1 прерван неизвестной ошибкой</source>
+        <translation>Thread %1 stopped by an unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::TileColourMatcher</name>
+    <message>
+        <source>В таблице порталов нет ни одного портала</source>
+        <translation>The portal table has no portal</translation>
+    </message>
+    <message>
+        <source>Поиск ближней плитки по векторам берёт не больше 16 плиток</source>
+        <translation>The vector search for the nearest tile takes at most 16 tiles</translation>
+    </message>
+    <message>
+        <source>Процессор не знает команд AVX2</source>
+        <translation>The processor has no AVX2 instructions</translation>
+    </message>
+    <message>
+        <source>Процессор не знает команд AVX-512</source>
+        <translation>The processor has no AVX-512 instructions</translation>
+    </message>
+    <message>
+        <source>Процессор не знает векторных команд x86</source>
+        <translation>The processor has no x86 vector instructions</translation>
+    </message>
+</context>
+<context>
     <name>rzk::WorkControls</name>
     <message>
         <source>Статус:</source>
@@ -615,6 +1404,38 @@
     <message>
         <source>Обработка элемента %1</source>
         <translation>Working on element %1</translation>
+    </message>
+    <message>
+        <source>Стоп</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Старт</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Выбраные порталы</source>
+        <translation>Selected portals</translation>
+    </message>
+    <message>
+        <source>Элемент %1 лежит вне матрицы: проверьте позицию Старт и KXS</source>
+        <translation>Element %1 lies outside the matrix: check the Start position and KXS</translation>
+    </message>
+    <message>
+        <source>Элемент %1: портала %2 нет среди порталов проекта</source>
+        <translation>Element %1: portal %2 is not among the project&apos;s portals</translation>
+    </message>
+    <message>
+        <source>Портал %1, X</source>
+        <translation>Portal %1, X</translation>
+    </message>
+    <message>
+        <source>Портал %1, Y</source>
+        <translation>Portal %1, Y</translation>
+    </message>
+    <message>
+        <source>Портал %1, Z</source>
+        <translation>Portal %1, Z</translation>
     </message>
 </context>
 <context>
@@ -1723,15 +2544,15 @@
     </message>
     <message>
         <source>Портала номер %1 нет в таблице порталов профиля</source>
-        <translation>The profile's portal table has no portal number %1</translation>
+        <translation>The profile&apos;s portal table has no portal number %1</translation>
     </message>
     <message>
         <source>В палитре изображения меньше двух цветов: мозаику из него не составить</source>
-        <translation>The picture's palette has fewer than two colours: no mosaic can be made of it</translation>
+        <translation>The picture&apos;s palette has fewer than two colours: no mosaic can be made of it</translation>
     </message>
     <message>
         <source>Цвета %1 нет в палитре изображения</source>
-        <translation>The picture's palette has no colour %1</translation>
+        <translation>The picture&apos;s palette has no colour %1</translation>
     </message>
     <message>
         <source>%1 -&gt; портал %2 (%3)</source>
@@ -1863,11 +2684,11 @@
     </message>
     <message>
         <source>Папка проекта закрыта для записи: журнал работы ведётся в %1</source>
-        <translation>The project's folder cannot be written: the run journal is kept in %1</translation>
+        <translation>The project&apos;s folder cannot be written: the run journal is kept in %1</translation>
     </message>
     <message>
         <source>Последняя строка журнала (%1) оборвана и не учтена</source>
-        <translation>The journal's last line (%1) is cut short and was left out</translation>
+        <translation>The journal&apos;s last line (%1) is cut short and was left out</translation>
     </message>
     <message>
         <source>В журнале работы &quot;%1&quot; нет ни одной работы</source>
@@ -2089,7 +2910,7 @@
     </message>
     <message>
         <source>Время на станке при TimeSleep %1 профиля: %2 (%3 с = %4 ожиданий x %5 итераций / %6 итераций в мкс, измерено на этом процессоре)</source>
-        <translation>Time on the machine at the profile's TimeSleep %1: %2 (%3 s = %4 waits x %5 iterations / %6 iterations per µs, measured on this processor)</translation>
+        <translation>Time on the machine at the profile&apos;s TimeSleep %1: %2 (%3 s = %4 waits x %5 iterations / %6 iterations per µs, measured on this processor)</translation>
     </message>
     <message>
         <source>Имитация шла с TimeSleep %1 (без ожидания импульса) и заняла %2 с</source>
@@ -2106,6 +2927,50 @@
     <message>
         <source>Потеряно шагов: X %1, Y %2, Z %3; плиток не на месте: %4 из %5</source>
         <translation>Steps lost: X %1, Y %2, Z %3; tiles off their place: %4 of %5</translation>
+    </message>
+    <message>
+        <source>Системная ошибка %1</source>
+        <translation>System error %1</translation>
+    </message>
+    <message>
+        <source>Начало координат &apos;%1&apos; не известно; показано спереди слева</source>
+        <translation>Origin &apos;%1&apos; is unknown; shown as front left</translation>
+    </message>
+    <message>
+        <source>Пустую картинку нельзя записать в PNG</source>
+        <translation>An empty picture cannot be written as PNG</translation>
+    </message>
+    <message>
+        <source>Не удалось сжать картинку для PNG</source>
+        <translation>Could not compress the picture for PNG</translation>
+    </message>
+    <message>
+        <source>Плиток не хватает: картинке нужно %1, а во всех порталах вместе %2</source>
+        <translation>Not enough tiles: the picture needs %1, and all portals together hold %2</translation>
+    </message>
+    <message>
+        <source>Имя &quot;%1&quot; нельзя записать в кодировке windows-1251</source>
+        <translation>The name &quot;%1&quot; cannot be written in the windows-1251 encoding</translation>
+    </message>
+    <message>
+        <source>нет поля %1</source>
+        <translation>no field %1</translation>
+    </message>
+    <message>
+        <source> и ещё %1</source>
+        <translation> and %1 more</translation>
+    </message>
+    <message>
+        <source>Журнал работы повреждён: строка %1 не читается и не учтена</source>
+        <translation>The run journal is damaged: line %1 cannot be read and was skipped</translation>
+    </message>
+    <message>
+        <source>Журнал работы повреждён: строки %1 не читаются и не учтены</source>
+        <translation>The run journal is damaged: lines %1 cannot be read and were skipped</translation>
+    </message>
+    <message>
+        <source>Не удалось отложить журнал &quot;%1&quot;: %2</source>
+        <translation>Could not set the journal aside &quot;%1&quot;: %2</translation>
     </message>
 </context>
 </TS>

@@ -18,6 +18,7 @@
 
 #include "base/Error.h"
 #include "base/Interruption.h"
+#include "base/Messages.h"
 #include "base/SystemError.h"
 
 namespace rzk {
@@ -25,7 +26,7 @@ namespace rzk {
 namespace {
 
 [[noreturn]] void ThrowCannotOpen(const std::string& path, const std::string& reason) {
-  throw Error("Не удаётся открыть файл \"" + path + "\". " + reason);
+  throw Error(Tr("Не удаётся открыть файл \"%1\". %2", {path, reason}));
 }
 
 // An open descriptor of a regular file, closed when it goes out of scope.
@@ -43,7 +44,7 @@ class RegularFile {
     }
     if (!S_ISREG(info.st_mode)) {
       ::close(fd_);
-      ThrowCannotOpen(path, S_ISDIR(info.st_mode) ? SystemErrorText(EISDIR) : "Это не обычный файл");
+      ThrowCannotOpen(path, S_ISDIR(info.st_mode) ? SystemErrorText(EISDIR) : Tr("Это не обычный файл"));
     }
     size_ = static_cast<std::uint64_t>(info.st_size);
   }
@@ -90,7 +91,7 @@ class RegularFile {
 
  private:
   [[noreturn]] void ThrowNotRead() const {
-    throw Error("Не удаётся прочитать файл \"" + path_ + "\". " + SystemErrorText(errno));
+    throw Error(Tr("Не удаётся прочитать файл \"%1\". %2", {path_, SystemErrorText(errno)}));
   }
 
   std::string path_;
@@ -99,8 +100,8 @@ class RegularFile {
 };
 
 [[noreturn]] void ThrowTooLarge(const std::string& path, FileKind kind) {
-  throw Error("Файл \"" + path + "\" слишком велик: в файле этого вида не больше " +
-              std::to_string(MaxFileBytes(kind) >> 20) + " МБ");
+  throw Error(Tr("Файл \"%1\" слишком велик: в файле этого вида не больше %2 МБ",
+                 {path, std::to_string(MaxFileBytes(kind) >> 20)}));
 }
 
 }  // namespace
@@ -139,7 +140,7 @@ bool FileExists(const std::string& path) {
 namespace {
 
 [[noreturn]] void ThrowNotWritten(const std::string& path, const std::string& why) {
-  throw Error("Не удаётся записать файл \"" + path + "\". " + why);
+  throw Error(Tr("Не удаётся записать файл \"%1\". %2", {path, why}));
 }
 
 std::string FolderOf(const std::string& path) {
@@ -261,10 +262,10 @@ void WriteFileAtomically(const std::string& path, std::span<const std::string_vi
   const bool exists = ::stat(target.c_str(), &existing) == 0;
   if (exists && S_ISDIR(existing.st_mode)) ThrowNotWritten(path, SystemErrorText(EISDIR));
   // A device or a pipe is no file to replace: renaming over /dev/full would take the device away.
-  if (exists && !S_ISREG(existing.st_mode)) ThrowNotWritten(path, "Это не обычный файл");
+  if (exists && !S_ISREG(existing.st_mode)) ThrowNotWritten(path, Tr("Это не обычный файл"));
   // As cp does, a file its owner made read-only is not replaced; the folder's permission alone would allow it.
   if (exists && (::access(target.c_str(), W_OK) != 0 || (existing.st_mode & 0222) == 0))
-    ThrowNotWritten(path, "Файл защищён от записи: " + SystemErrorText(EACCES));
+    ThrowNotWritten(path, Tr("Файл защищён от записи: %1", {SystemErrorText(EACCES)}));
   RemoveAbandonedTemporaries(folder, name);
 
   std::optional<TemporaryFileGuard> guard;
@@ -276,7 +277,7 @@ void WriteFileAtomically(const std::string& path, std::span<const std::string_vi
     // A new file takes the usual permissions (0666 less the umask); an existing one keeps its own, set below.
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
     if (fd < 0 && (errno != EEXIST || attempt >= 100))
-      throw Error("Не удаётся создать временный файл в папке \"" + folder + "\": " + SystemErrorText(errno));
+      throw Error(Tr("Не удаётся создать временный файл в папке \"%1\": %2", {folder, SystemErrorText(errno)}));
   }
   const auto give_up = [&](int error) {
     ::unlink(temp.c_str());

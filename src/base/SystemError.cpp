@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "base/Messages.h"
+
 namespace rzk {
 namespace {
 
@@ -13,49 +15,49 @@ struct SystemErrorName {
 
 // The codes a file, a folder, a pipe or a port can give; the rest are named by number.
 constexpr SystemErrorName kSystemErrors[] = {
-    {EPERM, "EPERM", "Операция не позволена"},
-    {ENOENT, "ENOENT", "Нет такого файла или папки"},
-    {EINTR, "EINTR", "Вызов прерван сигналом"},
-    {EIO, "EIO", "Ошибка ввода-вывода"},
-    {ENXIO, "ENXIO", "Нет такого устройства или адреса"},
-    {EBADF, "EBADF", "Неверный дескриптор файла"},
-    {EAGAIN, "EAGAIN", "Ресурс временно недоступен"},
-    {ENOMEM, "ENOMEM", "Недостаточно памяти"},
-    {EACCES, "EACCES", "Отказано в доступе"},
-    {EFAULT, "EFAULT", "Неверный адрес"},
-    {EBUSY, "EBUSY", "Устройство или ресурс занято"},
-    {EEXIST, "EEXIST", "Файл уже существует"},
-    {EXDEV, "EXDEV", "Ссылка между разными файловыми системами"},
-    {ENODEV, "ENODEV", "Нет такого устройства"},
-    {ENOTDIR, "ENOTDIR", "Это не папка"},
-    {EISDIR, "EISDIR", "Это папка"},
-    {EINVAL, "EINVAL", "Недопустимый аргумент"},
-    {ENFILE, "ENFILE", "Слишком много открытых файлов в системе"},
-    {EMFILE, "EMFILE", "Слишком много открытых файлов"},
-    {ENOTTY, "ENOTTY", "Неподходящий вызов управления вводом-выводом"},
-    {ETXTBSY, "ETXTBSY", "Текстовый файл занят"},
-    {EFBIG, "EFBIG", "Файл слишком велик"},
-    {ENOSPC, "ENOSPC", "Нет места на устройстве"},
-    {ESPIPE, "ESPIPE", "Недопустимое позиционирование"},
-    {EROFS, "EROFS", "Файловая система только для чтения"},
-    {EMLINK, "EMLINK", "Слишком много ссылок"},
-    {EPIPE, "EPIPE", "Канал разорван"},
-    {ENAMETOOLONG, "ENAMETOOLONG", "Слишком длинное имя файла"},
-    {ENOTEMPTY, "ENOTEMPTY", "Папка не пуста"},
-    {ELOOP, "ELOOP", "Слишком много уровней символических ссылок"},
-    {EDQUOT, "EDQUOT", "Превышена дисковая квота"},
-    {ETIMEDOUT, "ETIMEDOUT", "Время ожидания истекло"},
-    {ESTALE, "ESTALE", "Устаревший дескриптор файла"},
-    {EOVERFLOW, "EOVERFLOW", "Значение слишком велико для типа данных"},
-    {ENOTSUP, "ENOTSUP", "Операция не поддерживается"},
+    {EPERM, "EPERM", TrMark("Операция не позволена")},
+    {ENOENT, "ENOENT", TrMark("Нет такого файла или папки")},
+    {EINTR, "EINTR", TrMark("Вызов прерван сигналом")},
+    {EIO, "EIO", TrMark("Ошибка ввода-вывода")},
+    {ENXIO, "ENXIO", TrMark("Нет такого устройства или адреса")},
+    {EBADF, "EBADF", TrMark("Неверный дескриптор файла")},
+    {EAGAIN, "EAGAIN", TrMark("Ресурс временно недоступен")},
+    {ENOMEM, "ENOMEM", TrMark("Недостаточно памяти")},
+    {EACCES, "EACCES", TrMark("Отказано в доступе")},
+    {EFAULT, "EFAULT", TrMark("Неверный адрес")},
+    {EBUSY, "EBUSY", TrMark("Устройство или ресурс занято")},
+    {EEXIST, "EEXIST", TrMark("Файл уже существует")},
+    {EXDEV, "EXDEV", TrMark("Ссылка между разными файловыми системами")},
+    {ENODEV, "ENODEV", TrMark("Нет такого устройства")},
+    {ENOTDIR, "ENOTDIR", TrMark("Это не папка")},
+    {EISDIR, "EISDIR", TrMark("Это папка")},
+    {EINVAL, "EINVAL", TrMark("Недопустимый аргумент")},
+    {ENFILE, "ENFILE", TrMark("Слишком много открытых файлов в системе")},
+    {EMFILE, "EMFILE", TrMark("Слишком много открытых файлов")},
+    {ENOTTY, "ENOTTY", TrMark("Неподходящий вызов управления вводом-выводом")},
+    {ETXTBSY, "ETXTBSY", TrMark("Текстовый файл занят")},
+    {EFBIG, "EFBIG", TrMark("Файл слишком велик")},
+    {ENOSPC, "ENOSPC", TrMark("Нет места на устройстве")},
+    {ESPIPE, "ESPIPE", TrMark("Недопустимое позиционирование")},
+    {EROFS, "EROFS", TrMark("Файловая система только для чтения")},
+    {EMLINK, "EMLINK", TrMark("Слишком много ссылок")},
+    {EPIPE, "EPIPE", TrMark("Канал разорван")},
+    {ENAMETOOLONG, "ENAMETOOLONG", TrMark("Слишком длинное имя файла")},
+    {ENOTEMPTY, "ENOTEMPTY", TrMark("Папка не пуста")},
+    {ELOOP, "ELOOP", TrMark("Слишком много уровней символических ссылок")},
+    {EDQUOT, "EDQUOT", TrMark("Превышена дисковая квота")},
+    {ETIMEDOUT, "ETIMEDOUT", TrMark("Время ожидания истекло")},
+    {ESTALE, "ESTALE", TrMark("Устаревший дескриптор файла")},
+    {EOVERFLOW, "EOVERFLOW", TrMark("Значение слишком велико для типа данных")},
+    {ENOTSUP, "ENOTSUP", TrMark("Операция не поддерживается")},
 };
 
 }  // namespace
 
 std::string SystemErrorText(int code) {
   for (const SystemErrorName& entry : kSystemErrors)
-    if (entry.code == code) return std::string(entry.text) + " [" + entry.name + "]";
-  return "Системная ошибка " + std::to_string(code);
+    if (entry.code == code) return Translated(entry.text) + " [" + entry.name + "]";
+  return Tr("Системная ошибка %1", {std::to_string(code)});
 }
 
 }  // namespace rzk

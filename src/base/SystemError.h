@@ -1,6 +1,7 @@
 #pragma once
-// The operating system's error codes in the words of the program's own messages: Russian, with the code's
-// name kept in brackets so that a report can still be searched for ("Нет места на устройстве [ENOSPC]").
+// The operating system's error codes in the words of the program's own messages, in the language in use, with
+// the code's name kept in brackets so that a report can still be searched for ("Нет места на устройстве
+// [ENOSPC]", "No space left on device [ENOSPC]").
 #include <string>
 
 namespace rzk {

@@ -4,6 +4,7 @@
 
 #include "base/DecimalText.h"
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "profile/ProfileLayout.h"
 
@@ -25,8 +26,7 @@ void CheckKey(const PrivateProfile& profile, const std::string& path, std::strin
     else
       StrToInt(text);
   } catch (const ConvertError& e) {
-    throw ConvertError("Профиль \"" + path + "\", раздел " + std::string(section) + ", ключ " + std::string(key) +
-                       ": " + e.what());
+    throw ConvertError(Tr("Профиль \"%1\", раздел %2, ключ %3: %4", {path, section, key, e.what()}));
   }
 }
 
@@ -89,8 +89,8 @@ void OpenProjectOfAnyMachine(ProjectTab& tab, const std::string& path) {
     try {
       StrToFloat(text);
     } catch (const ConvertError& e) {
-      throw ConvertError("Файл проекта \"" + path + "\", элемент " + value.element + ", атрибут " + value.attribute +
-                         ": " + e.what());
+      throw ConvertError(
+          Tr("Файл проекта \"%1\", элемент %2, атрибут %3: %4", {path, value.element, value.attribute, e.what()}));
     }
     value.field->Set(text);
   }

@@ -2,6 +2,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "form/ImageEditorTab.h"
 #include "imaging/PixelEditing.h"
@@ -11,7 +12,7 @@ namespace rzk {
 void ImageEditorTab::TakeEditMode() {
   const bool on = EditM.Get();
   EditMode.Set(on);
-  memo1_.Add(on ? "режим редактирования" : "режим просмотра");
+  memo1_.Add(on ? Tr("режим редактирования") : Tr("режим просмотра"));
 }
 
 void ImageEditorTab::ChooseBrushColour(TColor chosen) {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "form/WriteText.h"
 
@@ -50,7 +51,7 @@ MosaicPreview::MosaicPreview(const ProjectDocument& project, const Bitmap& pictu
   ex_ = Number(project, size, "exsize");
   ey_ = Number(project, size, "eysize");
   const double seam = Number(project, size, "dsize");
-  if (ex_ <= 0 || ey_ <= 0) throw Error("В проекте нет размера элемента: предпросмотр мозаики невозможен");
+  if (ex_ <= 0 || ey_ <= 0) throw Error(Tr("В проекте нет размера элемента: предпросмотр мозаики невозможен"));
   const double pitch_x = ex_ + std::max(seam, 0.0), pitch_y = ey_ + std::max(seam, 0.0);
 
   std::unordered_map<std::string_view, TColor> portal_colours;
@@ -84,7 +85,7 @@ MosaicPreview::MosaicPreview(const ProjectDocument& project, const Bitmap& pictu
       }
     }
   }
-  if (elements.empty()) throw Error("В проекте нет элементов: предпросмотр мозаики невозможен");
+  if (elements.empty()) throw Error(Tr("В проекте нет элементов: предпросмотр мозаики невозможен"));
   elements_ = elements.size();
 
   const double width_mm = area.max_x - area.min_x, height_mm = area.max_y - area.min_y;
@@ -128,7 +129,7 @@ MosaicPreview::MosaicPreview(const ProjectDocument& project, const Bitmap& pictu
 }
 
 MosaicPreview PreviewGeneration(const GenerationInput& input, OriginCorner corner) {
-  if (!input.picture || input.picture->Empty()) throw Error("Нет изображения на вкладке \"Цвета\"");
+  if (!input.picture || input.picture->Empty()) throw Error(Tr("Нет изображения на вкладке \"Цвета\""));
   return MosaicPreview(GenerateProject(input), *input.picture, corner);
 }
 

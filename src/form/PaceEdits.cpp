@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 
 namespace rzk {
@@ -22,22 +23,22 @@ struct PaceEdit {
 
 using S = MotionSettings;
 constexpr PaceEdit kEdits[] = {
-    {"PulseUs", "Импульс, мкс", &S::PulseUs, Role::Pulse, nullptr, nullptr},
-    {"XStartSpeed", "Начальная скорость X, мм/с", &S::XStartSpeed, Role::Start, &S::XStartSpeed, &S::XMaxSpeed},
-    {"XMaxSpeed", "Наибольшая скорость X, мм/с", &S::XMaxSpeed, Role::Max, &S::XStartSpeed, &S::XMaxSpeed},
-    {"XAcceleration", "Ускорение X, мм/с²", &S::XAcceleration, Role::Accel, nullptr, nullptr},
-    {"YStartSpeed", "Начальная скорость Y, мм/с", &S::YStartSpeed, Role::Start, &S::YStartSpeed, &S::YMaxSpeed},
-    {"YMaxSpeed", "Наибольшая скорость Y, мм/с", &S::YMaxSpeed, Role::Max, &S::YStartSpeed, &S::YMaxSpeed},
-    {"YAcceleration", "Ускорение Y, мм/с²", &S::YAcceleration, Role::Accel, nullptr, nullptr},
-    {"ZStartSpeed", "Начальная скорость Z, мм/с", &S::ZStartSpeed, Role::Start, &S::ZStartSpeed, &S::ZMaxSpeed},
-    {"ZMaxSpeed", "Наибольшая скорость Z, мм/с", &S::ZMaxSpeed, Role::Max, &S::ZStartSpeed, &S::ZMaxSpeed},
-    {"ZAcceleration", "Ускорение Z, мм/с²", &S::ZAcceleration, Role::Accel, nullptr, nullptr},
+    {"PulseUs", TrMark("Импульс, мкс"), &S::PulseUs, Role::Pulse, nullptr, nullptr},
+    {"XStartSpeed", TrMark("Начальная скорость X, мм/с"), &S::XStartSpeed, Role::Start, &S::XStartSpeed, &S::XMaxSpeed},
+    {"XMaxSpeed", TrMark("Наибольшая скорость X, мм/с"), &S::XMaxSpeed, Role::Max, &S::XStartSpeed, &S::XMaxSpeed},
+    {"XAcceleration", TrMark("Ускорение X, мм/с²"), &S::XAcceleration, Role::Accel, nullptr, nullptr},
+    {"YStartSpeed", TrMark("Начальная скорость Y, мм/с"), &S::YStartSpeed, Role::Start, &S::YStartSpeed, &S::YMaxSpeed},
+    {"YMaxSpeed", TrMark("Наибольшая скорость Y, мм/с"), &S::YMaxSpeed, Role::Max, &S::YStartSpeed, &S::YMaxSpeed},
+    {"YAcceleration", TrMark("Ускорение Y, мм/с²"), &S::YAcceleration, Role::Accel, nullptr, nullptr},
+    {"ZStartSpeed", TrMark("Начальная скорость Z, мм/с"), &S::ZStartSpeed, Role::Start, &S::ZStartSpeed, &S::ZMaxSpeed},
+    {"ZMaxSpeed", TrMark("Наибольшая скорость Z, мм/с"), &S::ZMaxSpeed, Role::Max, &S::ZStartSpeed, &S::ZMaxSpeed},
+    {"ZAcceleration", TrMark("Ускорение Z, мм/с²"), &S::ZAcceleration, Role::Accel, nullptr, nullptr},
 };
 
 const PaceEdit& EditNamed(const std::string& name) {
   for (const PaceEdit& edit : kEdits)
     if (name == edit.name) return edit;
-  throw Error("Нет поля темпа " + name);
+  throw Error(Tr("Нет поля темпа %1", {name}));
 }
 
 // True, with the number, when the text reads as a finite one.
@@ -47,22 +48,22 @@ bool ReadNumber(const std::string& text, double& value) { return TryStrToFloat(t
 
 bool PaceEdits::EnterPaceText(const std::string& name, const std::string& text) {
   const PaceEdit& edit = EditNamed(name);
-  const std::string kept = "; значение не изменено";
+  const std::string caption = Translated(edit.caption);
   if (!text.empty()) {
     double value = 0;
     std::string refusal;
     if (!ReadNumber(text, value)) {
-      refusal = std::string(edit.caption) + ": '" + text + "' — не число" + kept;
+      refusal = Tr("%1: '%2' — не число; значение не изменено", {caption, text});
     } else if (!(value > 0)) {
-      refusal = std::string(edit.caption) + ": нужно число больше нуля, а не " + text + kept;
+      refusal = Tr("%1: нужно число больше нуля, а не %2; значение не изменено", {caption, text});
     } else if (edit.role == Role::Start || edit.role == Role::Max) {
       const std::string other = (settings_.*(edit.role == Role::Start ? edit.max : edit.start)).Get();
       double bound = 0;
       if (ReadNumber(other, bound)) {
         if (edit.role == Role::Start && value > bound)
-          refusal = std::string(edit.caption) + ": " + text + " больше наибольшей скорости " + other + kept;
+          refusal = Tr("%1: %2 больше наибольшей скорости %3; значение не изменено", {caption, text, other});
         if (edit.role == Role::Max && value < bound)
-          refusal = std::string(edit.caption) + ": " + text + " меньше начальной скорости " + other + kept;
+          refusal = Tr("%1: %2 меньше начальной скорости %3; значение не изменено", {caption, text, other});
       }
     }
     if (!refusal.empty()) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "form/PortalsByOwnColour.h"
 
@@ -92,10 +93,10 @@ void PaletteTab::ShowChosenPortalColour() {
 void PaletteTab::RequirePaletteRow(int row) const {
   MutexLock lock(state_mutex_);
   if (mosaic_palette_.empty()) {
-    throw Error("Палитра не загружена: сначала нажмите \"Загрузить палитру из цветов\"");
+    throw Error(Tr("Палитра не загружена: сначала нажмите \"Загрузить палитру из цветов\""));
   }
   if (row < 0 || row >= static_cast<int>(mosaic_palette_.size())) {
-    throw Error("Строка " + IntToStr(row) + " не относится к палитре: выберите цвет палитры");
+    throw Error(Tr("Строка %1 не относится к палитре: выберите цвет палитры", {IntToStr(row)}));
   }
 }
 
@@ -130,12 +131,12 @@ void PaletteTab::AssignRows(int first_row, const std::vector<ListEntry>& entries
   RequirePaletteRow(first_row + static_cast<int>(entries.size()) - 1);
   const std::vector<std::string> items = portals_.CurPortal.Items();
   const std::vector<TColor> colors = portals_.PortalColors.Get();
-  if (items.size() != colors.size()) throw Error("Список порталов не совпадает с таблицей порталов");
+  if (items.size() != colors.size()) throw Error(Tr("Список порталов не совпадает с таблицей порталов"));
   // Every entry is checked and its number converted before anything changes; each entry's label once.
   std::vector<std::optional<std::string>> labels(items.size());
   for (const ListEntry entry : entries) {
     if (entry.value < 0 || entry.value >= static_cast<int>(items.size())) {
-      throw Error("Портала под номером строки " + IntToStr(entry.value) + " нет в списке порталов");
+      throw Error(Tr("Портала под номером строки %1 нет в списке порталов", {IntToStr(entry.value)}));
     }
     std::optional<std::string>& label = labels[static_cast<std::size_t>(entry.value)];
     if (label) continue;
@@ -168,10 +169,11 @@ std::optional<std::string> PaletteTab::LargePaletteWarning() const {
   const std::size_t colours = MosaicPalette().size();
   const std::size_t portals = static_cast<std::size_t>(portals_.PortalCount());
   if (colours <= kFarLargerPalette * std::max<std::size_t>(portals, 1)) return std::nullopt;
-  return "В палитре мозаики " + IntToStr(static_cast<long long>(colours)) + " цветов, а в таблице порталов " +
-         IntToStr(static_cast<long long>(portals)) +
-         ": каждому порталу достанется много цветов, и назначение займёт время. Лучше сначала уменьшить картинку "
-         "до цветов плиток (вкладка \"Цвета\", \"Цвета плиток\"), потом снова получить палитру.";
+  return Tr(
+      "В палитре мозаики %1 цветов, а в таблице порталов %2: каждому порталу достанется много цветов, и "
+      "назначение займёт время. Лучше сначала уменьшить картинку до цветов плиток (вкладка \"Цвета\", \"Цвета "
+      "плиток\"), потом снова получить палитру.",
+      {IntToStr(static_cast<long long>(colours)), IntToStr(static_cast<long long>(portals))});
 }
 
 std::optional<SwatchDrawing> PaletteTab::PallDrawCell(const TextMetrics& metrics, int col, int row,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "profile/PortalStock.h"
 #include "profile/TrimBlanks.h"
@@ -42,8 +43,8 @@ TileReductionOptions ReductionTab::Options() const {
   const int metric = ReduceMetric.ItemIndex();
   const int dither = ReduceDither.ItemIndex();
   if (metric < 0 || metric >= static_cast<int>(AllColourMetrics().size()))
-    throw Error("Выберите, как сравнивать цвета");
-  if (dither < 0 || dither >= static_cast<int>(AllDitherings().size())) throw Error("Выберите способ смешения");
+    throw Error(Tr("Выберите, как сравнивать цвета"));
+  if (dither < 0 || dither >= static_cast<int>(AllDitherings().size())) throw Error(Tr("Выберите способ смешения"));
   options.metric = AllColourMetrics()[static_cast<std::size_t>(metric)];
   options.dithering = AllDitherings()[static_cast<std::size_t>(dither)];
   return options;
@@ -55,12 +56,12 @@ bool ReductionTab::ReducePictureToTiles(const ProgressCallback& progress) {
   // The revision first: a picture published between the two reads then fails the replace below.
   const std::uint64_t revision = colours_.ImageFireRevision.Get();
   const std::shared_ptr<const Bitmap> picture = colours_.ImageFire();
-  if (picture->Empty()) throw Error("Нет картинки: откройте файл или возьмите картинку из редактора");
+  if (picture->Empty()) throw Error(Tr("Нет картинки: откройте файл или возьмите картинку из редактора"));
 
   std::vector<TColor> tiles = portals_.PortalColors.Get();
   const int portal_count = std::min(static_cast<int>(tiles.size()), portals_.PortalCount());
   tiles.resize(static_cast<std::size_t>(std::max(portal_count, 0)));
-  if (tiles.empty()) throw Error("В таблице порталов нет ни одного портала");
+  if (tiles.empty()) throw Error(Tr("В таблице порталов нет ни одного портала"));
   const bool count_stock = ReduceStock.Get();
   if (count_stock) {
     options.stock = PortalStocks(portals_);
@@ -74,24 +75,25 @@ bool ReductionTab::ReducePictureToTiles(const ProgressCallback& progress) {
   std::int64_t total = 0;
   for (std::size_t k = 0; k < tiles.size(); ++k) {
     const int row = static_cast<int>(k) + 1;
-    std::string line = "Портал " + std::string(TrimBlanks(portals_.sgPortals.Cell(PortalTable::kNumberCol, row)));
+    std::string portal(TrimBlanks(portals_.sgPortals.Cell(PortalTable::kNumberCol, row)));
     const std::string label(TrimBlanks(portals_.sgPortals.Cell(PortalTable::kLabelCol, row)));
-    if (!label.empty()) line += " «" + label + "»";
-    line += ": нужно " + IntToStr(reduced->needed[k]);
-    if (count_stock) {
-      line += ", в запасе " + (options.stock[k] ? IntToStr(*options.stock[k]) : std::string("без счёта"));
-      line += ", уложено " + IntToStr(reduced->used[k]);
-    }
+    if (!label.empty()) portal += " «" + label + "»";
+    std::string line = Tr("Портал %1: нужно %2", {portal, IntToStr(reduced->needed[k])});
+    if (count_stock)
+      line = Tr("Портал %1: нужно %2, в запасе %3, уложено %4",
+                {portal, IntToStr(reduced->needed[k]), options.stock[k] ? IntToStr(*options.stock[k]) : Tr("без счёта"),
+                 IntToStr(reduced->used[k])});
     report.push_back(std::move(line));
     total += reduced->used[k];
   }
-  std::string summary = "Всего плиток: " + IntToStr(total);
-  if (count_stock) summary += ", перенесено на другие порталы: " + IntToStr(reduced->moved);
+  std::string summary = count_stock ? Tr("Всего плиток: %1, перенесено на другие порталы: %2",
+                                         {IntToStr(total), IntToStr(reduced->moved)})
+                                    : Tr("Всего плиток: %1", {IntToStr(total)});
   report.push_back(std::move(summary));
 
   // The tab may have taken another picture meanwhile; that one must not be overwritten with this result.
   if (!colours_.ReplacePicture(std::move(reduced->picture), revision))
-    throw Error("Картинка на вкладке изменилась, пока уменьшались цвета: результат не применён, повторите");
+    throw Error(Tr("Картинка на вкладке изменилась, пока уменьшались цвета: результат не применён, повторите"));
   ReduceReport.SetLines(std::move(report));
   return true;
 }

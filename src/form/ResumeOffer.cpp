@@ -4,6 +4,7 @@
 
 #include "base/Error.h"
 #include "base/FileIO.h"
+#include "base/Messages.h"
 #include "project/RunJournal.h"
 
 namespace rzk {
@@ -47,17 +48,17 @@ void ResumeOffer::Check() {
     if (path != journal_for_) {
       // Said once per project, as the journal is taken up.
       journal_for_ = path;
-      if (!where.beside) notice = "Папка проекта закрыта для записи: журнал работы ведётся в " + where.path;
+      if (!where.beside) notice = Tr("Папка проекта закрыта для записи: журнал работы ведётся в %1", {where.path});
       if (reading.torn_line)
-        notice += (notice.empty() ? "" : "; ") + std::string("последняя строка журнала (") +
-                  std::to_string(reading.torn_line) + ") оборвана и не учтена";
+        notice += (notice.empty() ? "" : "; ") +
+                  Tr("последняя строка журнала (%1) оборвана и не учтена", {std::to_string(reading.torn_line)});
     }
     // Damage stays in the file: it is told every time, with the way out.
     if (const std::string damage = DamageNotice(reading); !damage.empty())
       notice += (notice.empty() ? "" : "; ") + damage;
     SetAsideVisible.Set(!reading.damaged.empty());
     point_ = UnfinishedRunOf(*project, binding, reading);
-    if (point_ && !reading.damaged.empty()) notice += "; продолжение предложено по остальным строкам";
+    if (point_ && !reading.damaged.empty()) notice += Tr("; продолжение предложено по остальным строкам");
     Notice.Set(notice);
   } catch (const Error& error) {
     Notice.Set(notice.empty() ? error.what() : notice + "; " + error.what());
@@ -93,19 +94,19 @@ void ResumeOffer::AnswerCountAsDown() {
 
 void ResumeOffer::SetJournalAside() {
   const std::string path = tab_.ProjectPath();
-  if (path.empty() || !tab_.Project()) throw Error("Проект не открыт");
-  if (run_.RunActive()) throw Error("Журнал откладывается только между работами");
+  if (path.empty() || !tab_.Project()) throw Error(Tr("Проект не открыт"));
+  if (run_.RunActive()) throw Error(Tr("Журнал откладывается только между работами"));
   const JournalLocation where = JournalLocationFor(path);
   const std::string aside = ::rzk::SetJournalAside(where.path);
   // The next look takes up a fresh journal in its place.
   journal_for_.clear();
   run_.SetJournal(nullptr, {});
   Check();
-  Notice.Set("Журнал работы отложен: " + aside + (Notice.Get().empty() ? "" : "; " + Notice.Get()));
+  Notice.Set(Tr("Журнал работы отложен: %1", {aside}) + (Notice.Get().empty() ? "" : "; " + Notice.Get()));
 }
 
 void ResumeOffer::Accept() {
-  if (!point_) throw Error("Незаконченной работы нет");
+  if (!point_) throw Error(Tr("Незаконченной работы нет"));
   const UnconfirmedAnswer answer = LayAgain.Get()      ? UnconfirmedAnswer::LayAgain
                                    : CountAsDown.Get() ? UnconfirmedAnswer::CountAsDown
                                                        : UnconfirmedAnswer::None;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "project/WorkSettingText.h"
 
@@ -126,7 +127,7 @@ void RunControl::StartRun() {
   {
     MutexLock lock(mutex_);
     if (phase_ == Phase::Running && !ending_)
-      throw Error("Работа уже идёт: нажмите \"Пауза\" или \"Стоп\", прежде чем запускать её снова");
+      throw Error(Tr("Работа уже идёт: нажмите \"Пауза\" или \"Стоп\", прежде чем запускать её снова"));
     phase = phase_;
   }
   // A paused worker may still be finishing the pass that paused it, an ended one its last pass: Z is moved
@@ -285,7 +286,7 @@ void RunControl::THWorkRun1(ThreadComponent& thread) {
 }
 
 void RunControl::SetJournal(std::shared_ptr<JournalWriter> journal, const ProjectBinding& binding) {
-  if (RunActive()) throw Error("Журнал работы меняется только между работами");
+  if (RunActive()) throw Error(Tr("Журнал работы меняется только между работами"));
   journal_ = std::move(journal);
   binding_ = binding;
   continue_journal_run_ = false;

@@ -24,7 +24,7 @@ std::optional<OriginCorner> ParseOriginCorner(std::string_view text) {
 }
 
 std::string UnknownOriginCornerText(std::string_view text) {
-  return "Начало координат '" + std::string(text) + "' не известно; показано спереди слева";
+  return Tr("Начало координат '%1' не известно; показано спереди слева", {text});
 }
 
 int OriginCornerList::ItemIndex() const {

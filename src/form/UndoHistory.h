@@ -16,6 +16,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/Messages.h"
 #include "base/Mutex.h"
 
 namespace rzk {
@@ -23,8 +24,8 @@ namespace rzk {
 inline constexpr std::size_t kUndoMemoryLimit = std::size_t{512} << 20;
 
 // What the operator reads when old steps had to go.
-inline constexpr const char kUndoStepsDroppedText[] =
-    "Память отмены (512 МБ) заполнена: самые старые изменения больше нельзя отменить";
+inline constexpr const char* kUndoStepsDroppedText =
+    TrMark("Память отмены (512 МБ) заполнена: самые старые изменения больше нельзя отменить");
 
 template <class State>
 class UndoHistory {

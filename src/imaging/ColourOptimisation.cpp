@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "imaging/ColourDistance.h"
 #include "imaging/ColourIndexMap.h"
@@ -134,15 +135,15 @@ std::vector<std::string> DistanceLogLines(const DistanceLog& log) {
     for (int d : log.distances) lines.push_back(IntToStr(d));
     return lines;
   }
-  lines.push_back("Расстояний: " + IntToStr(log.count) + " (не выведены по одному), наименьшее ненулевое: " +
-                  (log.smallest_nonzero < 0 ? std::string("нет") : IntToStr(log.smallest_nonzero)) +
-                  ", наибольшее: " + IntToStr(log.largest));
+  lines.push_back(Tr("Расстояний: %1 (не выведены по одному), наименьшее ненулевое: %2, наибольшее: %3",
+                     {IntToStr(log.count), log.smallest_nonzero < 0 ? Tr("нет") : IntToStr(log.smallest_nonzero),
+                      IntToStr(log.largest)}));
   if (log.merging_spreads.size() == std::size(kMergedShares)) {
-    std::string line = "Разброс, при котором сливаются";
+    std::string shares;
     for (std::size_t k = 0; k < std::size(kMergedShares); ++k)
-      line += std::string(k ? "," : "") + " " + IntToStr(kMergedShares[k]) +
-              " % цветов: " + IntToStr(log.merging_spreads[k]);
-    lines.push_back(line);
+      shares += std::string(k ? "," : "") + " " +
+                Tr("%1 % цветов: %2", {IntToStr(kMergedShares[k]), IntToStr(log.merging_spreads[k])});
+    lines.push_back(Tr("Разброс, при котором сливаются%1", {shares}));
   }
   return lines;
 }

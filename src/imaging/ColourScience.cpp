@@ -31,7 +31,7 @@ class SrgbToLabTable {
           cmsCreateTransform(srgb, TYPE_RGB_8, xyz, TYPE_XYZ_DBL, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
     if (srgb != nullptr) cmsCloseProfile(srgb);
     if (xyz != nullptr) cmsCloseProfile(xyz);
-    if (transform == nullptr) throw Error("Не удалось создать преобразование цвета sRGB в Lab");
+    if (transform == nullptr) throw Error(Tr("Не удалось создать преобразование цвета sRGB в Lab"));
     std::array<std::uint8_t, 3 * 256> ramp{};
     std::array<cmsCIEXYZ, 256> out{};
     for (int channel = 0; channel < 3; ++channel) {
@@ -446,7 +446,7 @@ std::string_view ColourMetricCaption(ColourMetric metric) {
 ColourMetric ParseColourMetric(std::string_view name) {
   for (ColourMetric metric : AllColourMetrics())
     if (ColourMetricName(metric) == name) return metric;
-  throw Error("Неизвестная мера различия цветов '" + std::string(name) + "': возможны de2000, de76, rgb");
+  throw Error(Tr("Неизвестная мера различия цветов '%1': возможны de2000, de76, rgb", {name}));
 }
 
 std::vector<TileSearch> TileSearchesOfThisProcessor() {
@@ -458,7 +458,7 @@ std::vector<TileSearch> TileSearchesOfThisProcessor() {
 
 TileColourMatcher::TileColourMatcher(std::vector<TColor> tiles, ColourMetric metric, TileSearch search)
     : tiles_(std::move(tiles)), metric_(metric) {
-  if (tiles_.empty()) throw Error("В таблице порталов нет ни одного портала");
+  if (tiles_.empty()) throw Error(Tr("В таблице порталов нет ни одного портала"));
   for (TColor& tile : tiles_) tile &= 0xFFFFFFu;
   if (metric_ != ColourMetric::kWeightedRgb) {
     tile_labs_.resize(tiles_.size());
@@ -471,7 +471,7 @@ TileColourMatcher::TileColourMatcher(std::vector<TColor> tiles, ColourMetric met
                : HasAvx2()                               ? TileSearch::kFourLanesAvx2
                                                          : TileSearch::kFourLanes;
     if (search != TileSearch::kOneByOne && tiles_.size() > kFewTiles)
-      throw Error("Поиск ближней плитки по векторам берёт не больше 16 плиток");
+      throw Error(Tr("Поиск ближней плитки по векторам берёт не больше 16 плиток"));
     switch (search) {
       case TileSearch::kFastest:
       case TileSearch::kOneByOne:
@@ -481,17 +481,17 @@ TileColourMatcher::TileColourMatcher(std::vector<TColor> tiles, ColourMetric met
         break;
 #if defined(__x86_64__)
       case TileSearch::kFourLanesAvx2:
-        if (!HasAvx2()) throw Error("Процессор не знает команд AVX2");
+        if (!HasAvx2()) throw Error(Tr("Процессор не знает команд AVX2"));
         all_ranges_ = AllRangesAvx2;
         break;
       case TileSearch::kEightLanesAvx512:
-        if (!HasAvx512()) throw Error("Процессор не знает команд AVX-512");
+        if (!HasAvx512()) throw Error(Tr("Процессор не знает команд AVX-512"));
         all_ranges_ = AllRangesAvx512;
         break;
 #else
       case TileSearch::kFourLanesAvx2:
       case TileSearch::kEightLanesAvx512:
-        throw Error("Процессор не знает векторных команд x86");
+        throw Error(Tr("Процессор не знает векторных команд x86"));
 #endif
     }
     // Padded to a whole step of the widest lanes with copies of the last tile.

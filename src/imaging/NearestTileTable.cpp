@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -26,12 +27,12 @@ NearestTileTable::NearestTileTable(const TileColourMatcher& matcher)
   // Anonymous memory comes zeroed and costs only where it is touched. Large pages: with small ones, every
   // first write to a page of zeros makes the system flush the page from every processor the threads run on.
   void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (memory == MAP_FAILED) throw Error("Не хватает памяти для таблицы цветов");
+  if (memory == MAP_FAILED) throw Error(Tr("Не хватает памяти для таблицы цветов"));
   madvise(memory, bytes, MADV_HUGEPAGE);  // only advice: without large pages the table still works
   table_.reset(memory);
 #else
   table_.reset(std::calloc(bytes, 1));
-  if (!table_) throw Error("Не хватает памяти для таблицы цветов");
+  if (!table_) throw Error(Tr("Не хватает памяти для таблицы цветов"));
 #endif
 }
 

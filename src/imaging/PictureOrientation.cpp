@@ -23,9 +23,8 @@ std::string PictureOrientation::Text() const {
                                        TrMark("поворот 90° против часовой")};
   const int turns = Turns(quarter_turns);
   if (!mirrored) return turns == 0 ? TrMark("без поворота") : kTurns[turns];
-  std::string text = "отражение слева направо";
-  if (turns != 0) text += std::string(", ") + kTurns[turns];
-  return text;
+  return turns == 0 ? TrMark("отражение слева направо")
+                    : Tr("отражение слева направо, %1", {Translated(kTurns[turns])});
 }
 
 Bitmap OrientPicture(const Bitmap& picture, PictureOrientation orientation) {

@@ -8,6 +8,7 @@
 
 #include "base/Error.h"
 #include "base/FileIO.h"
+#include "base/Messages.h"
 
 namespace rzk {
 namespace {
@@ -29,7 +30,7 @@ void PutChunk(std::string& out, std::string_view type, std::string_view data) {
 }  // namespace
 
 std::string EncodePng(const Bitmap& picture) {
-  if (picture.Empty()) throw Error("Пустую картинку нельзя записать в PNG");
+  if (picture.Empty()) throw Error(Tr("Пустую картинку нельзя записать в PNG"));
   const auto width = static_cast<std::size_t>(picture.Width());
   const auto height = static_cast<std::size_t>(picture.Height());
   // Each row: filter type 0 (none), then red, green, blue.
@@ -48,7 +49,7 @@ std::string EncodePng(const Bitmap& picture) {
   std::string packed(packed_size, '\0');
   if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, rows.data(), static_cast<uLong>(rows.size()),
                 Z_BEST_SPEED) != Z_OK)
-    throw Error("Не удалось сжать картинку для PNG");
+    throw Error(Tr("Не удалось сжать картинку для PNG"));
   packed.resize(packed_size);
 
   std::string header;

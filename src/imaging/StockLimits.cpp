@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 
 namespace rzk {
@@ -45,8 +46,8 @@ std::int64_t ApplyStockLimits(std::span<std::uint16_t> assignment, const std::ve
   }
   const auto pixels = static_cast<std::int64_t>(assignment.size());
   if (!unlimited && held < pixels)
-    throw Error("Плиток не хватает: картинке нужно " + IntToStr(pixels) + ", а во всех порталах вместе " +
-                IntToStr(held));
+    throw Error(
+        Tr("Плиток не хватает: картинке нужно %1, а во всех порталах вместе %2", {IntToStr(pixels), IntToStr(held)}));
 
   // The pixels of every overfull tile, found in one pass.
   std::vector<std::vector<int>> overfull_pixels(static_cast<std::size_t>(tiles));

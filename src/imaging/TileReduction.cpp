@@ -75,7 +75,7 @@ class OrderedMixCache {
       : nearest_(nearest),
         tiles_(tiles),
         table_(static_cast<std::uint32_t*>(std::calloc(std::size_t{1} << 24, sizeof(std::uint32_t)))) {
-    if (!table_) throw Error("Не хватает памяти для таблицы цветов");
+    if (!table_) throw Error(Tr("Не хватает памяти для таблицы цветов"));
   }
 
   OrderedMix Mix(TColor colour) const {
@@ -142,7 +142,7 @@ Dithering ParseDithering(std::string_view name) {
   std::string known;
   for (Dithering dithering : AllDitherings())
     known += (known.empty() ? "" : ", ") + std::string(DitheringName(dithering));
-  throw Error("Неизвестный способ смешения '" + std::string(name) + "': возможны " + known);
+  throw Error(Tr("Неизвестный способ смешения '%1': возможны %2", {name, known}));
 }
 
 namespace {
@@ -324,13 +324,13 @@ bool AssignByDiffusion(ReductionPass& pass, const Scale& scale, bool serpentine)
 
 void CheckTilesAndStock(const std::vector<TColor>& tiles, const TileStock& stock) {
   if (tiles.size() > static_cast<std::size_t>(kMaxTileColours))
-    throw Error("Слишком много цветов плиток: " + IntToStr(static_cast<long long>(tiles.size())));
+    throw Error(Tr("Слишком много цветов плиток: %1", {IntToStr(static_cast<long long>(tiles.size()))}));
   if (stock.empty()) return;
   if (stock.size() != tiles.size())
-    throw Error("Запасы плиток даны не для всех порталов: " + IntToStr(static_cast<long long>(stock.size())) + " из " +
-                IntToStr(static_cast<long long>(tiles.size())));
+    throw Error(Tr("Запасы плиток даны не для всех порталов: %1 из %2",
+                   {IntToStr(static_cast<long long>(stock.size())), IntToStr(static_cast<long long>(tiles.size()))}));
   for (const auto& held : stock)
-    if (held && *held < 0) throw Error("Запас плиток не может быть отрицательным: " + IntToStr(*held));
+    if (held && *held < 0) throw Error(Tr("Запас плиток не может быть отрицательным: %1", {IntToStr(*held)}));
 }
 
 // The colour of every pixel of a 24-bit picture, row after row: what the stock limits weigh a move by.

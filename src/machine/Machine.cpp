@@ -1,5 +1,6 @@
 #include "machine/Machine.h"
 
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "lptio/PortBackendFactory.h"
 
@@ -52,7 +53,7 @@ void Machine::BindSignals() {
 void Machine::FillPortList() { rzk::FillPortList(LptConnection, SignalPins.ComboBox1); }
 
 std::string Machine::StartupErrorText() const {
-  return "Ошибка при создании объекта Lpt,  драйвер ERROR,  код = " + IntToStr(LptConnection.LastErrorCode());
+  return Tr("Ошибка при создании объекта Lpt,  драйвер ERROR,  код = %1", {IntToStr(LptConnection.LastErrorCode())});
 }
 
 }  // namespace rzk

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "machine/PulseWait.h"
 
@@ -116,7 +117,7 @@ void ManualJog::TH2Run(ThreadComponent& thread) {
   motion_.KlavT.SwitchOff();
   const int wait = StrToInt(machine_.Mechanics.TimeSleep.Get());
   const int count = FixedStepCount();
-  machine_.Memo1.Add("Сделать " + IntToStr(count) + " шагов");
+  machine_.Memo1.Add(Tr("Сделать %1 шагов", {IntToStr(count)}));
   // A stop request does not cut the move short: all steps are made in this run, and the worker ends after.
   const bool paced = motion_.Pacer.Form() != PaceForm::Cycles;
   for (int i = 0; i < count && !closing_.load(std::memory_order_relaxed); ++i) {

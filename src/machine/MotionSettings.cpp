@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 
 namespace rzk {
 
@@ -33,7 +34,7 @@ double StepSize::ForWork() const {
       throw ConvertError(std::string(EditName()) + ": " + error.what());
     }
   }
-  if (!IfUsable()) throw Error(std::string("Шаг ") + EditName() + " = '" + text_ + "': шаг должен быть больше нуля");
+  if (!IfUsable()) throw Error(Tr("Шаг %1 = '%2': шаг должен быть больше нуля", {EditName(), text_}));
   return *value_;
 }
 

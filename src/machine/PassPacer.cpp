@@ -11,6 +11,7 @@
 #endif
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "machine/BusyWait.h"
 #include "machine/PulseWait.h"
@@ -60,7 +61,7 @@ PaceSettings ReadPaceSettings(const MotionSettings& settings) {
     double us = 0;
     if (!TryStrToFloat(pulse, us) || !std::isfinite(us))
       throw ConvertError("PulseUs: '" + pulse + "' is not a valid floating point value");
-    if (!(us > 0)) throw Error("PulseUs = '" + pulse + "': импульс должен быть больше нуля");
+    if (!(us > 0)) throw Error(Tr("PulseUs = '%1': импульс должен быть больше нуля", {pulse}));
     pace.pulse_us = us;
     pace.form = PaceForm::PulseUs;
   }
@@ -73,7 +74,7 @@ PaceSettings ReadPaceSettings(const MotionSettings& settings) {
     if (axes[AxisIndex(axis)]) ++set;
   }
   if (set == 0) return pace;
-  if (set < 3) throw Error("Разгон: задайте начальную скорость, максимальную скорость и ускорение всех трёх осей");
+  if (set < 3) throw Error(Tr("Разгон: задайте начальную скорость, максимальную скорость и ускорение всех трёх осей"));
   pace.ramp = std::array<AxisRamp, 3>{*axes[0], *axes[1], *axes[2]};
   pace.form = PaceForm::Ramp;
   return pace;

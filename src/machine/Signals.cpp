@@ -3,13 +3,14 @@
 #include <string>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 
 namespace rzk {
 
 namespace {
 
-[[noreturn]] void ThrowUnbound(const char* name) { throw Error(std::string("Сигнал ") + name + " не назначен"); }
+[[noreturn]] void ThrowUnbound(const char* name) { throw Error(Tr("Сигнал %1 не назначен", {name})); }
 
 }  // namespace
 

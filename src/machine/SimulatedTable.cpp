@@ -9,6 +9,7 @@
 
 #include "base/Error.h"
 #include "base/FileIO.h"
+#include "base/Messages.h"
 #include "base/SystemError.h"
 
 namespace rzk {
@@ -50,7 +51,8 @@ SimulatedTable ReadSimulatedTable(const std::string& path) {
     } else {
       good = false;
     }
-    if (!good) throw Error("Файл состояния имитатора \"" + path + "\" не читается: строка " + std::to_string(number));
+    if (!good)
+      throw Error(Tr("Файл состояния имитатора \"%1\" не читается: строка %2", {path, std::to_string(number)}));
   }
   return table;
 }
@@ -58,7 +60,8 @@ SimulatedTable ReadSimulatedTable(const std::string& path) {
 SimulatedTableFile::SimulatedTableFile(const std::string& path, SimulatedMachine& machine)
     : machine_(machine), before_(ReadSimulatedTable(path)) {
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  if (fd_ < 0) throw Error("Не удалось открыть файл состояния имитатора \"" + path + "\": " + SystemErrorText(errno));
+  if (fd_ < 0)
+    throw Error(Tr("Не удалось открыть файл состояния имитатора \"%1\": %2", {path, SystemErrorText(errno)}));
   // A torn last line is cut off, or the next line would be glued to it.
   const std::string text = ReadWholeFile(path);
   const std::size_t keep =
@@ -66,7 +69,7 @@ SimulatedTableFile::SimulatedTableFile(const std::string& path, SimulatedMachine
   if (keep != text.size() && ::ftruncate(fd_, static_cast<off_t>(keep)) != 0) {
     const int saved = errno;
     ::close(fd_);
-    throw Error("Не удалось исправить файл состояния имитатора \"" + path + "\": " + SystemErrorText(saved));
+    throw Error(Tr("Не удалось исправить файл состояния имитатора \"%1\": %2", {path, SystemErrorText(saved)}));
   }
   machine_.SetPosition(before_.head);
   machine_.SetPutDownListener([this](const PutDown& put) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 
 namespace rzk {
@@ -54,18 +55,18 @@ std::optional<AxisRamp> AxisRampOf(const char* axis_name, const std::string& sta
                                    const std::string& accel) {
   const bool any = !start.empty() || !max.empty() || !accel.empty();
   if (!any) return std::nullopt;
-  const std::string axis = std::string("Разгон оси ") + axis_name + ": ";
   if (start.empty() || max.empty() || accel.empty())
-    throw Error(axis + "задайте начальную скорость, максимальную скорость и ускорение");
-  const auto number = [&axis](const std::string& text) {
+    throw Error(Tr("Разгон оси %1: задайте начальную скорость, максимальную скорость и ускорение", {axis_name}));
+  const auto number = [axis_name](const std::string& text) {
     double value = 0;
     if (!TryStrToFloat(text, value) || !std::isfinite(value))
-      throw ConvertError(axis + "'" + text + "' is not a valid floating point value");
+      throw ConvertError(Tr("Разгон оси %1: '%2' is not a valid floating point value", {axis_name, text}));
     return value;
   };
   AxisRamp ramp{number(start), number(max), number(accel)};
   if (!(ramp.start_mm_s > 0) || !(ramp.max_mm_s >= ramp.start_mm_s) || !(ramp.accel_mm_s2 > 0))
-    throw Error(axis + "нужно 0 < начальная скорость <= максимальная скорость и ускорение > 0");
+    throw Error(
+        Tr("Разгон оси %1: нужно 0 < начальная скорость <= максимальная скорость и ускорение > 0", {axis_name}));
   return ramp;
 }
 

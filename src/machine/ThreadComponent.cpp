@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/SystemError.h"
 #include "machine/RealTimeCores.h"
 
@@ -71,16 +72,20 @@ int LockMemoryOnce() {
 void ReportRealTimeRefusedOnce(TextLines& log, const std::string& what, int code) {
   static std::atomic<bool> reported{false};
   if (reported.exchange(true)) return;
-  log.Add("Реальное время для шагов недоступно (" + what + ": " + SystemErrorText(code) +
-          "), шаги идут с обычным приоритетом. Разрешите его: rtprio и memlock в /etc/security/limits.conf "
-          "(ulimit -r 99, ulimit -l unlimited) или права программы: setcap cap_sys_nice,cap_ipc_lock+ep");
+  log.Add(
+      Tr("Реальное время для шагов недоступно (%1: %2), шаги идут с обычным приоритетом. Разрешите его: rtprio "
+         "и memlock в /etc/security/limits.conf (ulimit -r 99, ulimit -l unlimited) или права программы: setcap "
+         "cap_sys_nice,cap_ipc_lock+ep",
+         {what, SystemErrorText(code)}));
 }
 
 void ReportOneCoreOnce(TextLines& log, const std::string& why) {
   static std::atomic<bool> reported{false};
   if (reported.exchange(true)) return;
-  log.Add("Шаги в реальном времени идут на одном ядре (" + why +
-          "): поток спит часть каждого ожидания, и шаги неровнее на десятки микросекунд");
+  log.Add(
+      Tr("Шаги в реальном времени идут на одном ядре (%1): поток спит часть каждого ожидания, и шаги неровнее "
+         "на десятки микросекунд",
+         {why}));
 }
 
 void PinToLastCore(pid_t tid) {
@@ -188,9 +193,9 @@ void ThreadComponent::BeginHopsLocked(Worker& worker) {
   const std::optional<std::array<int, 2>> cores = HostReservedCores();
   const HopPlan plan = PlanHops(HostRealTimeBudget());
   hop_cores_.reset();
-  if (!cores) return StayOnOneCoreLocked(worker, "ядер меньше трёх");
+  if (!cores) return StayOnOneCoreLocked(worker, Tr("ядер меньше трёх"));
   if (plan.kind == HopPlan::Kind::Refused)
-    return StayOnOneCoreLocked(worker, "sched_rt_runtime_us не больше половины sched_rt_period_us");
+    return StayOnOneCoreLocked(worker, Tr("sched_rt_runtime_us не больше половины sched_rt_period_us"));
   std::optional<HopSchedule::Clock::duration> interval;
   if (plan.kind == HopPlan::Kind::Hop) interval = plan.interval;
   if (const int code = worker.hopper->Begin(worker.tid, *cores, interval); code != 0)
@@ -230,7 +235,7 @@ void ThreadComponent::DiscardEndedWorkerLocked(MutexLock& lock) {
   while (worker_ && worker_->terminated) {
     Worker* worker = worker_.get();
     if (worker->thread.get_id() == std::this_thread::get_id())
-      throw Error("Поток " + name_ + " не может перезапустить сам себя");
+      throw Error(Tr("Поток %1 не может перезапустить сам себя", {name_}));
     worker->released = true;
     changed_.notify_all();
     lock.Wait(changed_, [&]() REQUIRES(mutex_) { return worker_.get() != worker || worker->finished; });
@@ -298,7 +303,8 @@ void ThreadComponent::WaitFor() {
   MutexLock lock(mutex_);
   if (!worker_) return;
   Worker* worker = worker_.get();
-  if (worker->thread.get_id() == std::this_thread::get_id()) throw Error("Поток " + name_ + " не может ждать сам себя");
+  if (worker->thread.get_id() == std::this_thread::get_id())
+    throw Error(Tr("Поток %1 не может ждать сам себя", {name_}));
   lock.Wait(changed_, [&]() REQUIRES(mutex_) { return worker_.get() != worker || worker->finished; });
 }
 
@@ -346,7 +352,7 @@ void ThreadComponent::RunWorker(Worker* worker) {
       worker->terminated = true;
       break;
     } catch (...) {
-      event_log_.Add("Поток " + name_ + " прерван неизвестной ошибкой");
+      event_log_.Add(Tr("Поток %1 прерван неизвестной ошибкой", {name_}));
       MutexLock lock(mutex_);
       worker->terminated = true;
       break;
@@ -358,7 +364,7 @@ void ThreadComponent::RunWorker(Worker* worker) {
     } catch (const std::exception& error) {
       event_log_.Add(error.what());
     } catch (...) {
-      event_log_.Add("Поток " + name_ + " прерван неизвестной ошибкой");
+      event_log_.Add(Tr("Поток %1 прерван неизвестной ошибкой", {name_}));
     }
   }
   std::unique_ptr<CoreKeepers> keepers;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "profile/TrimBlanks.h"
 
@@ -12,12 +13,13 @@ std::optional<std::int64_t> PortalStock(const PortalTable& portals, int row) {
   const std::string text = portals.sgPortals.Cell(PortalTable::kStockCol, row);
   const std::string_view stock = TrimBlanks(text);
   if (stock.empty()) return std::nullopt;
-  const std::string portal = "Запас портала " +
-                             std::string(TrimBlanks(portals.sgPortals.Cell(PortalTable::kNumberCol, row))) +
-                             " (строка " + IntToStr(row) + ")";
+  const std::string_view number = TrimBlanks(portals.sgPortals.Cell(PortalTable::kNumberCol, row));
+  const std::string row_text = IntToStr(row);
   int count = 0;
-  if (!TryStrToInt(stock, count)) throw Error(portal + ": '" + std::string(stock) + "' не является целым числом");
-  if (count < 0) throw Error(portal + " не может быть отрицательным: " + std::string(stock));
+  if (!TryStrToInt(stock, count))
+    throw Error(Tr("Запас портала %1 (строка %2): '%3' не является целым числом", {number, row_text, stock}));
+  if (count < 0)
+    throw Error(Tr("Запас портала %1 (строка %2) не может быть отрицательным: %3", {number, row_text, stock}));
   return count;
 }
 

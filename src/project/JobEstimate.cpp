@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "machine/Motion.h"
 #include "project/WorkSettingText.h"
@@ -197,13 +198,18 @@ EstimateJob EstimateJobFrom(const EstimateSource& source, const PortalTable& por
     if (!selected.empty() && std::find(selected.begin(), selected.end(), element.P) == selected.end()) continue;
     const int number = source.project_portal(element.P);
     if (number <= 0 || number > portals.PortalCount())
-      throw Error("Элемент " + IntToStr(static_cast<long long>(i)) + ": портала " + IntToStr(element.P) +
-                  " нет среди порталов проекта и таблицы");
+      throw Error(Tr("Элемент %1: портала %2 нет среди порталов проекта и таблицы",
+                     {IntToStr(static_cast<long long>(i)), IntToStr(element.P)}));
     const int row = RowOfPortal(PortalNumber(number)).value;
-    const std::string name = "Портал " + IntToStr(element.P);
-    job.elements.push_back({element.X, element.Y, FloatOf(grid.Cell(PortalTable::kXCol, row), (name + ", X").c_str()),
-                            FloatOf(grid.Cell(PortalTable::kYCol, row), (name + ", Y").c_str()),
-                            FloatOf(grid.Cell(PortalTable::kZCol, row), (name + ", Z").c_str())});
+    // The name is made only for a cell that is no number: a large matrix has a million elements.
+    const auto coordinate = [&](int col, const char* axis) {
+      const std::string& text = grid.Cell(col, row);
+      double value = 0;
+      return TryStrToFloat(text, value) ? value
+                                        : FloatOf(text, Tr("Портал %1, %2", {IntToStr(element.P), axis}).c_str());
+    };
+    job.elements.push_back({element.X, element.Y, coordinate(PortalTable::kXCol, "X"),
+                            coordinate(PortalTable::kYCol, "Y"), coordinate(PortalTable::kZCol, "Z")});
   }
   return job;
 }
@@ -212,7 +218,8 @@ EstimateJob EstimateJobOf(const WorkControls& controls, const PortalTable& porta
                           const std::array<double, 3>& start) {
   std::vector<int> selected;
   if (controls.WorkOnlySelected.Get())
-    for (const std::string& item : controls.XMLSP.Items()) selected.push_back(IntOf(item, "Выбраные порталы"));
+    for (const std::string& item : controls.XMLSP.Items())
+      selected.push_back(IntOf(item, Tr("Выбраные порталы").c_str()));
   const std::shared_ptr<const WorkState::Elements> elements = controls.Work.SelectedElements();
   const EstimateSource source{*elements,
                               static_cast<std::size_t>(std::max(controls.Work.ElementIndex.Get(), 0)),

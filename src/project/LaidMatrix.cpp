@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 
 namespace rzk {
@@ -32,8 +33,8 @@ bool LaidMatrix::Clean() const {
 LaidMatrix ReadLaidMatrix(const std::vector<PutDown>& put_downs, const PortalTable& portals,
                           const LaidMatrixGeometry& g) {
   if (!(g.xd > 0 && g.yd > 0 && g.pitch_x > 0 && g.pitch_y > 0))
-    throw Error("Шаг по осям и шаг элементов матрицы должны быть больше нуля");
-  if (g.width <= 0 || g.height <= 0) throw Error("Матрица без элементов");
+    throw Error(Tr("Шаг по осям и шаг элементов матрицы должны быть больше нуля"));
+  if (g.width <= 0 || g.height <= 0) throw Error(Tr("Матрица без элементов"));
 
   struct Place {
     double x, y;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 
 namespace rzk {
 
@@ -38,7 +39,7 @@ std::optional<std::uint32_t> ProjectDocument::FindName(std::string_view name) co
 }
 
 ProjectDocument::NodeId ProjectDocument::NewNode(std::uint32_t name) {
-  if (node_count_ >= kNoNode) throw Error("Документ проекта слишком велик");
+  if (node_count_ >= kNoNode) throw Error(Tr("Документ проекта слишком велик"));
   if ((node_count_ & (kBlockSize - 1)) == 0) node_blocks_.push_back(std::make_unique<NodeRecord[]>(kBlockSize));
   const auto id = static_cast<NodeId>(node_count_++);
   NodeAt(id) = NodeRecord{name, kNone, kNone, kNone, kNone, 0};
@@ -46,7 +47,7 @@ ProjectDocument::NodeId ProjectDocument::NewNode(std::uint32_t name) {
 }
 
 const ProjectDocument::NodeRecord& ProjectDocument::CheckedNode(NodeId id) const {
-  if (id >= node_count_) throw Error("Нет такого элемента документа (" + std::to_string(id) + ")");
+  if (id >= node_count_) throw Error(Tr("Нет такого элемента документа (%1)", {std::to_string(id)}));
   return NodeAt(id);
 }
 
@@ -64,7 +65,7 @@ ProjectDocument::NodeId ProjectDocument::AppendChild(NodeId parent, std::string_
 }
 
 void ProjectDocument::StoreText(std::string_view text, AttributeRecord& record) {
-  if (text.size() > std::numeric_limits<std::uint32_t>::max()) throw Error("Значение атрибута слишком длинное");
+  if (text.size() > std::numeric_limits<std::uint32_t>::max()) throw Error(Tr("Значение атрибута слишком длинное"));
   const bool fits = !text_chunks_.empty() && text_chunk_sizes_.back() - text_used_ >= text.size();
   if (!fits) {
     const std::size_t size = text.size() > kTextChunkSize ? text.size() : kTextChunkSize;
@@ -101,7 +102,7 @@ void ProjectDocument::SetAttribute(NodeId node, std::string_view name, std::stri
     }
     last = wide->last_attribute;
   }
-  if (attribute_count_ >= kNone) throw Error("Документ проекта слишком велик");
+  if (attribute_count_ >= kNone) throw Error(Tr("Документ проекта слишком велик"));
   if ((attribute_count_ & (kBlockSize - 1)) == 0)
     attribute_blocks_.push_back(std::make_unique<AttributeRecord[]>(kBlockSize));
   const auto id = static_cast<std::uint32_t>(attribute_count_++);

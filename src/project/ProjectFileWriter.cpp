@@ -6,6 +6,7 @@
 #include "base/CodePage1251.h"
 #include "base/Error.h"
 #include "base/FileIO.h"
+#include "base/Messages.h"
 
 namespace rzk {
 namespace {
@@ -107,7 +108,7 @@ std::string_view NameBytes(std::string_view name, std::string& storage) {
   if (ascii) return name;
   bool lossless = false;
   storage = Utf8ToCp1251(name, &lossless);
-  if (!lossless) throw Error("Имя \"" + std::string(name) + "\" нельзя записать в кодировке windows-1251");
+  if (!lossless) throw Error(Tr("Имя \"%1\" нельзя записать в кодировке windows-1251", {name}));
   return storage;
 }
 

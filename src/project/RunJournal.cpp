@@ -124,13 +124,13 @@ class LineError {
 
 const std::string& Field(const Record& record, const char* key) {
   const auto it = record.fields.find(key);
-  if (it == record.fields.end()) throw LineError(std::string("нет поля ") + key);
+  if (it == record.fields.end()) throw LineError(Tr("нет поля %1", {key}));
   return it->second;
 }
 
 int IntField(const Record& record, const char* key) {
   int value = 0;
-  if (!TryStrToInt(Field(record, key), value)) throw LineError(std::string("поле ") + key + " не число");
+  if (!TryStrToInt(Field(record, key), value)) throw LineError(Tr("поле %1 не число", {key}));
   return value;
 }
 
@@ -141,7 +141,7 @@ std::optional<MatrixPlace> PlaceField(const Record& record, const char* key) {
   MatrixPlace place;
   if (comma == std::string::npos || !TryStrToInt(text.substr(0, comma), place.row) ||
       !TryStrToInt(text.substr(comma + 1), place.column))
-    throw LineError(std::string("поле ") + key + " не позиция");
+    throw LineError(Tr("поле %1 не позиция", {key}));
   return place;
 }
 
@@ -149,7 +149,7 @@ RunSettings SettingsOf(const Record& record) {
   RunSettings settings;
   settings.matrix = IntField(record, "matrix");
   const std::string& kind = Field(record, "kind");
-  if (kind != "lay" && kind != "burn") throw LineError("вид работы '" + kind + "' неизвестен");
+  if (kind != "lay" && kind != "burn") throw LineError(Tr("вид работы '%1' неизвестен", {kind}));
   settings.kind = kind == "lay" ? RunKind::Laying : RunKind::Burning;
   const std::string& portals = Field(record, "portals");
   settings.only_selected = portals != "all";
@@ -159,7 +159,7 @@ RunSettings SettingsOf(const Record& record) {
       const std::size_t comma = portals.find(',', begin);
       int p = 0;
       if (!TryStrToInt(portals.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin), p))
-        throw LineError("поле portals не список порталов");
+        throw LineError(Tr("поле portals не список порталов"));
       settings.portals.push_back(p);
       if (comma == std::string::npos) break;
       begin = comma + 1;
@@ -184,20 +184,20 @@ Record Split(std::string_view record) {
     if (n == 0) {
       if (token != kVersion) {
         if (token.substr(0, kMagic.size()) == kMagic)
-          throw LineError("журнал другой версии программы (" + std::string(token) + ")", true);
-        throw LineError("это не строка журнала");
+          throw LineError(Tr("журнал другой версии программы (%1)", {token}), true);
+        throw LineError(Tr("это не строка журнала"));
       }
     } else if (n == 1) {
       out.type = token;
     } else {
       const std::size_t eq = token.find('=');
-      if (eq == std::string_view::npos) throw LineError("поле без значения");
+      if (eq == std::string_view::npos) throw LineError(Tr("поле без значения"));
       out.fields.emplace(std::string(token.substr(0, eq)), std::string(token.substr(eq + 1)));
     }
     ++n;
     begin = end + 1;
   }
-  if (n < 2) throw LineError("нет вида записи");
+  if (n < 2) throw LineError(Tr("нет вида записи"));
   return out;
 }
 
@@ -206,11 +206,11 @@ ElementStand StandOf(const Record& record) {
   const std::string& down = Field(record, "down");
   if (down == "1") return ElementStand::Down;
   if (down == "?") return ElementStand::Unknown;
-  if (down != "0") throw LineError("поле down не 0, 1 или ?");
+  if (down != "0") throw LineError(Tr("поле down не 0, 1 или ?"));
   if (taken == "1") return ElementStand::Taken;
   if (taken == "0") return ElementStand::PutBack;
   if (taken == "?") return ElementStand::Fetching;
-  throw LineError("поле taken не 0, 1 или ?");
+  throw LineError(Tr("поле taken не 0, 1 или ?"));
 }
 
 std::string FolderOf(const std::string& path) {
@@ -223,7 +223,7 @@ void MakeFolders(const std::string& folder) {
   for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     const std::string part = folder.substr(0, slash);
     if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
-      throw Error("Не удалось создать папку \"" + part + "\": " + SystemErrorText(errno));
+      throw Error(Tr("Не удалось создать папку \"%1\": %2", {part, SystemErrorText(errno)}));
     if (slash == std::string::npos) return;
   }
 }
@@ -275,16 +275,16 @@ JournalReading ReadJournalText(std::string_view text) {
         reading.torn_line = line_number;
         break;
       }
-      damage("не сходится с контрольной суммой");
+      damage(Tr("не сходится с контрольной суммой"));
       continue;
     }
     try {
       const Record r = Split(*record);
       if (r.type == "run") {
         std::uint64_t hash = 0;
-        if (!ParseHex(Field(r, "hash"), hash)) throw LineError("поле hash не число");
+        if (!ParseHex(Field(r, "hash"), hash)) throw LineError(Tr("поле hash не число"));
         int size = IntField(r, "size");
-        if (size < 0) throw LineError("поле size меньше нуля");
+        if (size < 0) throw LineError(Tr("поле size меньше нуля"));
         const RunSettings settings = SettingsOf(r);
         reading.has_run = true;
         reading.finished = false;
@@ -295,7 +295,7 @@ JournalReading ReadJournalText(std::string_view text) {
         highest_before_damage = -1;
         went_back = false;
       } else if (!reading.has_run) {
-        throw LineError("запись до начала работы");
+        throw LineError(Tr("запись до начала работы"));
       } else if (r.type == "element") {
         const JournalReading::Element element{IntField(r, "index"), IntField(r, "portal"), StandOf(r)};
         const int matrix = IntField(r, "matrix");
@@ -308,10 +308,10 @@ JournalReading ReadJournalText(std::string_view text) {
       } else if (r.type == "end") {
         reading.finished = true;
       } else if (r.type != "resume" && r.type != "stop") {
-        throw LineError("вид записи '" + r.type + "' неизвестен");
+        throw LineError(Tr("вид записи '%1' неизвестен", {r.type}));
       }
     } catch (const LineError& e) {
-      if (e.other_version) throw Error("Журнал не читается: строка " + IntToStr(line_number) + ": " + e.what);
+      if (e.other_version) throw Error(Tr("Журнал не читается: строка %1: %2", {IntToStr(line_number), e.what}));
       damage(e.what);
     }
   }
@@ -324,13 +324,13 @@ JournalReading ReadJournalText(std::string_view text) {
 std::string DamageNotice(const JournalReading& reading) {
   if (reading.damaged.empty()) return "";
   constexpr std::size_t kNamed = 5;
-  std::string text =
-      reading.damaged.size() == 1 ? "Журнал работы повреждён: строка " : "Журнал работы повреждён: строки ";
+  std::string lines;
   for (std::size_t k = 0; k < reading.damaged.size() && k < kNamed; ++k)
-    text += (k ? ", " : "") + IntToStr(reading.damaged[k].line) + " (" + reading.damaged[k].what + ")";
+    lines += (k ? ", " : "") + IntToStr(reading.damaged[k].line) + " (" + reading.damaged[k].what + ")";
   if (reading.damaged.size() > kNamed)
-    text += " и ещё " + IntToStr(static_cast<long long>(reading.damaged.size() - kNamed));
-  return text + (reading.damaged.size() == 1 ? " не читается и не учтена" : " не читаются и не учтены");
+    lines += Tr(" и ещё %1", {IntToStr(static_cast<long long>(reading.damaged.size() - kNamed))});
+  return reading.damaged.size() == 1 ? Tr("Журнал работы повреждён: строка %1 не читается и не учтена", {lines})
+                                     : Tr("Журнал работы повреждён: строки %1 не читаются и не учтены", {lines});
 }
 
 std::string SetJournalAside(const std::string& path) {
@@ -347,7 +347,7 @@ std::string SetJournalAside(const std::string& path) {
       if (::unlink(path.c_str()) != 0) {
         const int saved = errno;
         ::unlink(aside.c_str());
-        throw Error("Не удалось отложить журнал \"" + path + "\": " + SystemErrorText(saved));
+        throw Error(Tr("Не удалось отложить журнал \"%1\": %2", {path, SystemErrorText(saved)}));
       }
       return aside;
     }
@@ -356,7 +356,7 @@ std::string SetJournalAside(const std::string& path) {
       if (FileExists(aside)) continue;
       if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
     }
-    if (errno != EEXIST) throw Error("Не удалось отложить журнал \"" + path + "\": " + SystemErrorText(errno));
+    if (errno != EEXIST) throw Error(Tr("Не удалось отложить журнал \"%1\": %2", {path, SystemErrorText(errno)}));
   }
 }
 
@@ -374,30 +374,31 @@ std::optional<ResumePoint> UnfinishedRun(const JournalReading& reading, const Pr
   if (!reading.has_run || reading.finished) return std::nullopt;
   if (!(reading.binding == project))
     throw Error(
-        "Журнал работы относится к другой версии проекта: файл проекта изменён после начала работы, продолжить "
-        "по этому журналу нельзя");
+        Tr("Журнал работы относится к другой версии проекта: файл проекта изменён после начала работы, продолжить "
+           "по этому журналу нельзя"));
   if (reading.last_run_untrusted)
-    throw Error(DamageNotice(reading) +
-                "; по нему не узнать, на каком элементе остановилась работа: отложите журнал (кнопка «Отложить "
-                "журнал» или rzk-cli run … --set-journal-aside) и задайте начало вручную");
+    throw Error(
+        Tr("%1; по нему не узнать, на каком элементе остановилась работа: отложите журнал (кнопка «Отложить "
+           "журнал» или rzk-cli run … --set-journal-aside) и задайте начало вручную",
+           {DamageNotice(reading)}));
   const RunSettings& settings = reading.settings;
   if (static_cast<int>(element_portals.size()) != settings.elements)
-    throw Error("Журнал работы говорит о " + IntToStr(settings.elements) + " элементах матрицы " +
-                IntToStr(settings.matrix) + ", а в проекте их " +
-                IntToStr(static_cast<long long>(element_portals.size())));
+    throw Error(Tr("Журнал работы говорит о %1 элементах матрицы %2, а в проекте их %3",
+                   {IntToStr(settings.elements), IntToStr(settings.matrix),
+                    IntToStr(static_cast<long long>(element_portals.size()))}));
   ResumePoint point;
   point.settings = settings;
   int last = -1;
   for (const JournalReading::Element& element : reading.elements) {
     if (element.index < 0 || element.index >= settings.elements)
-      throw Error("Журнал работы называет элемент " + IntToStr(element.index) + ", которого нет в матрице");
+      throw Error(Tr("Журнал работы называет элемент %1, которого нет в матрице", {IntToStr(element.index)}));
     if (element.stand == ElementStand::Down) point.down.push_back(element.index);
     if (element.stand == ElementStand::Fetching || element.stand == ElementStand::Taken ||
         element.stand == ElementStand::Unknown) {
       // Only one tile is ever in hand; two in doubt would mean a journal written by something else.
       if (point.unconfirmed)
-        throw Error("Журнал работы не читается: под вопросом два элемента, " + IntToStr(*point.unconfirmed) + " и " +
-                    IntToStr(element.index));
+        throw Error(Tr("Журнал работы не читается: под вопросом два элемента, %1 и %2",
+                       {IntToStr(*point.unconfirmed), IntToStr(element.index)}));
       point.unconfirmed = element.index;
       point.unconfirmed_taken = element.stand != ElementStand::Fetching;
     }
@@ -454,7 +455,7 @@ JournalLocation JournalLocationFor(const std::string& project_path) {
 JournalWriter::JournalWriter(const std::string& path, DiskFlush flush)
     : path_(path), flush_(flush ? std::move(flush) : [](int fd) { return ::fdatasync(fd) == 0; }) {
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  if (fd_ < 0) throw Error("Не удалось открыть журнал работы \"" + path + "\": " + SystemErrorText(errno));
+  if (fd_ < 0) throw Error(Tr("Не удалось открыть журнал работы \"%1\": %2", {path, SystemErrorText(errno)}));
   // A torn last line is cut off, or the next record would be glued to it.
   const std::string text = ReadWholeFile(path);
   std::size_t keep = text.size();
@@ -468,7 +469,7 @@ JournalWriter::JournalWriter(const std::string& path, DiskFlush flush)
   if (keep != text.size() && ::ftruncate(fd_, static_cast<off_t>(keep)) != 0) {
     const int saved = errno;
     ::close(fd_);
-    throw Error("Не удалось обрезать оборванную строку журнала \"" + path + "\": " + SystemErrorText(saved));
+    throw Error(Tr("Не удалось обрезать оборванную строку журнала \"%1\": %2", {path, SystemErrorText(saved)}));
   }
   flusher_ = std::thread([this] { FlushInTheBackground(); });
 }
@@ -497,7 +498,7 @@ void JournalWriter::FlushInTheBackground() {
     if (flushed) {
       flushed_ = target;
     } else if (flush_error_.empty()) {
-      flush_error_ = "Не удалось записать журнал работы на диск \"" + path_ + "\": " + SystemErrorText(saved);
+      flush_error_ = Tr("Не удалось записать журнал работы на диск \"%1\": %2", {path_, SystemErrorText(saved)});
       flushed_ = written_;  // nobody may wait for a flush that will not come
     }
     flush_changed_.notify_all();
@@ -521,7 +522,7 @@ void JournalWriter::Append(const std::string& record, Flush flush) {
   while (done < line.size()) {
     const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw Error("Не удалось записать журнал работы \"" + path_ + "\": " + SystemErrorText(errno));
+    if (n <= 0) throw Error(Tr("Не удалось записать журнал работы \"%1\": %2", {path_, SystemErrorText(errno)}));
     done += static_cast<std::size_t>(n);
   }
   if (flush == Flush::Later) return;

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "profile/TrimBlanks.h"
 
@@ -14,25 +15,29 @@ namespace {
 
 double SizeOrNone(double size) { return size > 0 && std::isfinite(size) ? size : 0; }
 
-std::string Mm(double value) { return FloatToStr(value) + " мм"; }
-
 // Both edges of every tile within the X and Y travel, and no tile on a portal's stack.
 void CheckElementFootprints(const PortalTable& portals, const WorkState::Elements& elements, const AxisTravel& travel,
                             TileSize tile) {
   tile = {SizeOrNone(tile.x), SizeOrNone(tile.y)};
   for (std::size_t i = 0; i < elements.size(); ++i) {
     const WorkElement& element = elements[i];
-    const std::string name = "Элемент " + IntToStr(static_cast<long long>(i));
     const double min_x = element.X - tile.x / 2, max_x = element.X + tile.x / 2;
     const double min_y = element.Y - tile.y / 2, max_y = element.Y + tile.y / 2;
-    CheckWithinTravel(travel, Axis::X, min_x, name + ", левый край по X");
-    CheckWithinTravel(travel, Axis::X, max_x, name + ", правый край по X");
-    CheckWithinTravel(travel, Axis::Y, min_y, name + ", ближний край по Y");
-    CheckWithinTravel(travel, Axis::Y, max_y, name + ", дальний край по Y");
+    // The message is made only for the edge that fails: a large matrix has a million elements.
+    const std::string number = IntToStr(static_cast<long long>(i));
+    const auto edge = [&](Axis axis, double value, const char* side) {
+      if (!(std::fabs(value) <= std::fabs(travel.Of(axis)))) CheckWithinTravel(travel, axis, value, Tr(side, {number}));
+    };
+    edge(Axis::X, min_x, TrMark("Элемент %1, левый край по X"));
+    edge(Axis::X, max_x, TrMark("Элемент %1, правый край по X"));
+    edge(Axis::Y, min_y, TrMark("Элемент %1, ближний край по Y"));
+    edge(Axis::Y, max_y, TrMark("Элемент %1, дальний край по Y"));
     if (const auto portal = PortalInBox(portals, min_x, min_y, max_x, max_y))
-      throw Error(name + " (X = " + Mm(element.X) + ", Y = " + Mm(element.Y) + ") доходит до места портала " +
-                  IntToStr(portal->row) + " (X = " + Mm(portal->x) + ", Y = " + Mm(portal->y) +
-                  "): плитка легла бы на стопку портала. Сдвиньте портал или матрицу");
+      throw Error(
+          Tr("Элемент %1 (X = %2 мм, Y = %3 мм) доходит до места портала %4 (X = %5 мм, Y = %6 мм): плитка "
+             "легла бы на стопку портала. Сдвиньте портал или матрицу",
+             {number, FloatToStr(element.X), FloatToStr(element.Y), IntToStr(portal->row), FloatToStr(portal->x),
+              FloatToStr(portal->y)}));
   }
 }
 
@@ -57,7 +62,8 @@ void CheckRunPortals(const PortalTable& portals, const WorkControls& tab, const 
                      const AxisTravel& travel, bool laying, const TileSize& element_size) {
   // A text that is no number is reported by the pass that reads it, as every other setting is.
   double height = 0;
-  if (laying && TryStrToFloat(tab.EZ.Get(), height)) CheckWithinTravel(travel, Axis::Z, height, "Высота элемента EZ");
+  if (laying && TryStrToFloat(tab.EZ.Get(), height))
+    CheckWithinTravel(travel, Axis::Z, height, Tr("Высота элемента EZ"));
   std::unordered_set<int> checked;
   for (const WorkElement& element : elements) {
     if (!checked.insert(element.P).second) continue;
@@ -67,9 +73,10 @@ void CheckRunPortals(const PortalTable& portals, const WorkControls& tab, const 
     const std::string cell = portals.sgPortals.Cell(PortalTable::kNumberCol, row.value);
     int held = 0;
     if (!TryStrToInt(TrimBlanks(cell), held) || held != number.value)
-      throw Error("Портал " + IntToStr(number.value) + " ищется в строке " + IntToStr(row.value) +
-                  " таблицы порталов, а в ней номер \"" + std::string(TrimBlanks(cell)) +
-                  "\": плитки были бы взяты не из того портала. Номер портала должен совпадать с номером его строки");
+      throw Error(
+          Tr("Портал %1 ищется в строке %2 таблицы порталов, а в ней номер \"%3\": плитки были бы взяты не из "
+             "того портала. Номер портала должен совпадать с номером его строки",
+             {IntToStr(number.value), IntToStr(row.value), TrimBlanks(cell)}));
   }
   CheckElementFootprints(portals, elements, travel, element_size);
 }

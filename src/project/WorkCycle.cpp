@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "project/WorkSettingText.h"
 
@@ -28,11 +29,11 @@ bool WorkCycle::LimitActive() const {
 }
 
 int WorkCycle::StopElementIndex() const {
-  return ElementIndexAt(tab_.MRowStop.Text(), tab_.MColStop.Text(), tab_.KXS.Get(), "Стоп");
+  return ElementIndexAt(tab_.MRowStop.Text(), tab_.MColStop.Text(), tab_.KXS.Get(), Tr("Стоп").c_str());
 }
 
 int WorkCycle::StartElementIndex() const {
-  return ElementIndexAt(tab_.MRowStart.Text(), tab_.MColStart.Text(), tab_.KXS.Get(), "Старт");
+  return ElementIndexAt(tab_.MRowStart.Text(), tab_.MColStart.Text(), tab_.KXS.Get(), Tr("Старт").c_str());
 }
 
 const WorkElement* WorkCycle::ChooseElement(const WorkState::Elements& elements) {
@@ -42,7 +43,7 @@ const WorkElement* WorkCycle::ChooseElement(const WorkState::Elements& elements)
 
   if (tab_.WorkOnlySelected.Get() && work_.ElementDone.Get()) {
     std::vector<int> selected;
-    for (const std::string& item : tab_.XMLSP.Items()) selected.push_back(IntOf(item, "Выбраные порталы"));
+    for (const std::string& item : tab_.XMLSP.Items()) selected.push_back(IntOf(item, Tr("Выбраные порталы").c_str()));
     long long index = work_.ElementIndex.Get();
     for (;;) {
       ++index;
@@ -77,23 +78,23 @@ const WorkElement* WorkCycle::ChooseElement(const WorkState::Elements& elements)
     thread_.EndRun();
     return nullptr;
   }
-  if (index < 0) throw Error("Элемент " + IntToStr(index) + " лежит вне матрицы: проверьте позицию Старт и KXS");
+  if (index < 0) throw Error(Tr("Элемент %1 лежит вне матрицы: проверьте позицию Старт и KXS", {IntToStr(index)}));
   return &elements[static_cast<std::size_t>(index)];
 }
 
 WorkCycle::Portal WorkCycle::PortalOf(int p, int index) const {
   const PortalNumber number = tab_.ProjectPortalNumber(PortalNumber(p));
   if (number.value <= 0)
-    throw Error("Элемент " + IntToStr(index) + ": портала " + IntToStr(p) + " нет среди порталов проекта");
+    throw Error(Tr("Элемент %1: портала %2 нет среди порталов проекта", {IntToStr(index), IntToStr(p)}));
   // A row beyond the row count is read too: the grid keeps the texts of its hidden rows. That the row holds
   // this portal was checked when the run started (CheckRunPortals).
   const PortalRow row = RowOfPortal(number);
   const StringGrid& grid = portals_.sgPortals;
-  const std::string name = "Портал " + IntToStr(p);
+  const std::string number_text = IntToStr(p);
   Portal portal;
-  portal.x = ExtendedOf(grid.Cell(PortalTable::kXCol, row.value), (name + ", X").c_str());
-  portal.y = ExtendedOf(grid.Cell(PortalTable::kYCol, row.value), (name + ", Y").c_str());
-  portal.z = ExtendedOf(grid.Cell(PortalTable::kZCol, row.value), (name + ", Z").c_str());
+  portal.x = ExtendedOf(grid.Cell(PortalTable::kXCol, row.value), Tr("Портал %1, X", {number_text}).c_str());
+  portal.y = ExtendedOf(grid.Cell(PortalTable::kYCol, row.value), Tr("Портал %1, Y", {number_text}).c_str());
+  portal.z = ExtendedOf(grid.Cell(PortalTable::kZCol, row.value), Tr("Портал %1, Z", {number_text}).c_str());
   portal.color = portals_.PortalColor(row);
   return portal;
 }

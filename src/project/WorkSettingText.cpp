@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 
 namespace rzk {
@@ -33,12 +34,11 @@ long double ExtendedOf(const std::string& text, const char* name) {
 
 int ElementIndexAt(const std::string& row, const std::string& column, const std::string& row_length,
                    const char* which) {
-  const std::string position = std::string("Позиция ") + which;
-  const long long r = IntOf(row, (position + ", ряд").c_str());
+  const long long r = IntOf(row, Tr("Позиция %1, ряд", {which}).c_str());
   const long long length = IntOf(row_length, "KXS");
-  const long long c = IntOf(column, (position + ", колонка").c_str());
+  const long long c = IntOf(column, Tr("Позиция %1, колонка", {which}).c_str());
   const long long index = (r - 1) * length + c - 1;
-  if (index < INT_MIN || index > INT_MAX) throw Error(position + ": номер элемента вне пределов");
+  if (index < INT_MIN || index > INT_MAX) throw Error(Tr("Позиция %1: номер элемента вне пределов", {which}));
   return static_cast<int>(index);
 }
 

@@ -11,13 +11,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextEdit>
-
-#include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 
 #include "EnglishScope.h"
 #include "app/Language.h"
@@ -67,17 +66,21 @@ QStringList TextsOf(QWidget* widget) {
   return texts;
 }
 
-// The Russian texts that every tab of the window shows, one line per widget and text.
-QStringList RussianShownBy(TForm1& window) {
+// The Russian texts that every tab of the window shows, one line per widget and text, once the operator's own
+// `data` is taken out of them.
+QStringList RussianShownBy(TForm1& window, const QStringList& data = {}) {
   QStringList russian;
   QTabWidget* tabs = window.PageControl1();
   for (int tab = 0; tab < tabs->count(); ++tab) {
     tabs->setCurrentIndex(tab);
     QApplication::processEvents();
     for (QWidget* widget : window.findChildren<QWidget*>())
-      for (const QString& text : TextsOf(widget))
-        if (HasCyrillic(text))
+      for (const QString& text : TextsOf(widget)) {
+        QString shown = text;
+        for (const QString& datum : data) shown.remove(datum);
+        if (HasCyrillic(shown))
           russian << widget->objectName() + " (" + widget->metaObject()->className() + "): " + text;
+      }
   }
   return russian;
 }
@@ -107,6 +110,12 @@ TEST(EnglishWindow, AnOperatorsSessionShowsNoRussian) {
   request.demo_dir = QString::fromStdString(folder.path());
   ASSERT_TRUE(FormCreate(form, &window, request));
   window.show();
+  // The portals' names are the operator's, read from the profile.
+  QStringList data;
+  for (int row = 1; row <= form.portals.PortalCount(); ++row)
+    data << QString::fromStdString(form.portals.sgPortals.Cell(PortalTable::kLabelCol, row));
+  data.removeAll("");
+  ASSERT_FALSE(data.isEmpty());
 
   QStringList boxes;  // every box's text, each as "Panel: text"
   auto reporter = [&boxes](const char* panel) {
@@ -177,23 +186,34 @@ TEST(EnglishWindow, AnOperatorsSessionShowsNoRussian) {
   click("BitBtn39");
   ASSERT_TRUE(testing::WaitFor([&] { return form.run.CurrentPhase() == RunControl::Phase::Paused; }));
   QTest::qWait(50);
-  QStringList russian = RussianShownBy(window);
+  QStringList russian = RussianShownBy(window, data);
   click("BitBtn33");  // another project is refused while the run is paused
   click("BitBtn40");
-  ASSERT_TRUE(testing::WaitFor([&] { return form.run.CurrentPhase() == RunControl::Phase::Idle && !form.run.RunActive(); }));
+  ASSERT_TRUE(
+      testing::WaitFor([&] { return form.run.CurrentPhase() == RunControl::Phase::Idle && !form.run.RunActive(); }));
   QTest::qWait(50);  // the bindings refresh through the event loop
-  russian << RussianShownBy(window);
+  russian << RussianShownBy(window, data);
+
+  // A pace that is no figure, the picture reduced to the tiles with its report, the picture mirrored and turned.
+  auto* start_speed = window.findChild<QLineEdit*>("XStartSpeed");
+  ASSERT_NE(start_speed, nullptr);
+  start_speed->setText("fast");
+  emit start_speed->editingFinished();
+  ASSERT_FALSE(form.pace.Message.Get().empty());
+  click("ReduceToTiles");
+  ASSERT_TRUE(testing::WaitFor([&] { return form.reduction.ReduceReport.Count() > 0; }));
+  form.digitisation.MirrorPictureLeftRight();
+  form.digitisation.TurnPicture();
 
   // Opened again: the unfinished run is offered.
   click("BitBtn33");
   QTest::qWait(50);
-  russian << RussianShownBy(window);
-  for (const QString& box : boxes)
-    if (HasCyrillic(box)) russian << "box of " + box;
-  // The portals' names are the operator's, read from the profile.
-  for (int row = 1; row <= form.portals.PortalCount(); ++row)
-    russian.removeAll("sgPortals (QTableWidget): " +
-                      QString::fromStdString(form.portals.sgPortals.Cell(PortalTable::kLabelCol, row)));
+  russian << RussianShownBy(window, data);
+  for (const QString& box : boxes) {
+    QString shown = box;
+    for (const QString& datum : data) shown.remove(datum);
+    if (HasCyrillic(shown)) russian << "box of " + box;
+  }
   russian.removeDuplicates();
   EXPECT_EQ(boxes.size(), 6) << boxes.join("\n").toStdString();
   EXPECT_TRUE(russian.isEmpty()) << russian.size() << " Russian texts:\n" << russian.join("\n").toStdString();
