@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -20,6 +20,7 @@
 #include "app/Bind.h"
 #include "app/Hints.h"
 #include "app/Shortcuts.h"
+#include "app/WindowFit.h"
 #include "app/panels/ColoursPanel.h"
 #include "app/panels/DigitisationPanel.h"
 #include "app/panels/ImageEditorPanel.h"
@@ -194,17 +195,23 @@ TForm1::TForm1(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) 
 }
 
 void TForm1::FitToScreen() {
-  const QScreen* on = screen();
-  const QSize room = on ? on->availableGeometry().size() : QSize(kClientWidth, kClientHeight);
+  const QSize room = ClientRoom(this).size();
   const QSize design(kClientWidth, kClientHeight);
   if (room.width() >= design.width() && room.height() >= design.height()) {
     setFixedSize(design);  // the fixed border of the form
-    return;
+  } else {
+    // Too small a screen: as large as it allows, resizable up to the design size, scrolled.
+    setMinimumSize(std::min(room.width(), 320), std::min(room.height(), 240));
+    setMaximumSize(design);
+    resize(design.boundedTo(room));
   }
-  // Too small a screen: as large as it allows, resizable up to the design size, scrolled.
-  setMinimumSize(std::min(room.width(), 320), std::min(room.height(), 240));
-  setMaximumSize(design);
-  resize(design.boundedTo(room));
+  KeepOnScreen(this);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Once shown the window has its frame, which takes its share of the screen.
+  if (!event->spontaneous()) FitToScreen();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

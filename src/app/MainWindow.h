@@ -42,6 +42,7 @@ class TForm1 : public QWidget {
   // During a run the operator is asked first; on yes the run ends after the element in hand with Z at the
   // travel height, and the window closes once it is over.
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QWidget* MakePositionBar();

@@ -27,6 +27,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -158,10 +159,11 @@ QStringList Unfit(TForm1& window, QWidget* page, const QString& where, int& reac
 TEST(ScreenFit, TheWindowFitsTheScreenAndEveryControlCanBeReachedWhole) {
   ShownWindow shown;
   TForm1& window = shown.window;
-  const QSize room = window.screen()->availableGeometry().size();
+  const QRect free = window.screen()->availableGeometry();
+  ASSERT_NE(window.windowHandle(), nullptr);
+  const QSize room = free.marginsRemoved(window.windowHandle()->frameMargins()).size();  // for the client area
   const QSize design(TForm1::kClientWidth, TForm1::kClientHeight);
-  EXPECT_LE(window.width(), room.width());
-  EXPECT_LE(window.height(), room.height());
+  EXPECT_TRUE(free.contains(window.frameGeometry())) << "the window with its frame runs past the screen";
   if (room.width() >= design.width() && room.height() >= design.height()) {
     EXPECT_EQ(window.size(), design);  // the design size, fixed, where it fits
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
@@ -193,6 +195,23 @@ TEST(ScreenFit, TheProjectTabFitsWithTheOfferOfAnUnfinishedRun) {
   const QStringList unfit = Unfit(shown.window, tabs->currentWidget(), tabs->tabText(5), reached);
   EXPECT_TRUE(unfit.isEmpty()) << unfit.join("\n").toStdString();
   EXPECT_GT(reached, 30);
+}
+
+// The mosaic preview opens as a window of its own: on the screen whole, as large as the screen lets it be.
+TEST(ScreenFit, TheMosaicPreviewWindowOpensOnTheScreen) {
+  ShownWindow shown;
+  shown.window.PageControl1()->setCurrentIndex(4);
+  auto* open = shown.window.findChild<QPushButton*>("MosaicPreviewButton");
+  ASSERT_NE(open, nullptr);
+  open->click();
+  auto* preview = shown.window.findChild<QWidget*>("MosaicPreview");
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(testing::WaitFor([&] { return preview->isVisible(); }));
+  const QRect room = preview->screen()->availableGeometry();
+  EXPECT_TRUE(room.contains(preview->frameGeometry()))
+      << preview->frameGeometry().width() << " x " << preview->frameGeometry().height() << " on " << room.width()
+      << " x " << room.height();
+  preview->close();
 }
 
 // A caption as it is drawn: without its shortcut marks, its widest line.

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/Bind.h"
+#include "app/WindowFit.h"
 #include "base/Messages.h"
 
 namespace rzk::app {
@@ -178,6 +179,7 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
   MakeMosaicPreviewWindow();
   connect(show_mosaic, &QPushButton::clicked, this, [this] {
     mosaic_window_->show();
+    FitOnScreen(mosaic_window_);  // 900 x 600 may not fit a scaled desktop
     mosaic_window_->raise();
     RefreshMosaicPreview();
   });
