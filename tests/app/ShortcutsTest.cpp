@@ -28,6 +28,7 @@
 namespace rzk::app {
 namespace {
 
+using ::rzk::testing::TileGate;
 using ::rzk::testing::WaitFor;
 
 // Closes whatever modal box or file dialog a pressed button opens, so that the test goes on.
@@ -114,7 +115,9 @@ struct WindowRig : testing::WorkBench {
 
 TEST(WindowKeys, RunKeysStartPauseContinueAndStopAsTheButtonsDo) {
   WindowRig rig;
-  rig.settings.TimeSleep.Set("300000");  // slow enough for the keys to find the run going
+  // The work thread waits at the first tile until the pause is in, and at the next one after "Продолжить" until
+  // the jog key and the stop are in: the run cannot end by itself before a key finds it.
+  auto first = std::make_unique<TileGate>(rig);
   auto* start = rig.Find<QPushButton>("BitBtn38");
   auto* pause = rig.Find<QPushButton>("BitBtn39");
   rig.window.PageControl1()->setCurrentIndex(1);  // the run keys act from any tab
@@ -122,9 +125,12 @@ TEST(WindowKeys, RunKeysStartPauseContinueAndStopAsTheButtonsDo) {
   ASSERT_TRUE(WaitFor([&] { return rig.form.run.RunActive() && !start->isEnabled(); }));
   rig.Key(Qt::Key_Space);
   ASSERT_TRUE(WaitFor([&] { return !pause->isEnabled() && start->isEnabled() && start->text() == "Продолжить"; }));
-  EXPECT_EQ(rig.form.run.CurrentPhase(), RunControl::Phase::Paused);
+  first.reset();
+  ASSERT_TRUE(WaitFor([&] { return rig.form.run.CurrentPhase() == RunControl::Phase::Paused; }));
+  auto next = std::make_unique<TileGate>(rig);
   rig.Key(Qt::Key_Space);
   ASSERT_TRUE(WaitFor([&] { return pause->isEnabled() && !start->isEnabled(); }));
+  ASSERT_TRUE(next->WaitHeld());
 
   // The head belongs to the run: the jog keys are refused as the jog buttons are.
   rig.Key(Qt::Key_Right, Qt::ControlModifier);
@@ -133,6 +139,7 @@ TEST(WindowKeys, RunKeysStartPauseContinueAndStopAsTheButtonsDo) {
   EXPECT_FALSE(rig.form.jog.JogHeld.load());
 
   rig.Key(Qt::Key_Escape);
+  next.reset();
   ASSERT_TRUE(WaitFor([&] { return !rig.form.run.RunActive() && start->isEnabled(); }));
   EXPECT_EQ(rig.LogCount(rig.tab.Memo3, kWorkEndedLine), 1);
   EXPECT_EQ(rig.errors.size(), 1u);
