@@ -334,8 +334,10 @@ TEST(RealTimeStepperTest, KeepersLiveWhileTheWorkerMovesAndEndWithIt) {
       self.Stop();
     });
     thread.SetRealTime(true);
-    const std::optional<std::array<int, 2>> reserved = HostReservedCores();
-    const bool moves = reserved && PlanHops(HostRealTimeBudget()).kind == HopPlan::Kind::Hop;
+    // Which two cores depends on where the host delivers its interrupts now, which may change meanwhile;
+    // that it moves depends only on the cores and the budget.
+    const std::vector<int> usable = UsableCores();
+    const bool moves = usable.size() >= 3 && PlanHops(HostRealTimeBudget()).kind == HopPlan::Kind::Hop;
     for (int round = 1; round <= 2; ++round) {  // the second round resumes the suspended worker
       SCOPED_TRACE(round);
       thread.Start();
@@ -346,10 +348,14 @@ TEST(RealTimeStepperTest, KeepersLiveWhileTheWorkerMovesAndEndWithIt) {
         continue;
       }
       if (moves) {
+        const std::optional<std::array<int, 2>> reserved = thread.RealTimeMoves().cores;
+        ASSERT_TRUE(reserved.has_value());
+        EXPECT_NE((*reserved)[0], (*reserved)[1]);
+        for (const int reserved_core : *reserved)
+          EXPECT_NE(std::find(usable.begin(), usable.end(), reserved_core), usable.end()) << reserved_core;
         EXPECT_TRUE(core.load() == (*reserved)[0] || core.load() == (*reserved)[1]) << core.load();
         EXPECT_EQ(keepers.load(), 2);
         EXPECT_EQ(idle_keepers.load(), 2);
-        EXPECT_EQ(thread.RealTimeMoves().cores, reserved);
       } else {
         EXPECT_NE(core.load(), -1);  // on one core
         EXPECT_EQ(keepers.load(), 0);
