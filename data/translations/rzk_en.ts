@@ -875,6 +875,10 @@
         <source>Позиция %1: номер элемента вне пределов</source>
         <translation>Position %1: element number out of range</translation>
     </message>
+    <message>
+        <source>Профиль программы</source>
+        <translation>Program profile</translation>
+    </message>
 </context>
 <context>
     <name>rzk::ColoursTab</name>
@@ -1454,6 +1458,18 @@
     <message>
         <source>В проекте нет матрицы %1</source>
         <translation>The project has no matrix %1</translation>
+    </message>
+    <message>
+        <source>Загружен профиль %1 (назван при запуске)</source>
+        <translation>Profile %1 loaded (named at start)</translation>
+    </message>
+    <message>
+        <source>Загружен профиль %1 (последний загруженный)</source>
+        <translation>Profile %1 loaded (the last one loaded)</translation>
+    </message>
+    <message>
+        <source>Не загружен последний профиль %1: %2</source>
+        <translation>The last profile %1 was not loaded: %2</translation>
     </message>
 </context>
 <context>

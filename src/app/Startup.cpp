@@ -44,14 +44,14 @@ bool FormCreate(FormModel& form, QWidget* window, const StartRequest& request) {
   }
   if (!request.profile_path.isEmpty()) {
     if (!Try(window, [&] { form.LoadProfile(request.profile_path.toStdString()); })) return true;
-    form.Memo1.Add(kProfileLoadedLine + request.profile_path.toStdString() + kNamedProfileNote);
+    form.Memo1.Add(Tr("Загружен профиль %1 (назван при запуске)", {request.profile_path.toStdString()}));
   } else if (!request.remembered_profile.isEmpty()) {
     const std::string path = request.remembered_profile.toStdString();
     try {
       form.LoadProfile(path);
-      form.Memo1.Add(kProfileLoadedLine + path + kRememberedProfileNote);
+      form.Memo1.Add(Tr("Загружен профиль %1 (последний загруженный)", {path}));
     } catch (const std::exception& e) {
-      form.Memo1.Add(kProfileNotLoadedLine + path + ": " + e.what());
+      form.Memo1.Add(Tr("Не загружен последний профиль %1: %2", {path, e.what()}));
     }
   }
   if (!request.project_path.isEmpty() &&

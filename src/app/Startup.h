@@ -9,12 +9,6 @@ class QWidget;
 
 namespace rzk::app {
 
-// The start-up lines of Memo1 about the profile.
-inline constexpr const char kProfileLoadedLine[] = "Загружен профиль ";
-inline constexpr const char kNamedProfileNote[] = " (назван при запуске)";
-inline constexpr const char kRememberedProfileNote[] = " (последний загруженный)";
-inline constexpr const char kProfileNotLoadedLine[] = "Не загружен последний профиль ";
-
 // What the command line asks for at start, besides the port.
 struct StartRequest {
   QString profile_path;  // loaded as "Загрузить профиль" would; empty for none

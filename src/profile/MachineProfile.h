@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "base/Messages.h"
 #include "base/Observable.h"
 #include "machine/MotionSettings.h"
 #include "machine/PinSettings.h"
@@ -25,7 +26,7 @@ namespace rzk {
 
 // The one dialog `SaveRZKProfileDialog` of both buttons: it neither asks before overwriting nor requires
 // that the file exists.
-inline constexpr const char* kProfileDialogTitle = "Профиль программы";
+inline constexpr const char* kProfileDialogTitle = TrMark("Профиль программы");
 inline constexpr const char* kProfileDialogFilter = "ini files|*.ini|all files|*.*";
 inline constexpr const char* kProfileDefaultExtension = ".ini";
 

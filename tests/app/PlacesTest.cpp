@@ -104,7 +104,7 @@ TEST(Places, TheProfileTheFoldersAndTheRecentFilesComeBackAfterARestart) {
     StartRequest request;
     request.profile_path = Q(files.profile);
     ASSERT_TRUE(first.Create(request));
-    EXPECT_TRUE(first.Logged(kProfileLoadedLine + files.profile + kNamedProfileNote));
+    EXPECT_TRUE(first.Logged("Загружен профиль " + files.profile + " (назван при запуске)"));
     first.form.editor.OpenPicture(files.picture);
     EXPECT_NE(first.OpenProjectThroughTheDialog(files.project), QFileInfo(Q(files.dir.path())).absoluteFilePath());
     ASSERT_EQ(first.form.project.ProjectPath(), files.project);
@@ -128,7 +128,7 @@ TEST(Places, TheProfileTheFoldersAndTheRecentFilesComeBackAfterARestart) {
   Start second(files.settings);
   ASSERT_TRUE(second.Create(StartRequest{}));
   EXPECT_EQ(second.places.LastProfile(), Absolute(files.profile));
-  EXPECT_TRUE(second.Logged(kProfileLoadedLine + Absolute(files.profile).toStdString() + kRememberedProfileNote));
+  EXPECT_TRUE(second.Logged("Загружен профиль " + Absolute(files.profile).toStdString() + " (последний загруженный)"));
   FormModel reference;  // the profile as "Загрузить профиль" loads it
   reference.LoadProfile(files.profile);
   EXPECT_EQ(second.form.Settings.Xd.Get(), reference.Settings.Xd.Get());
@@ -164,7 +164,7 @@ TEST(Places, ANamedProfileWinsAndAMissingRememberedOneIsSaidAndSkipped) {
     request.profile_path = Q(files.profile);
     request.project_path = Q(files.project);
     ASSERT_TRUE(start.Create(request));
-    EXPECT_TRUE(start.Logged(kProfileLoadedLine + files.profile + kNamedProfileNote));
+    EXPECT_TRUE(start.Logged("Загружен профиль " + files.profile + " (назван при запуске)"));
     for (const std::string& line : start.form.Memo1.Lines()) EXPECT_EQ(line.find("gone.ini"), std::string::npos);
   }
   {
@@ -177,7 +177,7 @@ TEST(Places, ANamedProfileWinsAndAMissingRememberedOneIsSaidAndSkipped) {
   ASSERT_TRUE(start.Create(request));
   bool said = false;
   for (const std::string& line : start.form.Memo1.Lines())
-    said = said || line.rfind(kProfileNotLoadedLine + gone, 0) == 0;
+    said = said || line.rfind("Не загружен последний профиль " + gone, 0) == 0;
   EXPECT_TRUE(said);
   EXPECT_EQ(start.form.project.ProjectPath(), files.project);  // the rest of the start goes on
 }

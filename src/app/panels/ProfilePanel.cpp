@@ -6,13 +6,14 @@
 #include <QPushButton>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 
 namespace rzk::app {
 
 ProfilePanel::ProfilePanel(MachineProfile& profile, QWidget* parent) : QWidget(parent), profile_(profile) {
   setObjectName("ProfilePanel");
   file_dialog_ = [](QWidget* owner) -> std::optional<QString> {
-    QFileDialog dialog(owner, kProfileDialogTitle);
+    QFileDialog dialog(owner, QString::fromStdString(Translated(kProfileDialogTitle)));
     dialog.setObjectName("SaveRZKProfileDialog");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
