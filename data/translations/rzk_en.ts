@@ -2988,5 +2988,29 @@
         <source>Не удалось отложить журнал &quot;%1&quot;: %2</source>
         <translation>Could not set the journal aside &quot;%1&quot;: %2</translation>
     </message>
+    <message>
+        <source>%1: остановлено сигналом %2</source>
+        <translation>%1: stopped by signal %2</translation>
+    </message>
+    <message>
+        <source>%1: остановлено сигналом %2 (%3)</source>
+        <translation>%1: stopped by signal %2 (%3)</translation>
+    </message>
+    <message>
+        <source>прервана запись папки %1: временная папка удалена, папка осталась прежней</source>
+        <translation>writing of the folder %1 broken off: the temporary folder was removed, the folder is as it was</translation>
+    </message>
+    <message>
+        <source>прервана запись %1: временный файл удалён, файл остался прежним</source>
+        <translation>writing of %1 broken off: the temporary file was removed, the file is as it was</translation>
+    </message>
+    <message>
+        <source>записанных файлов нет</source>
+        <translation>no file was written</translation>
+    </message>
+    <message>
+        <source>записаны целиком: %1</source>
+        <translation>written whole: %1</translation>
+    </message>
 </context>
 </TS>

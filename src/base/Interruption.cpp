@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/Messages.h"
 #include "base/Mutex.h"
 
 namespace rzk {
@@ -75,8 +76,11 @@ bool RemoveFolderInTheMaking(const std::string& temp) {
 
 // With the books locked: removes every temporary file in the making and says the line.
 std::string StopNow(InterruptionBooks& books, int signal, bool remove) REQUIRES(books.mutex) {
-  std::string line = books.program + ": остановлено сигналом " + SignalName(signal);
-  if (!books.safe_point_work.empty()) line += " (" + books.safe_point_work.back() + ")";
+  // Each clause is a sentence of its own, in the language of the messages, joined by "; ".
+  std::string line =
+      books.safe_point_work.empty()
+          ? Tr("%1: остановлено сигналом %2", {books.program, SignalName(signal)})
+          : Tr("%1: остановлено сигналом %2 (%3)", {books.program, SignalName(signal), books.safe_point_work.back()});
   std::vector<const TemporaryFile*> broken_off;
   for (const auto& [slot, file] : books.in_flight) {
     // A temporary file already renamed is gone: that target was written whole.
@@ -96,16 +100,14 @@ std::string StopNow(InterruptionBooks& books, int signal, bool remove) REQUIRES(
   }
   for (const TemporaryFile* file : broken_off)
     line +=
-        file->folder
-            ? "; прервана запись папки " + Quoted(file->target) + ": временная папка удалена, папка осталась прежней"
-            : "; прервана запись " + Quoted(file->target) + ": временный файл удалён, файл остался прежним";
-  if (books.kept.empty()) {
-    line += "; записанных файлов нет";
-  } else {
-    line += "; записаны целиком: ";
-    for (std::size_t i = 0; i < books.kept.size(); ++i) line += (i ? "; " : "") + Quoted(books.kept[i]);
-  }
-  return line;
+        "; " +
+        (file->folder
+             ? Tr("прервана запись папки %1: временная папка удалена, папка осталась прежней", {Quoted(file->target)})
+             : Tr("прервана запись %1: временный файл удалён, файл остался прежним", {Quoted(file->target)}));
+  if (books.kept.empty()) return line + "; " + Tr("записанных файлов нет");
+  std::string kept;
+  for (std::size_t i = 0; i < books.kept.size(); ++i) kept += (i ? "; " : "") + Quoted(books.kept[i]);
+  return line + "; " + Tr("записаны целиком: %1", {kept});
 }
 
 // Written by the handler, one byte per signal, and read by the waiting thread. A handler that runs in whatever

@@ -2,6 +2,7 @@
 // still what it prints by default. Files never change with the language: what a verb writes, the profile the
 // settings tab saves and the demonstration's summary are the same bytes under English as under Russian.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "machine/PinSettings.h"
 #include "profile/MachineProfile.h"
 #include "profile/PortalTable.h"
+#include "support/Eventually.h"
 
 namespace rzk::testing {
 namespace {
@@ -388,6 +390,25 @@ TEST(EnglishFiles, TheDemoSummaryFileStaysRussian) {
   EXPECT_NE(DemoSummaryText(project, motors, Wording::kFile)
                 .find("Потеряно шагов: X 0, Y 12, Z 0; плиток не на месте: 1 из 2\n"),
             std::string::npos);
+}
+
+// The line of a verb that a signal stops, said by the program as it ends.
+TEST(EnglishVerbs, ASignalIsToldInEnglish) {
+  const TempDir dir("cli-english-signal");
+  const std::string out = dir.File("demo");
+  CliProcess demo({"--lang", "en", "demo", "--out", out});
+  // Laying the demonstration's matrix takes millions of passes: the signal lands while it goes on.
+  ASSERT_TRUE(Eventually(
+      [&] { return demo.ErrSoFar().find("Laying on the simulated machine") != std::string::npos || !demo.Running(); }));
+  ::kill(demo.pid(), SIGTERM);
+  const CliResult result = demo.Wait();
+  ASSERT_EQ(result.exit_code, 143) << result.err;
+  EXPECT_NE(
+      result.err.find("rzk-cli demo: stopped by signal SIGTERM; writing of the folder \"" + out +
+                      "\" broken off: the temporary folder was removed, the folder is as it was; no file was written"),
+      std::string::npos)
+      << result.err;
+  for (const std::string& line : RussianLines(result.err, {})) ADD_FAILURE() << "in Russian: " << line;
 }
 
 }  // namespace
