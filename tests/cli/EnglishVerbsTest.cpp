@@ -171,6 +171,12 @@ INSTANTIATE_TEST_SUITE_P(
     Verbs, EnglishVerbTest,
     ::testing::Values(
         VerbCase{"ImageInfo", {"image", "info", "{dir}/picture.bmp"}, 0, "Picture:     12 x 8", "Picture:     12 x 8"},
+        VerbCase{"ImageJpegImport",
+                 {"image", "jpeg-import", std::string(RZK_TESTDATA_DIR) + "/jpeg/libjpeg-turbo/testorig.jpg", "-o",
+                  "{dir}/decoded.bmp"},
+                 0,
+                 "{dir}/decoded.bmp",
+                 "{dir}/decoded.bmp"},
         VerbCase{"ImageFilter",
                  {"image", "gray", "{dir}/picture.bmp", "-o", "{dir}/out.bmp"},
                  0,
