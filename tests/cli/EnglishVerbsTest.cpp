@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -52,14 +51,11 @@ std::vector<std::string> DemoPortalLabels() {
   return labels;
 }
 
-// The lines of `text` that hold a Cyrillic letter once the operator's labels are taken out, but for those that
-// begin with one of `left_out`.
-std::vector<std::string> RussianLines(const std::string& text, const std::vector<std::string>& left_out) {
+// The lines of `text` that hold a Cyrillic letter once the operator's labels are taken out.
+std::vector<std::string> RussianLines(const std::string& text) {
   static const std::vector<std::string> labels = DemoPortalLabels();
   std::vector<std::string> russian;
   for (const std::string& line : Lines(text)) {
-    if (std::any_of(left_out.begin(), left_out.end(), [&](const std::string& s) { return line.rfind(s, 0) == 0; }))
-      continue;
     std::string rest = line;
     for (const std::string& label : labels)
       for (std::size_t at; !label.empty() && (at = rest.find(label)) != std::string::npos;)
@@ -142,9 +138,6 @@ struct VerbCase {
   int exit_code;
   std::string russian;  // a line, or a part of one, that the verb prints by default
   std::string english;  // the same under English
-  // Beginnings of lines that a core model makes and that are not yet in English there: left out of the check
-  // until the core's texts are translated.
-  std::vector<std::string> from_the_core = {};
 };
 void PrintTo(const VerbCase& c, std::ostream* out) { *out << c.name; }
 
@@ -162,8 +155,7 @@ TEST_P(EnglishVerbTest, SaysItInTheLanguageChosenWithNoRussianButData) {
     const std::string expected = shop.Arguments({choice.english ? c.english : c.russian})[0];
     EXPECT_NE(said.find(expected), std::string::npos) << choice.name << ": no '" << expected << "' in\n" << said;
     if (!choice.english) continue;
-    for (const std::string& line : RussianLines(said, c.from_the_core))
-      ADD_FAILURE() << choice.name << " says in Russian: " << line;
+    for (const std::string& line : RussianLines(said)) ADD_FAILURE() << choice.name << " says in Russian: " << line;
   }
 }
 
@@ -177,6 +169,27 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  "{dir}/decoded.bmp",
                  "{dir}/decoded.bmp"},
+        VerbCase{"ImageOfNoFile",
+                 {"image", "info", "{dir}/missing.bmp"},
+                 1,
+                 "Не удаётся открыть файл \"{dir}/missing.bmp\"",
+                 "Cannot open the file \"{dir}/missing.bmp\""},
+        VerbCase{"ImageReduce",
+                 {"image", "reduce", "{dir}/picture.bmp", "--profile", "{profile}", "-o", "{dir}/out.bmp"},
+                 0,
+                 "Всего плиток: 96",
+                 "Tiles in all: 96"},
+        VerbCase{"ImageReduceMisused",
+                 {"image", "reduce", "{dir}/picture.bmp", "--profile", "{profile}", "--metric", "foo", "-o",
+                  "{dir}/out.bmp"},
+                 2,
+                 "Неизвестная мера различия цветов 'foo'",
+                 "Unknown colour difference 'foo'"},
+        VerbCase{"PortsOfNoPort",
+                 {"ports", "--port", "{dir}/parport"},
+                 1,
+                 "Ошибка при создании объекта Lpt",
+                 "Error creating the Lpt object"},
         VerbCase{"ImageFilter",
                  {"image", "gray", "{dir}/picture.bmp", "-o", "{dir}/out.bmp"},
                  0,
@@ -224,8 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"jog", "Y+", "--steps", "5", "--profile", "{profile}"},
                  0,
                  "Симулятор, шаги от начала: X 0; Y 5; Z 0",
-                 "Simulator, steps from the start: X 0; Y 5; Z 0",
-                 {"Сделать 5 шагов"}},
+                 "Simulator, steps from the start: X 0; Y 5; Z 0"},
         VerbCase{"JogNoSteps", {"jog", "Z-", "--steps", "0"}, 0, "0 шагов: перемещения нет", "0 steps: no move"},
         VerbCase{"Calibrate",
                  {"calibrate", "--max-steps", "20"},
@@ -414,7 +426,7 @@ TEST(EnglishVerbs, ASignalIsToldInEnglish) {
                       "\" broken off: the temporary folder was removed, the folder is as it was; no file was written"),
       std::string::npos)
       << result.err;
-  for (const std::string& line : RussianLines(result.err, {})) ADD_FAILURE() << "in Russian: " << line;
+  for (const std::string& line : RussianLines(result.err)) ADD_FAILURE() << "in Russian: " << line;
 }
 
 }  // namespace
