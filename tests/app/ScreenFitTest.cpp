@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -75,8 +76,11 @@ bool IsControl(const QWidget* widget) {
 
 // What an operator reads or works with: the controls and every shown caption beside them.
 bool IsLaidOut(const QWidget* widget) {
-  return IsControl(widget) || (widget->isVisible() && qobject_cast<const QLabel*>(widget) &&
-                               !static_cast<const QLabel*>(widget)->text().isEmpty());
+  if (IsControl(widget)) return true;
+  if (!widget->isVisible()) return false;
+  if (auto* label = qobject_cast<const QLabel*>(widget)) return !label->text().isEmpty();
+  if (auto* box = qobject_cast<const QGroupBox*>(widget)) return !box->title().isEmpty();
+  return qobject_cast<const QProgressBar*>(widget) != nullptr;
 }
 
 QString NameOf(const QWidget* widget) {
@@ -195,6 +199,33 @@ TEST(ScreenFit, TheProjectTabFitsWithTheOfferOfAnUnfinishedRun) {
   const QStringList unfit = Unfit(shown.window, tabs->currentWidget(), tabs->tabText(5), reached);
   EXPECT_TRUE(unfit.isEmpty()) << unfit.join("\n").toStdString();
   EXPECT_GT(reached, 30);
+}
+
+// While a pass runs its tab shows a progress bar and "Прервать", and a refused pace or a palette older than its
+// picture shows a notice: the tabs still fit their pages with all of them shown.
+TEST(ScreenFit, TheTabsFitWithTheirProgressBarsAndNotices) {
+  ShownWindow shown;
+  shown.form.pace.PaceEditChange("XMaxSpeed", "abc");  // two lines of refusal under the pace edits
+  auto* refusal = shown.window.findChild<QLabel*>("PaceMessage");
+  ASSERT_NE(refusal, nullptr);
+  ASSERT_TRUE(testing::WaitFor([&] { return !refusal->text().isEmpty(); }));
+  int reached = 0;
+  int shown_extra = 0;
+  QStringList unfit;
+  shown.OverTabs([&](QWidget* page, const QString& tab) {
+    // As a running pass shows them (WorkerPass, BindBackgroundTask), and the stale palette notices.
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+      const bool pass_control = qobject_cast<QProgressBar*>(widget) || widget->objectName().endsWith("Cancel");
+      if (widget->isHidden() && (pass_control || widget->objectName() == "StalePaletteNotice")) {
+        widget->setVisible(true);
+        ++shown_extra;
+      }
+    }
+    QApplication::processEvents();
+    unfit << Unfit(shown.window, page, tab, reached);
+  });
+  EXPECT_GE(shown_extra, 10);
+  EXPECT_TRUE(unfit.isEmpty()) << unfit.join("\n").toStdString();
 }
 
 // The mosaic preview opens as a window of its own: on the screen whole, as large as the screen lets it be.

@@ -114,17 +114,22 @@ ImageEditorPanel::ImageEditorPanel(ImageEditorTab& editor, ColoursPicture colour
   column->addWidget(BuildMirrorBox(side));
   column->addWidget(BuildFilterBox(side));
   column->addWidget(BuildPaintBox(side));
-  BuildPassControls(side);
-  column->addWidget(progress_);
-  column->addWidget(cancel_);
   column->addStretch();
 
   // The picture's scroll box keeps its size; the tools take the rest of the tab.
   side->setFixedWidth(300);
   Compact(column, 0);
+  // A running pass shows its progress and "Прервать" under the picture, which has the height to spare.
+  BuildPassControls(this);
+  auto* picture_side = new QVBoxLayout;
+  picture_side->addWidget(scroll_, 1);
+  auto* pass_row = new QHBoxLayout;
+  pass_row->addWidget(progress_, 1);
+  pass_row->addWidget(cancel_);
+  picture_side->addLayout(pass_row);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(scroll_, 1);
+  layout->addLayout(picture_side, 1);
   layout->addWidget(side);
 
   // While "-4" or a resize runs the picture is the worker's; the keys wait like the buttons.
@@ -342,11 +347,11 @@ QGroupBox* ImageEditorPanel::BuildPaintBox(QWidget* side) {
   return paint;
 }
 
-void ImageEditorPanel::BuildPassControls(QWidget* side) {
-  progress_ = new QProgressBar(side);
+void ImageEditorPanel::BuildPassControls(QWidget* parent) {
+  progress_ = new QProgressBar(parent);
   progress_->setObjectName("ImageProgress");
   progress_->setVisible(false);
-  cancel_ = new QPushButton(tr("Прервать"), side);
+  cancel_ = new QPushButton(tr("Прервать"), parent);
   cancel_->setObjectName("ImageCancel");
   cancel_->setVisible(false);
   pass_.ShowOn(progress_, cancel_);

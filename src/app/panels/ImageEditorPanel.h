@@ -63,7 +63,7 @@ class ImageEditorPanel : public QWidget {
   QGroupBox* BuildMirrorBox(QWidget* side);
   QGroupBox* BuildFilterBox(QWidget* side);
   QGroupBox* BuildPaintBox(QWidget* side);
-  void BuildPassControls(QWidget* side);
+  void BuildPassControls(QWidget* parent);
   // A line edit bound to `field`, after its label when there is one, counted among the controls.
   QLineEdit* AddLineEdit(QWidget* box, QLayout* layout, const char* name, TextField& field, const char* label);
   QPushButton* AddButton(QWidget* box, const char* name, const QString& caption, std::function<void()> handler);
