@@ -180,7 +180,7 @@ void PassPacer::SetCyclesWaitUs(double us) {
 void WaitUntil(std::chrono::steady_clock::time_point deadline) {
   const auto left = deadline - std::chrono::steady_clock::now();
   auto spin = std::chrono::duration_cast<std::chrono::steady_clock::duration>(kSpinPart);
-  if (RealTimeThread() && !ThisThreadHops())
+  if (!ThisThreadHops() && RealTimeThread())
     spin = std::min(spin,
                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(left * (1 - kRealTimeSleepShare)));
   if (left > spin) SleepUntil(deadline - spin);
