@@ -108,7 +108,11 @@ TEST(Places, TheProfileTheFoldersAndTheRecentFilesComeBackAfterARestart) {
     first.form.editor.OpenPicture(files.picture);
     EXPECT_NE(first.OpenProjectThroughTheDialog(files.project), QFileInfo(Q(files.dir.path())).absoluteFilePath());
     ASSERT_EQ(first.form.project.ProjectPath(), files.project);
-    ASSERT_TRUE(WaitFor([&] { return !first.ListFiles("RecentProjects").isEmpty(); }));
+    // The window records each kind of place as its own refresh comes, in no set order: wait for all three.
+    ASSERT_TRUE(WaitFor([&] {
+      return !first.ListFiles("RecentProjects").isEmpty() && !first.ListFiles("RecentPictures").isEmpty() &&
+             !first.places.LastProfile().isEmpty();
+    }));
     EXPECT_EQ(first.ListFiles("RecentPictures"), QStringList{Absolute(files.picture)});
     EXPECT_TRUE(first.errors.isEmpty());
   }
