@@ -155,8 +155,8 @@ int RunGenerate(std::vector<std::string>& args) {
   std::cout << Tr("Элементов матрицы: %1 x %2, матриц: %3, размер матрицы %4 x %5 мм",
                   {tab.MXc.Get(), tab.MYc.Get(), tab.MatrCol.Get(), tab.MMx.Get(), tab.MMy.Get()})
             << "\n";
-  for (const std::string& line : tab.Memo2.Lines()) std::cout << line << "\n";
-  if (!tab.PaddingNotice.Get().empty()) std::cout << tab.PaddingNotice.Get() << "\n";
+  for (const std::string& line : tab.Memo2.Lines()) std::cout << Translated(line) << "\n";
+  if (!tab.PaddingNotice.Get().empty()) std::cout << Translated(tab.PaddingNotice.Get()) << "\n";
 
   tab.ChooseProjectFile(*out);
   // The same picture as "Оцифровка" shows, made before the project is written: input that generation would

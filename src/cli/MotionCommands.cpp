@@ -54,9 +54,11 @@ bool WaitForEnd(ThreadComponent& thread, const std::function<bool()>& give_up) {
   return true;
 }
 
+// The log's lines after its first, as the window shows them: a fixed line of the machine's ("Обработка прервана -
+// сработал один из концевых выключателей") is kept in Russian there and translated here.
 void PrintLog(const TextLines& Memo1) {
   const std::vector<std::string> lines = Memo1.Lines();
-  for (std::size_t i = 1; i < lines.size(); ++i) std::cout << lines[i] << "\n";
+  for (std::size_t i = 1; i < lines.size(); ++i) std::cout << Translated(lines[i]) << "\n";
 }
 
 void PrintPosition(Controller& rig) {

@@ -72,7 +72,7 @@ int RunPalette(std::vector<std::string>& args) {
   tab.ExtractPalette(TerminalProgress());
   const std::vector<TColor> palette = tab.ImagePalette();
   const std::vector<std::int64_t> counts = CountPaletteColours(*tab.ImageFire(), palette).value();  // never cancelled
-  std::cout << tab.Label46.Get() << "\n";
+  std::cout << Translated(tab.Label46.Get()) << "\n";
   for (std::size_t i = 0; i < palette.size(); ++i) {
     std::cout << i << "\t" << HexColour(palette[i]) << "\t" << counts[i] << "\n";
   }
@@ -93,7 +93,7 @@ int RunImageOptimise(std::vector<std::string>& args) {
   tab.ColEx.Set(spread);
   tab.OptimiseColours(TerminalProgress());
   if (log) {
-    for (const std::string& line : tab.Memo4.Lines()) std::cout << line << "\n";
+    for (const std::string& line : tab.Memo4.Lines()) std::cout << Translated(line) << "\n";
   }
   WriteBmpFile(out, *tab.ImageFire());
   const std::size_t after = ExtractImagePalette(*tab.ImageFire())->size();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "cli/Command.h"
 #include "form/FilesOfAnyMachine.h"
 #include "form/FormModel.h"
@@ -44,7 +45,7 @@ int RunReduce(std::vector<std::string>& args) {
   panel.ReduceStock.Set(stock);
   panel.ReducePictureToTiles();
   WriteBmpFile(*out, *colours.ImageFire());
-  for (const std::string& line : panel.ReduceReport.Lines()) std::cout << line << "\n";
+  for (const std::string& line : panel.ReduceReport.Lines()) std::cout << Translated(line) << "\n";
   return 0;
 }
 

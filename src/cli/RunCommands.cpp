@@ -305,12 +305,12 @@ PlayOutcome PlayRun(FormModel& job, const KeptState& kept, const RunRequest& req
   // No box on a terminal: the message is shown, and the run, which the limit paused, ends below.
   run.LimitBox.Subscribe([&] {
     if (const auto text = run.LimitBox.Pending()) {
-      std::cerr << "\n" << *text << "\n";
+      std::cerr << "\n" << Translated(*text) << "\n";
       run.LimitBox.Acknowledge();
     }
   });
 
-  const std::string matrix = job.project.MatrixList.Item(request.matrix_number - 1);
+  const std::string matrix = Translated(job.project.MatrixList.Item(request.matrix_number - 1));
   const std::string elements = std::to_string(job.project.Work.ElementCount());
   std::cout << (request.burn ? Tr("%1; элементов %2; выжигание", {matrix, elements})
                              : Tr("%1; элементов %2; раскладка", {matrix, elements}))
@@ -474,7 +474,7 @@ int RunRun(std::vector<std::string>& args) {
   const PlayOutcome outcome = PlayRun(job, kept, request);
   ReportRun(job, request, kept.play);
   if (const std::string error = job.run.RunError(); !error.empty()) {
-    std::cerr << Tr("Работа прервана: %1", {error}) << "\n";
+    std::cerr << Tr("Работа прервана: %1", {Translated(error)}) << "\n";
     return 1;
   }
   if (outcome.signal) {

@@ -151,7 +151,7 @@ DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, c
   tab.CalculateMatrixSize();
   tab.CountMatrices();
   const std::vector<std::string> lines = tab.Memo2.Lines();
-  for (std::size_t i = static_cast<std::size_t>(memo_lines); i < lines.size(); ++i) Say(progress, lines[i]);
+  for (std::size_t i = static_cast<std::size_t>(memo_lines); i < lines.size(); ++i) Say(progress, Translated(lines[i]));
   made.project_path = InFolder(named_dir, kDemoProjectFile);
   const std::string project_file = InFolder(options.out_dir, kDemoProjectFile);
   tab.ChooseProjectFile(project_file);
@@ -204,11 +204,11 @@ DemoRun PlayDemoMatrix(FormModel& form, RunControl& run, const DemoProject& proj
     case RunOutcome::End::Finished:
       break;
     case RunOutcome::End::LimitSwitch:
-      throw Error(outcome.text);
+      throw Error(Translated(outcome.text));
     case RunOutcome::End::Cancelled:
       throw Error(Tr("Демонстрация прервана"));
     case RunOutcome::End::Failed:
-      throw Error(Tr("Работа прервана: %1", {outcome.text}));
+      throw Error(Tr("Работа прервана: %1", {Translated(outcome.text)}));
   }
   played.wall_seconds = outcome.wall_seconds;
   const WorkProgress::Figures figures = run.Progress.Read();

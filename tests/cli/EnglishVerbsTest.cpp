@@ -77,6 +77,11 @@ class Workshop {
     const CliResult made = RunCli({"generate", source_.File("picture.bmp"), "--profile", DemoProfile(), "-o",
                                    source_.File("picture.rzk"), "--element", "10,10,2"});
     EXPECT_EQ(made.exit_code, 0) << made.err;
+    // The yellow portal moved beyond the end of X: the head closes the limit switch on its way there.
+    std::string far = ReadWholeFile(DemoProfile(), FileKind::kOther);
+    const std::size_t at = far.find("P2X=60\r\n");
+    EXPECT_NE(at, std::string::npos);
+    source_.Write("far.ini", far.replace(at, 6, "P2X=700"));
   }
 
   // The work folder as it was first made; its path.
@@ -88,12 +93,13 @@ class Workshop {
     return work_;
   }
 
-  // `args` with {dir} and {profile} put in.
+  // `args` with {dir}, {profile} and {far-profile} put in.
   std::vector<std::string> Arguments(const std::vector<std::string>& args) const {
     std::vector<std::string> filled;
     for (std::string arg : args) {
-      for (const auto& [mark, value] :
-           {std::pair<std::string, std::string>{"{dir}", work_}, {"{profile}", DemoProfile()}})
+      for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{dir}", work_},
+                                        {"{profile}", DemoProfile()},
+                                        {"{far-profile}", source_.File("far.ini")}})
         for (std::size_t at; (at = arg.find(mark)) != std::string::npos;) arg.replace(at, mark.size(), value);
       filled.push_back(arg);
     }
@@ -268,6 +274,11 @@ INSTANTIATE_TEST_SUITE_P(
             1,
             "--to: в матрице нет ряда 99 (есть 1..12)",
             "--to: the matrix has no row 99 (it has 1..12)"},
+        VerbCase{"RunIntoALimitSwitch",
+                 {"run", "{dir}/picture.rzk", "--profile", "{far-profile}", "--matrix", "1"},
+                 1,
+                 "Работа остановлена концевым выключателем",
+                 "The job was stopped by a limit switch"},
         VerbCase{"RunResumeWithoutAJournal",
                  {"run", "{dir}/picture.rzk", "--profile", "{profile}", "--set-journal-aside"},
                  1,
