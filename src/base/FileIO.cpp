@@ -224,6 +224,7 @@ int WriteAll(int fd, std::span<const std::string_view> pieces) {
   constexpr std::size_t kBatch = 512;  // well inside the least IOV_MAX
   std::size_t piece = 0;
   std::size_t offset = 0;  // into pieces[piece]: what is already written of it
+  std::uint64_t done = 0;  // bytes written
   while (piece < pieces.size()) {
     iovec batch[kBatch];
     int count = 0;
@@ -238,6 +239,11 @@ int WriteAll(int fd, std::span<const std::string_view> pieces) {
       if (errno == EINTR) continue;
       return errno;
     }
+#ifdef __linux__
+    // The disk may start on what is written while the rest is copied; the flush at the end then waits less.
+    (void)::sync_file_range(fd, static_cast<off_t>(done), n, SYNC_FILE_RANGE_WRITE);  // only advice
+#endif
+    done += static_cast<std::uint64_t>(n);
     std::size_t left = static_cast<std::size_t>(n);
     while (piece < pieces.size() && left >= pieces[piece].size() - offset) {
       left -= pieces[piece].size() - offset;
