@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -13,6 +14,31 @@
 #include "imaging/ColourDistance.h"
 
 namespace rzk {
+
+// The C library's steps (a polynomial guess on the mantissa, one rational refinement, the exponent's third),
+// with the mantissa and exponent taken from the bits instead of by calls to frexp and ldexp, which cost twice
+// the arithmetic.
+double CubeRootOfPositive(double x) {
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1022;  // x = mantissa * 2^exponent
+  const double mantissa = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFull) | (std::uint64_t{1022} << 52));
+  constexpr double kCubeRoot2 = 1.2599210498948731648, kCubeRoot4 = 1.5874010519681994748;
+  constexpr double kThirds[5] = {1.0 / kCubeRoot4, 1.0 / kCubeRoot2, 1.0, kCubeRoot2, kCubeRoot4};
+  const double m = mantissa;
+  const double u = (0.354895765043919860 +
+                    ((1.50819193781584896 +
+                      ((-2.11499494167371287 +
+                        ((2.44693122563534430 +
+                          ((-1.83469277483613086 + (0.784932344976639262 - 0.145263899385486377 * m) * m) * m)) *
+                         m)) *
+                       m)) *
+                     m));
+  const double u3 = u * u * u;
+  const double root = u * (u3 + 2.0 * m) / (2.0 * u3 + m) * kThirds[2 + exponent % 3];
+  // Times 2^(exponent / 3), exact for a normal result as the library's ldexp is.
+  return root * std::bit_cast<double>(static_cast<std::uint64_t>(1023 + exponent / 3) << 52);
+}
+
 namespace {
 
 // sRGB is a matrix-shaper profile: each channel goes through its tone curve and the three linear values mix
@@ -60,7 +86,7 @@ class SrgbToLabTable {
  private:
   static double F(double t) {
     constexpr double kLimit = 216.0 / 24389.0;  // (6/29)^3
-    return t > kLimit ? std::cbrt(t) : (24389.0 / 27.0 * t + 16) / 116;
+    return t > kLimit ? CubeRootOfPositive(t) : (24389.0 / 27.0 * t + 16) / 116;
   }
 
   const cmsCIEXYZ white_ = *cmsD50_XYZ();

@@ -22,6 +22,10 @@ struct Lab {
   double b = 0;  // blue (-) to yellow (+)
 };
 
+// The cube root of a positive normal number (what the conversion to Lab takes), the same to the last bit as
+// the C library's cbrt, only faster.
+double CubeRootOfPositive(double x);
+
 // The CIELAB (D50) of an sRGB colour; only the low 24 bits of `colour` count.
 Lab SrgbToLab(TColor colour);
 // The same for `count` colours at once. REQUIRES: `out` holds `count`.

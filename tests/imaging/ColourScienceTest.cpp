@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -68,6 +71,30 @@ TEST(ColourScienceTest, SrgbGoesToD50LabOnePixelOrMany) {
     ASSERT_EQ(labs[i].a, one.a) << i;
     ASSERT_EQ(labs[i].b, one.b) << i;
   }
+}
+
+// Lab, and so every nearest tile, must not move by a bit against the library's cube root.
+TEST(ColourScienceTest, TheCubeRootIsTheLibrarysToTheLastBit) {
+  std::mt19937_64 random(20);
+  std::uniform_real_distribution<double> lab_range(216.0 / 24389.0, 1.1), mantissa(1, 2);
+  std::uniform_int_distribution<int> exponent(-1020, 1020);
+  std::vector<double> values = {216.0 / 24389.0,
+                                1.0,
+                                std::nextafter(1.0, 0.0),
+                                std::nextafter(1.0, 2.0),
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::max()};
+  // Either side of every power of two, where the exponent's third changes.
+  for (int e = -1021; e <= 1023; ++e) {
+    const double power = std::ldexp(1.0, e);
+    values.insert(values.end(), {power, std::nextafter(power, 0.0), std::nextafter(power, 2 * power)});
+  }
+  for (int i = 0; i < 100000; ++i)
+    values.insert(values.end(), {lab_range(random), std::ldexp(mantissa(random), exponent(random))});
+  int wrong = 0;
+  for (const double x : values)
+    if (CubeRootOfPositive(x) != std::cbrt(x) && ++wrong <= 5) ADD_FAILURE() << "cube root of " << x;
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(ColourScienceTest, EqualColoursDifferByNothingWhateverTheirTopByte) {
