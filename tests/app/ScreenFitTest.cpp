@@ -414,9 +414,15 @@ TEST(NoClippedText, EveryCaptionFitsItsTextOnEveryTab) {
 
   shown.window.PageControl1()->setCurrentIndex(1);
   QApplication::processEvents();
-  for (int i = 0; i < info->count(); ++i)
-    EXPECT_TRUE(info->viewport()->rect().contains(info->visualItemRect(info->item(i))))
-        << "line " << i + 1 << " of the information list is not shown whole";
+  // Each line in view, its text as wide as the list writes it (the item view's inset on both sides).
+  const int inset = 2 * (info->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, info) + 1);
+  for (int i = 0; i < info->count(); ++i) {
+    const QRect line = info->visualItemRect(info->item(i));
+    EXPECT_TRUE(info->viewport()->rect().contains(line))
+        << "line " << i + 1 << " of the information list is not in view";
+    EXPECT_LE(TextWidth(info->fontMetrics(), info->item(i)->text()), line.width() - inset)
+        << "line " << i + 1 << " of the information list is cut: " << info->item(i)->text().toStdString();
+  }
 }
 
 }  // namespace
