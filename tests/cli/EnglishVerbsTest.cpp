@@ -425,12 +425,18 @@ TEST(EnglishFiles, TheDemoSummaryFileStaysRussian) {
 TEST(EnglishVerbs, ASignalIsToldInEnglish) {
   const TempDir dir("cli-english-signal");
   const std::string out = dir.File("demo");
-  CliProcess demo({"--lang", "en", "demo", "--out", out});
-  // Laying the demonstration's matrix takes millions of passes: the signal lands while it goes on.
-  ASSERT_TRUE(Eventually(
-      [&] { return demo.ErrSoFar().find("Laying on the simulated machine") != std::string::npos || !demo.Running(); }));
-  ::kill(demo.pid(), SIGTERM);
-  const CliResult result = demo.Wait();
+  CliResult result;
+  // Laying the demonstration's matrix takes millions of passes: the signal lands while it goes on. Should the
+  // demonstration have ended first all the same, it is stopped again.
+  for (int attempt = 0; attempt < 3 && result.exit_code <= 0; ++attempt) {
+    std::filesystem::remove_all(out);
+    CliProcess demo({"--lang", "en", "demo", "--out", out});
+    ASSERT_TRUE(Eventually([&] {
+      return demo.ErrSoFar().find("Laying on the simulated machine") != std::string::npos || !demo.Running();
+    }));
+    ::kill(demo.pid(), SIGTERM);
+    result = demo.Wait();
+  }
   ASSERT_EQ(result.exit_code, 143) << result.err;
   EXPECT_NE(
       result.err.find("rzk-cli demo: stopped by signal SIGTERM; writing of the folder \"" + out +
