@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "../form/WorkRig.h"
 #include "EnglishScope.h"
 #include "app/Language.h"
 #include "app/MainWindow.h"
@@ -181,9 +182,12 @@ TEST(EnglishWindow, AnOperatorsSessionShowsNoRussian) {
   ASSERT_EQ(form.project.MatrixList.ItemIndex(), 0) << boxes.join("\n").toStdString();
   form.Settings.TimeSleep.Set("-1");
   form.machine.Simulator()->ClearRecord();
+  // The work thread waits with the fourth tile in hand, three down, until "Пауза" is in: the run cannot end first.
+  auto fourth = std::make_unique<testing::TileGate>(form.project.Label78, 4);
   click("BitBtn38");
-  ASSERT_TRUE(testing::WaitFor([&] { return form.machine.Simulator()->PutDowns().size() >= 3; }));
+  ASSERT_TRUE(fourth->WaitHeld());
   click("BitBtn39");
+  fourth.reset();
   ASSERT_TRUE(testing::WaitFor([&] { return form.run.CurrentPhase() == RunControl::Phase::Paused; }));
   QTest::qWait(50);
   QStringList russian = RussianShownBy(window, data);

@@ -161,7 +161,10 @@ class ReleaseRecorder {
 class TileGate {
  public:
   explicit TileGate(WorkBench& bench, int nth = 1, std::string status = kStatusToPosition)
-      : label_(bench.tab.Label78), state_(std::make_shared<State>()) {
+      : TileGate(bench.tab.Label78, nth, std::move(status)) {}
+  // The same on the status line (Label78) of any project tab, such as a window test's own form.
+  explicit TileGate(Field<std::string>& status_line, int nth = 1, std::string status = kStatusToPosition)
+      : label_(status_line), state_(std::make_shared<State>()) {
     state_->status = std::move(status);
     state_->left = nth;
     // The listener owns the state: a pass that took the listener list before the gate went may call it after,
