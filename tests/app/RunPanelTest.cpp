@@ -10,8 +10,10 @@
 #include <QRadioButton>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 #include "../form/WorkRig.h"
+#include "EnglishScope.h"
 #include "app/panels/MachineView.h"
 #include "app/panels/RunPanel.h"
 #include "base/NumberText.h"
@@ -205,26 +207,31 @@ TEST(RunPanel, ErrorsOfTheStartGoToTheOperator) {
   EXPECT_TRUE(rig.Find<QPushButton>("BitBtn38")->isEnabled());
 }
 
+// The box speaks the window's language: the pass posts the program's own text.
 TEST(RunPanel, LimitBoxIsShownWhileTheWindowStaysLiveAndClosingItLetsThePassGoOn) {
-  PanelRig rig;
-  rig.settings.XSize.Set("35");  // portal 2 at X 40 lies beyond the X switch
-  std::vector<QString> shown;
-  std::function<void()> close_box;
-  rig.panel.SetLimitBoxPresenter([&](QWidget*, const QString& message, std::function<void()> closed) {
-    shown.push_back(message);
-    close_box = std::move(closed);
-  });
-  QTest::mouseClick(rig.Find<QPushButton>("BitBtn38"), Qt::LeftButton);
-  ASSERT_TRUE(WaitFor([&] { return !shown.empty(); }));
-  EXPECT_EQ(shown[0], kLimitSwitchMessage);
-  const int refreshes = rig.panel.View()->Refreshes();
-  ASSERT_TRUE(WaitFor([&] { return rig.panel.View()->Refreshes() > refreshes + 2; }));  // the window is live
-  EXPECT_TRUE(rig.run.LimitBox.Pending().has_value());                                  // the pass still waits
-  close_box();
-  ASSERT_TRUE(WaitFor([&] { return rig.machine.THWork.Suspended(); }));
-  EXPECT_FALSE(rig.run.LimitBox.Pending().has_value());
-  QTest::mouseClick(rig.Find<QPushButton>("BitBtn40"), Qt::LeftButton);
-  ASSERT_TRUE(WaitFor([&] { return rig.Ended() == 1; }));
+  for (const bool english : {false, true}) {
+    std::optional<EnglishScope> in_english;
+    if (english) in_english.emplace();
+    PanelRig rig;
+    rig.settings.XSize.Set("35");  // portal 2 at X 40 lies beyond the X switch
+    std::vector<QString> shown;
+    std::function<void()> close_box;
+    rig.panel.SetLimitBoxPresenter([&](QWidget*, const QString& message, std::function<void()> closed) {
+      shown.push_back(message);
+      close_box = std::move(closed);
+    });
+    QTest::mouseClick(rig.Find<QPushButton>("BitBtn38"), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !shown.empty(); }));
+    EXPECT_EQ(shown[0], english ? "Work stopped - a limit switch tripped" : kLimitSwitchMessage);
+    const int refreshes = rig.panel.View()->Refreshes();
+    ASSERT_TRUE(WaitFor([&] { return rig.panel.View()->Refreshes() > refreshes + 2; }));  // the window is live
+    EXPECT_TRUE(rig.run.LimitBox.Pending().has_value());                                  // the pass still waits
+    close_box();
+    ASSERT_TRUE(WaitFor([&] { return rig.machine.THWork.Suspended(); }));
+    EXPECT_FALSE(rig.run.LimitBox.Pending().has_value());
+    QTest::mouseClick(rig.Find<QPushButton>("BitBtn40"), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return rig.Ended() == 1; }));
+  }
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ void RunPanel::ShowLimitBoxIfPending() {
   const std::optional<OperatorNotice::Box> box = run_.LimitBox.PendingBox();
   if (!box) return;
   box_open_ = true;
-  present_limit_box_(this, Q(box->text), [this, serial = box->serial] {
+  present_limit_box_(this, Q(Translated(box->text)), [this, serial = box->serial] {
     box_open_ = false;
     // A box that run control released meanwhile (Старт, Стоп) answers nothing, least of all a later box.
     run_.LimitBox.Acknowledge(serial);
