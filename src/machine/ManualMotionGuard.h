@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/Observable.h"
 
 namespace rzk {
@@ -24,9 +25,9 @@ class ManualMotionGuard {
     const BoolField* busy = busy_.load();
     return busy && busy->Get();
   }
-  // Throws Error with the reason while the bound flag is true.
+  // Throws Error with the reason, in the language in use, while the bound flag is true.
   void Check() const {
-    if (Refuses()) throw Error(reason_);
+    if (Refuses()) throw Error(Translated(reason_));
   }
 
  private:

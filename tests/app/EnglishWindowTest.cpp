@@ -25,6 +25,7 @@
 #include "app/Startup.h"
 #include "app/panels/ColoursPanel.h"
 #include "app/panels/DigitisationPanel.h"
+#include "app/panels/ManualControlPanel.h"
 #include "app/panels/ProfilePanel.h"
 #include "app/panels/ProjectPanel.h"
 #include "app/panels/ResumePanel.h"
@@ -136,6 +137,9 @@ TEST(EnglishWindow, AnOperatorsSessionShowsNoRussian) {
     closed();
   });
   resume_panel->SetErrorReporter(reporter("ResumePanel"));
+  auto* manual_panel = window.findChild<ManualControlPanel*>();
+  ASSERT_NE(manual_panel, nullptr);
+  manual_panel->SetErrorReporter(reporter("ManualControlPanel"));
   auto* colours_panel = window.findChild<ColoursPanel*>();
   auto* profile_panel = window.findChild<ProfilePanel*>();
   ASSERT_TRUE(colours_panel && profile_panel);
@@ -191,7 +195,11 @@ TEST(EnglishWindow, AnOperatorsSessionShowsNoRussian) {
   ASSERT_TRUE(testing::WaitFor([&] { return form.run.CurrentPhase() == RunControl::Phase::Paused; }));
   QTest::qWait(50);
   QStringList russian = RussianShownBy(window, data);
-  click("BitBtn33");  // another project is refused while the run is paused
+  click("BitBtn33");  // another project is refused while the run is paused, and so is a jog
+  auto* jog = window.findChild<QWidget*>("CalRX");
+  ASSERT_NE(jog, nullptr);
+  QTest::mousePress(jog, Qt::LeftButton);
+  QTest::mouseRelease(jog, Qt::LeftButton);
   click("BitBtn40");
   ASSERT_TRUE(
       testing::WaitFor([&] { return form.run.CurrentPhase() == RunControl::Phase::Idle && !form.run.RunActive(); }));
@@ -219,7 +227,7 @@ TEST(EnglishWindow, AnOperatorsSessionShowsNoRussian) {
     if (HasCyrillic(shown)) russian << "box of " + box;
   }
   russian.removeDuplicates();
-  EXPECT_EQ(boxes.size(), 6) << boxes.join("\n").toStdString();
+  EXPECT_EQ(boxes.size(), 7) << boxes.join("\n").toStdString();
   EXPECT_TRUE(russian.isEmpty()) << russian.size() << " Russian texts:\n" << russian.join("\n").toStdString();
 }
 
