@@ -879,6 +879,22 @@
         <source>Профиль программы</source>
         <translation>Program profile</translation>
     </message>
+    <message>
+        <source>Высота перемещения FlatLevel %1 мм ниже высоты укладки %2 мм</source>
+        <translation>The travel height FlatLevel %1 mm is below the laying height %2 mm</translation>
+    </message>
+    <message>
+        <source>Головка стоит выше высоты перемещения FlatLevel %1 мм</source>
+        <translation>The head stands above the travel height FlatLevel %1 mm</translation>
+    </message>
+    <message>
+        <source>Высота перемещения FlatLevel %1 мм ниже портала %2 (Z %3 мм)</source>
+        <translation>The travel height FlatLevel %1 mm is below portal %2 (Z %3 mm)</translation>
+    </message>
+    <message>
+        <source>Время имитации есть только у имитатора станка (порт sim)</source>
+        <translation>Only the machine simulator (port sim) has a simulated time</translation>
+    </message>
 </context>
 <context>
     <name>rzk::ColoursTab</name>
@@ -1153,7 +1169,7 @@
     <name>rzk::PortalTable</name>
     <message>
         <source> Номер</source>
-        <translation> Number</translation>
+        <translation> No.</translation>
     </message>
     <message>
         <source> Запас</source>

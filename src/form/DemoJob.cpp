@@ -65,17 +65,17 @@ void RequireTravelHeightAboveAll(FormModel& form) {
   const int flat_level = StrToInt(tab.FlatLevel.Get());
   const double release = static_cast<double>(Round(StrToFloat(tab.EZ.Get())));
   if (release > flat_level)
-    throw Error("Высота перемещения FlatLevel " + IntToStr(flat_level) + " мм ниже высоты укладки " +
-                FloatToStr(release) + " мм");
+    throw Error(Tr("Высота перемещения FlatLevel %1 мм ниже высоты укладки %2 мм",
+                   {IntToStr(flat_level), FloatToStr(release)}));
   if (form.Position.PosZ.load() > flat_level)
-    throw Error("Головка стоит выше высоты перемещения FlatLevel " + IntToStr(flat_level) + " мм");
+    throw Error(Tr("Головка стоит выше высоты перемещения FlatLevel %1 мм", {IntToStr(flat_level)}));
   for (const std::string& item : tab.XMLP.Items()) {
     const PortalNumber number = tab.ProjectPortalNumber(PortalNumber(StrToInt(item)));
     if (number.value < 1) continue;  // the pass reports it
     const double z = StrToFloat(form.portals.sgPortals.Cell(PortalTable::kZCol, RowOfPortal(number).value));
     if (z > flat_level)
-      throw Error("Высота перемещения FlatLevel " + IntToStr(flat_level) + " мм ниже портала " + item + " (Z " +
-                  FloatToStr(z) + " мм)");
+      throw Error(Tr("Высота перемещения FlatLevel %1 мм ниже портала %2 (Z %3 мм)",
+                     {IntToStr(flat_level), item, FloatToStr(z)}));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "form/SimulatedPlay.h"
 
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "machine/PassPacer.h"
 #include "profile/MachineProfile.h"
@@ -11,7 +12,7 @@ namespace rzk {
 SimulatedPlay PlayOnSimulatedTime(Controller& controller, const std::string& profile_path,
                                   const std::function<double()>& cycles_wait_us) {
   SimulatedMachine* sim = controller.machine.Simulator();
-  if (!sim) throw Error("Время имитации есть только у имитатора станка (порт sim)");
+  if (!sim) throw Error(Tr("Время имитации есть только у имитатора станка (порт sim)"));
   SimulatedPlay play;
   const auto motors = ReadSimulatedMotors(ReadMachineProfileFile(profile_path));
   play.motors = motors.has_value();
