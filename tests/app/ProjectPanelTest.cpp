@@ -222,7 +222,9 @@ TEST(ProjectPanelTest, ClickingAMatrixChoosesIt) {
   ASSERT_TRUE(WaitFor([&] { return xmlp->count() == 3; }));
   EXPECT_EQ(f.Texts(xmlp), (QStringList{"2", "1", "3"}));
   EXPECT_EQ(f.tab.Work.ElementCount(), 8u);
-  EXPECT_EQ(f.Child<QLabel>("Label78")->text(), "Статус: не обработана");
+  // The status line has a relay of its own: it may turn a moment after the portal list.
+  auto* status = f.Child<QLabel>("Label78");
+  EXPECT_TRUE(WaitFor([&] { return status->text() == "Статус: не обработана"; })) << status->text().toStdString();
   struct Lists {
     const char* name;
     QStringList items;
