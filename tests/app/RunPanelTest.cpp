@@ -80,10 +80,11 @@ TEST(RunPanel, StartLaysTheMatrixWhileTheViewFollowsAndTheButtonComesBack) {
   QTest::mouseClick(start, Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return !start->isEnabled(); }));
   const int refreshes = rig.panel.View()->Refreshes();
+  // The view goes on drawing while the job goes on (held here, so a fast run cannot end first).
+  EXPECT_TRUE(WaitFor([&] { return rig.panel.View()->Refreshes() > refreshes; }));
   gate.reset();
   ASSERT_TRUE(WaitFor([&] { return rig.Ended() == 1; }));
   ASSERT_TRUE(WaitFor([&] { return start->isEnabled(); }));
-  EXPECT_GT(rig.panel.View()->Refreshes(), refreshes);  // the view went on drawing during the job
 
   rig.panel.View()->RefreshNow();
   const WorkSnapshot& snapshot = rig.panel.View()->Snapshot();
