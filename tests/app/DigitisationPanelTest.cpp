@@ -313,6 +313,8 @@ TEST(DigitisationPanelTest, TheCountShowsThePaddingAndTheCheckBoxLeavesOutMatric
 
   QTest::mouseClick(cover, Qt::LeftButton);
   EXPECT_TRUE(f.tab.CoverPictureOnly.Get());
+  // The notice comes before the count has ended and given its button back; a click on it before then is lost.
+  ASSERT_TRUE(WaitFor([&] { return f.Find<QPushButton>("BitBtn30")->isEnabled(); }));
   f.Find<QPushButton>("BitBtn30")->click();
   ASSERT_TRUE(WaitFor([&] { return notice->text().isEmpty() && f.tab.MatrCol.Get() == "1"; }));
   EXPECT_TRUE(f.errors.empty());
