@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ModalAnswer.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "base/NumberText.h"
@@ -118,9 +119,7 @@ TEST(DemoWindow, OnePressOfStartLaysTheFirstMatrix) {
     request.project_path = QString::fromStdString(dir + "/demo.rzk");
     request.matrix = 99;
     QString text;
-    QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      ASSERT_NE(box, nullptr);
+    const ModalAnswer<QMessageBox> answer([&](QMessageBox* box) {
       text = box->text();
       box->accept();
     });

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <cerrno>
 
+#include "ModalAnswer.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "form/FormModel.h"
@@ -57,9 +58,7 @@ TEST(MainWindow, ConnectionFailureShowsTheErrorBoxAndEndsTheProgram) {
   TForm1 window(form);
   QString caption, text;
   // The box is modal: read and close it from the event loop it runs.
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
+  const ModalAnswer<QMessageBox> answer([&](QMessageBox* box) {
     caption = box->windowTitle();
     text = box->text();
     box->accept();

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ModalAnswer.h"
 #include "app/MainWindow.h"
 #include "app/Places.h"
 #include "app/Startup.h"
@@ -78,9 +79,7 @@ struct Start {
   // empty, the dialog is cancelled.
   QString OpenProjectThroughTheDialog(const std::string& choose) {
     QString folder;
-    QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
+    const ModalAnswer<QFileDialog> answer([&](QFileDialog* dialog) {
       folder = dialog->directory().absolutePath();
       if (choose.empty()) return dialog->reject();
       dialog->selectFile(Q(choose));
