@@ -190,8 +190,15 @@ std::unique_ptr<CoreKeepers> ThreadComponent::ApplyPriorityLocked() {
 
 void ThreadComponent::BeginHopsLocked(Worker& worker) {
 #ifdef __linux__
-  const std::optional<std::array<int, 2>> cores = HostReservedCores();
-  const HopPlan plan = PlanHops(HostRealTimeBudget());
+  // Read from /proc once a process: a stepping thread starts a worker for every move, and the reading took
+  // about a quarter of a millisecond before each move's first step.
+  struct HostStepping {
+    std::optional<std::array<int, 2>> cores;
+    HopPlan plan;
+  };
+  static const HostStepping host{HostReservedCores(), PlanHops(HostRealTimeBudget())};
+  const std::optional<std::array<int, 2>>& cores = host.cores;
+  const HopPlan& plan = host.plan;
   hop_cores_.reset();
   if (!cores) return StayOnOneCoreLocked(worker, Tr("ядер меньше трёх"));
   if (plan.kind == HopPlan::Kind::Refused)
