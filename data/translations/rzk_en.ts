@@ -364,10 +364,6 @@
         <translation>The mosaic palette is empty: load the palette on the &quot;Palette preparation&quot; tab</translation>
     </message>
     <message>
-        <source>%1, атрибут %2: &apos;%3&apos; is not a valid integer value</source>
-        <translation>%1, attribute %2: &apos;%3&apos; is not a valid integer value</translation>
-    </message>
-    <message>
         <source>Файл проекта &quot;%1&quot;</source>
         <translation>Project file &quot;%1&quot;</translation>
     </message>
@@ -684,10 +680,6 @@
         <translation>Ramp of axis %1: give the start speed, top speed and acceleration</translation>
     </message>
     <message>
-        <source>Разгон оси %1: &apos;%2&apos; is not a valid floating point value</source>
-        <translation>Ramp of axis %1: &apos;%2&apos; is not a valid floating point value</translation>
-    </message>
-    <message>
         <source>Разгон оси %1: нужно 0 &lt; начальная скорость &lt;= максимальная скорость и ускорение &gt; 0</source>
         <translation>Ramp of axis %1: needs 0 &lt; start speed &lt;= top speed and acceleration &gt; 0</translation>
     </message>
@@ -894,6 +886,18 @@
     <message>
         <source>Время имитации есть только у имитатора станка (порт sim)</source>
         <translation>Only the machine simulator (port sim) has a simulated time</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; вне диапазона целых чисел</source>
+        <translation>&apos;%1&apos; is out of the integer range</translation>
+    </message>
+    <message>
+        <source>Разгон оси %1: %2</source>
+        <translation>Ramp of axis %1: %2</translation>
+    </message>
+    <message>
+        <source>%1, атрибут %2: %3</source>
+        <translation>%1, attribute %2: %3</translation>
     </message>
 </context>
 <context>
@@ -3027,6 +3031,14 @@
     <message>
         <source>записаны целиком: %1</source>
         <translation>written whole: %1</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; не является правильным целым числом</source>
+        <translation>&apos;%1&apos; is not a valid integer value</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; не является правильным числом с плавающей точкой</source>
+        <translation>&apos;%1&apos; is not a valid floating point value</translation>
     </message>
 </context>
 </TS>

@@ -20,7 +20,7 @@ std::optional<int> TryReadIntAttribute(const ProjectDocument& document, ProjectD
 
 void ThrowBadIntAttribute(const ProjectDocument& document, ProjectDocument::NodeId node, std::string_view name,
                           const std::string& where) {
-  throw Error(Tr("%1, атрибут %2: '%3' is not a valid integer value", {where, name, document.Attribute(node, name)}));
+  throw Error(Tr("%1, атрибут %2: %3", {where, name, NotIntegerMessage(document.Attribute(node, name))}));
 }
 
 int ReadIntAttribute(const ProjectDocument& document, ProjectDocument::NodeId node, std::string_view name,

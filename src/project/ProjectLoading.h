@@ -35,7 +35,7 @@ struct LoadedProject {
 };
 
 // Throws Error that says what is wrong and where ("Файл проекта "a.rzk": нет раздела MatrixPole",
-// "... элемент 2 раздела PortalsPallete, атрибут PR: 'x' is not a valid integer value"), or the reader's
+// "... элемент 2 раздела PortalsPallete, атрибут PR: 'x' не является правильным целым числом"), or the reader's
 // error for a file that cannot be read or is no XML. Thread-safe.
 std::shared_ptr<const LoadedProject> LoadProject(const std::string& path);
 // The same checks on a document already in memory; `source` names it in messages.

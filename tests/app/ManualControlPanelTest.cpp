@@ -121,7 +121,7 @@ TEST(ManualControlPanelTest, APinErrorIsShownAndMovesNothing) {
   QTest::mousePress(button, Qt::LeftButton);
   QTest::mouseRelease(button, Qt::LeftButton);
   ASSERT_EQ(f.errors.size(), 1u);
-  EXPECT_EQ(f.errors[0], "'x' is not a valid integer value");
+  EXPECT_EQ(f.errors[0], "'x' не является правильным целым числом");
   EXPECT_FALSE(f.panel.HoldClock().isActive());
 }
 

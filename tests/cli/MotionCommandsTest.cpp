@@ -100,7 +100,7 @@ TEST(CliMotion, RefusedOptionsPortsAndProfiles) {
   const Case cases[] = {
       {{"calibrate", "--profile", demo, "--max-steps", "0"}, 2, "--max-steps wants a positive integer"},
       {{"calibrate", "--profile", demo, "--max-steps", "x"}, 2, "--max-steps wants a positive integer"},
-      {{"calibrate", "--profile", demo, "--time-sleep", "x"}, 1, "'x' is not a valid integer value"},
+      {{"calibrate", "--profile", demo, "--time-sleep", "x"}, 1, "'x' не является правильным целым числом"},
       {{"calibrate", "--profile", "/nonexistent/machine.ini"}, 1, "не найден"},
       {{"calibrate", "--profile", demo, "--port", "/dev/rzk-no-such-parport"}, 1, "Ошибка при создании объекта Lpt"},
       {{"calibrate", "now"}, 2, "unexpected argument 'now'"},

@@ -170,7 +170,7 @@ TEST(CliPaletteVerbs, BadColoursSpreadsAndFilesWriteNothing) {
        1,
        "Не удаётся открыть файл"},
       {{"image", "merge", text, "--from", "FF0000", "--into", "00FF00"}, 1, "Bitmap image is not valid"},
-      {{"image", "optimise", in, "--spread", "abc"}, 1, "'abc' is not a valid floating point value"},
+      {{"image", "optimise", in, "--spread", "abc"}, 1, "'abc' не является правильным числом с плавающей точкой"},
       {{"image", "optimise", in}, 2, "(--spread) is missing"},
       {{"image", "optimise", text, "--spread", "12"}, 1, "Bitmap image is not valid"},
   };

@@ -131,10 +131,10 @@ TEST(CliProjectShow, RefusedFilesAndChoices) {
       {{dir.File("nopole.rzk")}, 1, "нет раздела MatrixPole"},
       {{dir.File("badcolour.rzk")},
        1,
-       "элемент 2 раздела PortalsPallete, атрибут PR: 'x' is not a valid integer value"},
+       "элемент 2 раздела PortalsPallete, атрибут PR: 'x' не является правильным целым числом"},
       {{dir.File("badnp.rzk"), "--matrix", "1"},
        1,
-       "Матрица номер: 1, ряд 2, элемент 3, атрибут NP: 'x' is not a valid integer value"},
+       "Матрица номер: 1, ряд 2, элемент 3, атрибут NP: 'x' не является правильным целым числом"},
       {{dir.File("short.rzk"), "--matrix", "1"}, 1, "Матрица номер: 1: ряд 2 короче первого (2 элементов вместо 3)"},
   };
   for (const Case& c : cases) {

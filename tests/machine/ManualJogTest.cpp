@@ -128,9 +128,9 @@ TEST_P(ManualJogTest, ATH2ErrorEndsTheMoveWithoutAStepAndIsLogged) {
     const char* xd;
     const char* message;
   };
-  for (const Case& c : {Case{"abc", "0", "5", "0,1", "'abc' is not a valid integer value"},
-                        Case{"100", "0", "5x", "0,1", "'5x' is not a valid integer value"},
-                        Case{"100", "", "0", "0,1", "'' is not a valid floating point value"},
+  for (const Case& c : {Case{"abc", "0", "5", "0,1", "'abc' не является правильным целым числом"},
+                        Case{"100", "0", "5x", "0,1", "'5x' не является правильным целым числом"},
+                        Case{"100", "", "0", "0,1", "'' не является правильным числом с плавающей точкой"},
                         Case{"100", "1", "0", "0", "Floating point division by zero"},
                         Case{"100", "0,0", "0", "0", "Invalid floating point operation"},
                         Case{"100", "1e300", "0", "1e-300", "Invalid floating point operation"}}) {
@@ -156,7 +156,7 @@ TEST_P(ManualJogTest, AStepSizeChangedDuringTheMoveIsLoggedAndStopsIt) {
   rig_.settings.Xd.Set("x");
   WaitUntilEnded(rig_.machine.TH2);
   rig_.jog.Release(JogButton::CalLX);
-  EXPECT_EQ(rig_.Memo1.Last(), "'x' is not a valid floating point value");
+  EXPECT_EQ(rig_.Memo1.Last(), "'x' не является правильным числом с плавающей точкой");
   EXPECT_LT(rig_.Sim().Position(SimAxis::X), 1000000);
   EXPECT_NEAR(rig_.motion.Position.PosX.load(), rig_.Sim().Position(SimAxis::X) * 0.1, 1e-6);
 }
