@@ -293,6 +293,14 @@ void WriteFileAtomically(const std::string& path, std::span<const std::string_vi
     ::close(fd);
     give_up(error);
   }
+  // A save by root (or by a member of the file's group) keeps the file's owner and group: the operator's
+  // profile must not become root's. Where the process may not give it away, it becomes the writer's, as a
+  // new file would; the owner first, since a change of owner clears the set-id bits that fchmod puts back.
+  if (exists && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) &&
+      ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+    const int ignored = ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+    (void)ignored;
+  }
   if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0) {
     const int error = errno;
     ::close(fd);

@@ -57,8 +57,10 @@ int RunProjectShow(std::vector<std::string>& args) {
   // report.
   std::optional<MatrixWork> work;
   if (matrix_option)
-    work = BuildMatrixWork(*project, static_cast<std::size_t>(matrix_number - 1), StrToFloat(project->exsize),
-                           StrToFloat(project->eysize), StrToFloat(project->dsize));
+    work = BuildMatrixWork(*project, static_cast<std::size_t>(matrix_number - 1),
+                           ReadElemSize(*project, "exsize", project->exsize),
+                           ReadElemSize(*project, "eysize", project->eysize),
+                           ReadElemSize(*project, "dsize", project->dsize));
 
   std::optional<double> seconds;
   if (estimate) seconds = EstimateSeconds(*project, *work, *profile_option);
