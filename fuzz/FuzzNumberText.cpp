@@ -1,7 +1,7 @@
 // The number texts on any text, under both decimal separators: the checked and the throwing conversions agree,
-// a point and a comma read alike,
-// an integer read back from its text is the same integer, and a decimal's text is stable (reading the text of a
-// value and writing it again gives the same text: 15 significant digits survive the trip through a double).
+// a point and a comma read alike, an integer read back from its text is the same integer, and a decimal's text
+// is stable (reading the text of a value and writing it again gives the same text: 15 significant digits
+// survive the trip through a double).
 #include <cmath>
 #include <limits>
 #include <string>
