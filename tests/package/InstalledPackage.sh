@@ -25,10 +25,13 @@ dpkg -x "$deb" "$root"
 for file in usr/bin/rzk usr/bin/rzk-cli usr/share/rzk/profiles/demo.ini usr/share/rzk/translations/rzk_en.ts \
   usr/share/applications/rzk.desktop \
   usr/share/icons/hicolor/scalable/apps/rzk.svg usr/share/icons/hicolor/48x48/apps/rzk.png \
-  usr/share/man/man1/rzk-cli.1.gz; do
+  usr/share/man/man1/rzk-cli.1.gz usr/share/doc/rzk/copyright usr/share/doc/rzk/changelog.gz; do
   [ -s "$root/$file" ] || fail "the package holds no $file"
 done
 zcat "$root/usr/share/man/man1/rzk-cli.1.gz" | grep -q '^\.SH' || fail "the manual page has no sections"
+# The licence in Debian's machine-readable form, and a changelog that gzip reads.
+grep -qx 'License: GPL-3+' "$root/usr/share/doc/rzk/copyright" || fail "the copyright names no GPL-3+"
+zcat "$root/usr/share/doc/rzk/changelog.gz" | head -1 | grep -q '^rzk (' || fail "the changelog does not read"
 grep -q '^Exec=rzk$' "$root/usr/share/applications/rzk.desktop" || fail "the menu entry starts no rzk"
 
 # Far from the checkout, so that nothing but the unpacked root can hold the data.
