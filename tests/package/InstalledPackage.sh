@@ -38,8 +38,12 @@ grep -q '^Exec=rzk$' "$root/usr/share/applications/rzk.desktop" || fail "the men
 cd "$work"
 version=$("$root/usr/bin/rzk-cli" --version)
 [[ "$version" == "rzk-cli "[0-9]* ]] || fail "rzk-cli --version said: $version"
-window_version=$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/rzk" --version 2>/dev/null)
+# The window's --version and --help print without a display, as over ssh.
+headless=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+window_version=$("${headless[@]}" "$root/usr/bin/rzk" --version 2>&1) || fail "rzk --version failed: $window_version"
 [[ "$window_version" == *[0-9].[0-9]* ]] || fail "rzk --version said: $window_version"
+window_help=$("${headless[@]}" "$root/usr/bin/rzk" --help 2>&1) || fail "rzk --help failed: $window_help"
+[[ "$window_help" == *--profile* ]] || fail "rzk --help said: $window_help"
 
 # In English, whose texts also come from the root's data folder.
 "$root/usr/bin/rzk-cli" --lang en demo --out "$work/demo" >"$work/demo.log" 2>&1 ||
