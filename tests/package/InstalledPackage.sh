@@ -25,10 +25,15 @@ dpkg -x "$deb" "$root"
 for file in usr/bin/rzk usr/bin/rzk-cli usr/share/rzk/profiles/demo.ini usr/share/rzk/translations/rzk_en.ts \
   usr/share/applications/rzk.desktop \
   usr/share/icons/hicolor/scalable/apps/rzk.svg usr/share/icons/hicolor/48x48/apps/rzk.png \
-  usr/share/man/man1/rzk-cli.1.gz usr/share/doc/rzk/copyright usr/share/doc/rzk/changelog.gz; do
+  usr/share/man/man1/rzk-cli.1.gz usr/share/man/man1/rzk.1.gz usr/share/doc/rzk/copyright \
+  usr/share/doc/rzk/changelog.gz; do
   [ -s "$root/$file" ] || fail "the package holds no $file"
 done
-zcat "$root/usr/share/man/man1/rzk-cli.1.gz" | grep -q '^\.SH' || fail "the manual page has no sections"
+for page in rzk rzk-cli; do
+  for section in OPTIONS EXAMPLES '"EXIT STATUS"' FILES ENVIRONMENT '"SEE ALSO"'; do
+    zcat "$root/usr/share/man/man1/$page.1.gz" | grep -qxF ".SH $section" || fail "man $page has no $section"
+  done
+done
 # The licence in Debian's machine-readable form, and a changelog that gzip reads.
 grep -qx 'License: GPL-3+' "$root/usr/share/doc/rzk/copyright" || fail "the copyright names no GPL-3+"
 zcat "$root/usr/share/doc/rzk/changelog.gz" | head -1 | grep -q '^rzk (' || fail "the changelog does not read"
