@@ -34,6 +34,20 @@ for page in rzk rzk-cli; do
     zcat "$root/usr/share/man/man1/$page.1.gz" | grep -qxF ".SH $section" || fail "man $page has no $section"
   done
 done
+# Debian's package checks, where they are installed: no error or warning of lintian (its informational
+# tags are left to the reader), a menu entry and an AppStream file that their validators accept.
+if command -v lintian >/dev/null; then
+  said=$(lintian --allow-root "$deb" 2>&1) || fail "lintian: $said"
+  ! grep -E '^[EW]: ' <<<"$said" || fail "lintian found the errors or warnings above"
+fi
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$root/usr/share/applications/rzk.desktop" || fail "desktop-file-validate"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$root/usr/share/metainfo/org.rzkproject.rzk.metainfo.xml" >"$work/appstream.log" ||
+    { cat "$work/appstream.log"; fail "appstreamcli validate"; }
+fi
+
 # The licence in Debian's machine-readable form, and a changelog that gzip reads.
 grep -qx 'License: GPL-3+' "$root/usr/share/doc/rzk/copyright" || fail "the copyright names no GPL-3+"
 zcat "$root/usr/share/doc/rzk/changelog.gz" | head -1 | grep -q '^rzk (' || fail "the changelog does not read"
