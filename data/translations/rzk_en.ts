@@ -1074,6 +1074,10 @@
         <source>Сделать %1 шагов</source>
         <translation>Make %1 steps</translation>
     </message>
+    <message>
+        <source>Перемещение %1 остановлено: концевой выключатель оси %2 сработал в этом направлении; от выключателя ось отводится кнопкой %3</source>
+        <translation>Move %1 stopped: the %2 axis limit switch is closed in this direction; move the axis off the switch with %3</translation>
+    </message>
 </context>
 <context>
     <name>rzk::MosaicPreview</name>
@@ -2821,6 +2825,10 @@
     <message>
         <source>Работа остановлена концевым выключателем</source>
         <translation>The job was stopped by a limit switch</translation>
+    </message>
+    <message>
+        <source>rzk-cli jog: перемещение не сделано до конца: концевой выключатель</source>
+        <translation>rzk-cli jog: the move was not made in full: limit switch</translation>
     </message>
 </context>
 <context>

@@ -28,6 +28,7 @@
 #include "imaging/BmpCodec.h"
 #include "machine/PositionDisplay.h"
 #include "machine/SimulatedTable.h"
+#include "machine/ThreadComponent.h"
 #include "project/LaidMatrix.h"
 #include "project/RunJournal.h"
 
@@ -322,8 +323,16 @@ PlayOutcome PlayRun(FormModel& job, const KeptState& kept, const RunRequest& req
       [&job, &kept] { NoteElementInHandUnknown(job, kept); });
   run.StartRun();
   const bool draw = isatty(STDERR_FILENO) != 0;
+  // What the stepping threads say about real time goes to the window's log there; here to the terminal.
+  std::size_t notices_shown = 0;
+  const auto show_notices = [&] {
+    const std::vector<std::string> notices = RealTimeNotices();
+    for (; notices_shown < notices.size(); ++notices_shown)
+      std::cerr << (draw ? "\n" : "") << notices[notices_shown] << "\n";
+  };
   auto shown = std::chrono::steady_clock::now();
   while (run.CurrentPhase() != RunControl::Phase::Idle) {
+    show_notices();
     if (StopRequested() && !outcome.signal) {
       outcome.signal = StopSignal();
       run.Cycle.FinishElementAndEnd();
@@ -341,6 +350,7 @@ PlayOutcome PlayRun(FormModel& job, const KeptState& kept, const RunRequest& req
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   job.machine.THWork.WaitFor();
+  show_notices();
   DrawProgress(run.Progress.Read(), true);
   return outcome;
 }

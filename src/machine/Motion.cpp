@@ -52,6 +52,8 @@ void Motion::Step(Axis axis, Travel travel, long long left) {
   (signals.*(travel == Travel::Plus ? wiring.dir_plus : wiring.dir_minus))();
   (signals.*wiring.step)();
   (Position.*wiring.position).fetch_add(travel == Travel::Plus ? size : -size);
+  last_travel_[AxisIndex(axis)].store(1 + static_cast<int>(travel));
+  edges_[AxisIndex(axis)].fetch_add(1);
   Pacer.StepMade(axis, left);
 }
 
@@ -65,12 +67,28 @@ long long Motion::StepsLeftAfterNext(double distance, double step) {
 void Motion::ToggleStepUncounted(Axis axis) {
   MutexLock lock(axis_mutex_[AxisIndex(axis)]);
   (machine_.Signals.*Wiring(axis).step)();
+  edges_[AxisIndex(axis)].fetch_add(1);
 }
 
 void Motion::SetDirection(Axis axis, Travel travel) {
   const AxisWiring& wiring = Wiring(axis);
   MutexLock lock(axis_mutex_[AxisIndex(axis)]);
   (machine_.Signals.*(travel == Travel::Plus ? wiring.dir_plus : wiring.dir_minus))();
+  last_travel_[AxisIndex(axis)].store(1 + static_cast<int>(travel));
+}
+
+std::optional<Travel> Motion::LastTravel(Axis axis) const {
+  const int travel = last_travel_[AxisIndex(axis)].load();
+  if (travel == 0) return std::nullopt;
+  return static_cast<Travel>(travel - 1);
+}
+
+unsigned long long Motion::StepEdges(Axis axis) const { return edges_[AxisIndex(axis)].load(); }
+
+bool Motion::LimitActive(Axis axis) {
+  static constexpr std::array<PredicateSlot SignalSlots::*, 3> kLimits{
+      &SignalSlots::XLimitActive, &SignalSlots::YLimitActive, &SignalSlots::ZLimitActive};
+  return (machine_.Signals.*kLimits[AxisIndex(axis)])();
 }
 
 bool Motion::CheckLimits(ThreadComponent& thread) {
