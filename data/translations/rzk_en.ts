@@ -736,10 +736,6 @@
         <translation>Portal %1, %2</translation>
     </message>
     <message>
-        <source>Выбраные порталы</source>
-        <translation>Selected portals</translation>
-    </message>
-    <message>
         <source>Шаг по осям и шаг элементов матрицы должны быть больше нуля</source>
         <translation>The axis step and the element pitch must be greater than zero</translation>
     </message>
@@ -894,6 +890,22 @@
     <message>
         <source>Время имитации есть только у имитатора станка (порт sim)</source>
         <translation>Only the machine simulator (port sim) has a simulated time</translation>
+    </message>
+    <message>
+        <source>Оценка времени: ход по оси %1 на %2 мм шагами по %3 мм не сосчитать</source>
+        <translation>Time estimate: a move along %1 of %2 mm in steps of %3 mm cannot be counted</translation>
+    </message>
+    <message>
+        <source>Элемент %1</source>
+        <translation>Element %1</translation>
+    </message>
+    <message>
+        <source>Портал %1</source>
+        <translation>Portal %1</translation>
+    </message>
+    <message>
+        <source>Стоп</source>
+        <translation>Stop</translation>
     </message>
 </context>
 <context>
@@ -2575,10 +2587,6 @@
         <translation>Files: %1 x %2 tiles in %3; project %4; summary %5</translation>
     </message>
     <message>
-        <source>Портала номер %1 нет в таблице порталов профиля</source>
-        <translation>The profile&apos;s portal table has no portal number %1</translation>
-    </message>
-    <message>
         <source>В палитре изображения меньше двух цветов: мозаику из него не составить</source>
         <translation>The picture&apos;s palette has fewer than two colours: no mosaic can be made of it</translation>
     </message>
@@ -2817,6 +2825,10 @@
     <message>
         <source>Работа остановлена концевым выключателем</source>
         <translation>The job was stopped by a limit switch</translation>
+    </message>
+    <message>
+        <source>Портала номер %1 нет в таблице порталов профиля (порталов в ней %2)</source>
+        <translation>The profile&apos;s portal table has no portal number %1 (it has %2 portals)</translation>
     </message>
 </context>
 <context>

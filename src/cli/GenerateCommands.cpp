@@ -73,7 +73,8 @@ ListEntry PortalEntry(const PortalTable& portals, PortalNumber number) {
     int value = 0;
     if (TryStrToInt(entries[k], value) && PortalNumber(value) == number) return ListEntry(static_cast<int>(k));
   }
-  throw Error(Tr("Портала номер %1 нет в таблице порталов профиля", {IntToStr(number.value)}));
+  throw Error(Tr("Портала номер %1 нет в таблице порталов профиля (порталов в ней %2)",
+                 {IntToStr(number.value), IntToStr(static_cast<long long>(entries.size()))}));
 }
 
 int RunGenerate(std::vector<std::string>& args) {
