@@ -2830,6 +2830,10 @@
         <source>Портала номер %1 нет в таблице порталов профиля (порталов в ней %2)</source>
         <translation>The profile&apos;s portal table has no portal number %1 (it has %2 portals)</translation>
     </message>
+    <message>
+        <source>--only: портала %1 в матрице нет, его элементов работа не коснётся</source>
+        <translation>--only: the matrix has no portal %1; the run will touch none of its elements</translation>
+    </message>
 </context>
 <context>
     <name>rzk::cli::ProgressView</name>
