@@ -124,7 +124,7 @@ TEST_F(HostileRunTest, APictureThatCannotBeWrittenIsRefusedBeforeAnyTileIsLaid) 
   for (const std::string& picture : {missing + "/laid.bmp", dir_.path()}) {
     const CliResult run = Run({"--picture", picture});
     EXPECT_EQ(run.exit_code, 1) << picture;
-    EXPECT_EQ(run.out.find("Элементов выполнено"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("раскладка"), std::string::npos) << run.out;  // the run never began
     EXPECT_NE(run.err.find(picture == dir_.path() ? picture : missing), std::string::npos) << run.err;
   }
 }
