@@ -728,10 +728,6 @@
         <translation>Portal %1, %2</translation>
     </message>
     <message>
-        <source>Выбраные порталы</source>
-        <translation>Selected portals</translation>
-    </message>
-    <message>
         <source>Шаг по осям и шаг элементов матрицы должны быть больше нуля</source>
         <translation>The axis step and the element pitch must be greater than zero</translation>
     </message>
@@ -898,6 +894,22 @@
     <message>
         <source>%1, атрибут %2: %3</source>
         <translation>%1, attribute %2: %3</translation>
+    </message>
+    <message>
+        <source>Оценка времени: ход по оси %1 на %2 мм шагами по %3 мм не сосчитать</source>
+        <translation>Time estimate: a move along %1 of %2 mm in steps of %3 mm cannot be counted</translation>
+    </message>
+    <message>
+        <source>Элемент %1</source>
+        <translation>Element %1</translation>
+    </message>
+    <message>
+        <source>Портал %1</source>
+        <translation>Portal %1</translation>
+    </message>
+    <message>
+        <source>Стоп</source>
+        <translation>Stop</translation>
     </message>
 </context>
 <context>
@@ -2583,10 +2595,6 @@
         <translation>Files: %1 x %2 tiles in %3; project %4; summary %5</translation>
     </message>
     <message>
-        <source>Портала номер %1 нет в таблице порталов профиля</source>
-        <translation>The profile&apos;s portal table has no portal number %1</translation>
-    </message>
-    <message>
         <source>В палитре изображения меньше двух цветов: мозаику из него не составить</source>
         <translation>The picture&apos;s palette has fewer than two colours: no mosaic can be made of it</translation>
     </message>
@@ -2829,6 +2837,14 @@
     <message>
         <source>rzk-cli jog: перемещение не сделано до конца: концевой выключатель</source>
         <translation>rzk-cli jog: the move was not made in full: limit switch</translation>
+    </message>
+    <message>
+        <source>Портала номер %1 нет в таблице порталов профиля (порталов в ней %2)</source>
+        <translation>The profile&apos;s portal table has no portal number %1 (it has %2 portals)</translation>
+    </message>
+    <message>
+        <source>--only: портала %1 в матрице нет, его элементов работа не коснётся</source>
+        <translation>--only: the matrix has no portal %1; the run will touch none of its elements</translation>
     </message>
 </context>
 <context>

@@ -31,9 +31,11 @@ double EstimateSeconds(const LoadedProject& project, const MatrixWork& work, con
                                     ? static_cast<double>(std::max(StrToInt(settings.TimeSleep.Get()), -1) + 1LL) /
                                           MeasureBusyWaitIterationsPerMicrosecond()
                                     : 0;
-  const EstimateSource source{
-      work.elements,  0, [&project](int p) { return ProjectPortalNumber(project, p); }, WorkControls::kDefaultFlatLevel,
-      project.ezsize, {}};
+  const EstimateSource source{work.elements,
+                              {},
+                              [&project](int p) { return ProjectPortalNumber(project, p); },
+                              WorkControls::kDefaultFlatLevel,
+                              project.ezsize};
   return EstimateJobTime(EstimateJobFrom(source, portals, settings, {0, 0, 0}), pace, cycles_wait_us).seconds;
 }
 

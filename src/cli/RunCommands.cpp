@@ -267,11 +267,19 @@ std::optional<int> PrepareRun(FormModel& job, KeptState& kept, const RunRequest&
     tab.WorkFromStartToStop();
     ChoosePosition(tab.MRowStart, tab.MColStart, *request.start, "--from");
     ChoosePosition(tab.MRowStop, tab.MColStop, *request.stop, "--to");
+    // The cycle stops only when it comes to the stop position: one behind the start is never reached.
+    if (job.run.Cycle.StartElementIndex() > job.run.Cycle.StopElementIndex())
+      throw UsageError("--from " + request.start->row + "," + request.start->column + " lies after --to " +
+                       request.stop->row + "," + request.stop->column);
   }
   if (request.only) {
     tab.WorkOnlySelectedPortals();
     tab.XMLSP.SetItems(*request.only);
+    for (const std::string& portal : *request.only)
+      if (tab.PortalNotListed(StrToInt(portal)))
+        std::cerr << Tr("--only: портала %1 в матрице нет, его элементов работа не коснётся", {portal}) << "\n";
   }
+
   if (request.burn) job.run.ChooseBurning();
   return std::nullopt;
 }
@@ -481,6 +489,8 @@ int RunRun(std::vector<std::string>& args) {
   // A resume takes its matrix and work kind from the journal.
   request.matrix_number = job.project.MatrixList.ItemIndex() + 1;
   request.burn = job.run.FireWorkSelect.Get();
+  // The files the run writes are checked before anything moves: a picture refused at the end would cost the run.
+  if (request.picture) CheckFileCanBeWritten(*request.picture);
   const PlayOutcome outcome = PlayRun(job, kept, request);
   ReportRun(job, request, kept.play);
   if (const std::string error = job.run.RunError(); !error.empty()) {
