@@ -9,6 +9,7 @@
 #include "base/FileIO.h"
 #include "project/ProjectFileWriter.h"
 #include "support/Mosaic.h"
+#include "support/SourceTree.h"
 
 namespace rzk::testing {
 namespace {
@@ -178,6 +179,36 @@ TEST(CliProjectShow, ReadsTheElementSizesWithEitherSeparator) {
   EXPECT_EQ(shown[0], shown[1]);
   // Row 1, element 2 stands one pitch (10.5 + 0.5) along.
   EXPECT_NE(shown[0].find("\t11\t"), std::string::npos) << shown[0];
+}
+
+// The estimate names the file and the key or attribute of a value that is no number, as `run` does.
+TEST(CliProjectShow, TheEstimateNamesTheValueThatIsNoNumber) {
+  TempDir dir;
+  const std::string project = dir.File("p.rzk");
+  WriteProject(ProjectSpec(), project);
+  MosaicSpec bad_height = ProjectSpec();
+  bad_height.ezsize = "NaN";
+  WriteProject(bad_height, dir.File("height.rzk"));
+  std::string demo = ReadWholeFile(DemoProfile());
+  demo.replace(demo.find("CalStepDelta=10"), 15, "CalStepDelta=NaN");
+  const std::string profile = dir.Write("nan.ini", demo);
+  const struct {
+    std::string project, profile, message;
+  } cases[] = {
+      {project, profile,
+       "Профиль \"" + profile +
+           "\", раздел Other, ключ CalStepDelta: 'NaN' не является правильным числом с "
+           "плавающей точкой"},
+      {dir.File("height.rzk"), DemoProfile(),
+       "Файл проекта \"" + dir.File("height.rzk") +
+           "\", элемент ElemSize, атрибут ezsize: 'NaN' не является правильным числом с плавающей точкой"},
+  };
+  for (const auto& c : cases) {
+    const CliResult shown =
+        RunCli({"project", "show", c.project, "--matrix", "1", "--profile", c.profile, "--estimate"});
+    EXPECT_EQ(shown.exit_code, 1);
+    EXPECT_NE(shown.err.find(c.message), std::string::npos) << shown.err;
+  }
 }
 
 }  // namespace
