@@ -911,6 +911,138 @@
         <source>Стоп</source>
         <translation>Stop</translation>
     </message>
+    <message>
+        <source>у одного из цветов нет ни одного бита</source>
+        <translation>a colour channel has no bits</translation>
+    </message>
+    <message>
+        <source>маска цвета выходит за пределы точки</source>
+        <translation>a colour mask lies outside the pixel</translation>
+    </message>
+    <message>
+        <source>маска цвета не сплошная</source>
+        <translation>a colour mask is not contiguous</translation>
+    </message>
+    <message>
+        <source>маски цветов пересекаются</source>
+        <translation>colour masks overlap</translation>
+    </message>
+    <message>
+        <source>файл слишком короткий</source>
+        <translation>the file is too short</translation>
+    </message>
+    <message>
+        <source>нет подписи BMP</source>
+        <translation>no BMP signature</translation>
+    </message>
+    <message>
+        <source>файл короче, чем говорит его заголовок</source>
+        <translation>the file is shorter than its header says</translation>
+    </message>
+    <message>
+        <source>неизвестный размер заголовка %1</source>
+        <translation>unknown header size %1</translation>
+    </message>
+    <message>
+        <source>заголовок оборван</source>
+        <translation>the header is cut off</translation>
+    </message>
+    <message>
+        <source>число плоскостей не равно 1</source>
+        <translation>the number of planes is not 1</translation>
+    </message>
+    <message>
+        <source>ширина равна %1</source>
+        <translation>the width is %1</translation>
+    </message>
+    <message>
+        <source>высота равна 0</source>
+        <translation>the height is 0</translation>
+    </message>
+    <message>
+        <source>рисунок слишком велик (%1 x %2)</source>
+        <translation>the picture is too large (%1 x %2)</translation>
+    </message>
+    <message>
+        <source>число бит на точку не поддерживается: %1</source>
+        <translation>unsupported bits per pixel: %1</translation>
+    </message>
+    <message>
+        <source>нелепая плотность точек (%1 x %2)</source>
+        <translation>absurd pixel density (%1 x %2)</translation>
+    </message>
+    <message>
+        <source>сжатие RLE не подходит к числу бит на точку</source>
+        <translation>RLE compression does not match the bits per pixel</translation>
+    </message>
+    <message>
+        <source>рисунок со сжатием RLE не может храниться сверху вниз</source>
+        <translation>an RLE picture cannot be stored top-down</translation>
+    </message>
+    <message>
+        <source>сжатые рисунки OS/2 не поддерживаются</source>
+        <translation>OS/2 compressed pictures are not supported</translation>
+    </message>
+    <message>
+        <source>битовые маски требуют 16 или 32 бит на точку</source>
+        <translation>bit fields need 16 or 32 bits per pixel</translation>
+    </message>
+    <message>
+        <source>встроенные рисунки JPEG и PNG не поддерживаются</source>
+        <translation>embedded JPEG or PNG pictures are not supported</translation>
+    </message>
+    <message>
+        <source>неизвестное сжатие %1</source>
+        <translation>unknown compression %1</translation>
+    </message>
+    <message>
+        <source>маски цветов оборваны</source>
+        <translation>the colour masks are cut off</translation>
+    </message>
+    <message>
+        <source>начало данных точек %1 лежит за пределами файла</source>
+        <translation>the pixel data offset %1 lies outside the file</translation>
+    </message>
+    <message>
+        <source>заголовок обещает больше данных точек, чем есть в файле</source>
+        <translation>the header claims more pixel data than the file holds</translation>
+    </message>
+    <message>
+        <source>таблица цветов выходит за конец файла</source>
+        <translation>the colour table runs past the end of the file</translation>
+    </message>
+    <message>
+        <source>нет таблицы цветов</source>
+        <translation>the colour table is missing</translation>
+    </message>
+    <message>
+        <source>номер цвета выходит за таблицу цветов</source>
+        <translation>a colour index lies outside the colour table</translation>
+    </message>
+    <message>
+        <source>файл оборван в данных точек</source>
+        <translation>the file is cut off in the pixel data</translation>
+    </message>
+    <message>
+        <source>данные RLE выходят за пределы рисунка</source>
+        <translation>RLE data runs outside the picture</translation>
+    </message>
+    <message>
+        <source>данные RLE оборваны</source>
+        <translation>the RLE data is cut off</translation>
+    </message>
+    <message>
+        <source>смещение RLE уводит за пределы рисунка</source>
+        <translation>an RLE move leaves the picture</translation>
+    </message>
+    <message>
+        <source>Рисунок BMP неправилен: %1</source>
+        <translation>Bitmap image is not valid: %1</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; не является правильным рисунком BMP: %2</source>
+        <translation>File &quot;%1&quot; is not a valid bitmap image: %2</translation>
+    </message>
 </context>
 <context>
     <name>rzk::ColoursTab</name>

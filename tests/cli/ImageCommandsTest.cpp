@@ -99,11 +99,18 @@ TEST(CliImageInfo, RefusedFiles) {
   EXPECT_EQ(short_file.exit_code, 1);
   EXPECT_EQ(Lines(short_file.out), (std::vector<std::string>{"Filesize:    14", "Width:       0", "Height:      0",
                                                              "BitCount:    0", "Used:        0"}));
-  EXPECT_NE(short_file.err.find("Bitmap image is not valid"), std::string::npos) << short_file.err;
+  EXPECT_NE(short_file.err.find("не является правильным рисунком BMP"), std::string::npos) << short_file.err;
 
+  // The file is named, in the language in use.
   const CliResult text = RunCli({"image", "info", dir.File("text.bmp")});
   EXPECT_EQ(text.exit_code, 1);
-  EXPECT_NE(text.err.find("Bitmap image is not valid: no BMP signature"), std::string::npos) << text.err;
+  EXPECT_NE(text.err.find("Файл \"" + dir.File("text.bmp") + "\" не является правильным рисунком BMP: нет подписи BMP"),
+            std::string::npos)
+      << text.err;
+  const CliResult english = RunCli({"--lang", "en", "image", "info", dir.File("text.bmp")});
+  EXPECT_NE(english.err.find("File \"" + dir.File("text.bmp") + "\" is not a valid bitmap image: no BMP signature"),
+            std::string::npos)
+      << english.err;
 
   const CliResult missing = RunCli({"image", "info", dir.File("missing.bmp")});
   EXPECT_EQ(missing.exit_code, 1);
@@ -284,7 +291,7 @@ TEST(CliImageFilters, RefusedInputWritesNothing) {
   };
   const Case cases[] = {
       {{"gray", dir.File("missing.bmp")}, 1, "Не удаётся открыть файл"},
-      {{"mirror-v", text}, 1, "Bitmap image is not valid"},
+      {{"mirror-v", text}, 1, "не является правильным рисунком BMP"},
       {{"pixelate", "x", "1", square}, 2, "W must be an integer, not 'x'"},
       {{"pixelate", "0", "1", square}, 2, "block sizes lie in 1..1000"},
       {{"pixelate", "1", "1001", square}, 2, "block sizes lie in 1..1000"},
