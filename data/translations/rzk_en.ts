@@ -3196,5 +3196,13 @@
         <source>&apos;%1&apos; не является правильным числом с плавающей точкой</source>
         <translation>&apos;%1&apos; is not a valid floating point value</translation>
     </message>
+    <message>
+        <source>Файл JPEG &quot;%1&quot; оборван: недостающая часть рисунка серая</source>
+        <translation>JPEG file &quot;%1&quot; is cut short: the missing part of the picture is grey</translation>
+    </message>
+    <message>
+        <source>Файл JPEG &quot;%1&quot; повреждён (%2, мест: %3): рисунок прочитан, как его смог прочесть декодер</source>
+        <translation>JPEG file &quot;%1&quot; is damaged (%2; %3 places): the picture is as far as the decoder could read it</translation>
+    </message>
 </context>
 </TS>

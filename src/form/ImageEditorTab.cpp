@@ -216,12 +216,14 @@ void ImageEditorTab::OpenPicture(const std::string& path) {
 }
 
 void ImageEditorTab::ImportJpeg(const std::string& jpeg_path) {
-  const Bitmap decoded = DecodeJpeg(ReadWholeFile(jpeg_path, FileKind::kJpeg));
+  JpegDamage damage;
+  const Bitmap decoded = DecodeJpeg(ReadWholeFile(jpeg_path, FileKind::kJpeg), &damage);
   const std::string bmp_name = JpegBmpName(jpeg_path);
   const std::string bytes = EncodeBmp(decoded);
   WriteFileAtomically(bmp_name, bytes);
   // What was written is what is opened, without reading it back.
   OpenBmpBytes(bytes, bmp_name);
+  if (damage.Any()) memo1_.Add(JpegDamageText(damage, jpeg_path));
 }
 
 void ImageEditorTab::ReloadPicture() {

@@ -366,6 +366,20 @@ TEST(CliImageJpegImport, WritesTheDecodedPicture) {
   EXPECT_TRUE(ReadBmpFile(dir.File("photofromJPEG.bmp")) == decoded);
 }
 
+// A JPEG whose scan data is cut short is imported, as viewers show it, with a line that says so.
+TEST(CliImageJpegImport, AFileCutShortIsImportedWithAWarning) {
+  TempDir dir;
+  const std::string jpeg_bytes = ReadWholeFile(TestJpeg());
+  const std::string cut = dir.Write("cut.jpg", jpeg_bytes.substr(0, jpeg_bytes.size() / 2));
+  const CliResult imported = RunCli({"image", "jpeg-import", cut, "-o", dir.File("cut.bmp")});
+  EXPECT_EQ(imported.exit_code, 0) << imported.err;
+  EXPECT_EQ(imported.out, dir.File("cut.bmp") + "\n");
+  EXPECT_NE(imported.err.find("Файл JPEG \"" + cut + "\" оборван"), std::string::npos) << imported.err;
+  EXPECT_EQ(ReadBmpFile(dir.File("cut.bmp")).Width(), DecodeJpeg(jpeg_bytes).Width());
+  const CliResult whole = RunCli({"image", "jpeg-import", TestJpeg(), "-o", dir.File("whole.bmp")});
+  EXPECT_EQ(whole.err, "");
+}
+
 TEST(CliImageJpegImport, RefusesWhatDoesNotDecodeAndWritesNothing) {
   TempDir dir;
   const std::string jpeg_bytes = ReadWholeFile(TestJpeg());
