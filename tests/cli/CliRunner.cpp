@@ -32,6 +32,7 @@ void ReadAll(int fd, Append append) {
 // first (root keeps across exec only what the bounding set holds). Only system calls after the fork: the
 // test process has threads. Returns 0 or the errno of the fork.
 int SpawnWithoutRealTime(pid_t& pid, int out_fd, int err_fd, int out_read, int err_read, char* const* argv) {
+  const char* const program = argv[0];
   pid = ::fork();
   if (pid < 0) return errno;
   if (pid > 0) return 0;
@@ -44,16 +45,16 @@ int SpawnWithoutRealTime(pid_t& pid, int out_fd, int err_fd, int out_read, int e
   const rlimit none{0, 0};
   if (::setrlimit(RLIMIT_RTPRIO, &none) != 0) ::_exit(127);
   (void)::prctl(PR_CAPBSET_DROP, CAP_SYS_NICE, 0, 0, 0);  // refused without CAP_SETPCAP, which then has none
-  ::execve(RZK_CLI_PATH, argv, environ);
+  ::execve(program, argv, environ);
   ::_exit(127);
 }
 
 }  // namespace
 
-CliProcess::CliProcess(const std::vector<std::string>& args, CliRights rights) {
+CliProcess::CliProcess(const std::vector<std::string>& args, CliRights rights, const std::string& program) {
   int out_pipe[2], err_pipe[2];
   if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
-  std::vector<std::string> argv_text = {RZK_CLI_PATH};
+  std::vector<std::string> argv_text = {program};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& arg : argv_text) argv.push_back(arg.data());
@@ -69,7 +70,7 @@ CliProcess::CliProcess(const std::vector<std::string>& args, CliRights rights) {
     posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
     posix_spawn_file_actions_addclose(&actions, out_pipe[0]);
     posix_spawn_file_actions_addclose(&actions, err_pipe[0]);
-    spawned = ::posix_spawn(&pid_, RZK_CLI_PATH, &actions, nullptr, argv.data(), environ);
+    spawned = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
   }
   ::close(out_pipe[1]);
@@ -87,7 +88,7 @@ CliProcess::CliProcess(const std::vector<std::string>& args, CliRights rights) {
   if (spawned != 0) {
     out_reader_.join();
     err_reader_.join();
-    throw std::runtime_error("cannot start " RZK_CLI_PATH);
+    throw std::runtime_error("cannot start " + program);
   }
 }
 

@@ -33,7 +33,9 @@ CliResult RunCli(const std::vector<std::string>& args, CliRights rights);
 // meanwhile; Wait() gives it with the exit code (128 + N when signal N killed it).
 class CliProcess {
  public:
-  explicit CliProcess(const std::vector<std::string>& args, CliRights rights = CliRights::kInherited);
+  // `program` is the built rzk-cli unless a test runs a copy of it from a folder of its own.
+  explicit CliProcess(const std::vector<std::string>& args, CliRights rights = CliRights::kInherited,
+                      const std::string& program = RZK_CLI_PATH);
   ~CliProcess();
   CliProcess(const CliProcess&) = delete;
   CliProcess& operator=(const CliProcess&) = delete;
