@@ -9,10 +9,16 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/rzk-package-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-(cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log") || { cat "$work/cpack.log"; fail "cpack"; }
+# Packed twice at one time stamp, the same bytes: nothing of the moment of packing goes in.
+export SOURCE_DATE_EPOCH=1767225600
+for out in out again; do
+  (cd "$build" && cpack -G DEB -B "$work/$out" >"$work/cpack.log") || { cat "$work/cpack.log"; fail "cpack"; }
+  sleep 1
+done
 debs=("$work"/out/rzk_*.deb)
 [ -f "${debs[0]}" ] || fail "no rzk_*.deb from cpack"
 deb=${debs[0]}
+cmp "$deb" "$work/again/$(basename "$deb")" || fail "two packings of one build differ"
 
 # The package names its libraries as Debian packages, Qt's among them.
 depends=$(dpkg-deb -f "$deb" Depends)
