@@ -28,7 +28,7 @@
 #include "imaging/BmpCodec.h"
 #include "machine/PositionDisplay.h"
 #include "machine/SimulatedTable.h"
-#include "machine/ThreadComponent.h"
+#include "host/ThreadComponent.h"
 #include "project/LaidMatrix.h"
 #include "project/RunJournal.h"
 

@@ -5,7 +5,7 @@
 
 #include "base/Messages.h"
 #include "base/NumberText.h"
-#include "machine/BusyWait.h"
+#include "host/BusyWait.h"
 
 namespace rzk {
 

@@ -7,7 +7,7 @@
 #include "base/Error.h"
 #include "base/Messages.h"
 #include "base/NumberText.h"
-#include "machine/PulseWait.h"
+#include "host/PulseWait.h"
 
 namespace rzk {
 

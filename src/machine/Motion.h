@@ -52,7 +52,7 @@
 #include "machine/ManualMotionGuard.h"
 #include "machine/MotionSettings.h"
 #include "machine/PassPacer.h"
-#include "machine/ThreadComponent.h"
+#include "host/ThreadComponent.h"
 
 namespace rzk {
 

@@ -13,9 +13,9 @@
 #include "base/Error.h"
 #include "base/Messages.h"
 #include "base/NumberText.h"
-#include "machine/BusyWait.h"
-#include "machine/PulseWait.h"
-#include "machine/RealTimeCores.h"
+#include "host/BusyWait.h"
+#include "host/PulseWait.h"
+#include "host/RealTimeCores.h"
 
 namespace rzk {
 

@@ -1,4 +1,4 @@
-#include "machine/ThreadComponent.h"
+#include "host/ThreadComponent.h"
 
 #include <atomic>
 #include <cerrno>
@@ -10,7 +10,7 @@
 #include "base/Error.h"
 #include "base/Messages.h"
 #include "base/SystemError.h"
-#include "machine/RealTimeCores.h"
+#include "host/RealTimeCores.h"
 
 #ifdef __linux__
 #include <pthread.h>

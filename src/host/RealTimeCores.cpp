@@ -1,4 +1,4 @@
-#include "machine/RealTimeCores.h"
+#include "host/RealTimeCores.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "machine/BusyWait.h"
+#include "host/BusyWait.h"
 
 #ifdef __linux__
 #include <pthread.h>

@@ -7,8 +7,8 @@
 
 #include "base/Mutex.h"
 #include "base/TextLines.h"
-#include "machine/RealTimeCores.h"
-#include "machine/ThreadComponent.h"
+#include "host/RealTimeCores.h"
+#include "host/ThreadComponent.h"
 #include "support/Eventually.h"
 
 #ifdef __linux__

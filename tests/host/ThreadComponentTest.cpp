@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "base/Error.h"
-#include "machine/ThreadComponent.h"
+#include "host/ThreadComponent.h"
 #include "support/Eventually.h"
 
 #ifdef __linux__

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "base/Error.h"
-#include "machine/PulseWait.h"
+#include "host/PulseWait.h"
 
 namespace rzk {
 namespace {
