@@ -6,7 +6,7 @@ namespace rzk {
 
 Controller::Controller(std::string_view port)
     : machine(port, Settings, Memo1),
-      profile(Settings, machine.SignalPins, portals, [this] { machine.BindSignals(); }) {}
+      profile(Settings, machine.SignalPins, portals, [this] { machine.BindSignals(); }, &Memo1) {}
 
 Controller::~Controller() { Stop(); }
 
@@ -24,9 +24,7 @@ bool Controller::Start() {
   return open;
 }
 
-void Controller::LoadProfile(const std::string& path) {
-  profile.LoadRZKProfileClick(path, [this](const std::string& line) { Memo1.Add(line); });
-}
+void Controller::LoadProfile(const std::string& path) { profile.LoadRZKProfileClick(path); }
 
 void Controller::ReadProfile(const std::string& path) {
   ReadMachineProfile(ReadMachineProfileFile(path), Settings, machine.SignalPins, portals);

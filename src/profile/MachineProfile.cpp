@@ -162,6 +162,10 @@ std::vector<std::string> KeysThatReadAsNoNumber(const PrivateProfile& profile, c
   };
   for (const auto* keys : {&MechOptionKeys(), &OtherKeys()})
     for (const SettingKey& key : *keys) check(key.section, key.key, HoldsDecimal(key));
+  // The pace and the ramps are decimals once set; empty, they are not set. OriginCorner names a corner.
+  for (const SettingKey& key : OptionalMechOptionKeys())
+    if (key.key != "OriginCorner" && !profile.ReadString(key.section, key.key, "").empty())
+      check(key.section, key.key, true);
   for (const auto& [name, box] : LptOptionBoxes(pins)) check(kLptOptionsSection, name, false);
   const int count = profile.ReadInteger(kPortalsSection, kPortalCountKey, kPortalCountFallback);
   for (int n = 1; n <= count; ++n)
@@ -170,8 +174,8 @@ std::vector<std::string> KeysThatReadAsNoNumber(const PrivateProfile& profile, c
 }
 
 MachineProfile::MachineProfile(MotionSettings& motion, PinSettings& pins, PortalTable& portals,
-                               std::function<void()> bind_signals)
-    : motion_(motion), pins_(pins), portals_(portals), bind_signals_(std::move(bind_signals)) {}
+                               std::function<void()> bind_signals, TextLines* log)
+    : motion_(motion), pins_(pins), portals_(portals), bind_signals_(std::move(bind_signals)), log_(log) {}
 
 void MachineProfile::SaveRZKProfileClick(const std::string& path) {
   PrivateProfile profile;
@@ -193,11 +197,10 @@ void MachineProfile::SaveRZKProfileClick(const std::string& path) {
   FilePath.Set(path);
 }
 
-void MachineProfile::LoadRZKProfileClick(const std::string& path,
-                                         const std::function<void(const std::string&)>& unreadable) {
+void MachineProfile::LoadRZKProfileClick(const std::string& path) {
   const PrivateProfile profile = ReadMachineProfileFile(path);
-  if (unreadable)
-    for (const std::string& line : KeysThatReadAsNoNumber(profile, path, pins_)) unreadable(line);
+  if (log_)
+    for (const std::string& line : KeysThatReadAsNoNumber(profile, path, pins_)) log_->Add(line);
   ReadMachineProfile(profile, motion_, pins_, portals_);
   FilePath.Set(path);  // loaded, even when a pin then does not bind
   if (bind_signals_) bind_signals_();

@@ -18,6 +18,7 @@
 
 #include "base/Messages.h"
 #include "base/Observable.h"
+#include "base/TextLines.h"
 #include "machine/MotionSettings.h"
 #include "machine/PinSettings.h"
 #include "profile/PortalTable.h"
@@ -55,7 +56,8 @@ PrivateProfile ReadMachineProfileFile(const std::string& path);
 
 // The numeric keys of `profile` whose text reads as no number, one operator's line each, in the order the
 // file's layout lists them: "Профиль "a.ini", раздел MechOptions, ключ XSize: 'wide' не является …". A
-// missing key is none of them (it takes its default); `pins` gives the names of the pin and level keys.
+// missing key is none of them (it takes its default), nor an empty key of the pace and the ramps (not set);
+// `pins` gives the names of the pin and level keys.
 std::vector<std::string> KeysThatReadAsNoNumber(const PrivateProfile& profile, const std::string& path,
                                                 PinSettings& pins);
 
@@ -63,7 +65,9 @@ class MachineProfile {
  public:
   // The settings live elsewhere and must outlive this object. `bind_signals` is the machine's
   // BindSignals; it may throw (a pin text that is not an integer).
-  MachineProfile(MotionSettings& motion, PinSettings& pins, PortalTable& portals, std::function<void()> bind_signals);
+  // `log` (the event log), when given, hears what a load finds wrong but loads all the same.
+  MachineProfile(MotionSettings& motion, PinSettings& pins, PortalTable& portals, std::function<void()> bind_signals,
+                 TextLines* log = nullptr);
 
   // `SaveRZKProfileClick`: writes the settings into the file at `path`, keeping every other line of an
   // existing file. Throws Error naming the file when the old file cannot be read, a value cannot be stored
@@ -73,10 +77,9 @@ class MachineProfile {
   // `LoadRZKProfileClick`: loads the file at `path` into the settings, rebuilds CurPortal, then binds the
   // signals. Throws Error, with every setting left as it was, when the file does not exist, cannot be read
   // or is no machine profile. A ConvertError of the binding comes after the settings are loaded.
-  // `unreadable` hears each line of KeysThatReadAsNoNumber before the values are taken: such a text is
-  // loaded as it stands and refused where it is used, but the operator learns of it at once.
-  void LoadRZKProfileClick(const std::string& path,
-                           const std::function<void(const std::string&)>& unreadable = nullptr);
+  // Each line of KeysThatReadAsNoNumber goes to the log before the values are taken: such a text is loaded as
+  // it stands and refused where it is used, but the operator learns of it at once.
+  void LoadRZKProfileClick(const std::string& path);
 
   // The file of the profile last loaded or saved, "" before the first.
   TextField FilePath{""};
@@ -86,6 +89,7 @@ class MachineProfile {
   PinSettings& pins_;
   PortalTable& portals_;
   std::function<void()> bind_signals_;
+  TextLines* log_;
 };
 
 }  // namespace rzk

@@ -49,7 +49,8 @@ TEST(Controller, AProfileThatDoesNotLoadLeavesTheSettingsAsTheyWere) {
 TEST(Controller, AProfileSaysWhichKeysReadAsNoNumber) {
   const testing::TempDir dir("profile");
   const std::string bad = dir.Write("bad.ini",
-                                    "[MechOptions]\nXSize=wide\nYSize=400.5\nZd=0,02\nSleepTime=1,5\n"
+                                    "[MechOptions]\nXSize=wide\nYSize=400.5\nZd=0,02\nSleepTime=1,5\nPulseUs=fast\n"
+                                    "XMaxSpeed=\n"
                                     "[LPTOptions]\nXStepPin=two\n[Portals]\nPortalCount=1\nP1X=1\nP1Y=\nP1Z=3\n");
   Controller c;
   ASSERT_TRUE(c.Start());
@@ -60,6 +61,8 @@ TEST(Controller, AProfileSaysWhichKeysReadAsNoNumber) {
                                  Controller::kFirstLogLine,
                                  in_file + "MechOptions, ключ SleepTime: '1,5' не является правильным целым числом",
                                  in_file + "MechOptions, ключ XSize: 'wide' не является правильным числом с "
+                                           "плавающей точкой",
+                                 in_file + "MechOptions, ключ PulseUs: 'fast' не является правильным числом с "
                                            "плавающей точкой",
                                  in_file + "LPTOptions, ключ XStepPin: 'two' не является правильным целым числом",
                                  in_file + "Portals, ключ P1Y: '' не является правильным числом с плавающей точкой",
