@@ -895,6 +895,10 @@
         <source>Время имитации есть только у имитатора станка (порт sim)</source>
         <translation>Only the machine simulator (port sim) has a simulated time</translation>
     </message>
+    <message>
+        <source>Стоп</source>
+        <translation>Stop</translation>
+    </message>
 </context>
 <context>
     <name>rzk::ColoursTab</name>
@@ -1327,6 +1331,10 @@
     <message>
         <source>Журнал работы меняется только между работами</source>
         <translation>The run journal can be changed only between runs</translation>
+    </message>
+    <message>
+        <source>Матрица не выбрана: выберите матрицу в списке &quot;Матрицы проекта&quot;</source>
+        <translation>No matrix is chosen: choose a matrix in the list &quot;Project matrices&quot;</translation>
     </message>
 </context>
 <context>
@@ -3027,6 +3035,10 @@
     <message>
         <source>записаны целиком: %1</source>
         <translation>written whole: %1</translation>
+    </message>
+    <message>
+        <source>Внимание: %1: плитки %2 из %3 элементов выходят за пределы хода станка, первый из них - ряд %4, элемент %5 (%6). Работа, которая доходит до них, будет отклонена</source>
+        <translation>Warning: %1: the tiles of %2 of %3 elements lie beyond the machine's travel, the first of them row %4, element %5 (%6). A run that reaches them will be refused</translation>
     </message>
 </context>
 </TS>
