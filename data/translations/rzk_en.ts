@@ -945,14 +945,6 @@
         <translation>No picture on the &quot;Colours&quot; tab</translation>
     </message>
     <message>
-        <source>Внимание: матрица по X %1 мм больше поля %2 мм</source>
-        <translation>Warning: the matrix is %1 mm along X, larger than the %2 mm field</translation>
-    </message>
-    <message>
-        <source>Внимание: матрица по Y %1 мм больше поля %2 мм</source>
-        <translation>Warning: the matrix is %1 mm along Y, larger than the %2 mm field</translation>
-    </message>
-    <message>
         <source>Внимание: матрица %1 мм x %2 мм доходит до места портала %3 (X = %4 мм, Y = %5 мм): работа такой матрицы будет отклонена</source>
         <translation>Warning: the %1 mm x %2 mm matrix reaches the place of portal %3 (X = %4 mm, Y = %5 mm): a run of such a matrix will be refused</translation>
     </message>
@@ -1011,6 +1003,14 @@
     <message>
         <source>Проект не создан: %1; получите палитру и загрузите её на вкладке &quot;Подготовка палитры&quot; заново</source>
         <translation>Project not made: %1; get the palette and load it again on the &quot;Palette preparation&quot; tab</translation>
+    </message>
+    <message>
+        <source>Внимание: плитки матрицы по X доходят до %1 мм, дальше хода оси X (XSize %2 мм): работа таких элементов будет отклонена</source>
+        <translation>Warning: the matrix&apos;s tiles reach %1 mm along X, beyond the travel of axis X (XSize %2 mm): a run of those elements will be refused</translation>
+    </message>
+    <message>
+        <source>Внимание: плитки матрицы по Y доходят до %1 мм, дальше хода оси Y (YSize %2 мм): работа таких элементов будет отклонена</source>
+        <translation>Warning: the matrix&apos;s tiles reach %1 mm along Y, beyond the travel of axis Y (YSize %2 mm): a run of those elements will be refused</translation>
     </message>
 </context>
 <context>
@@ -3038,7 +3038,7 @@
     </message>
     <message>
         <source>Внимание: %1: плитки %2 из %3 элементов выходят за пределы хода станка, первый из них - ряд %4, элемент %5 (%6). Работа, которая доходит до них, будет отклонена</source>
-        <translation>Warning: %1: the tiles of %2 of %3 elements lie beyond the machine's travel, the first of them row %4, element %5 (%6). A run that reaches them will be refused</translation>
+        <translation>Warning: %1: the tiles of %2 of %3 elements lie beyond the machine&apos;s travel, the first of them row %4, element %5 (%6). A run that reaches them will be refused</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,8 @@
 #include "project/RunPortalCheck.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <unordered_set>
 
@@ -91,19 +93,47 @@ TravelOverrun ElementsBeyondTravel(const WorkState::Elements& elements, const Ax
   return overrun;
 }
 
-std::optional<PortalStack> PortalInBox(const PortalTable& portals, double min_x, double min_y, double max_x,
-                                       double max_y) {
-  const double reach = kPortalClearanceMm;
+namespace {
+
+// The first portal of the table, by row, whose place `reached` says a tile reaches. A row whose X or Y is no
+// number is passed over: the pass that reaches that portal reports it.
+std::optional<PortalStack> FirstPortal(const PortalTable& portals,
+                                       const std::function<bool(const PortalStack&)>& reached) {
   const int count = portals.PortalCount();
   for (int row = 1; row <= count; ++row) {
     PortalStack place{row, 0, 0};
     if (!TryStrToFloat(TrimBlanks(portals.sgPortals.Cell(PortalTable::kXCol, row)), place.x) ||
         !TryStrToFloat(TrimBlanks(portals.sgPortals.Cell(PortalTable::kYCol, row)), place.y))
       continue;
-    if (place.x + reach > min_x && place.x - reach < max_x && place.y + reach > min_y && place.y - reach < max_y)
-      return place;
+    if (reached(place)) return place;
   }
   return std::nullopt;
+}
+
+bool InBox(const PortalStack& place, double min_x, double min_y, double max_x, double max_y) {
+  const double reach = kPortalClearanceMm;
+  return place.x + reach > min_x && place.x - reach < max_x && place.y + reach > min_y && place.y - reach < max_y;
+}
+
+}  // namespace
+
+std::optional<PortalStack> PortalInBox(const PortalTable& portals, double min_x, double min_y, double max_x,
+                                       double max_y) {
+  return FirstPortal(portals, [&](const PortalStack& place) { return InBox(place, min_x, min_y, max_x, max_y); });
+}
+
+std::optional<PortalStack> PortalUnderGrid(const PortalTable& portals, const TileSize& pitch, const TileSize& tile,
+                                           long long rows, long long columns) {
+  if (rows <= 0 || columns <= 0) return std::nullopt;
+  // All tiles have one size, so along each axis the one nearest the portal is the one that may reach it.
+  const auto nearest = [](double at, double step, long long count) {
+    if (!(step > 0)) return 0.0;
+    return std::clamp(std::round(at / step), 0.0, static_cast<double>(count - 1)) * step;
+  };
+  return FirstPortal(portals, [&](const PortalStack& place) {
+    const double x = nearest(place.x, pitch.x, rows), y = nearest(place.y, pitch.y, columns);
+    return InBox(place, x - tile.x / 2, y - tile.y / 2, x + tile.x / 2, y + tile.y / 2);
+  });
 }
 
 void CheckRunPortals(const PortalTable& portals, const WorkControls& tab, const WorkState::Elements& elements,

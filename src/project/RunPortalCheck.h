@@ -59,4 +59,10 @@ struct PortalStack {
 std::optional<PortalStack> PortalInBox(const PortalTable& portals, double min_x, double min_y, double max_x,
                                        double max_y);
 
+// The first portal of the table whose place a tile of a grid reaches, as PortalInBox reaches it: `rows` along X
+// by `columns` along Y, element (i, j) a tile of `tile` centred on (pitch.x i, pitch.y j), as a project places
+// its matrix. None for an empty grid.
+std::optional<PortalStack> PortalUnderGrid(const PortalTable& portals, const TileSize& pitch, const TileSize& tile,
+                                           long long rows, long long columns);
+
 }  // namespace rzk
