@@ -17,6 +17,26 @@ namespace {
 
 double SizeOrNone(double size) { return size > 0 && std::isfinite(size) ? size : 0; }
 
+// The first portal of the table, by row, whose place `reached` says a tile reaches. A row whose X or Y is no
+// number is passed over: the pass that reaches that portal reports it.
+std::optional<PortalStack> FirstPortal(const PortalTable& portals,
+                                       const std::function<bool(const PortalStack&)>& reached) {
+  const int count = portals.PortalCount();
+  for (int row = 1; row <= count; ++row) {
+    PortalStack place{row, 0, 0};
+    if (!TryStrToFloat(TrimBlanks(portals.sgPortals.Cell(PortalTable::kXCol, row)), place.x) ||
+        !TryStrToFloat(TrimBlanks(portals.sgPortals.Cell(PortalTable::kYCol, row)), place.y))
+      continue;
+    if (reached(place)) return place;
+  }
+  return std::nullopt;
+}
+
+bool InBox(const PortalStack& place, double min_x, double min_y, double max_x, double max_y) {
+  const double reach = kPortalClearanceMm;
+  return place.x + reach > min_x && place.x - reach < max_x && place.y + reach > min_y && place.y - reach < max_y;
+}
+
 struct TileEdges {
   double min_x, max_x, min_y, max_y;
 };
@@ -92,30 +112,6 @@ TravelOverrun ElementsBeyondTravel(const WorkState::Elements& elements, const Ax
   }
   return overrun;
 }
-
-namespace {
-
-// The first portal of the table, by row, whose place `reached` says a tile reaches. A row whose X or Y is no
-// number is passed over: the pass that reaches that portal reports it.
-std::optional<PortalStack> FirstPortal(const PortalTable& portals,
-                                       const std::function<bool(const PortalStack&)>& reached) {
-  const int count = portals.PortalCount();
-  for (int row = 1; row <= count; ++row) {
-    PortalStack place{row, 0, 0};
-    if (!TryStrToFloat(TrimBlanks(portals.sgPortals.Cell(PortalTable::kXCol, row)), place.x) ||
-        !TryStrToFloat(TrimBlanks(portals.sgPortals.Cell(PortalTable::kYCol, row)), place.y))
-      continue;
-    if (reached(place)) return place;
-  }
-  return std::nullopt;
-}
-
-bool InBox(const PortalStack& place, double min_x, double min_y, double max_x, double max_y) {
-  const double reach = kPortalClearanceMm;
-  return place.x + reach > min_x && place.x - reach < max_x && place.y + reach > min_y && place.y - reach < max_y;
-}
-
-}  // namespace
 
 std::optional<PortalStack> PortalInBox(const PortalTable& portals, double min_x, double min_y, double max_x,
                                        double max_y) {
