@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "form/Controller.h"
-#include "machine/BusyWait.h"
+#include "host/BusyWait.h"
 #include "machine/Machine.h"
 
 namespace rzk {

@@ -1,6 +1,7 @@
 // The number texts on any text, under both decimal separators: the checked and the throwing conversions agree,
-// an integer read back from its text is the same integer, and a decimal's text is stable (reading the text of a
-// value and writing it again gives the same text: 15 significant digits survive the trip through a double).
+// a point and a comma read alike, an integer read back from its text is the same integer, and a decimal's text
+// is stable (reading the text of a value and writing it again gives the same text: 15 significant digits
+// survive the trip through a double).
 #include <cmath>
 #include <limits>
 #include <string>
@@ -39,6 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   fuzz::Check(threw != is_decimal, "StrToFloat throws exactly when TryStrToFloat fails");
   if (is_integer) fuzz::Check(is_decimal && decimal == integer, "an integer text is also that decimal");
+  // Either separator is a decimal one: the text with its points and commas swapped reads the same.
+  std::string swapped = text;
+  for (char& c : swapped) c = c == '.' ? ',' : c == ',' ? '.' : c;
+  double swapped_decimal = 0;
+  const bool swapped_is_decimal = TryStrToFloat(swapped, swapped_decimal);
+  fuzz::Check(swapped_is_decimal == is_decimal && (!is_decimal || swapped_decimal == decimal ||
+                                                   (std::isnan(decimal) && std::isnan(swapped_decimal))),
+              "a point and a comma read alike");
   // Subnormal values carry fewer than 15 digits, so their text need not be stable; and the largest doubles
   // round up to 15 digits past the largest one ("1.79769313486232E308"), a text no double can hold.
   const double magnitude = std::fabs(decimal);

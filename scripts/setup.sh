@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick locales
   dpkg-dev help2man librsvg2-bin qt6-tools-dev qt6-l10n-tools
+  lintian desktop-file-utils appstream
 )
 
 missing=()

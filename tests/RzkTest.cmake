@@ -5,9 +5,21 @@ target_include_directories(rzk_test_support INTERFACE ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(rzk_test_support INTERFACE RZK_TESTDATA_DIR="${RZK_TESTDATA_DIR}"
                                                       RZK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
-# rzk_add_test(NAME sources... LIBS libs...): one GoogleTest program, its cases registered with CTest.
+# rzk_discover_under_locales(TARGET ENVIRONMENT...): the cases of a test program once more under each of
+# RZK_TEST_LOCALES, named "<locale>/<case>", with the same environment otherwise. The program reads the
+# desktop's decimal separator, and Qt sets the C library's locale from it: a reader that trusts the C library
+# fails there and nowhere else.
+function(rzk_discover_under_locales target)
+  foreach(locale IN LISTS RZK_TEST_LOCALES)
+    gtest_discover_tests(${target} TEST_PREFIX "${locale}/" DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 900 ENVIRONMENT "${ARGN};LC_ALL=${locale}")
+  endforeach()
+endfunction()
+
+# rzk_add_test(NAME sources... LIBS libs... [LOCALES]): one GoogleTest program, its cases registered with
+# CTest; with LOCALES also under each of RZK_TEST_LOCALES.
 function(rzk_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "LOCALES" "" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
     return()
   endif()
@@ -16,6 +28,9 @@ function(rzk_add_test name)
   # The messages' language follows the locale, and the tests read Russian messages: whatever locale the machine
   # has, they run under C.UTF-8 (a test that wants another sets LC_ALL itself).
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 900 ENVIRONMENT LC_ALL=C.UTF-8)
+  if(ARG_LOCALES)
+    rzk_discover_under_locales(${name})
+  endif()
 endfunction()
 
 # rzk_add_layer(NAME SOURCES ... LIBS ...): one library per layer; headers are included as "layer/File.h".

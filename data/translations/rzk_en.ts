@@ -364,10 +364,6 @@
         <translation>The mosaic palette is empty: load the palette on the &quot;Palette preparation&quot; tab</translation>
     </message>
     <message>
-        <source>%1, атрибут %2: &apos;%3&apos; is not a valid integer value</source>
-        <translation>%1, attribute %2: &apos;%3&apos; is not a valid integer value</translation>
-    </message>
-    <message>
         <source>Файл проекта &quot;%1&quot;</source>
         <translation>Project file &quot;%1&quot;</translation>
     </message>
@@ -684,10 +680,6 @@
         <translation>Ramp of axis %1: give the start speed, top speed and acceleration</translation>
     </message>
     <message>
-        <source>Разгон оси %1: &apos;%2&apos; is not a valid floating point value</source>
-        <translation>Ramp of axis %1: &apos;%2&apos; is not a valid floating point value</translation>
-    </message>
-    <message>
         <source>Разгон оси %1: нужно 0 &lt; начальная скорость &lt;= максимальная скорость и ускорение &gt; 0</source>
         <translation>Ramp of axis %1: needs 0 &lt; start speed &lt;= top speed and acceleration &gt; 0</translation>
     </message>
@@ -734,10 +726,6 @@
     <message>
         <source>Портал %1, %2</source>
         <translation>Portal %1, %2</translation>
-    </message>
-    <message>
-        <source>Выбраные порталы</source>
-        <translation>Selected portals</translation>
     </message>
     <message>
         <source>Шаг по осям и шаг элементов матрицы должны быть больше нуля</source>
@@ -898,6 +886,162 @@
     <message>
         <source>Стоп</source>
         <translation>Stop</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; вне диапазона целых чисел</source>
+        <translation>&apos;%1&apos; is out of the integer range</translation>
+    </message>
+    <message>
+        <source>Разгон оси %1: %2</source>
+        <translation>Ramp of axis %1: %2</translation>
+    </message>
+    <message>
+        <source>%1, атрибут %2: %3</source>
+        <translation>%1, attribute %2: %3</translation>
+    </message>
+    <message>
+        <source>Оценка времени: ход по оси %1 на %2 мм шагами по %3 мм не сосчитать</source>
+        <translation>Time estimate: a move along %1 of %2 mm in steps of %3 mm cannot be counted</translation>
+    </message>
+    <message>
+        <source>Элемент %1</source>
+        <translation>Element %1</translation>
+    </message>
+    <message>
+        <source>Портал %1</source>
+        <translation>Portal %1</translation>
+    </message>
+    <message>
+        <source>у одного из цветов нет ни одного бита</source>
+        <translation>a colour channel has no bits</translation>
+    </message>
+    <message>
+        <source>маска цвета выходит за пределы точки</source>
+        <translation>a colour mask lies outside the pixel</translation>
+    </message>
+    <message>
+        <source>маска цвета не сплошная</source>
+        <translation>a colour mask is not contiguous</translation>
+    </message>
+    <message>
+        <source>маски цветов пересекаются</source>
+        <translation>colour masks overlap</translation>
+    </message>
+    <message>
+        <source>файл слишком короткий</source>
+        <translation>the file is too short</translation>
+    </message>
+    <message>
+        <source>нет подписи BMP</source>
+        <translation>no BMP signature</translation>
+    </message>
+    <message>
+        <source>файл короче, чем говорит его заголовок</source>
+        <translation>the file is shorter than its header says</translation>
+    </message>
+    <message>
+        <source>неизвестный размер заголовка %1</source>
+        <translation>unknown header size %1</translation>
+    </message>
+    <message>
+        <source>заголовок оборван</source>
+        <translation>the header is cut off</translation>
+    </message>
+    <message>
+        <source>число плоскостей не равно 1</source>
+        <translation>the number of planes is not 1</translation>
+    </message>
+    <message>
+        <source>ширина равна %1</source>
+        <translation>the width is %1</translation>
+    </message>
+    <message>
+        <source>высота равна 0</source>
+        <translation>the height is 0</translation>
+    </message>
+    <message>
+        <source>рисунок слишком велик (%1 x %2)</source>
+        <translation>the picture is too large (%1 x %2)</translation>
+    </message>
+    <message>
+        <source>число бит на точку не поддерживается: %1</source>
+        <translation>unsupported bits per pixel: %1</translation>
+    </message>
+    <message>
+        <source>нелепая плотность точек (%1 x %2)</source>
+        <translation>absurd pixel density (%1 x %2)</translation>
+    </message>
+    <message>
+        <source>сжатие RLE не подходит к числу бит на точку</source>
+        <translation>RLE compression does not match the bits per pixel</translation>
+    </message>
+    <message>
+        <source>рисунок со сжатием RLE не может храниться сверху вниз</source>
+        <translation>an RLE picture cannot be stored top-down</translation>
+    </message>
+    <message>
+        <source>сжатые рисунки OS/2 не поддерживаются</source>
+        <translation>OS/2 compressed pictures are not supported</translation>
+    </message>
+    <message>
+        <source>битовые маски требуют 16 или 32 бит на точку</source>
+        <translation>bit fields need 16 or 32 bits per pixel</translation>
+    </message>
+    <message>
+        <source>встроенные рисунки JPEG и PNG не поддерживаются</source>
+        <translation>embedded JPEG or PNG pictures are not supported</translation>
+    </message>
+    <message>
+        <source>неизвестное сжатие %1</source>
+        <translation>unknown compression %1</translation>
+    </message>
+    <message>
+        <source>маски цветов оборваны</source>
+        <translation>the colour masks are cut off</translation>
+    </message>
+    <message>
+        <source>начало данных точек %1 лежит за пределами файла</source>
+        <translation>the pixel data offset %1 lies outside the file</translation>
+    </message>
+    <message>
+        <source>заголовок обещает больше данных точек, чем есть в файле</source>
+        <translation>the header claims more pixel data than the file holds</translation>
+    </message>
+    <message>
+        <source>таблица цветов выходит за конец файла</source>
+        <translation>the colour table runs past the end of the file</translation>
+    </message>
+    <message>
+        <source>нет таблицы цветов</source>
+        <translation>the colour table is missing</translation>
+    </message>
+    <message>
+        <source>номер цвета выходит за таблицу цветов</source>
+        <translation>a colour index lies outside the colour table</translation>
+    </message>
+    <message>
+        <source>файл оборван в данных точек</source>
+        <translation>the file is cut off in the pixel data</translation>
+    </message>
+    <message>
+        <source>данные RLE выходят за пределы рисунка</source>
+        <translation>RLE data runs outside the picture</translation>
+    </message>
+    <message>
+        <source>данные RLE оборваны</source>
+        <translation>the RLE data is cut off</translation>
+    </message>
+    <message>
+        <source>смещение RLE уводит за пределы рисунка</source>
+        <translation>an RLE move leaves the picture</translation>
+    </message>
+    <message>
+        <source>Рисунок BMP неправилен: %1</source>
+        <translation>Bitmap image is not valid: %1</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; не является правильным рисунком BMP: %2</source>
+        <translation>File &quot;%1&quot; is not a valid bitmap image: %2</translation>
     </message>
 </context>
 <context>
@@ -1073,6 +1217,10 @@
     <message>
         <source>Сделать %1 шагов</source>
         <translation>Make %1 steps</translation>
+    </message>
+    <message>
+        <source>Перемещение %1 остановлено: концевой выключатель оси %2 сработал в этом направлении; от выключателя ось отводится кнопкой %3</source>
+        <translation>Move %1 stopped: the %2 axis limit switch is closed in this direction; move the axis off the switch with %3</translation>
     </message>
 </context>
 <context>
@@ -2583,10 +2731,6 @@
         <translation>Files: %1 x %2 tiles in %3; project %4; summary %5</translation>
     </message>
     <message>
-        <source>Портала номер %1 нет в таблице порталов профиля</source>
-        <translation>The profile&apos;s portal table has no portal number %1</translation>
-    </message>
-    <message>
         <source>В палитре изображения меньше двух цветов: мозаику из него не составить</source>
         <translation>The picture&apos;s palette has fewer than two colours: no mosaic can be made of it</translation>
     </message>
@@ -2826,6 +2970,18 @@
         <source>Работа остановлена концевым выключателем</source>
         <translation>The job was stopped by a limit switch</translation>
     </message>
+    <message>
+        <source>rzk-cli jog: перемещение не сделано до конца: концевой выключатель</source>
+        <translation>rzk-cli jog: the move was not made in full: limit switch</translation>
+    </message>
+    <message>
+        <source>Портала номер %1 нет в таблице порталов профиля (порталов в ней %2)</source>
+        <translation>The profile&apos;s portal table has no portal number %1 (it has %2 portals)</translation>
+    </message>
+    <message>
+        <source>--only: портала %1 в матрице нет, его элементов работа не коснётся</source>
+        <translation>--only: the matrix has no portal %1; the run will touch none of its elements</translation>
+    </message>
 </context>
 <context>
     <name>rzk::cli::ProgressView</name>
@@ -3039,6 +3195,22 @@
     <message>
         <source>Внимание: %1: плитки %2 из %3 элементов выходят за пределы хода станка, первый из них - ряд %4, элемент %5 (%6). Работа, которая доходит до них, будет отклонена</source>
         <translation>Warning: %1: the tiles of %2 of %3 elements lie beyond the machine&apos;s travel, the first of them row %4, element %5 (%6). A run that reaches them will be refused</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; не является правильным целым числом</source>
+        <translation>&apos;%1&apos; is not a valid integer value</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; не является правильным числом с плавающей точкой</source>
+        <translation>&apos;%1&apos; is not a valid floating point value</translation>
+    </message>
+    <message>
+        <source>Файл JPEG &quot;%1&quot; оборван: недостающая часть рисунка серая</source>
+        <translation>JPEG file &quot;%1&quot; is cut short: the missing part of the picture is grey</translation>
+    </message>
+    <message>
+        <source>Файл JPEG &quot;%1&quot; повреждён (%2, мест: %3): рисунок прочитан, как его смог прочесть декодер</source>
+        <translation>JPEG file &quot;%1&quot; is damaged (%2; %3 places): the picture is as far as the decoder could read it</translation>
     </message>
 </context>
 </TS>

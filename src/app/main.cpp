@@ -1,5 +1,6 @@
 // rzk: the RZK machine controller window.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "app/Language.h"
 #include "app/MainWindow.h"
@@ -16,13 +18,27 @@
 #include "base/NumberText.h"
 #include "form/FormModel.h"
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("RZK");
-  QApplication::setApplicationDisplayName("RZK");
-  QApplication::setApplicationVersion(RZK_VERSION);
-  rzk::InitDecimalSeparatorFromLocale();
+namespace {
 
+// --help and --version only print: they must work where no display is, as they do in a terminal over ssh.
+bool AsksOnlyForText(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    if (arg == "-h" || arg == "--help" || arg == "-?" || arg == "--help-all" || arg == "-v" || arg == "--version")
+      return true;
+  }
+  return false;
+}
+
+void NameTheApplication() {
+  QCoreApplication::setApplicationName("RZK");
+  QCoreApplication::setApplicationVersion(RZK_VERSION);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   QCommandLineParser parser;
   parser.setApplicationDescription("RZK mosaic machine controller");
   parser.addHelpOption();
@@ -50,6 +66,17 @@ int main(int argc, char** argv) {
   parser.addOption(profile_option);
   parser.addOption(project_option);
   parser.addOption(matrix_option);
+  if (AsksOnlyForText(argc, argv)) {
+    QCoreApplication text_only(argc, argv);
+    NameTheApplication();
+    parser.process(text_only);  // prints the help or the version and ends the program
+    return 0;
+  }
+
+  QApplication app(argc, argv);
+  NameTheApplication();
+  QApplication::setApplicationDisplayName("RZK");
+  rzk::InitDecimalSeparatorFromLocale();
   parser.process(app);
   const std::optional<rzk::Language> language = rzk::app::ChosenLanguage(parser.value(lang_option));
   if (!language) {

@@ -26,9 +26,6 @@ DataSearch RunningProgramSearch() {
   if (error) search.program.clear();
   search.current_folder = std::filesystem::current_path(error);
   if (error) search.current_folder.clear();
-#ifdef RZK_BUILT_FROM
-  search.built_from = RZK_BUILT_FROM;
-#endif
   return search;
 }
 
@@ -49,10 +46,6 @@ std::optional<std::filesystem::path> FindDataFile(const std::string& relative, c
       if (IsFile(candidate)) return candidate;
       if (folder == folder.root_path()) break;
     }
-  if (!search.built_from.empty()) {
-    const std::filesystem::path checkout = search.built_from / kSourceDataFolder / relative;
-    if (IsFile(checkout)) return checkout;
-  }
   return std::nullopt;
 }
 

@@ -9,7 +9,6 @@ namespace rzk {
 std::string WithMachineSeparator(std::string_view text) {
   std::string own(text);
   double ignored = 0;
-  if (TryStrToFloat(own, ignored)) return own;
   const char other = DecimalSeparator() == ',' ? '.' : ',';
   if (std::count(own.begin(), own.end(), other) != 1) return own;
   std::replace(own.begin(), own.end(), other, DecimalSeparator());

@@ -13,7 +13,7 @@ class Error : public std::runtime_error {
 };
 
 // A text that does not convert to a number; the message is the toolkit's own wording
-// ("'abc' is not a valid integer value").
+// ("'abc' не является правильным целым числом").
 class ConvertError : public Error {
  public:
   using Error::Error;

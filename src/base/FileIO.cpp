@@ -261,10 +261,8 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   WriteFileAtomically(path, std::span<const std::string_view>(&bytes, 1));
 }
 
-void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces) {
-  const std::string target = FollowLinks(path);
-  const std::string folder = FolderOf(target), name = NameOf(target);
-  struct stat existing {};
+// Refuses a target that is not a file to replace. Returns whether it exists, and its state in `existing`.
+static bool CheckTarget(const std::string& path, const std::string& target, struct stat& existing) {
   const bool exists = ::stat(target.c_str(), &existing) == 0;
   if (exists && S_ISDIR(existing.st_mode)) ThrowNotWritten(path, SystemErrorText(EISDIR));
   // A device or a pipe is no file to replace: renaming over /dev/full would take the device away.
@@ -272,6 +270,29 @@ void WriteFileAtomically(const std::string& path, std::span<const std::string_vi
   // As cp does, a file its owner made read-only is not replaced; the folder's permission alone would allow it.
   if (exists && (::access(target.c_str(), W_OK) != 0 || (existing.st_mode & 0222) == 0))
     ThrowNotWritten(path, Tr("Файл защищён от записи: %1", {SystemErrorText(EACCES)}));
+  return exists;
+}
+
+void CheckFileCanBeWritten(const std::string& path) {
+  const std::string target = FollowLinks(path);
+  struct stat existing {};
+  CheckTarget(path, target, existing);
+  const std::string folder = FolderOf(target);
+  const std::string probe = folder + "/" + TempName(NameOf(target), 0);
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0 && errno != EEXIST)
+    throw Error(Tr("Не удаётся создать временный файл в папке \"%1\": %2", {folder, SystemErrorText(errno)}));
+  if (fd >= 0) {
+    ::close(fd);
+    ::unlink(probe.c_str());
+  }
+}
+
+void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces) {
+  const std::string target = FollowLinks(path);
+  const std::string folder = FolderOf(target), name = NameOf(target);
+  struct stat existing {};
+  const bool exists = CheckTarget(path, target, existing);
   RemoveAbandonedTemporaries(folder, name);
 
   std::optional<TemporaryFileGuard> guard;
@@ -292,6 +313,14 @@ void WriteFileAtomically(const std::string& path, std::span<const std::string_vi
   if (const int error = WriteAll(fd, pieces); error != 0) {
     ::close(fd);
     give_up(error);
+  }
+  // A save by root (or by a member of the file's group) keeps the file's owner and group: the operator's
+  // profile must not become root's. Where the process may not give it away, it becomes the writer's, as a
+  // new file would; the owner first, since a change of owner clears the set-id bits that fchmod puts back.
+  if (exists && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) &&
+      ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+    const int ignored = ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+    (void)ignored;
   }
   if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0) {
     const int error = errno;

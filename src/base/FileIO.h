@@ -37,5 +37,8 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes);
 // first.
 void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces);
 bool FileExists(const std::string& path);
+// Throws as WriteFileAtomically would before it writes a byte: the target is a folder, no regular file or
+// write-protected, or its folder takes no new file (tried with a temporary file, which is removed again).
+void CheckFileCanBeWritten(const std::string& path);
 
 }  // namespace rzk

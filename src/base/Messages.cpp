@@ -63,8 +63,13 @@ const std::string* MessageTable::Find(std::string_view source) const {
 std::shared_ptr<const MessageTable> EnglishMessages() {
   const std::optional<std::filesystem::path> file = FindDataFile("translations/rzk_en.ts");
   if (!file) throw Error("Файл переводов translations/rzk_en.ts не найден в папке данных программы");
-  return std::make_shared<const MessageTable>(
-      MessageTable::FromLinguist(ReadWholeFile(file->string(), FileKind::kOther)));
+  try {
+    return std::make_shared<const MessageTable>(
+        MessageTable::FromLinguist(ReadWholeFile(file->string(), FileKind::kOther)));
+  } catch (const Error& e) {
+    // The table is what would translate this, so it is said in the program's own language, with the file.
+    throw Error("\"" + file->string() + "\": " + e.what());
+  }
 }
 
 void UseMessages(std::shared_ptr<const MessageTable> table) { g_messages.store(std::move(table)); }

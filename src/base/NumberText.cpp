@@ -1,15 +1,15 @@
 #include "base/NumberText.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 #include "base/Error.h"
+#include "base/Messages.h"
 
 namespace rzk {
 namespace {
@@ -19,14 +19,15 @@ std::atomic<char> g_decimal_separator{'.'};
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-[[noreturn]] void ThrowNotInteger(std::string_view text) {
-  throw ConvertError("'" + std::string(text) + "' is not a valid integer value");
-}
-[[noreturn]] void ThrowNotFloat(std::string_view text) {
-  throw ConvertError("'" + std::string(text) + "' is not a valid floating point value");
-}
+[[noreturn]] void ThrowNotInteger(std::string_view text) { throw ConvertError(NotIntegerMessage(text)); }
+[[noreturn]] void ThrowNotFloat(std::string_view text) { throw ConvertError(NotFloatMessage(text)); }
 
 }  // namespace
+
+std::string NotIntegerMessage(std::string_view text) { return Tr("'%1' не является правильным целым числом", {text}); }
+std::string NotFloatMessage(std::string_view text) {
+  return Tr("'%1' не является правильным числом с плавающей точкой", {text});
+}
 
 char DecimalSeparator() { return g_decimal_separator.load(std::memory_order_relaxed); }
 void SetDecimalSeparator(char separator) { g_decimal_separator.store(separator, std::memory_order_relaxed); }
@@ -75,24 +76,31 @@ int StrToIntDef(std::string_view text, int fallback) {
 
 namespace {
 
-// The text in the form strtod reads in the "C" locale, or nothing when it is no decimal number.
+// Either separator is taken as the decimal one: a profile or a project may come from a machine of the other
+// custom, and an operator on a comma desktop may still type a point.
+bool IsSeparator(char c) { return c == '.' || c == ','; }
+
+// The text as std::from_chars reads it ("-0.5e3": no '+', no blanks, a point, digits on both sides of it), or
+// nothing when it is no decimal number.
 bool NormalizeFloatText(std::string_view text, std::string& normalized) {
-  const char separator = DecimalSeparator();
   std::size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) normalized += text[i++];
-  int mantissa_digits = 0;
-  while (i < text.size() && IsDigit(text[i])) normalized += text[i++], ++mantissa_digits;
-  if (i < text.size() && text[i] == separator) {
-    normalized += '.';
+  if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+    if (text[i++] == '-') normalized += '-';
+  std::string integral, fraction;
+  while (i < text.size() && IsDigit(text[i])) integral += text[i++];
+  if (i < text.size() && IsSeparator(text[i])) {
     ++i;
-    while (i < text.size() && IsDigit(text[i])) normalized += text[i++], ++mantissa_digits;
+    while (i < text.size() && IsDigit(text[i])) fraction += text[i++];
   }
-  if (mantissa_digits == 0) return false;
+  if (integral.empty() && fraction.empty()) return false;
+  normalized += integral.empty() ? "0" : integral;
+  if (!fraction.empty()) normalized += '.' + fraction;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     normalized += 'e';
     ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) normalized += text[i++];
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+      if (text[i++] == '-') normalized += '-';
     int exponent_digits = 0;
     while (i < text.size() && IsDigit(text[i])) normalized += text[i++], ++exponent_digits;
     if (exponent_digits == 0) return false;
@@ -101,16 +109,33 @@ bool NormalizeFloatText(std::string_view text, std::string& normalized) {
   return i == text.size();
 }
 
+// from_chars of a normalized text, which never consults the C library's locale (Qt sets that to the
+// desktop's). A value too small for the type reads as a signed zero, as the C library's strtod gives it; one
+// too large is refused.
+template <typename Real>
+bool FromNormalized(const std::string& normalized, Real& value) {
+  const char* first = normalized.data();
+  const char* last = first + normalized.size();
+  Real parsed = 0;
+  const auto [end, error] = std::from_chars(first, last, parsed, std::chars_format::general);
+  if (end != last) return false;
+  if (error == std::errc::result_out_of_range) {
+    const std::size_t e = normalized.find('e');
+    const bool tiny = e != std::string::npos && normalized[e + 1] == '-' && normalized.find_first_of("123456789") < e;
+    if (!tiny) return false;
+    value = normalized[0] == '-' ? -Real(0) : Real(0);
+    return true;
+  }
+  if (error != std::errc() || !std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
+}
+
 }  // namespace
 
 bool TryStrToFloat(std::string_view text, double& value) {
   std::string normalized;
-  if (!NormalizeFloatText(text, normalized)) return false;
-  char* end = nullptr;
-  const double parsed = std::strtod(normalized.c_str(), &end);
-  if (end != normalized.c_str() + normalized.size() || !std::isfinite(parsed)) return false;
-  value = parsed;
-  return true;
+  return NormalizeFloatText(text, normalized) && FromNormalized(normalized, value);
 }
 
 double StrToFloat(std::string_view text) {
@@ -125,7 +150,8 @@ bool TryStrToExtended(std::string_view text, long double& value) {
   if (!TryStrToFloat(text, in_range)) return false;
   std::string normalized;
   NormalizeFloatText(text, normalized);
-  value = std::strtold(normalized.c_str(), nullptr);
+  long double extended = 0;
+  value = FromNormalized(normalized, extended) ? extended : in_range;
   return true;
 }
 
@@ -150,7 +176,9 @@ std::string SignificantDigits(long double value, int count, int& exponent) {
   const char* p = buffer;
   for (; *p != 'e'; ++p)
     if (IsDigit(*p)) digits += *p;
-  exponent = std::atoi(p + 1);
+  ++p;
+  if (*p == '+') ++p;
+  std::from_chars(p, end, exponent);
   return digits;
 }
 
@@ -192,13 +220,24 @@ std::string FloatToStr(long double value) {
   return out;
 }
 
+std::string FixedToStr(long double value, int decimals) {
+  if (!std::isfinite(value)) return FloatToStr(value);
+  char buffer[5000];  // the largest long double has 4933 integral digits
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, std::clamp(decimals, 0, 30));
+  if (error != std::errc()) return FloatToStr(value);
+  std::string out(buffer, end);
+  std::replace(out.begin(), out.end(), '.', DecimalSeparator());
+  return out;
+}
+
 namespace {
 
 // An integral value as long long, or the error naming `value`.
 long long CheckedInteger(long double integral, long double value) {
   constexpr long double kLimit = 9223372036854775808.0L;  // 2^63
   if (!(integral >= -kLimit && integral < kLimit))
-    throw ConvertError("'" + FloatToStr(value) + "' is out of the integer range");
+    throw ConvertError(Tr("'%1' вне диапазона целых чисел", {FloatToStr(value)}));
   return static_cast<long long>(integral);
 }
 

@@ -22,6 +22,7 @@
 #include "form/PortalsByOwnColour.h"
 #include "imaging/PngCodec.h"
 #include "profile/PortalTable.h"
+#include "project/ProjectGeneration.h"
 
 namespace rzk::cli {
 namespace {
@@ -66,6 +67,19 @@ std::vector<std::pair<TColor, int>> ParseAssignments(const std::string& text) {
   return out;
 }
 
+// Sizes in mm beyond this come from a typing slip: no table is a kilometre long, and the layout's products of
+// sizes and counts would leave the range of a number.
+constexpr double kLargestSizeMm = 1e6;
+
+// Refuses a size of `option` (its `k`-th number, in mm) that is no finite number from 0 (or above 0 for an
+// element's side, which divides the field) to kLargestSizeMm, naming the option.
+void CheckSize(const char* option, const std::vector<std::string>& texts, std::size_t k, bool zero_allowed) {
+  const double value = StrToFloat(texts[k]);
+  if ((zero_allowed ? value >= 0 : value > 0) && value <= kLargestSizeMm) return;
+  throw UsageError(std::string(option) + ": '" + texts[k] + "' is not a size in mm " +
+                   (zero_allowed ? "from 0" : "above 0") + " to " + FloatToStr(kLargestSizeMm));
+}
+
 // The CurPortal entry of portal number `number`.
 ListEntry PortalEntry(const PortalTable& portals, PortalNumber number) {
   const std::vector<std::string> entries = portals.CurPortal.Items();
@@ -73,7 +87,8 @@ ListEntry PortalEntry(const PortalTable& portals, PortalNumber number) {
     int value = 0;
     if (TryStrToInt(entries[k], value) && PortalNumber(value) == number) return ListEntry(static_cast<int>(k));
   }
-  throw Error(Tr("Портала номер %1 нет в таблице порталов профиля", {IntToStr(number.value)}));
+  throw Error(Tr("Портала номер %1 нет в таблице порталов профиля (порталов в ней %2)",
+                 {IntToStr(number.value), IntToStr(static_cast<long long>(entries.size()))}));
 }
 
 int RunGenerate(std::vector<std::string>& args) {
@@ -94,13 +109,18 @@ int RunGenerate(std::vector<std::string>& args) {
   const std::vector<std::string> seam_width = DecimalList("--seam", seam.value_or("0"), 1);
   const std::optional<std::vector<std::string>> field_size =
       field ? std::optional(DecimalList("--field", *field, 2)) : std::nullopt;
+  // Checked here, where the option can be named: the layout would only say "division by zero".
+  for (std::size_t k = 0; k < 3; ++k) CheckSize("--element", element_size, k, /*zero_allowed=*/k == 2);
+  CheckSize("--seam", seam_width, 0, /*zero_allowed=*/true);
+  if (field_size)
+    for (std::size_t k = 0; k < 2; ++k) CheckSize("--field", *field_size, k, /*zero_allowed=*/false);
   std::optional<std::vector<std::string>> matrix_size;
   if (matrix) {
     matrix_size = Split(*matrix, ',');
-    int ignored = 0;
-    if (matrix_size->size() != 2 || !TryStrToInt((*matrix_size)[0], ignored) ||
-        !TryStrToInt((*matrix_size)[1], ignored))
+    int columns = 0, rows = 0;
+    if (matrix_size->size() != 2 || !TryStrToInt((*matrix_size)[0], columns) || !TryStrToInt((*matrix_size)[1], rows))
       throw UsageError("--matrix '" + *matrix + "' is not MXc,MYc");
+    if (columns < 1 || rows < 1) throw UsageError("--matrix '" + *matrix + "' wants at least one element each way");
   }
   const std::vector<std::pair<TColor, int>> assignments =
       assign ? ParseAssignments(*assign) : std::vector<std::pair<TColor, int>>{};
@@ -113,6 +133,8 @@ int RunGenerate(std::vector<std::string>& args) {
   ColoursTab& colours = form.colours;
   // The open dialog of the colours tab gives a full path, and the project keeps it as the picture's name.
   colours.OpenPicture(std::filesystem::absolute(picture_path).lexically_normal().string());
+  // Sizes first: the palette of a picture too large for any project would cost minutes for nothing.
+  if (const auto picture = colours.ImageFire()) CheckProjectSize(picture->Width(), picture->Height());
   colours.ExtractPalette();
   PaletteTab& mapping = form.palette;
   mapping.TakePaletteFromColours();
@@ -150,6 +172,9 @@ int RunGenerate(std::vector<std::string>& args) {
     tab.MYc.Set((*matrix_size)[1]);
   } else {
     tab.CalculateMatrixSize();
+    if (StrToInt(tab.MXc.Get()) < 1 || StrToInt(tab.MYc.Get()) < 1)
+      throw UsageError("the field " + tab.MPX.Get() + " x " + tab.MPY.Get() + " mm (--field, or the profile's XSize " +
+                       "and YSize) holds no element of --element " + *element + " and --seam " + seam.value_or("0"));
   }
   tab.CountMatrices();
   std::cout << Tr("Элементов матрицы: %1 x %2, матриц: %3, размер матрицы %4 x %5 мм",

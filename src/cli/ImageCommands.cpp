@@ -157,12 +157,14 @@ int RunJpegImport(std::vector<std::string>& args) {
   const std::string in = TakePositional(args, "IN.jpg");
   ExpectNoMore(args);
   std::string written;
+  JpegDamage damage;
   if (out) {
-    WriteBmpFile(*out, DecodeJpeg(ReadWholeFile(in, FileKind::kJpeg)));
+    WriteBmpFile(*out, DecodeJpeg(ReadWholeFile(in, FileKind::kJpeg), &damage));
     written = *out;
   } else {
-    written = JpegToBmpFile(in);
+    written = JpegToBmpFile(in, &damage);
   }
+  if (damage.Any()) std::cerr << "rzk-cli image jpeg-import: " << JpegDamageText(damage, in) << "\n";
   std::cout << written << "\n";
   return 0;
 }

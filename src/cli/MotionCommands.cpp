@@ -157,6 +157,10 @@ int RunJog(std::vector<std::string>& args) {
   WaitForEnd(rig.machine.TH2, [] { return false; });
   PrintLog(rig.Memo1);
   PrintPosition(rig);
+  if (rig.jog.SwitchRefusals.load() > 0) {
+    std::cerr << Tr("rzk-cli jog: перемещение не сделано до конца: концевой выключатель") << "\n";
+    return 1;
+  }
   return 0;
 }
 

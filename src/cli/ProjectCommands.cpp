@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Color.h"
+#include "base/Error.h"
 #include "base/Messages.h"
 #include "base/NumberText.h"
 #include "cli/Command.h"
@@ -25,15 +26,23 @@ double EstimateSeconds(const LoadedProject& project, const MatrixWork& work, con
   MotionSettings settings;
   PinSettings pins;
   PortalTable portals;
-  ReadMachineProfile(ReadMachineProfileFile(profile_path), settings, pins, portals);
+  const PrivateProfile profile = ReadMachineProfileFile(profile_path);
+  // A value that is no number is named with its file and key, as `run` names it, not only by its text.
+  if (const std::vector<std::string> unreadable = KeysThatReadAsNoNumber(profile, profile_path, pins);
+      !unreadable.empty())
+    throw ConvertError(unreadable.front());
+  ReadElemSize(project, "ezsize", project.ezsize);
+  ReadMachineProfile(profile, settings, pins, portals);
   const PaceSettings pace = ReadPaceSettings(settings);
   const double cycles_wait_us = pace.form == PaceForm::Cycles
                                     ? static_cast<double>(std::max(StrToInt(settings.TimeSleep.Get()), -1) + 1LL) /
                                           MeasureBusyWaitIterationsPerMicrosecond()
                                     : 0;
-  const EstimateSource source{
-      work.elements,  0, [&project](int p) { return ProjectPortalNumber(project, p); }, WorkControls::kDefaultFlatLevel,
-      project.ezsize, {}};
+  const EstimateSource source{work.elements,
+                              {},
+                              [&project](int p) { return ProjectPortalNumber(project, p); },
+                              WorkControls::kDefaultFlatLevel,
+                              project.ezsize};
   return EstimateJobTime(EstimateJobFrom(source, portals, settings, {0, 0, 0}), pace, cycles_wait_us).seconds;
 }
 
@@ -57,8 +66,9 @@ int RunProjectShow(std::vector<std::string>& args) {
   // report.
   std::optional<MatrixWork> work;
   if (matrix_option)
-    work = BuildMatrixWork(*project, static_cast<std::size_t>(matrix_number - 1), StrToFloat(project->exsize),
-                           StrToFloat(project->eysize), StrToFloat(project->dsize));
+    work = BuildMatrixWork(
+        *project, static_cast<std::size_t>(matrix_number - 1), ReadElemSize(*project, "exsize", project->exsize),
+        ReadElemSize(*project, "eysize", project->eysize), ReadElemSize(*project, "dsize", project->dsize));
 
   std::optional<double> seconds;
   if (estimate) seconds = EstimateSeconds(*project, *work, *profile_option);

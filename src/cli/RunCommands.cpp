@@ -28,6 +28,7 @@
 #include "imaging/BmpCodec.h"
 #include "machine/PositionDisplay.h"
 #include "machine/SimulatedTable.h"
+#include "host/ThreadComponent.h"
 #include "project/LaidMatrix.h"
 #include "project/RunJournal.h"
 
@@ -269,11 +270,19 @@ std::optional<int> PrepareRun(FormModel& job, KeptState& kept, const RunRequest&
     tab.WorkFromStartToStop();
     ChoosePosition(tab.MRowStart, tab.MColStart, *request.start, "--from");
     ChoosePosition(tab.MRowStop, tab.MColStop, *request.stop, "--to");
+    // The cycle stops only when it comes to the stop position: one behind the start is never reached.
+    if (job.run.Cycle.StartElementIndex() > job.run.Cycle.StopElementIndex())
+      throw UsageError("--from " + request.start->row + "," + request.start->column + " lies after --to " +
+                       request.stop->row + "," + request.stop->column);
   }
   if (request.only) {
     tab.WorkOnlySelectedPortals();
     tab.XMLSP.SetItems(*request.only);
+    for (const std::string& portal : *request.only)
+      if (tab.PortalNotListed(StrToInt(portal)))
+        std::cerr << Tr("--only: портала %1 в матрице нет, его элементов работа не коснётся", {portal}) << "\n";
   }
+
   if (request.burn) job.run.ChooseBurning();
   return std::nullopt;
 }
@@ -325,8 +334,16 @@ PlayOutcome PlayRun(FormModel& job, const KeptState& kept, const RunRequest& req
       [&job, &kept] { NoteElementInHandUnknown(job, kept); });
   run.StartRun();
   const bool draw = isatty(STDERR_FILENO) != 0;
+  // What the stepping threads say about real time goes to the window's log there; here to the terminal.
+  std::size_t notices_shown = 0;
+  const auto show_notices = [&] {
+    const std::vector<std::string> notices = RealTimeNotices();
+    for (; notices_shown < notices.size(); ++notices_shown)
+      std::cerr << (draw ? "\n" : "") << notices[notices_shown] << "\n";
+  };
   auto shown = std::chrono::steady_clock::now();
   while (run.CurrentPhase() != RunControl::Phase::Idle) {
+    show_notices();
     if (StopRequested() && !outcome.signal) {
       outcome.signal = StopSignal();
       run.Cycle.FinishElementAndEnd();
@@ -344,6 +361,7 @@ PlayOutcome PlayRun(FormModel& job, const KeptState& kept, const RunRequest& req
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   job.machine.THWork.WaitFor();
+  show_notices();
   DrawProgress(run.Progress.Read(), true);
   return outcome;
 }
@@ -474,6 +492,8 @@ int RunRun(std::vector<std::string>& args) {
   // A resume takes its matrix and work kind from the journal.
   request.matrix_number = job.project.MatrixList.ItemIndex() + 1;
   request.burn = job.run.FireWorkSelect.Get();
+  // The files the run writes are checked before anything moves: a picture refused at the end would cost the run.
+  if (request.picture) CheckFileCanBeWritten(*request.picture);
   const PlayOutcome outcome = PlayRun(job, kept, request);
   ReportRun(job, request, kept.play);
   if (const std::string error = job.run.RunError(); !error.empty()) {

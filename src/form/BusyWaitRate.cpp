@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 
 #include "base/Messages.h"
 #include "base/NumberText.h"
-#include "machine/BusyWait.h"
+#include "host/BusyWait.h"
 
 namespace rzk {
 
@@ -26,26 +25,13 @@ double MeasureBusyWaitIterationsPerMicrosecond(double min_seconds) {
 
 namespace rzk {
 
-namespace {
-
-std::string Decimal1(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  std::string out = text;
-  for (char& c : out)
-    if (c == '.') c = DecimalSeparator();
-  return out;
-}
-
-}  // namespace
-
 std::string PulseReadout(const std::string& time_sleep, const std::string& xd, double iterations_per_us) {
   int cycles = 0;
   double step = 0;
   if (!(iterations_per_us > 0) || !TryStrToInt(time_sleep, cycles) || !TryStrToFloat(xd, step)) return "";
   const double us = static_cast<double>(std::max(cycles, -1) + 1LL) / iterations_per_us;
   if (!(us > 0)) return "";
-  return Tr("≈ %1 мкс, %2 мм/с", {Decimal1(us), Decimal1(step / us * 1e6)});
+  return Tr("≈ %1 мкс, %2 мм/с", {FixedToStr(us, 1), FixedToStr(step / us * 1e6, 1)});
 }
 
 }  // namespace rzk

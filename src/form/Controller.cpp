@@ -24,7 +24,9 @@ bool Controller::Start() {
   return open;
 }
 
-void Controller::LoadProfile(const std::string& path) { profile.LoadRZKProfileClick(path); }
+void Controller::LoadProfile(const std::string& path) {
+  profile.LoadRZKProfileClick(path, [this](const std::string& line) { Memo1.Add(line); });
+}
 
 void Controller::ReadProfile(const std::string& path) {
   ReadMachineProfile(ReadMachineProfileFile(path), Settings, machine.SignalPins, portals);

@@ -201,7 +201,7 @@ bool ImageEditorTab::Redo() { return Step(false); }
 
 void ImageEditorTab::OpenBmpBytes(const std::string& bytes, const std::string& file_name) {
   // The information list comes from the same bytes as the picture, so the two always describe one file.
-  Bitmap picture = DecodeBmp(bytes);
+  Bitmap picture = DecodeBmpFile(bytes, file_name);
   MutexLock operation(operation_mutex_);
   BusyScope busy(busy_);
   const Size size{picture.Width(), picture.Height()};
@@ -216,18 +216,20 @@ void ImageEditorTab::OpenPicture(const std::string& path) {
 }
 
 void ImageEditorTab::ImportJpeg(const std::string& jpeg_path) {
-  const Bitmap decoded = DecodeJpeg(ReadWholeFile(jpeg_path, FileKind::kJpeg));
+  JpegDamage damage;
+  const Bitmap decoded = DecodeJpeg(ReadWholeFile(jpeg_path, FileKind::kJpeg), &damage);
   const std::string bmp_name = JpegBmpName(jpeg_path);
   const std::string bytes = EncodeBmp(decoded);
   WriteFileAtomically(bmp_name, bytes);
   // What was written is what is opened, without reading it back.
   OpenBmpBytes(bytes, bmp_name);
+  if (damage.Any()) memo1_.Add(JpegDamageText(damage, jpeg_path));
 }
 
 void ImageEditorTab::ReloadPicture() {
   const std::string path = OpenPictureDialog1FileName.Get();
   if (path.empty()) throw Error("Unknown picture file extension (.)");
-  Bitmap picture = DecodeBmp(ReadWholeFile(path, FileKind::kBitmap));
+  Bitmap picture = ReadBmpFile(path);
   MutexLock operation(operation_mutex_);
   BusyScope busy(busy_);
   Record(TakeSnapshot());

@@ -103,7 +103,7 @@ class PaletteTab {
   // `Button4Click` ("Сохранить"): for the selected row r, column 1 takes the text of the chosen CurPortal entry,
   // PalettePortalColors[r] the colour CurPalCol shows, and column 2 the label of the portal table row whose
   // index is that text as an integer. With no portal chosen the empty number and the colour are stored and
-  // ConvertError "'' is not a valid integer value" follows; column 2 keeps its text.
+  // ConvertError "'' не является правильным целым числом" follows; column 2 keeps its text.
   // Throws Error, changing nothing, when no palette is loaded or the selected row is no palette row.
   void AssignChosenPortal();
   void Button4Click() { AssignChosenPortal(); }

@@ -164,12 +164,22 @@ void ProjectTab::ShowEstimate() {
   std::string text;
   if (JobTimeOf) {
     try {
-      text = Tr("Оценка времени: %1", {EstimateText(JobTimeOf(/*burning=*/false).seconds)});
+      text = Tr("Оценка времени: %1", {EstimateText(JobTimeOf(estimate_burning_.load()).seconds)});
     } catch (const Error&) {
       // Settings that do not read give no estimate; the run itself will name them.
     }
   }
   Estimate.Set(text);
+}
+
+void ProjectTab::SetEstimateKind(bool burning) {
+  estimate_burning_.store(burning);
+  bool chosen = false;
+  {
+    MutexLock lock(mutex_);
+    chosen = chosen_matrix_ >= 0;
+  }
+  if (chosen) ShowEstimate();
 }
 
 void ProjectTab::WorkAllMatrixPortals() {

@@ -9,6 +9,7 @@
 // FlatLevel, workFromPos, MRowStop, MColStop, WorkOnlySelected and XMLSP and writes Label78 while the window
 // shows them. The handlers (the methods named after a control's event) run on the UI thread and throw
 // rzk::Error with the text for the operator's message box; a handler that throws has changed nothing.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -68,11 +69,14 @@ class ProjectTab : public WorkControls {
   // "Оценка времени: H:MM:SS" of the chosen matrix after a choice, "" when there is none (no source set, or
   // a setting the estimate needs does not read). The form sets the source: the job time estimate of the
   // chosen matrix from ElementIndex on and from where the head stands (project/JobEstimate.h), laid or
-  // burnt; it throws Error when a setting does not read. Run control takes its plan from it too.
+  // burnt; it throws Error when a setting does not read. Run control takes its plan from it too, and tells
+  // the work kind chosen (SetEstimateKind), which the estimate shown is of.
   static constexpr const char* kEstimatePrefix = "Оценка времени: ";
   TextField Estimate{""};
   std::function<JobTime(bool burning)> JobTimeOf;
   void ShowEstimate();
+  // The work kind the estimate is of; shown again at once when a matrix is chosen.
+  void SetEstimateKind(bool burning);
   // The file of the open project as it was opened, "" before the first successful open.
   std::string ProjectPath() const;
   void WorkAllMatrixPortals();  // ">>+": XMLSP becomes a copy of XMLP
@@ -115,6 +119,7 @@ class ProjectTab : public WorkControls {
 
  private:
   const MotionSettings& axes_;
+  std::atomic<bool> estimate_burning_{false};
   void RefuseWhileRunning(const char* what) const;
 
   mutable Mutex mutex_;  // guards the four members below

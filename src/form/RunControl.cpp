@@ -10,6 +10,7 @@
 #include "base/Error.h"
 #include "base/Messages.h"
 #include "base/NumberText.h"
+#include "project/RunScope.h"
 #include "project/WorkSettingText.h"
 
 namespace rzk {
@@ -96,30 +97,8 @@ void RunControl::WaitForPassToReturn() {
 }
 
 std::size_t RunControl::StillPlanned(const WorkState::Elements& elements) const {
-  const long long count = static_cast<long long>(elements.size());
   // An element finished before a "Стоп" is not worked again: the run goes on with the next one.
-  const bool finished = tab_.Work.ElementDone.Get();
-  const long long from = std::max(0, tab_.Work.ElementIndex.Get()) + (finished ? 1 : 0);
-  long long to = count;  // one past the last element that the run finishes
-  if (tab_.workFromPos.Get()) {
-    try {
-      to = std::clamp<long long>(Cycle.StopElementIndex(), 0, count);
-    } catch (const Error&) {
-      // The first pass reports the text; the estimate goes on to the end of the list.
-    }
-  }
-  if (from >= to) return 0;
-  if (!tab_.WorkOnlySelected.Get()) return static_cast<std::size_t>(to - from);
-  std::vector<int> selected;
-  for (const std::string& item : tab_.XMLSP.Items()) {
-    int n = 0;
-    if (TryStrToInt(item, n)) selected.push_back(n);
-  }
-  // The element the run begins with is worked whatever its portal; after a finished one the search decides.
-  std::size_t planned = finished ? 0 : 1;
-  for (long long k = finished ? from : from + 1; k < to; ++k)
-    planned += std::count(selected.begin(), selected.end(), elements[static_cast<std::size_t>(k)].P) > 0;
-  return planned;
+  return ForEachElementOfRun(elements, RunScopeOf(tab_));
 }
 
 void RunControl::StartRun() {
@@ -149,7 +128,7 @@ void RunControl::StartRun() {
   // An element size that is no number was refused with the matrix choice; here it only sizes the tiles.
   if (!TryStrToFloat(tab_.EX.Get(), tile.x)) tile.x = 0;
   if (!TryStrToFloat(tab_.EY.Get(), tile.y)) tile.y = 0;
-  CheckRunPortals(portals_, tab_, *work.SelectedElements(), RunScopeOf(tab_, tile_in_hand),
+  CheckRunPortals(portals_, tab_, *work.SelectedElements(), RunScopeAtStart(tab_, tile_in_hand),
                   AxisTravelOf(machine_.Mechanics), kind == Kind::Laying, tile);
 
   machine_.BindSignals();
@@ -190,15 +169,18 @@ void RunControl::StartRun() {
 
 void RunControl::PlanRun(Kind kind) {
   std::optional<std::vector<double>> plan;
+  bool on_the_clock = true;
   if (tab_.JobTimeOf) {
     try {
-      plan = tab_.JobTimeOf(kind == Kind::Burning).element_end_seconds;
+      JobTime time = tab_.JobTimeOf(kind == Kind::Burning);
+      plan = std::move(time.element_end_seconds);
+      on_the_clock = time.on_the_clock;
     } catch (const Error&) {
       // A setting the plan needs does not read: the time left comes from the finished elements, and the
       // first pass names the setting.
     }
   }
-  Progress.SetPlan(std::move(plan));
+  Progress.SetPlan(std::move(plan), on_the_clock);
 }
 
 void RunControl::SuspendRun() {
@@ -255,11 +237,13 @@ void RunControl::ApplyWorkPriority() {
 void RunControl::ChooseLaying() {
   FireWorkSelect.Set(false);
   MatrixWorkSelect.Set(true);
+  tab_.SetEstimateKind(/*burning=*/false);
 }
 
 void RunControl::ChooseBurning() {
   MatrixWorkSelect.Set(false);
   FireWorkSelect.Set(true);
+  tab_.SetEstimateKind(/*burning=*/true);
 }
 
 void RunControl::THWorkRun1(ThreadComponent& thread) {

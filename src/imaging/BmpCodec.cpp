@@ -6,6 +6,7 @@
 
 #include "base/Error.h"
 #include "base/FileIO.h"
+#include "base/Messages.h"
 
 namespace rzk {
 namespace {
@@ -27,7 +28,12 @@ constexpr std::uint32_t kV4HeaderSize = 108;
 // Above this ratio of horizontal to vertical resolution the header is garbage, not a picture.
 constexpr std::int64_t kMaxDensityRatio = 100;
 
-[[noreturn]] void Invalid(const std::string& reason) { throw Error("Bitmap image is not valid: " + reason); }
+// What is wrong with a file's bytes; DecodeBmp and DecodeBmpFile give it the operator's sentence.
+class InvalidBmp : public Error {
+ public:
+  using Error::Error;
+};
+[[noreturn]] void Invalid(const std::string& reason) { throw InvalidBmp(reason); }
 
 // Little-endian reads of a header; bytes the header does not reach read as 0.
 class HeaderBytes {
@@ -55,13 +61,13 @@ void CheckMasks(const ChannelMasks& m, int bits_per_pixel) {
   const std::uint64_t limit = (std::uint64_t{1} << bits_per_pixel) - 1;
   const std::uint32_t channels[] = {m.red, m.green, m.blue};
   for (std::uint32_t mask : channels) {
-    if (mask == 0) Invalid("a colour channel has no bits");
-    if (mask > limit) Invalid("a colour mask lies outside the pixel");
+    if (mask == 0) Invalid(Tr("у одного из цветов нет ни одного бита"));
+    if (mask > limit) Invalid(Tr("маска цвета выходит за пределы точки"));
     // One run of set bits: adding the lowest bit clears the run and leaves no other bit.
     const std::uint64_t shifted = mask >> std::countr_zero(mask);
-    if ((shifted & (shifted + 1)) != 0) Invalid("a colour mask is not contiguous");
+    if ((shifted & (shifted + 1)) != 0) Invalid(Tr("маска цвета не сплошная"));
   }
-  if ((m.red & m.green) || (m.red & m.blue) || (m.green & m.blue)) Invalid("colour masks overlap");
+  if ((m.red & m.green) || (m.red & m.blue) || (m.green & m.blue)) Invalid(Tr("маски цветов пересекаются"));
 }
 
 struct Layout {
@@ -77,11 +83,11 @@ struct Layout {
 };
 
 Layout ReadLayout(std::string_view bytes) {
-  if (bytes.size() < kFileHeaderSize + 4) Invalid("the file is too short");
-  if (bytes[0] != 'B' || bytes[1] != 'M') Invalid("no BMP signature");
+  if (bytes.size() < kFileHeaderSize + 4) Invalid(Tr("файл слишком короткий"));
+  if (bytes[0] != 'B' || bytes[1] != 'M') Invalid(Tr("нет подписи BMP"));
   const HeaderBytes file(bytes, 0, kFileHeaderSize);
   // Some OS/2 writers store only the size of the headers here; more than the file holds means a cut file.
-  if (file.U32(2) > bytes.size()) Invalid("the file is shorter than its header says");
+  if (file.U32(2) > bytes.size()) Invalid(Tr("файл короче, чем говорит его заголовок"));
 
   Layout layout;
   layout.header_size = HeaderBytes(bytes, kFileHeaderSize, 4).U32(0);
@@ -89,9 +95,9 @@ Layout ReadLayout(std::string_view bytes) {
   const bool core = hs == kCoreHeaderSize;
   const bool os2v2 = hs == 16 || hs == 64;
   if (!core && !os2v2 && hs != 40 && hs != 52 && hs != 56 && hs != kV4HeaderSize && hs != 124) {
-    Invalid("unknown header size " + std::to_string(hs));
+    Invalid(Tr("неизвестный размер заголовка %1", {std::to_string(hs)}));
   }
-  if (kFileHeaderSize + std::uint64_t{hs} > bytes.size()) Invalid("the header is cut off");
+  if (kFileHeaderSize + std::uint64_t{hs} > bytes.size()) Invalid(Tr("заголовок оборван"));
   const HeaderBytes info(bytes, kFileHeaderSize, hs);
 
   int planes;
@@ -107,26 +113,26 @@ Layout ReadLayout(std::string_view bytes) {
     layout.bits_per_pixel = info.U16(14);
     layout.compression = info.U32(16);
   }
-  if (planes != 1) Invalid("the number of planes is not 1");
-  if (layout.width <= 0) Invalid("the width is " + std::to_string(layout.width));
-  if (layout.height == 0) Invalid("the height is 0");
+  if (planes != 1) Invalid(Tr("число плоскостей не равно 1"));
+  if (layout.width <= 0) Invalid(Tr("ширина равна %1", {std::to_string(layout.width)}));
+  if (layout.height == 0) Invalid(Tr("высота равна 0"));
   if (layout.height < 0) {
     layout.top_down = true;
     layout.height = -layout.height;
   }
   if (layout.width > Bitmap::kMaxSide || layout.height > Bitmap::kMaxSide ||
       layout.width * layout.height > Bitmap::kMaxPixels) {
-    Invalid("the picture is too large (" + std::to_string(layout.width) + " x " + std::to_string(layout.height) + ")");
+    Invalid(Tr("рисунок слишком велик (%1 x %2)", {std::to_string(layout.width), std::to_string(layout.height)}));
   }
   const int bpp = layout.bits_per_pixel;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
-    Invalid("unsupported bits per pixel: " + std::to_string(bpp));
+    Invalid(Tr("число бит на точку не поддерживается: %1", {std::to_string(bpp)}));
   }
   const std::int64_t x_density = info.I32(24);
   const std::int64_t y_density = info.I32(28);
   if (x_density > 0 && y_density > 0 &&
       (x_density > y_density * kMaxDensityRatio || y_density > x_density * kMaxDensityRatio)) {
-    Invalid("absurd pixel density (" + std::to_string(x_density) + " x " + std::to_string(y_density) + ")");
+    Invalid(Tr("нелепая плотность точек (%1 x %2)", {std::to_string(x_density), std::to_string(y_density)}));
   }
 
   // OS/2 2.x gives 3 and 4 other meanings (Huffman 1D, RLE24); we read neither.
@@ -136,24 +142,24 @@ Layout ReadLayout(std::string_view bytes) {
       break;
     case kRle8:
     case kRle4:
-      if (bpp != (layout.compression == kRle8 ? 8 : 4)) Invalid("RLE compression does not match the bits per pixel");
-      if (layout.top_down) Invalid("an RLE picture cannot be stored top-down");
+      if (bpp != (layout.compression == kRle8 ? 8 : 4)) Invalid(Tr("сжатие RLE не подходит к числу бит на точку"));
+      if (layout.top_down) Invalid(Tr("рисунок со сжатием RLE не может храниться сверху вниз"));
       break;
     case kBitFields:
     case kAlphaBitFields:
-      if (os2v2) Invalid("OS/2 compressed pictures are not supported");
-      if (bpp != 16 && bpp != 32) Invalid("bit fields need 16 or 32 bits per pixel");
+      if (os2v2) Invalid(Tr("сжатые рисунки OS/2 не поддерживаются"));
+      if (bpp != 16 && bpp != 32) Invalid(Tr("битовые маски требуют 16 или 32 бит на точку"));
       if (hs == kInfoHeaderSize) extra_masks = layout.compression == kBitFields ? 12 : 16;
       break;
     case kJpeg:
     case kPng:
-      if (os2v2) Invalid("OS/2 compressed pictures are not supported");
-      Invalid("embedded JPEG or PNG pictures are not supported");
+      if (os2v2) Invalid(Tr("сжатые рисунки OS/2 не поддерживаются"));
+      Invalid(Tr("встроенные рисунки JPEG и PNG не поддерживаются"));
     default:
-      Invalid("unknown compression " + std::to_string(layout.compression));
+      Invalid(Tr("неизвестное сжатие %1", {std::to_string(layout.compression)}));
   }
   const std::uint64_t table_start = kFileHeaderSize + std::uint64_t{hs} + extra_masks;
-  if (table_start > bytes.size()) Invalid("the colour masks are cut off");
+  if (table_start > bytes.size()) Invalid(Tr("маски цветов оборваны"));
 
   if (layout.compression == kBitFields || layout.compression == kAlphaBitFields) {
     const HeaderBytes masks(bytes, kFileHeaderSize, hs + extra_masks);
@@ -165,12 +171,12 @@ Layout ReadLayout(std::string_view bytes) {
 
   layout.pixel_offset = file.U32(10);
   if (layout.pixel_offset < table_start || layout.pixel_offset > bytes.size()) {
-    Invalid("the pixel data offset " + std::to_string(layout.pixel_offset) + " lies outside the file");
+    Invalid(Tr("начало данных точек %1 лежит за пределами файла", {std::to_string(layout.pixel_offset)}));
   }
 
   // Writers fill this in for RLE and may leave it 0 otherwise; more than the file holds means a cut file.
   if (!core && info.U32(20) > bytes.size() - layout.pixel_offset) {
-    Invalid("the header claims more pixel data than the file holds");
+    Invalid(Tr("заголовок обещает больше данных точек, чем есть в файле"));
   }
 
   if (bpp <= 8) {
@@ -179,12 +185,12 @@ Layout ReadLayout(std::string_view bytes) {
     const std::uint64_t full = std::uint64_t{1} << bpp;
     std::uint64_t count = full;
     if (stated != 0) {
-      if (table_start + stated * entry > bytes.size()) Invalid("the colour table runs past the end of the file");
+      if (table_start + stated * entry > bytes.size()) Invalid(Tr("таблица цветов выходит за конец файла"));
       count = std::min(stated, full);
     }
     // Tables shorter than the full size are common in OS/2 files: what fits before the pixels is the table.
     count = std::min<std::uint64_t>(count, (layout.pixel_offset - table_start) / entry);
-    if (count == 0) Invalid("the colour table is missing");
+    if (count == 0) Invalid(Tr("нет таблицы цветов"));
     layout.table.reserve(count);
     for (std::uint64_t i = 0; i < count; ++i) {
       const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data() + table_start + i * entry);
@@ -201,7 +207,7 @@ void CheckIndices(const Bitmap& picture) {
   if (table_size == (1 << bpp)) return;
   for (int y = 0; y < picture.Height(); ++y) {
     for (int x = 0; x < picture.Width(); ++x) {
-      if (picture.PixelIndex(x, y) >= table_size) Invalid("a colour index lies outside the colour table");
+      if (picture.PixelIndex(x, y) >= table_size) Invalid(Tr("номер цвета выходит за таблицу цветов"));
     }
   }
 }
@@ -209,7 +215,7 @@ void CheckIndices(const Bitmap& picture) {
 void DecodeRows(std::string_view bytes, const Layout& layout, Bitmap& picture) {
   const std::size_t stride = picture.Stride();
   const std::uint64_t needed = stride * static_cast<std::uint64_t>(layout.height);
-  if (layout.pixel_offset + needed > bytes.size()) Invalid("the file is cut off in the pixel data");
+  if (layout.pixel_offset + needed > bytes.size()) Invalid(Tr("файл оборван в данных точек"));
   const char* data = bytes.data() + layout.pixel_offset;
   for (int y = 0; y < picture.Height(); ++y) {
     const int file_row = layout.top_down ? y : picture.Height() - 1 - y;
@@ -245,13 +251,13 @@ void DecodeRle(std::string_view bytes, const Layout& layout, Bitmap& picture) {
     ++x;
   };
   auto room = [&](std::int64_t count) {
-    if (y >= height || x + count > width) Invalid("RLE data runs outside the picture");
+    if (y >= height || x + count > width) Invalid(Tr("данные RLE выходят за пределы рисунка"));
   };
   for (;;) {
     if (end - p < 2) {
       // A picture that ends right after its last row without the end marker is still whole.
       if (y >= height) return;
-      Invalid("the RLE data is cut off");
+      Invalid(Tr("данные RLE оборваны"));
     }
     const std::uint8_t count = p[0];
     const std::uint8_t value = p[1];
@@ -267,16 +273,16 @@ void DecodeRle(std::string_view bytes, const Layout& layout, Bitmap& picture) {
     } else if (value == 1) {
       return;
     } else if (value == 2) {
-      if (end - p < 2) Invalid("the RLE data is cut off");
+      if (end - p < 2) Invalid(Tr("данные RLE оборваны"));
       x += p[0];
       y += p[1];
       p += 2;
-      if (x > width || y > height) Invalid("an RLE move leaves the picture");
+      if (x > width || y > height) Invalid(Tr("смещение RLE уводит за пределы рисунка"));
     } else {
       const int n = value;
       const std::int64_t data_bytes = four ? (n + 1) / 2 : n;
       const std::int64_t padded = (data_bytes + 1) & ~std::int64_t{1};
-      if (end - p < data_bytes) Invalid("the RLE data is cut off");
+      if (end - p < data_bytes) Invalid(Tr("данные RLE оборваны"));
       room(n);
       for (int i = 0; i < n; ++i) put(four ? ((i & 1) ? p[i >> 1] & 0x0F : p[i >> 1] >> 4) : p[i]);
       p += std::min<std::int64_t>(padded, end - p);
@@ -293,9 +299,7 @@ void Put32(std::string& out, std::uint32_t v) {
   Put16(out, v >> 16);
 }
 
-}  // namespace
-
-Bitmap DecodeBmp(std::string_view bytes) {
+Bitmap DecodeBmpBytes(std::string_view bytes) {
   Layout layout = ReadLayout(bytes);
   Bitmap picture(static_cast<int>(layout.width), static_cast<int>(layout.height), layout.bits_per_pixel,
                  std::move(layout.table), layout.masks);
@@ -307,8 +311,6 @@ Bitmap DecodeBmp(std::string_view bytes) {
   CheckIndices(picture);
   return picture;
 }
-
-namespace {
 
 // Everything of the file before the pixel rows: the headers, the masks and the colour table.
 std::string BmpHeaders(const Bitmap& picture) {
@@ -372,6 +374,22 @@ std::vector<std::string_view> BmpRows(const Bitmap& picture) {
 
 }  // namespace
 
+Bitmap DecodeBmp(std::string_view bytes) {
+  try {
+    return DecodeBmpBytes(bytes);
+  } catch (const InvalidBmp& e) {
+    throw Error(Tr("Рисунок BMP неправилен: %1", {e.what()}));
+  }
+}
+
+Bitmap DecodeBmpFile(std::string_view bytes, const std::string& path) {
+  try {
+    return DecodeBmpBytes(bytes);
+  } catch (const InvalidBmp& e) {
+    throw Error(Tr("Файл \"%1\" не является правильным рисунком BMP: %2", {path, e.what()}));
+  }
+}
+
 std::string EncodeBmp(const Bitmap& picture) {
   std::string out = BmpHeaders(picture);
   out.reserve(out.size() + picture.Stride() * static_cast<std::size_t>(picture.Height()));
@@ -379,7 +397,7 @@ std::string EncodeBmp(const Bitmap& picture) {
   return out;
 }
 
-Bitmap ReadBmpFile(const std::string& path) { return DecodeBmp(ReadWholeFile(path, FileKind::kBitmap)); }
+Bitmap ReadBmpFile(const std::string& path) { return DecodeBmpFile(ReadWholeFile(path, FileKind::kBitmap), path); }
 
 void WriteBmpFile(const std::string& path, const Bitmap& picture) {
   // The rows go to the file straight from the picture, without a copy of the whole file in between.

@@ -6,7 +6,7 @@
 // V5 (124) headers. The picture keeps the layout of the file: a 4-bit file gives a 4-bit Bitmap with its colour
 // table. Everything is checked before a pixel is decoded: a file that is truncated, claims sizes beyond the
 // file or beyond Bitmap's limits, uses a colour index the table does not have, or has RLE data that would write
-// outside the picture is refused with Error "Bitmap image is not valid: <reason>". Nothing is read beyond the
+// outside the picture is refused with Error naming what is wrong. Nothing is read beyond the
 // file and nothing is allocated beyond the picture it describes.
 //
 // The writer writes the layout the picture has: a colour table for 8 bits or fewer, bit fields for 16 and 32
@@ -21,8 +21,11 @@
 
 namespace rzk {
 
-// Decodes the bytes of a BMP file. Throws Error as described above.
+// Decodes the bytes of a BMP file. Throws Error as described above: "Рисунок BMP неправилен: <what is wrong>".
 Bitmap DecodeBmp(std::string_view bytes);
+// The same for the bytes of the file at `path`, which the error names: "Файл "<path>" не является правильным
+// рисунком BMP: <what is wrong>".
+Bitmap DecodeBmpFile(std::string_view bytes, const std::string& path);
 // The bytes of a BMP file that holds `picture` in its own layout. REQUIRES: the picture is not empty
 // (throws Error "Cannot save an empty picture" otherwise).
 std::string EncodeBmp(const Bitmap& picture);

@@ -2,12 +2,16 @@
 
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
+// jerror.h names the warning of a file that ends early.
+#include <jerror.h>
 
 #include <csetjmp>
 #include <cstdio>
+#include <string>
 
 #include "base/Error.h"
 #include "base/FileIO.h"
+#include "base/Messages.h"
 #include "imaging/BmpCodec.h"
 
 namespace rzk {
@@ -22,6 +26,8 @@ struct ErrorManager {
   jpeg_error_mgr base;
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  char first_warning[JMSG_LENGTH_MAX];
+  bool cut_short;
 };
 
 void ExitWithError(j_common_ptr cinfo) {
@@ -30,8 +36,15 @@ void ExitWithError(j_common_ptr cinfo) {
   std::longjmp(errors->jump, 1);
 }
 
-// Warnings (damaged data the decoder steps over) are not printed on stderr; the picture is still usable.
-void IgnoreMessage(j_common_ptr, int) {}
+// Warnings (damaged data the decoder steps over) are kept for the caller instead of going to stderr: the
+// first one in the decoder's words, and whether the data ended early; libjpeg counts them.
+void KeepWarning(j_common_ptr cinfo, int level) {
+  if (level >= 0) return;  // trace messages
+  auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
+  if (cinfo->err->num_warnings == 0) (*cinfo->err->format_message)(cinfo, errors->first_warning);
+  if (cinfo->err->msg_code == JWRN_JPEG_EOF) errors->cut_short = true;
+  ++cinfo->err->num_warnings;
+}
 
 std::uint8_t Multiply(unsigned a, unsigned b) { return static_cast<std::uint8_t>((a * b + 127) / 255); }
 
@@ -50,8 +63,10 @@ bool RunDecoder(Decoder* decoder, const std::string_view bytes, Bitmap* picture,
   ErrorManager& errors = decoder->errors;
   cinfo.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = ExitWithError;
-  errors.base.emit_message = IgnoreMessage;
+  errors.base.emit_message = KeepWarning;
   errors.message[0] = '\0';
+  errors.first_warning[0] = '\0';
+  errors.cut_short = false;
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&cinfo);
     std::snprintf(message, message_size, "%s", errors.message);
@@ -109,13 +124,25 @@ bool RunDecoder(Decoder* decoder, const std::string_view bytes, Bitmap* picture,
 
 }  // namespace
 
-Bitmap DecodeJpeg(std::string_view bytes) {
+Bitmap DecodeJpeg(std::string_view bytes, JpegDamage* damage) {
   Bitmap picture;
   Decoder decoder{};
   char message[JMSG_LENGTH_MAX + 64];
   if (!RunDecoder(&decoder, bytes, &picture, message, sizeof message))
     throw Error(std::string("JPEG error: ") + message);
+  if (damage) {
+    damage->warnings = static_cast<int>(decoder.errors.base.num_warnings);
+    damage->cut_short = decoder.errors.cut_short;
+    damage->first_message = decoder.errors.first_warning;
+  }
   return picture;
+}
+
+std::string JpegDamageText(const JpegDamage& damage, const std::string& file_name) {
+  if (!damage.Any()) return "";
+  if (damage.cut_short) return Tr("Файл JPEG \"%1\" оборван: недостающая часть рисунка серая", {file_name});
+  return Tr("Файл JPEG \"%1\" повреждён (%2, мест: %3): рисунок прочитан, как его смог прочесть декодер",
+            {file_name, damage.first_message, std::to_string(damage.warnings)});
 }
 
 std::string JpegBmpName(const std::string& jpeg_name) {
@@ -125,8 +152,8 @@ std::string JpegBmpName(const std::string& jpeg_name) {
   return (has_extension ? jpeg_name.substr(0, dot) : jpeg_name) + "fromJPEG.bmp";
 }
 
-std::string JpegToBmpFile(const std::string& name) {
-  const Bitmap picture = DecodeJpeg(ReadWholeFile(name, FileKind::kJpeg));
+std::string JpegToBmpFile(const std::string& name, JpegDamage* damage) {
+  const Bitmap picture = DecodeJpeg(ReadWholeFile(name, FileKind::kJpeg), damage);
   const std::string bmp_name = JpegBmpName(name);
   WriteBmpFile(bmp_name, picture);
   return bmp_name;

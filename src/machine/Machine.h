@@ -22,7 +22,7 @@
 #include "machine/Pins.h"
 #include "machine/Signals.h"
 #include "machine/SimulatedMachine.h"
-#include "machine/ThreadComponent.h"
+#include "host/ThreadComponent.h"
 
 namespace rzk {
 

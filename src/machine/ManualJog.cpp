@@ -2,11 +2,12 @@
 
 #include <array>
 #include <cmath>
+#include <string_view>
 
 #include "base/Error.h"
 #include "base/Messages.h"
 #include "base/NumberText.h"
-#include "machine/PulseWait.h"
+#include "host/PulseWait.h"
 
 namespace rzk {
 
@@ -25,6 +26,13 @@ constexpr std::array<JogButtonInfo, 6> kJogButtons{{
 constexpr const char kDivisionByZero[] = "Floating point division by zero";
 constexpr const char kInvalidOperation[] = "Invalid floating point operation";
 
+// "X+" for the X axis in its + direction.
+const char* HintOf(Axis axis, Travel travel) {
+  for (const JogButtonInfo& info : kJogButtons)
+    if (info.axis == axis && info.travel == travel) return info.hint;
+  return "";
+}
+
 }  // namespace
 
 const JogButtonInfo& JogButtonOf(JogButton button) { return kJogButtons[static_cast<std::size_t>(button)]; }
@@ -36,6 +44,7 @@ ManualJog::ManualJog(Motion& motion) : motion_(motion), machine_(motion.GetMachi
 ManualJog::~ManualJog() {
   closing_.store(true);
   machine_.TH2.TerminateAndWait();
+  if (pressed_.load()) machine_.TH1.TerminateAndWait();
 }
 
 void ManualJog::Press(JogButton button) {
@@ -46,8 +55,8 @@ void ManualJog::Press(JogButton button) {
   if (motion_.BrakeStepsLeft.load() > 0) machine_.TH1.WaitFor();
   motion_.TH1SkipsLimitCheck.store(false);
   const JogButtonInfo& info = JogButtonOf(button);
-  motion_.CurrentAction.Set(
-      [motion = &motion_, axis = info.axis, travel = info.travel] { motion->Step(axis, travel); });
+  pressed_.store(true);
+  motion_.CurrentAction.Set([this, axis = info.axis, travel = info.travel] { JogStep(axis, travel); });
   RequestFixedStep(machine_.Mechanics.StepSizeText(info.axis).Get());
   motion_.KlavT.SwitchOn();
   JogHeld.store(true);
@@ -118,6 +127,12 @@ void ManualJog::TH2Run(ThreadComponent& thread) {
   const int wait = StrToInt(machine_.Mechanics.TimeSleep.Get());
   const int count = FixedStepCount();
   machine_.Memo1.Add(Tr("Сделать %1 шагов", {IntToStr(count)}));
+  // A step that throws (a closed switch ahead, a step size that no longer converts) ends the move; the steps
+  // after it are not the move's, whoever makes them.
+  struct HintReset {
+    std::atomic<long long>& hint;
+    ~HintReset() { hint.store(kStepsUnbounded); }
+  } hint_reset{motion_.StepsLeftHint};
   // A stop request does not cut the move short: all steps are made in this run, and the worker ends after.
   const bool paced = motion_.Pacer.Form() != PaceForm::Cycles;
   for (int i = 0; i < count && !closing_.load(std::memory_order_relaxed); ++i) {
@@ -133,6 +148,36 @@ void ManualJog::TH2Run(ThreadComponent& thread) {
     thread.Stop();
   }
   if (count <= 0) thread.Stop();
+}
+
+void ManualJog::JogStep(Axis axis, Travel travel) {
+  const std::size_t index = AxisIndex(axis);
+  const bool closed = motion_.LimitActive(axis);
+  {
+    MutexLock lock(switch_mutex_);
+    SwitchSide& side = switch_side_[index];
+    if (!closed) {
+      side.known = false;
+    } else {
+      if (!side.known || side.edges != motion_.StepEdges(axis)) {
+        side.side = motion_.LastTravel(axis).value_or(Travel::Minus);
+        side.known = true;
+      }
+      if (travel == side.side) {
+        SwitchRefusals.fetch_add(1);
+        const std::string_view hint = HintOf(axis, travel);
+        throw Error(
+            Tr("Перемещение %1 остановлено: концевой выключатель оси %2 сработал в этом направлении; от "
+               "выключателя ось отводится кнопкой %3",
+               {hint, hint.substr(0, 1), HintOf(axis, travel == Travel::Plus ? Travel::Minus : Travel::Plus)}));
+      }
+    }
+  }
+  motion_.Step(axis, travel);
+  if (closed) {
+    MutexLock lock(switch_mutex_);
+    switch_side_[index].edges = motion_.StepEdges(axis);
+  }
 }
 
 void ManualJog::CalStopClick() { motion_.Position.Zero(); }

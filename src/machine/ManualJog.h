@@ -14,12 +14,22 @@
 // move has already made its first step (its worker was told to end), and is lost when it has not (its
 // worker is running and is left alone). The rest of the running move follows the new button at once.
 //
+// A jog step is never made into a closed limit switch. Each axis has one switch input for both ends of its
+// travel, so the side of a closed switch is the travel the axis was last driven in when a jog step first finds
+// it closed (the move that ran onto it, a jog, the calibration or the work), and the - side, where calibration
+// seeks it, when the axis has not moved since start-up. Away from that side a counted move is made in full,
+// as the operator needs to leave the switch; towards it the step is refused: the move ends and Memo1 says why
+// (the limit message at the start of a counted move stays). The side is kept while only jog steps move the
+// axis and its switch stays closed, so a step off a switch that is still closed does not turn it round.
+//
 // Thread-safe: press, release, timer and zero handlers belong to the UI thread but may come from any
 // thread; TH2Run runs on TH2.
+#include <array>
 #include <atomic>
 #include <string>
 
 #include "base/Messages.h"
+#include "base/Mutex.h"
 #include "base/Observable.h"
 #include "machine/Motion.h"
 
@@ -44,7 +54,8 @@ class ManualJog {
  public:
   // Sets TH2's OnRun to TH2Run. `motion` must outlive this object.
   explicit ManualJog(Motion& motion);
-  // Ends a running counted move after its current step and waits for TH2.
+  // Ends a running counted move after its current step and waits for TH2, and for TH1 once a press has set
+  // its steps as CurrentAction.
   ~ManualJog();
   ManualJog(const ManualJog&) = delete;
   ManualJog& operator=(const ManualJog&) = delete;
@@ -74,11 +85,19 @@ class ManualJog {
   void KlavTTimer();
 
   // OnRun of TH2: the whole counted move in one run. Limit check (message and stop request, the move is
-  // still made), KlavT off, TimeSleep converted, the step count N worked out and "Сделать N шагов" written
-  // to Memo1, then N times: wait, CurrentAction, KlavT on. The worker ends afterwards.
+  // still made away from a closed switch), KlavT off, TimeSleep converted, the step count N worked out and
+  // "Сделать N шагов" written to Memo1, then N times: wait, CurrentAction, KlavT on. The worker ends afterwards.
   // A TimeSleep, CalStepImp, CalStepDelta or FixedStepSize that does not convert, or a FixedStepSize of 0,
-  // throws Error before any step: TH2 ends and the text is in Memo1.
+  // throws Error before any step: TH2 ends and the text is in Memo1. So does a step into a closed switch,
+  // at that step.
   void TH2Run(ThreadComponent& thread);
+
+  // The step of a jog button as CurrentAction: Motion::Step, unless the axis's switch is closed on the side
+  // of `travel` (see above); then it throws Error with the operator's text, no pin is touched and
+  // SwitchRefusals grows by one.
+  void JogStep(Axis axis, Travel travel);
+  // Jog steps refused at a closed switch since construction.
+  std::atomic<long long> SwitchRefusals{0};
 
   // `CalStopClick`: PosX, PosY, PosZ := 0. Motion goes on, counting from 0.
   void CalStopClick();
@@ -91,6 +110,16 @@ class ManualJog {
   Machine& machine_;
   // Set by the destructor: a counted move in progress ends after its current step.
   std::atomic<bool> closing_{false};
+  std::atomic<bool> pressed_{false};  // TH1 may run this object's steps
+  // Per axis: the side of its closed switch, while known, and the axis's step edges after the last jog step
+  // that went by it (another mover's steps make it unknown again).
+  struct SwitchSide {
+    bool known = false;
+    Travel side = Travel::Minus;
+    unsigned long long edges = 0;
+  };
+  Mutex switch_mutex_;
+  std::array<SwitchSide, 3> switch_side_ GUARDED_BY(switch_mutex_){};
 };
 
 // A fixed-step field counts as set when its text is not exactly "0".

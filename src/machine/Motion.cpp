@@ -1,6 +1,7 @@
 #include "machine/Motion.h"
 
 #include <cmath>
+#include <limits>
 
 #include "base/NumberText.h"
 
@@ -52,6 +53,8 @@ void Motion::Step(Axis axis, Travel travel, long long left) {
   (signals.*(travel == Travel::Plus ? wiring.dir_plus : wiring.dir_minus))();
   (signals.*wiring.step)();
   (Position.*wiring.position).fetch_add(travel == Travel::Plus ? size : -size);
+  last_travel_[AxisIndex(axis)].store(1 + static_cast<int>(travel));
+  edges_[AxisIndex(axis)].fetch_add(1);
   Pacer.StepMade(axis, left);
 }
 
@@ -59,18 +62,36 @@ long long Motion::StepsLeftAfterNext(double distance, double step) {
   // The mover steps while |d| > step: ceil(|d| / step) - 1 steps in all. Rounded down at exact multiples,
   // so that a ramp brakes a step early rather than late.
   const double steps = std::ceil(std::fabs(distance) / step - 1e-9) - 2;
-  return steps > 0 ? static_cast<long long>(steps) : 0;
+  if (!(steps > 0)) return 0;
+  // A count too large for the type (a step of 1e-300 mm, a head far off the table) is the largest there is.
+  return steps < 0x1p63 ? static_cast<long long>(steps) : std::numeric_limits<long long>::max();
 }
 
 void Motion::ToggleStepUncounted(Axis axis) {
   MutexLock lock(axis_mutex_[AxisIndex(axis)]);
   (machine_.Signals.*Wiring(axis).step)();
+  edges_[AxisIndex(axis)].fetch_add(1);
 }
 
 void Motion::SetDirection(Axis axis, Travel travel) {
   const AxisWiring& wiring = Wiring(axis);
   MutexLock lock(axis_mutex_[AxisIndex(axis)]);
   (machine_.Signals.*(travel == Travel::Plus ? wiring.dir_plus : wiring.dir_minus))();
+  last_travel_[AxisIndex(axis)].store(1 + static_cast<int>(travel));
+}
+
+std::optional<Travel> Motion::LastTravel(Axis axis) const {
+  const int travel = last_travel_[AxisIndex(axis)].load();
+  if (travel == 0) return std::nullopt;
+  return static_cast<Travel>(travel - 1);
+}
+
+unsigned long long Motion::StepEdges(Axis axis) const { return edges_[AxisIndex(axis)].load(); }
+
+bool Motion::LimitActive(Axis axis) {
+  static constexpr std::array<PredicateSlot SignalSlots::*, 3> kLimits{
+      &SignalSlots::XLimitActive, &SignalSlots::YLimitActive, &SignalSlots::ZLimitActive};
+  return (machine_.Signals.*kLimits[AxisIndex(axis)])();
 }
 
 bool Motion::CheckLimits(ThreadComponent& thread) {

@@ -37,6 +37,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/Messages.h"
@@ -51,7 +52,7 @@
 #include "machine/ManualMotionGuard.h"
 #include "machine/MotionSettings.h"
 #include "machine/PassPacer.h"
-#include "machine/ThreadComponent.h"
+#include "host/ThreadComponent.h"
 
 namespace rzk {
 
@@ -106,6 +107,13 @@ class Motion {
   // change on its own. Both under the axis's lock, like a counted step.
   void ToggleStepUncounted(Axis axis);
   void SetDirection(Axis axis, Travel travel);
+  // The travel the axis's direction output was last set for in this process (by a step or SetDirection);
+  // nullopt before the first.
+  std::optional<Travel> LastTravel(Axis axis) const;
+  // The axis's step edges since start-up, counted or not: a change says that something moved it.
+  unsigned long long StepEdges(Axis axis) const;
+  // The limit switch of one axis (XLimitActive, YLimitActive or ZLimitActive). Throws Error when its slot is nil.
+  bool LimitActive(Axis axis);
 
   // Step 1 of a pass: true when a limit switch is active; then the message is in Memo1 and `thread` has
   // been told to stop. Throws Error when a limit slot is nil.
@@ -144,6 +152,9 @@ class Motion {
 
   Machine& machine_;
   std::array<Mutex, 3> axis_mutex_;
+  // Written under the axis's lock, read without it.
+  std::array<std::atomic<int>, 3> last_travel_{};  // 0 none yet, else 1 + Travel
+  std::array<std::atomic<unsigned long long>, 3> edges_{};
 };
 
 }  // namespace rzk

@@ -13,9 +13,9 @@
 #include "base/Error.h"
 #include "base/Messages.h"
 #include "base/NumberText.h"
-#include "machine/BusyWait.h"
-#include "machine/PulseWait.h"
-#include "machine/RealTimeCores.h"
+#include "host/BusyWait.h"
+#include "host/PulseWait.h"
+#include "host/RealTimeCores.h"
 
 namespace rzk {
 
@@ -59,8 +59,7 @@ PaceSettings ReadPaceSettings(const MotionSettings& settings) {
   const std::string pulse = settings.PulseUs.Get();
   if (!pulse.empty()) {
     double us = 0;
-    if (!TryStrToFloat(pulse, us) || !std::isfinite(us))
-      throw ConvertError("PulseUs: '" + pulse + "' is not a valid floating point value");
+    if (!TryStrToFloat(pulse, us) || !std::isfinite(us)) throw ConvertError("PulseUs: " + NotFloatMessage(pulse));
     if (!(us > 0)) throw Error(Tr("PulseUs = '%1': импульс должен быть больше нуля", {pulse}));
     pace.pulse_us = us;
     pace.form = PaceForm::PulseUs;

@@ -124,7 +124,7 @@ class SignalSlots {
 
   // Reads the boxes of `settings` signal by signal in binding order (X, Y, Z step; X, Y, Z direction;
   // control 1, 2; X, Y, Z limit; enable) and rebinds each signal:
-  //  - a pin text that is not an integer throws ConvertError ("'x' is not a valid integer value"): the
+  //  - a pin text that is not an integer throws ConvertError ("'x' не является правильным целым числом"): the
   //    signals before it are already bound anew, it and those after it keep their binding;
   //  - an integer outside the pins the signal accepts (output pins for steps, directions and controls;
   //    1..17 for limits and enable) leaves that signal as it was and goes on;

@@ -60,7 +60,7 @@ std::optional<AxisRamp> AxisRampOf(const char* axis_name, const std::string& sta
   const auto number = [axis_name](const std::string& text) {
     double value = 0;
     if (!TryStrToFloat(text, value) || !std::isfinite(value))
-      throw ConvertError(Tr("Разгон оси %1: '%2' is not a valid floating point value", {axis_name, text}));
+      throw ConvertError(Tr("Разгон оси %1: %2", {axis_name, NotFloatMessage(text)}));
     return value;
   };
   AxisRamp ramp{number(start), number(max), number(accel)};

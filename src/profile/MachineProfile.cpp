@@ -148,6 +148,27 @@ PrivateProfile ReadMachineProfileFile(const std::string& path) {
   return profile;
 }
 
+std::vector<std::string> KeysThatReadAsNoNumber(const PrivateProfile& profile, const std::string& path,
+                                                PinSettings& pins) {
+  std::vector<std::string> lines;
+  const auto check = [&](std::string_view section, std::string_view key, bool decimal) {
+    const std::string text = profile.ReadString(section, key, kAbsent);
+    if (text == kAbsent) return;
+    double ignored_decimal = 0;
+    int ignored_integer = 0;
+    if (decimal ? TryStrToFloat(text, ignored_decimal) : TryStrToInt(text, ignored_integer)) return;
+    lines.push_back(Tr("Профиль \"%1\", раздел %2, ключ %3: %4",
+                       {path, section, key, decimal ? NotFloatMessage(text) : NotIntegerMessage(text)}));
+  };
+  for (const auto* keys : {&MechOptionKeys(), &OtherKeys()})
+    for (const SettingKey& key : *keys) check(key.section, key.key, HoldsDecimal(key));
+  for (const auto& [name, box] : LptOptionBoxes(pins)) check(kLptOptionsSection, name, false);
+  const int count = profile.ReadInteger(kPortalsSection, kPortalCountKey, kPortalCountFallback);
+  for (int n = 1; n <= count; ++n)
+    for (const char* suffix : {"X", "Y", "Z"}) check(kPortalsSection, PortalKeyName(n, suffix), true);
+  return lines;
+}
+
 MachineProfile::MachineProfile(MotionSettings& motion, PinSettings& pins, PortalTable& portals,
                                std::function<void()> bind_signals)
     : motion_(motion), pins_(pins), portals_(portals), bind_signals_(std::move(bind_signals)) {}
@@ -172,8 +193,11 @@ void MachineProfile::SaveRZKProfileClick(const std::string& path) {
   FilePath.Set(path);
 }
 
-void MachineProfile::LoadRZKProfileClick(const std::string& path) {
+void MachineProfile::LoadRZKProfileClick(const std::string& path,
+                                         const std::function<void(const std::string&)>& unreadable) {
   const PrivateProfile profile = ReadMachineProfileFile(path);
+  if (unreadable)
+    for (const std::string& line : KeysThatReadAsNoNumber(profile, path, pins_)) unreadable(line);
   ReadMachineProfile(profile, motion_, pins_, portals_);
   FilePath.Set(path);  // loaded, even when a pin then does not bind
   if (bind_signals_) bind_signals_();

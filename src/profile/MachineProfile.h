@@ -14,6 +14,7 @@
 // table from the work thread.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/Messages.h"
 #include "base/Observable.h"
@@ -52,6 +53,12 @@ void CheckMachineProfile(const PrivateProfile& profile, const std::string& path)
 // изменены.", when the file does not exist, cannot be read or is no machine profile.
 PrivateProfile ReadMachineProfileFile(const std::string& path);
 
+// The numeric keys of `profile` whose text reads as no number, one operator's line each, in the order the
+// file's layout lists them: "Профиль "a.ini", раздел MechOptions, ключ XSize: 'wide' не является …". A
+// missing key is none of them (it takes its default); `pins` gives the names of the pin and level keys.
+std::vector<std::string> KeysThatReadAsNoNumber(const PrivateProfile& profile, const std::string& path,
+                                                PinSettings& pins);
+
 class MachineProfile {
  public:
   // The settings live elsewhere and must outlive this object. `bind_signals` is the machine's
@@ -66,7 +73,10 @@ class MachineProfile {
   // `LoadRZKProfileClick`: loads the file at `path` into the settings, rebuilds CurPortal, then binds the
   // signals. Throws Error, with every setting left as it was, when the file does not exist, cannot be read
   // or is no machine profile. A ConvertError of the binding comes after the settings are loaded.
-  void LoadRZKProfileClick(const std::string& path);
+  // `unreadable` hears each line of KeysThatReadAsNoNumber before the values are taken: such a text is
+  // loaded as it stands and refused where it is used, but the operator learns of it at once.
+  void LoadRZKProfileClick(const std::string& path,
+                           const std::function<void(const std::string&)>& unreadable = nullptr);
 
   // The file of the profile last loaded or saved, "" before the first.
   TextField FilePath{""};

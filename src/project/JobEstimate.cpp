@@ -11,15 +11,22 @@
 #include "base/Messages.h"
 #include "base/NumberText.h"
 #include "machine/Motion.h"
+#include "project/AxisTravel.h"
 #include "project/WorkSettingText.h"
 
 namespace rzk {
 
 namespace {
 
+// Beyond this a step count is no longer exact in a double, and the time of the job means nothing.
+constexpr double kMostSteps = 9007199254740992.0;  // 2^53
+
 // The steps of a mover that steps while more than a step away: ceil(|d| / step) - 1, none within a step.
-long long StepsToward(double distance, double step) {
+long long StepsToward(std::size_t axis, double distance, double step) {
   if (!(std::fabs(distance) > step)) return 0;
+  if (!(std::fabs(distance) / step < kMostSteps))
+    throw Error(Tr("Оценка времени: ход по оси %1 на %2 мм шагами по %3 мм не сосчитать",
+                   {std::string(1, "XYZ"[axis]), FloatToStr(distance), FloatToStr(step)}));
   return Motion::StepsLeftAfterNext(distance, step) + 1;
 }
 
@@ -105,8 +112,8 @@ class Walk {
 
   // Passes stepping X and Y toward (x, y), both at once while both have steps left.
   void XYTo(double x, double y) {
-    const long long nx = StepsToward(x - at_[0], job_.step_mm[0]);
-    const long long ny = StepsToward(y - at_[1], job_.step_mm[1]);
+    const long long nx = StepsToward(0, x - at_[0], job_.step_mm[0]);
+    const long long ny = StepsToward(1, y - at_[1], job_.step_mm[1]);
     const long long both = std::min(nx, ny);
     clock_.Steps({true, true, false}, {nx - 1, ny - 1, 0}, both);
     if (nx > both) clock_.Steps({true, false, false}, {nx - both - 1, 0, 0}, nx - both);
@@ -116,7 +123,7 @@ class Walk {
   }
   // Z steps toward z, one wait each (a pass's or a climb's alike).
   void ZTo(double z) {
-    const long long nz = StepsToward(z - at_[2], job_.step_mm[2]);
+    const long long nz = StepsToward(2, z - at_[2], job_.step_mm[2]);
     clock_.Steps({false, false, true}, {0, 0, nz - 1}, nz);
     Move(2, z, nz);
   }
@@ -128,12 +135,12 @@ class Walk {
     std::array<long long, 3> left{};
     const std::array<double, 3> target{x, y, z};
     for (std::size_t i = 0; i < 2; ++i) {
-      const long long n = StepsToward(target[i] - at_[i], job_.step_mm[i]);
+      const long long n = StepsToward(i, target[i] - at_[i], job_.step_mm[i]);
       axes[i] = n > 0;
       left[i] = n - 1;
     }
     if (!axes[0] && !axes[1]) {
-      const long long n = StepsToward(target[2] - at_[2], job_.step_mm[2]);
+      const long long n = StepsToward(2, target[2] - at_[2], job_.step_mm[2]);
       axes[2] = n > 0;
       left[2] = n - 1;
     }
@@ -181,7 +188,9 @@ JobTime EstimateJobTime(const EstimateJob& job, const PaceSettings& pace, double
     clock.ElementEnded();
   }
   walk.Idle();  // the pass that finds no element left ends the run
-  return clock.Time();
+  JobTime time = clock.Time();
+  time.on_the_clock = pace.form != PaceForm::Cycles;
+  return time;
 }
 
 EstimateJob EstimateJobFrom(const EstimateSource& source, const PortalTable& portals, const MotionSettings& settings,
@@ -191,11 +200,17 @@ EstimateJob EstimateJobFrom(const EstimateSource& source, const PortalTable& por
   for (const Axis axis : kAxes) job.step_mm[AxisIndex(axis)] = settings.StepSize(axis).ForWork();
   job.flat_level = IntOf(source.flat_level, "FlatLevel");
   job.release_z = static_cast<double>(Round(FloatOf(source.ez, "EZ")));
+  const AxisTravel travel = AxisTravelOf(settings);
+  // A place beyond the table is refused by the start of the run; timed, it would only give a number.
+  const auto check_travel = [&travel](double x, double y, const std::function<std::string()>& what) {
+    if (std::fabs(x) <= std::fabs(travel.x) && std::fabs(y) <= std::fabs(travel.y)) return;
+    CheckWithinTravel(travel, Axis::X, x, what() + ", X");
+    CheckWithinTravel(travel, Axis::Y, y, what() + ", Y");
+  };
   const StringGrid& grid = portals.sgPortals;
-  for (std::size_t i = source.first; i < source.elements.size(); ++i) {
+  ForEachElementOfRun(source.elements, source.scope, [&](std::size_t i) {
     const WorkElement& element = source.elements[i];
-    const std::vector<int>& selected = source.selected;
-    if (!selected.empty() && std::find(selected.begin(), selected.end(), element.P) == selected.end()) continue;
+    const std::string number_text = IntToStr(static_cast<long long>(i + 1));
     const int number = source.project_portal(element.P);
     if (number <= 0 || number > portals.PortalCount())
       throw Error(Tr("Элемент %1: портала %2 нет среди порталов проекта и таблицы",
@@ -208,32 +223,32 @@ EstimateJob EstimateJobFrom(const EstimateSource& source, const PortalTable& por
       return TryStrToFloat(text, value) ? value
                                         : FloatOf(text, Tr("Портал %1, %2", {IntToStr(element.P), axis}).c_str());
     };
-    job.elements.push_back({element.X, element.Y, coordinate(PortalTable::kXCol, "X"),
-                            coordinate(PortalTable::kYCol, "Y"), coordinate(PortalTable::kZCol, "Z")});
-  }
+    const EstimateElement e{element.X, element.Y, coordinate(PortalTable::kXCol, "X"),
+                            coordinate(PortalTable::kYCol, "Y"), coordinate(PortalTable::kZCol, "Z")};
+    check_travel(e.x, e.y, [&] { return Tr("Элемент %1", {number_text}); });
+    check_travel(e.portal_x, e.portal_y, [&] { return Tr("Портал %1", {IntToStr(element.P)}); });
+    job.elements.push_back(e);
+  });
   return job;
 }
 
 EstimateJob EstimateJobOf(const WorkControls& controls, const PortalTable& portals, const MotionSettings& settings,
                           const std::array<double, 3>& start) {
-  std::vector<int> selected;
-  if (controls.WorkOnlySelected.Get())
-    for (const std::string& item : controls.XMLSP.Items())
-      selected.push_back(IntOf(item, Tr("Выбраные порталы").c_str()));
   const std::shared_ptr<const WorkState::Elements> elements = controls.Work.SelectedElements();
-  const EstimateSource source{*elements,
-                              static_cast<std::size_t>(std::max(controls.Work.ElementIndex.Get(), 0)),
+  const EstimateSource source{*elements, RunScopeOf(controls),
                               [&controls](int p) { return controls.ProjectPortalNumber(PortalNumber(p)).value; },
-                              controls.FlatLevel.Get(),
-                              controls.EZ.Get(),
-                              selected};
+                              controls.FlatLevel.Get(), controls.EZ.Get()};
   return EstimateJobFrom(source, portals, settings, start);
 }
 
 std::string EstimateText(double seconds) {
-  const long long total = std::llround(std::max(seconds, 0.0));
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
+  // Beyond what a count of seconds holds (a pace of hours a pass over a million passes) the hours are shown
+  // as the most there are rather than wrapped round to nothing.
+  constexpr double kMostSeconds = 1e15;
+  const long long total = std::llround(std::clamp(std::isnan(seconds) ? kMostSeconds : seconds, 0.0, kMostSeconds));
+  char text[48];
+  std::snprintf(text, sizeof text, "%s%lld:%02lld:%02lld", seconds >= kMostSeconds ? ">" : "", total / 3600,
+                total / 60 % 60, total % 60);
   return text;
 }
 

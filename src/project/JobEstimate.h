@@ -21,6 +21,7 @@
 #include "machine/MotionSettings.h"
 #include "machine/PassPacer.h"
 #include "profile/PortalTable.h"
+#include "project/RunScope.h"
 #include "project/WorkControls.h"
 
 namespace rzk {
@@ -46,22 +47,26 @@ struct JobTime {
   // The time from the start to the end of each element, in the order of work: what is left once k elements
   // are done is `seconds` less the k-th of these.
   std::vector<double> element_end_seconds;
+  // True when the pace is the clock's (PulseUs, a ramp): the machine keeps these times. The cycles form's
+  // times rest on the loop's rate measured before the run, which the processor's load changes meanwhile.
+  bool on_the_clock = false;
 };
 
+// Throws Error when a move of the job takes more steps than can be counted (a step of 1e-300 mm, a head or a
+// place far beyond any table), naming the axis, the distance and the step.
 JobTime EstimateJobTime(const EstimateJob& job, const PaceSettings& pace, double cycles_wait_us);
 
-// The job of the chosen matrix as the controls give it now: its elements from ElementIndex on (those of the
-// chosen portals only, when WorkOnlySelected), their portals from `portals`, EZ, FlatLevel and the step
-// sizes. Throws Error as the work cycle would: a text that does not convert, a portal the project or the
-// table lacks, a step size not above 0.
-// The same from its parts: the elements from `first` on, the project's portal number of an element's P (0 when
-// the project lacks it), the FlatLevel and EZ texts and the chosen portals (none: all).
+// The job of the chosen matrix as the controls give it now: the elements the run works (project/RunScope.h),
+// their portals from `portals`, EZ, FlatLevel and the step sizes. Throws Error as the work cycle would: a text
+// that does not convert, a portal the project or the table lacks, a step size not above 0; and as the start
+// of a run would: an element or a portal beyond the axis sizes (XSize, YSize).
+// The same from its parts: the elements of `scope`, the project's portal number of an element's P (0 when the
+// project lacks it), the FlatLevel and EZ texts.
 struct EstimateSource {
   const WorkState::Elements& elements;
-  std::size_t first = 0;
+  RunScope scope;
   std::function<int(int)> project_portal;
   std::string flat_level, ez;
-  std::vector<int> selected;
 };
 EstimateJob EstimateJobFrom(const EstimateSource& source, const PortalTable& portals, const MotionSettings& settings,
                             const std::array<double, 3>& start);

@@ -181,10 +181,14 @@ GenerationLayout PlanGeneration(const GenerationInput& input) {
   // Each factor is below 2^31 + 1, so the products stay far inside 64 bits.
   const long long rows = layout.NX * layout.E;
   const long long columns = layout.NY * layout.F;
+  CheckProjectSize(rows, columns);
+  return layout;
+}
+
+void CheckProjectSize(long long rows, long long columns) {
   if (rows > kMaxProjectElements || columns > kMaxProjectElements || rows * columns > kMaxProjectElements)
     throw Error(Tr("Проект слишком велик: %1 x %2 элементов, не более %3",
                    {IntToStr(rows), IntToStr(columns), IntToStr(kMaxProjectElements)}));
-  return layout;
 }
 
 ProjectDocument GenerateProject(const GenerationInput& input, const GenerationProgress& progress) {

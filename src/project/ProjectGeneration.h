@@ -31,6 +31,10 @@ namespace rzk {
 // Largest number of elements a project may have. A mistyped picture size (Pxw "1000000") would otherwise
 // run the machine out of memory before anything could be said about it.
 inline constexpr long long kMaxProjectElements = 1LL << 24;
+// Throws Error "Проект слишком велик: ..." when `rows` x `columns` elements exceed kMaxProjectElements. Every
+// pixel of a picture becomes an element at least, so its width and height may be checked before its palette is
+// worked out, which for millions of colours takes minutes and gigabytes.
+void CheckProjectSize(long long rows, long long columns);
 
 // Everything generation reads, taken at one moment so that edits made while it runs do not mix in.
 struct GenerationInput {

@@ -18,9 +18,17 @@ std::optional<int> TryReadIntAttribute(const ProjectDocument& document, ProjectD
   return value;
 }
 
+double ReadElemSize(const LoadedProject& project, std::string_view attribute, const std::string& text) {
+  double value = 0;
+  if (!TryStrToFloat(text, value))
+    throw ConvertError(Tr("Файл проекта \"%1\", элемент %2, атрибут %3: %4",
+                          {project.source, "ElemSize", attribute, NotFloatMessage(text)}));
+  return value;
+}
+
 void ThrowBadIntAttribute(const ProjectDocument& document, ProjectDocument::NodeId node, std::string_view name,
                           const std::string& where) {
-  throw Error(Tr("%1, атрибут %2: '%3' is not a valid integer value", {where, name, document.Attribute(node, name)}));
+  throw Error(Tr("%1, атрибут %2: %3", {where, name, NotIntegerMessage(document.Attribute(node, name))}));
 }
 
 int ReadIntAttribute(const ProjectDocument& document, ProjectDocument::NodeId node, std::string_view name,

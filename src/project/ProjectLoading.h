@@ -35,11 +35,16 @@ struct LoadedProject {
 };
 
 // Throws Error that says what is wrong and where ("Файл проекта "a.rzk": нет раздела MatrixPole",
-// "... элемент 2 раздела PortalsPallete, атрибут PR: 'x' is not a valid integer value"), or the reader's
+// "... элемент 2 раздела PortalsPallete, атрибут PR: 'x' не является правильным целым числом"), or the reader's
 // error for a file that cannot be read or is no XML. Thread-safe.
 std::shared_ptr<const LoadedProject> LoadProject(const std::string& path);
 // The same checks on a document already in memory; `source` names it in messages.
 std::shared_ptr<const LoadedProject> LoadProjectDocument(ProjectDocument document, const std::string& source);
+
+// The decimal of one ElemSize attribute of the text `text` (exsize, eysize, ezsize or dsize, as loaded), read
+// with either separator. Throws ConvertError "Файл проекта "<source>", элемент ElemSize, атрибут <name>:
+// <conversion error>".
+double ReadElemSize(const LoadedProject& project, std::string_view attribute, const std::string& text);
 
 // An integer attribute as loading and the matrix choice read it: missing gives 0; present, the text must be an
 // integer, blanks around it allowed. Throws Error "<where>, атрибут <name>: <conversion error>".

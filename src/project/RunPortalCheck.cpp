@@ -141,10 +141,10 @@ void CheckRunPortals(const PortalTable& portals, const WorkControls& tab, const 
   const TileSize tile{SizeOrNone(element_size.x), SizeOrNone(element_size.y)};
   // All the portal rows first: a portal in the wrong row is named whichever element reaches it first.
   std::unordered_set<int> checked;
-  ForEachReachedElement(elements, scope, [&](std::size_t k) {
+  ForEachElementReached(elements, scope, [&](std::size_t k) {
     if (checked.insert(elements[k].P).second) CheckPortalRow(portals, tab, elements[k].P);
   });
-  ForEachReachedElement(elements, scope,
+  ForEachElementReached(elements, scope,
                         [&](std::size_t k) { CheckElementFootprint(portals, elements[k], k, travel, tile); });
 }
 

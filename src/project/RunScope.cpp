@@ -10,56 +10,82 @@
 
 namespace rzk {
 
-RunScope RunScopeOf(const WorkControls& tab, bool tile_in_hand) {
+RunScope RunScopeOf(const WorkControls& controls) {
   RunScope scope;
-  scope.first = tab.Work.ElementIndex.Get();
-  scope.first_done = tab.Work.ElementDone.Get();
-  try {
-    if (tab.workFromPos.Get()) {
-      if (!tile_in_hand)
-        scope.first = ElementIndexAt(tab.MRowStart.Text(), tab.MColStart.Text(), tab.KXS.Get(), Tr("Старт").c_str());
-      scope.stop = ElementIndexAt(tab.MRowStop.Text(), tab.MColStop.Text(), tab.KXS.Get(), Tr("Стоп").c_str());
+  scope.first = static_cast<std::size_t>(std::max(controls.Work.ElementIndex.Get(), 0));
+  scope.first_done = controls.Work.ElementDone.Get();
+  if (controls.workFromPos.Get()) {
+    try {
+      const int stop =
+          ElementIndexAt(controls.MRowStop.Text(), controls.MColStop.Text(), controls.KXS.Get(), Tr("Стоп").c_str());
+      scope.stop = static_cast<std::size_t>(std::max(stop, 0));
+    } catch (const Error&) {
+      // The first pass reports the text; until then the run goes on to the end of the list.
     }
-  } catch (const Error&) {
-    return RunScope{};  // the whole list
   }
-  scope.only_selected = tab.WorkOnlySelected.Get();
-  if (scope.only_selected)
-    for (const std::string& item : tab.XMLSP.Items()) {
-      int p = 0;
-      if (TryStrToInt(item, p)) scope.portals.push_back(p);
+  if (controls.WorkOnlySelected.Get()) {
+    scope.selected.emplace();
+    for (const std::string& item : controls.XMLSP.Items()) {
+      int n = 0;
+      if (TryStrToInt(item, n)) scope.selected->push_back(n);
     }
+  }
   return scope;
 }
 
-void ForEachReachedElement(const WorkState::Elements& elements, const RunScope& scope,
-                           const std::function<void(std::size_t)>& visit) {
-  const long long count = static_cast<long long>(elements.size());
-  const auto chosen = [&](long long k) {
-    const int p = elements[static_cast<std::size_t>(k)].P;
-    return std::find(scope.portals.begin(), scope.portals.end(), p) != scope.portals.end();
-  };
-  // The element after `k` that the cycle advances to.
-  const auto next = [&](long long k) {
-    if (!scope.only_selected) return k + 1;
-    for (k = std::max(k + 1, 0LL); k < count && !chosen(k); ++k) {
-    }
-    return k;
-  };
-  long long index = scope.first;
+namespace {
+
+// The elements in the order the cycle comes to them; with `reached`, the stop position's element too.
+std::size_t Walk(const WorkState::Elements& elements, const RunScope& scope, bool reached,
+                 const std::function<void(std::size_t)>& each) {
+  const std::vector<int>* selected = scope.selected ? &*scope.selected : nullptr;
+  std::size_t count = 0;
+  // The cycle ends when the element it comes to is the stop position's; with only the chosen portals its
+  // search passes over a stop position of another portal, and the run goes on past it. The pass that finds
+  // the stop element in work still goes on toward the element it holds, the next one when that was finished.
+  std::size_t k = scope.first;
   bool done = scope.first_done;
-  // One turn per element, as the passes go: the stop test comes before the advance.
   for (;;) {
-    const bool ending = scope.stop && index == *scope.stop;
-    if (done) index = next(index);
-    // An index before the list makes the pass fail before anything moves.
-    if (index < 0 || index >= count) return;
-    visit(static_cast<std::size_t>(index));
-    // The stop element is moved toward but not finished: its place keeps clear of every portal's (the check
-    // of the reached elements sees to it), so it takes more passes than the one that ends the run.
-    if (ending || (scope.stop && index == *scope.stop)) return;
+    const bool at_stop = k == scope.stop;
+    if (at_stop && !reached) return count;
+    if (done) {
+      ++k;
+      while (selected && k < elements.size() &&
+             std::find(selected->begin(), selected->end(), elements[k].P) == selected->end())
+        ++k;
+    }
+    if (k >= elements.size() || (k == scope.stop && !reached)) return count;
+    ++count;
+    if (each) each(k);
+    if (at_stop || k == scope.stop) return count;
     done = true;
   }
+}
+
+}  // namespace
+
+std::size_t ForEachElementOfRun(const WorkState::Elements& elements, const RunScope& scope,
+                                const std::function<void(std::size_t)>& each) {
+  return Walk(elements, scope, /*reached=*/false, each);
+}
+
+RunScope RunScopeAtStart(const WorkControls& controls, bool tile_in_hand) {
+  RunScope scope = RunScopeOf(controls);
+  if (controls.workFromPos.Get() && !tile_in_hand) {
+    try {
+      const int start =
+          ElementIndexAt(controls.MRowStart.Text(), controls.MColStart.Text(), controls.KXS.Get(), Tr("Старт").c_str());
+      scope.first = static_cast<std::size_t>(std::max(start, 0));
+    } catch (const Error&) {
+      return RunScope{};
+    }
+  }
+  return scope;
+}
+
+void ForEachElementReached(const WorkState::Elements& elements, const RunScope& scope,
+                           const std::function<void(std::size_t)>& each) {
+  Walk(elements, scope, /*reached=*/true, each);
 }
 
 }  // namespace rzk

@@ -1,18 +1,19 @@
 #pragma once
-// Which work elements a run started now reaches. The checks made before the head moves (RunPortalCheck.h) look
-// at these and no others: an element beyond the travel or over a portal's stack stops only the runs that go
-// there, not a run of the first row.
+// Which elements of the chosen matrix a run works, in the order of work, as the work cycle chooses them
+// (WorkCycle::ChooseElement): the run begins with the element at ElementIndex whatever its portal (or goes on
+// after it when it was finished before a "Стоп"), goes on to the next element, or with only the chosen
+// portals to the next of theirs, and ends when it comes to the stop position, whose element it does not work
+// (a search for a chosen portal passes over a stop position of another portal). The progress
+// counts these elements and the plan of the run times them, so the two always speak of the same ones.
 //
-// The run goes through the elements as the cycle does (WorkCycle.h): the element at ElementIndex first, whatever
-// its portal, or the next one when that one was finished before a "Стоп"; with WorkOnlySelected then only the
-// elements of the portals in XMLSP; up to the stop position (workFromPos) or the end of the list. The pass
-// that finds the stop element in work ends the run after moving toward it, so the stop element counts as
-// reached. A search that skips the stop element (its portal is not chosen) never finds it: the run goes on to
-// the end of the list, and so does the scope.
+// The checks made before the head moves (RunPortalCheck.h) look at the elements a run reaches: those it works
+// and the stop position's element, toward which the pass that comes to it sets off before the run ends. A fault
+// beyond them (a tile past the travel, a portal in the wrong row) stops only the runs that go there.
 //
-// Thread-safe: pure functions over thread-safe fields.
+// Thread-safe: RunScopeOf reads thread-safe fields; the rest is pure.
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -22,21 +23,30 @@
 namespace rzk {
 
 struct RunScope {
-  int first = 0;            // ElementIndex as the run begins it
-  bool first_done = false;  // ElementDone: the run goes on with the element after `first`
-  std::optional<int> stop;  // the stop position's element, when there is one
-  bool only_selected = false;
-  std::vector<int> portals;  // with only_selected: the portals of XMLSP that read as numbers
+  std::size_t first = 0;                                       // ElementIndex
+  bool first_done = false;                                     // ElementDone: the run goes on after `first`
+  std::size_t stop = std::numeric_limits<std::size_t>::max();  // the stop position's element; none: the end
+  std::optional<std::vector<int>> selected;                    // only these portals (WorkOnlySelected)
 };
 
-// The scope of a run that "Старт" would begin now. The start position replaces ElementIndex when workFromPos is
-// chosen, unless `tile_in_hand` (the element in work goes on). A start or stop position or KXS that does not
-// convert gives the whole list from element 0: the start reports the text itself.
-RunScope RunScopeOf(const WorkControls& tab, bool tile_in_hand);
+// The scope of a run started now from the controls: ElementIndex (negative counts as 0) and ElementDone, the
+// stop position when workFromPos is chosen and it converts, and the XMLSP items that are integers when
+// WorkOnlySelected is chosen.
+RunScope RunScopeOf(const WorkControls& controls);
 
-// Calls `visit` with the index of every element of `elements` that a run of `scope` reaches, in the order it
-// reaches them; each once.
-void ForEachReachedElement(const WorkState::Elements& elements, const RunScope& scope,
-                           const std::function<void(std::size_t)>& visit);
+// Calls `each` (when set) with the index of every element of `elements` the run works, in order; returns
+// their count.
+std::size_t ForEachElementOfRun(const WorkState::Elements& elements, const RunScope& scope,
+                                const std::function<void(std::size_t)>& each = {});
+
+// The scope of a run that "Старт" would begin now, before it takes ElementIndex to the start position: as
+// RunScopeOf, but from the start position when workFromPos is chosen, unless `tile_in_hand` (the element in
+// work goes on). A start position or KXS that does not convert gives the whole list: the start reports the text.
+RunScope RunScopeAtStart(const WorkControls& controls, bool tile_in_hand);
+
+// Calls `each` with the index of every element of `elements` the run reaches, in order: those it works, and
+// the stop position's element when the run comes to it.
+void ForEachElementReached(const WorkState::Elements& elements, const RunScope& scope,
+                           const std::function<void(std::size_t)>& each);
 
 }  // namespace rzk

@@ -14,6 +14,9 @@ std::int64_t NowNs() {
 
 }  // namespace
 
+WorkProgress::WorkProgress(std::function<std::int64_t()> now_ns)
+    : now_ns_(now_ns ? std::move(now_ns) : std::function<std::int64_t()>(NowNs)) {}
+
 void WorkProgress::BeginRun(std::shared_ptr<const WorkState::Elements> elements, std::size_t still_planned) {
   MutexLock lock(mutex_);
   if (elements != elements_) {
@@ -24,15 +27,19 @@ void WorkProgress::BeginRun(std::shared_ptr<const WorkState::Elements> elements,
     passes_.store(0);
     done_.store(0);
     working_ns_.store(0);
+    finished_at_ns_.store(0);
   }
   planned_.store(done_.load() + still_planned);
   last_pass_ns_.store(0);
 }
 
-void WorkProgress::SetPlan(std::optional<std::vector<double>> element_end_seconds) {
+void WorkProgress::SetPlan(std::optional<std::vector<double>> element_end_seconds, bool on_the_clock) {
   MutexLock lock(mutex_);
   plan_ = std::move(element_end_seconds);
+  plan_on_the_clock_ = on_the_clock;
   plan_from_ = done_.load();
+  plan_working_ns_ = working_ns_.load();
+  finished_at_ns_.store(plan_working_ns_);
 }
 
 void WorkProgress::BeginSegment() { last_pass_ns_.store(0, std::memory_order_relaxed); }
@@ -46,7 +53,7 @@ bool WorkProgress::RecordIsOf(const std::shared_ptr<const WorkState::Elements>& 
 
 void WorkProgress::PassMade() {
   passes_.fetch_add(1, std::memory_order_relaxed);
-  const std::int64_t now = NowNs();
+  const std::int64_t now = now_ns_();
   const std::int64_t last = last_pass_ns_.exchange(now, std::memory_order_relaxed);
   if (last != 0 && now > last) working_ns_.fetch_add(now - last, std::memory_order_relaxed);
 }
@@ -59,6 +66,7 @@ void WorkProgress::ElementMarked(WorkMark mark) {
 }
 
 void WorkProgress::ElementFinished() {
+  finished_at_ns_.store(working_ns_.load(std::memory_order_relaxed), std::memory_order_relaxed);
   const std::size_t done = done_.fetch_add(1, std::memory_order_relaxed) + 1;
   // A run that finishes more than it planned (an operator who moved the stop lists) keeps the bar honest.
   std::size_t planned = planned_.load(std::memory_order_relaxed);
@@ -84,8 +92,22 @@ WorkProgress::Figures WorkProgress::Read() const {
         const std::size_t k = std::min(count > from ? count - from : 0, plan.size());
         return k == 0 ? 0.0 : plan[k - 1];
       };
-      figures.seconds_left = std::max(at(figures.planned) - at(figures.done), 0.0);
-      return figures;
+      const double finished_at = static_cast<double>(finished_at_ns_.load(std::memory_order_relaxed)) * 1e-9;
+      double scale = 1;
+      bool paced = true;
+      if (!plan_on_the_clock_ && figures.done > from) {
+        const double planned_done = at(figures.done);
+        const double worked = finished_at - static_cast<double>(plan_working_ns_) * 1e-9;
+        paced = planned_done > 0 && worked > 0;
+        if (paced) scale = worked / planned_done;
+      }
+      if (paced) {
+        const double in_element = std::max(figures.seconds_working - finished_at, 0.0);
+        const double current = (at(figures.done + 1) - at(figures.done)) * scale;
+        const double left = (at(figures.planned) - at(figures.done)) * scale - std::min(in_element, current);
+        figures.seconds_left = std::max(left, 0.0);
+        return figures;
+      }
     }
   }
   if (figures.done > 0 && figures.planned >= figures.done)

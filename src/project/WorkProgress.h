@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,6 +34,9 @@ struct WorkMark {
 
 class WorkProgress {
  public:
+  // `now_ns` reads the monotonic clock in nanoseconds (none: the steady clock); a test drives its own.
+  explicit WorkProgress(std::function<std::int64_t()> now_ns = {});
+
   // Where the run stands, as run control last said; each state has its own status text.
   enum class RunState { Idle, Running, Paused, Stopped, Finished };
 
@@ -41,7 +45,10 @@ class WorkProgress {
     std::size_t done = 0;        // elements finished
     std::size_t planned = 0;     // elements the run means to finish, `done` included
     double seconds_working = 0;  // time between passes while running; pauses do not count
-    // From the plan of the run when it has one: the planned time of the elements still to do. Without a plan,
+    // From the plan of the run when it has one: the planned time of the elements still to do, less the time
+    // spent on the element in work (at most its share). A plan off the clock (the cycles form) gives how the
+    // elements' times compare; their length is then the run's own pace so far: its working time over the
+    // planned time of the elements done since the plan was made. Without a plan (or one of no time at all),
     // from the time per finished element so far, and nullopt before the first.
     std::optional<double> seconds_left;
     bool gripper_closed = false;
@@ -53,8 +60,9 @@ class WorkProgress {
   // means to finish from where it begins.
   void BeginRun(std::shared_ptr<const WorkState::Elements> elements, std::size_t still_planned);
   // The plan of the run from here on: the planned time from now to the end of each element still to do, in
-  // the order of work (project/JobEstimate.h); nullopt: none. A new list (BeginRun) forgets it.
-  void SetPlan(std::optional<std::vector<double>> element_end_seconds);
+  // the order of work (project/JobEstimate.h); nullopt: none. `on_the_clock`: the machine keeps these times
+  // (PulseUs, a ramp); otherwise they rest on a measured loop rate. A new list (BeginRun) forgets it.
+  void SetPlan(std::optional<std::vector<double>> element_end_seconds, bool on_the_clock = true);
   // A start or resume: the idle time before the next pass is not counted as work.
   void BeginSegment();
   // Run control's word on the run: running, paused, stopped before its plan, or finished.
@@ -87,14 +95,18 @@ class WorkProgress {
   std::atomic<std::size_t> done_{0};
   std::atomic<std::size_t> planned_{0};
   std::atomic<std::int64_t> working_ns_{0};
-  std::atomic<std::int64_t> last_pass_ns_{0};  // 0: no pass yet in this segment
+  std::atomic<std::int64_t> last_pass_ns_{0};    // 0: no pass yet in this segment
+  std::atomic<std::int64_t> finished_at_ns_{0};  // working_ns_ when the last element was finished
+  std::function<std::int64_t()> now_ns_;
   std::atomic<bool> gripper_closed_{false};
   std::atomic<RunState> state_{RunState::Idle};
 
-  mutable Mutex mutex_;  // guards the five below
+  mutable Mutex mutex_;  // guards the seven below
   std::shared_ptr<const WorkState::Elements> elements_ GUARDED_BY(mutex_);
   std::optional<std::vector<double>> plan_ GUARDED_BY(mutex_);
-  std::size_t plan_from_ GUARDED_BY(mutex_) = 0;  // the elements done when the plan was made
+  bool plan_on_the_clock_ GUARDED_BY(mutex_) = true;
+  std::size_t plan_from_ GUARDED_BY(mutex_) = 0;         // the elements done when the plan was made
+  std::int64_t plan_working_ns_ GUARDED_BY(mutex_) = 0;  // working_ns_ then
   std::vector<WorkMark> marks_ GUARDED_BY(mutex_);
   std::uint64_t generation_ GUARDED_BY(mutex_) = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // Conversions of the texts that the work cycles and run control read, with the control named in the error,
-// so that an operator who reads "KXS: 'a' is not a valid integer value" in Memo1 knows which edit to mend.
+// so that an operator who reads "KXS: 'a' не является правильным целым числом" in Memo1 knows which edit to mend.
 // Thread-safe.
 #include <string>
 

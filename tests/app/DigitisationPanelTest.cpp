@@ -140,7 +140,7 @@ TEST(DigitisationPanelTest, ErrorsAreShownAndAFailedGenerationWritesNothing) {
   f.Type("MPX", "abc");
   f.Click("BitBtn29");
   ASSERT_EQ(f.errors.size(), 1u);
-  EXPECT_EQ(f.errors.back(), QString::fromUtf8("'abc' is not a valid floating point value"));
+  EXPECT_EQ(f.errors.back(), QString::fromUtf8("'abc' не является правильным числом с плавающей точкой"));
 
   f.Click("BitBtn31");
   f.Type("MXc", "0");

@@ -96,7 +96,7 @@ TEST(ImageEditorPanelTest, ReductionRunsOnAWorkerAndEnds) {
   f.Find<QLineEdit>("Xb")->setText("x");
   f.Click("BitBtn16");
   EXPECT_TRUE(WaitFor([&] { return !f.panel.PassRunning() && !f.errors.empty(); }));
-  EXPECT_EQ(f.errors.back(), "'' is not a valid integer value");
+  EXPECT_EQ(f.errors.back(), "'' не является правильным целым числом");
 }
 
 TEST(ImageEditorPanelTest, TakeFromColours) {

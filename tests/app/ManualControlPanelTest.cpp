@@ -121,7 +121,7 @@ TEST(ManualControlPanelTest, APinErrorIsShownAndMovesNothing) {
   QTest::mousePress(button, Qt::LeftButton);
   QTest::mouseRelease(button, Qt::LeftButton);
   ASSERT_EQ(f.errors.size(), 1u);
-  EXPECT_EQ(f.errors[0], "'x' is not a valid integer value");
+  EXPECT_EQ(f.errors[0], "'x' не является правильным целым числом");
   EXPECT_FALSE(f.panel.HoldClock().isActive());
 }
 
@@ -161,6 +161,27 @@ TEST(ManualControlPanelTest, AutoCalibrationLocksThePanelUntilItEnds) {
   ASSERT_TRUE(WaitFor([&] {
     return f.Find<QPushButton>("AutoCalibrate")->isEnabled() && !f.Find<QToolButton>("StopCalibrate")->isEnabled();
   }));
+}
+
+TEST(ManualControlPanelTest, OnAClosedSwitchACountedMoveGoesOnlyAwayFromIt) {
+  JogFixture f;
+  const long long at_switch = f.machine.Simulator()->Placement(SimAxis::X).minus_closed_at;
+  f.machine.Simulator()->SetPosition({at_switch, 0, 0});
+  f.settings.CalStepImp.Set("5");
+  QTest::mouseClick(f.Find<QToolButton>("CalRX"), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return f.jog.SwitchRefusals.load() == 1 && f.machine.TH2.Stopped(); }));
+  f.machine.TH2.WaitFor();
+  EXPECT_EQ(f.X(), at_switch);
+  // In the event log, like the limit message before it; no box, since the worker found it.
+  EXPECT_EQ(f.Memo1.Last(),
+            "Перемещение X- остановлено: концевой выключатель оси X сработал в этом направлении; от выключателя "
+            "ось отводится кнопкой X+");
+  EXPECT_TRUE(f.errors.empty());
+
+  QTest::mouseClick(f.Find<QToolButton>("CalLX"), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return f.X() == at_switch + 5 && f.machine.TH2.Stopped(); }));
+  f.machine.TH2.WaitFor();
+  EXPECT_EQ(f.jog.SwitchRefusals.load(), 1);
 }
 
 TEST(ManualControlPanelTest, CalStopZeroesThePosition) {

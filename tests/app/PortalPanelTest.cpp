@@ -104,7 +104,7 @@ TEST(PortalPanelTest, AnEditedCellReachesTheTableAndABadNumberIsReported) {
   EXPECT_EQ(f.portals.sgPortals.Cell(0, 1), "x1");
   QTest::mouseClick(f.Button("AddPortal"), Qt::LeftButton);
   ASSERT_EQ(f.errors.size(), 1u);
-  EXPECT_EQ(f.errors[0], "'x1' is not a valid integer value");
+  EXPECT_EQ(f.errors[0], "'x1' не является правильным целым числом");
   EXPECT_EQ(f.portals.PortalCount(), 1);
 }
 

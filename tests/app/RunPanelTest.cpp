@@ -21,6 +21,7 @@
 #include "base/NumberText.h"
 #include "form/RunControl.h"
 #include "form/TableView.h"
+#include "project/JobEstimate.h"
 #include "project/ProjectFileWriter.h"
 #include "support/Mosaic.h"
 #include "support/QtWaitFor.h"
@@ -170,6 +171,27 @@ TEST(RunPanel, TheViewDrawsTheTableFromTheFrontWithTheZeroInTheCornerOfTheSettin
   }
   EXPECT_NE(drawn[0], drawn[2]);  // front left and back left differ
   EXPECT_TRUE(rig.errors.empty());
+}
+
+TEST(RunPanel, TheProjectTabsEstimateIsOfTheWorkKindChosen) {
+  PanelRig rig;
+  rig.settings.PulseUs.Set("30000");  // long passes, so that the two kinds differ in whole seconds
+  ProjectPanel project_panel{rig.tab};
+  project_panel.show();
+  auto* estimate = project_panel.findChild<QLabel*>("Estimate");
+  ASSERT_NE(estimate, nullptr);
+  const auto expected = [&](bool burn) {
+    const MachinePosition& p = rig.motion.Position;
+    EstimateJob job = EstimateJobOf(rig.tab, rig.portals, rig.settings, {p.PosX.load(), p.PosY.load(), p.PosZ.load()});
+    job.burn = burn;
+    return QString::fromStdString(ProjectTab::kEstimatePrefix +
+                                  EstimateText(EstimateJobTime(job, ReadPaceSettings(rig.settings), 0).seconds));
+  };
+  ASSERT_NE(expected(true), expected(false));
+  rig.Find<QRadioButton>("FireWorkSelect")->click();
+  EXPECT_TRUE(WaitFor([&] { return estimate->text() == expected(true); })) << estimate->text().toStdString();
+  rig.Find<QRadioButton>("MatrixWorkSelect")->click();
+  EXPECT_TRUE(WaitFor([&] { return estimate->text() == expected(false); })) << estimate->text().toStdString();
 }
 
 TEST(RunPanel, PauseIsOffWhilePausedAndTheStatusSaysSo) {

@@ -147,8 +147,9 @@ TEST(WorkerPassTest, OutcomeCarriesTheResultOrTheErrorText) {
   const Case cases[] = {
       {"ran to its end", [](const ProgressCallback&) { return true; }, true, ""},
       {"stopped", [](const ProgressCallback&) { return false; }, false, ""},
-      {"operator error", [](const ProgressCallback&) -> bool { throw Error("'abc' is not a valid integer value"); },
-       false, "'abc' is not a valid integer value"},
+      {"operator error",
+       [](const ProgressCallback&) -> bool { throw Error("'abc' не является правильным целым числом"); }, false,
+       "'abc' не является правильным целым числом"},
       {"Russian text",
        [](const ProgressCallback& progress) -> bool {
          progress(40);

@@ -107,6 +107,23 @@ TEST_F(AtomicWriteTest, AnExistingFileKeepsItsPermissions) {
   EXPECT_EQ(ModeOf(File("fresh")), 0644u);
 }
 
+// root saving the operator's file leaves it the operator's; a hard link cannot be kept by a rename and is
+// detached, which the README says.
+TEST_F(AtomicWriteTest, AnExistingFileKeepsItsOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  const std::string path = File("operator.ini");
+  WriteFileAtomically(path, "old");
+  ASSERT_EQ(::chown(path.c_str(), 12345, 23456), 0);
+  ::chmod(path.c_str(), 02640);  // set-group-id, cleared by a change of owner unless put back
+  WriteFileAtomically(path, "new");
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 12345u);
+  EXPECT_EQ(info.st_gid, 23456u);
+  EXPECT_EQ(info.st_mode & 07777, 02640u);
+  EXPECT_EQ(ReadWholeFile(path), "new");
+}
+
 TEST_F(AtomicWriteTest, RefusesAFileWithoutWritePermission) {
   const std::string path = File("locked.ini");
   WriteFileAtomically(path, "old");

@@ -20,7 +20,6 @@ struct Layout {
   std::vector<std::string> files;
   std::string program;
   std::string current;
-  std::string built_from;
   std::string expected;
 };
 
@@ -30,35 +29,28 @@ TEST(DataLocationTest, FindsTheDataOfEachLayout) {
        {"usr/share/rzk/profiles/demo.ini"},
        "usr/bin/rzk-cli",
        "home",
-       "",
        "usr/share/rzk/profiles/demo.ini"},
       // The data beside the program wins over a checkout the operator happens to stand in.
       {"installed, run from a checkout",
        {"opt/x/share/rzk/profiles/demo.ini", "src/data/profiles/demo.ini"},
        "opt/x/bin/rzk",
        "src",
-       "",
        "opt/x/share/rzk/profiles/demo.ini"},
-      {"script in the checkout", {"co/data/profiles/demo.ini"}, "elsewhere/rzk", "co", "", "co/data/profiles/demo.ini"},
+      {"script in the checkout", {"co/data/profiles/demo.ini"}, "elsewhere/rzk", "co", "co/data/profiles/demo.ini"},
       {"build folder inside the checkout",
        {"co/data/profiles/demo.ini"},
        "co/build/src/cli/rzk-cli",
        "tmp",
-       "",
        "co/data/profiles/demo.ini"},
+      // b/data stands for the link the build lays to the checkout's data.
       {"build folder elsewhere",
-       {"co/data/profiles/demo.ini"},
+       {"co/data/profiles/demo.ini", "b/data/profiles/demo.ini"},
        "b/src/cli/rzk-cli",
        "tmp",
-       "co",
-       "co/data/profiles/demo.ini"},
-      {"nothing anywhere", {}, "usr/bin/rzk-cli", "tmp", "co", ""},
-      {"the system cannot name the program",
-       {"co/data/profiles/demo.ini"},
-       "",
-       "tmp",
-       "co",
-       "co/data/profiles/demo.ini"},
+       "b/data/profiles/demo.ini"},
+      // An installed copy far from any checkout finds nothing, though a checkout exists elsewhere.
+      {"nothing beside the program", {"co/data/profiles/demo.ini"}, "usr/bin/rzk-cli", "tmp", ""},
+      {"the system cannot name the program", {"co/data/profiles/demo.ini"}, "", "co", "co/data/profiles/demo.ini"},
   };
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.name);
@@ -72,7 +64,6 @@ TEST(DataLocationTest, FindsTheDataOfEachLayout) {
     DataSearch search;
     if (!layout.program.empty()) search.program = base / layout.program;
     search.current_folder = base / layout.current;
-    if (!layout.built_from.empty()) search.built_from = base / layout.built_from;
     const std::optional<fs::path> found = FindDataFile("profiles/demo.ini", search);
     if (layout.expected.empty()) {
       EXPECT_FALSE(found) << *found;
@@ -88,7 +79,7 @@ TEST(DataLocationTest, AFolderOfTheNameIsNoDataFile) {
   const fs::path base = root.path();
   fs::create_directories(base / "usr/share/rzk/profiles/demo.ini");
   fs::create_directories(base / "tmp");
-  EXPECT_FALSE(FindDataFile("profiles/demo.ini", DataSearch{base / "usr/bin/rzk", base / "tmp", {}}));
+  EXPECT_FALSE(FindDataFile("profiles/demo.ini", DataSearch{base / "usr/bin/rzk", base / "tmp"}));
 }
 
 // The test program itself runs from the build folder, so the real search finds the checkout's demo profile.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -65,7 +66,7 @@ TEST_P(SeparatorTest, IntegerTexts) {
         StrToInt(c.text);
         ADD_FAILURE() << "no error for '" << c.text << "'";
       } catch (const ConvertError& e) {
-        EXPECT_EQ(std::string(e.what()), "'" + c.text + "' is not a valid integer value");
+        EXPECT_EQ(std::string(e.what()), "'" + c.text + "' не является правильным целым числом");
       }
     }
   }
@@ -94,14 +95,50 @@ TEST_P(SeparatorTest, DecimalTexts) {
         StrToFloat(c.text);
         ADD_FAILURE() << "no error for '" << c.text << "'";
       } catch (const ConvertError& e) {
-        EXPECT_EQ(std::string(e.what()), "'" + c.text + "' is not a valid floating point value");
+        EXPECT_EQ(std::string(e.what()), "'" + c.text + "' не является правильным числом с плавающей точкой");
       }
     }
   }
-  // The other separator is not a decimal point.
-  const std::string other = GetParam() == ',' ? "0.1" : "0,1";
-  double value = 0;
-  EXPECT_FALSE(TryStrToFloat(other, value));
+  // The other separator reads too (a file or a habit of the other custom); two of them, mixed, do not.
+  for (const auto& [text, ok, expected] : {Case{"0.1", true, 0.1}, Case{"0,1", true, 0.1}, Case{"1.2,3", false, 0},
+                                           Case{"1,2.3", false, 0}, Case{"-1.5e-400", true, 0}}) {
+    double value = 1;
+    EXPECT_EQ(TryStrToFloat(text, value), ok) << text;
+    if (ok) {
+      EXPECT_DOUBLE_EQ(value, expected) << text;
+    }
+  }
+}
+
+// Qt sets the C library's locale from the desktop: on a Russian one strtod stops at the point, and printf
+// writes a comma. The conversions must not notice.
+TEST_P(SeparatorTest, TheCLibrarysLocaleChangesNothing) {
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  for (const char* name : {"ru_RU.UTF-8", "de_DE.UTF-8"}) {
+    if (!std::setlocale(LC_NUMERIC, name)) continue;  // scripts/setup.sh generates both
+    SCOPED_TRACE(name);
+    EXPECT_DOUBLE_EQ(StrToFloat("0.02"), 0.02);
+    EXPECT_DOUBLE_EQ(StrToFloat("0,02"), 0.02);
+    EXPECT_EQ(StrToExtended("3.1"), 3.1L);
+    EXPECT_EQ(FloatToStr(2.5), D("2,5"));
+    EXPECT_EQ(FixedToStr(3.94, 1), D("3,9"));
+  }
+  std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST_P(SeparatorTest, FixedNotationKeepsItsDecimals) {
+  const struct {
+    long double value;
+    int decimals;
+    std::string text;
+  } cases[] = {{3.94, 1, D("3,9")},
+               {3.95L, 1, D("4,0")},
+               {1, 1, D("1,0")},
+               {-0.04, 1, D("-0,0")},
+               {12.5, 0, "12"},
+               {13.5, 0, "14"},
+               {1e20, 2, D("100000000000000000000,00")}};
+  for (const auto& c : cases) EXPECT_EQ(FixedToStr(c.value, c.decimals), c.text) << static_cast<double>(c.value);
 }
 
 TEST_P(SeparatorTest, GeneralFormat) {
@@ -186,7 +223,7 @@ TEST_P(SeparatorTest, ExtendedReadsTheSameTextsWithMoreDigits) {
       StrToExtended(text);
       ADD_FAILURE() << text;
     } catch (const ConvertError& e) {
-      EXPECT_EQ(std::string(e.what()), "'" + text + "' is not a valid floating point value");
+      EXPECT_EQ(std::string(e.what()), "'" + text + "' не является правильным числом с плавающей точкой");
     }
   }
 }
@@ -230,7 +267,7 @@ TEST(Rounding, ValuesBeyondSixtyFourBitsAreRefusedByName) {
   const char saved = DecimalSeparator();
   SetDecimalSeparator(',');
   for (const Case& c : refused) {
-    const std::string message = "'" + c.named + "' is out of the integer range";
+    const std::string message = "'" + c.named + "' вне диапазона целых чисел";
     try {
       Round(c.value);
       ADD_FAILURE() << c.named;

@@ -1,10 +1,14 @@
 #include "CliRunner.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -24,25 +28,51 @@ void ReadAll(int fd, Append append) {
   ::close(fd);
 }
 
+// Starts rzk-cli as posix_spawn does, with RLIMIT_RTPRIO 0 and CAP_SYS_NICE dropped from the bounding set
+// first (root keeps across exec only what the bounding set holds). Only system calls after the fork: the
+// test process has threads. Returns 0 or the errno of the fork.
+int SpawnWithoutRealTime(pid_t& pid, int out_fd, int err_fd, int out_read, int err_read, char* const* argv) {
+  const char* const program = argv[0];
+  pid = ::fork();
+  if (pid < 0) return errno;
+  if (pid > 0) return 0;
+  const int null_fd = ::open("/dev/null", O_RDONLY);
+  if (null_fd < 0 || ::dup2(null_fd, 0) < 0 || ::dup2(out_fd, 1) < 0 || ::dup2(err_fd, 2) < 0) ::_exit(127);
+  ::close(out_read);
+  ::close(err_read);
+  ::close(out_fd);
+  ::close(err_fd);
+  const rlimit none{0, 0};
+  if (::setrlimit(RLIMIT_RTPRIO, &none) != 0) ::_exit(127);
+  (void)::prctl(PR_CAPBSET_DROP, CAP_SYS_NICE, 0, 0, 0);  // refused without CAP_SETPCAP, which then has none
+  ::execve(program, argv, environ);
+  ::_exit(127);
+}
+
 }  // namespace
 
-CliProcess::CliProcess(const std::vector<std::string>& args) {
+CliProcess::CliProcess(const std::vector<std::string>& args, CliRights rights, const std::string& program) {
   int out_pipe[2], err_pipe[2];
   if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
-  posix_spawn_file_actions_addclose(&actions, out_pipe[0]);
-  posix_spawn_file_actions_addclose(&actions, err_pipe[0]);
-  std::vector<std::string> argv_text = {RZK_CLI_PATH};
+  std::vector<std::string> argv_text = {program};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& arg : argv_text) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  const int spawned = ::posix_spawn(&pid_, RZK_CLI_PATH, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  int spawned = 0;
+  if (rights == CliRights::kWithoutRealTime) {
+    spawned = SpawnWithoutRealTime(pid_, out_pipe[1], err_pipe[1], out_pipe[0], err_pipe[0], argv.data());
+  } else {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out_pipe[0]);
+    posix_spawn_file_actions_addclose(&actions, err_pipe[0]);
+    spawned = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+  }
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
   // Both pipes are drained at once, so a chatty program never blocks on a full pipe.
@@ -58,7 +88,7 @@ CliProcess::CliProcess(const std::vector<std::string>& args) {
   if (spawned != 0) {
     out_reader_.join();
     err_reader_.join();
-    throw std::runtime_error("cannot start " RZK_CLI_PATH);
+    throw std::runtime_error("cannot start " + program);
   }
 }
 
@@ -88,5 +118,7 @@ CliResult CliProcess::Wait() {
 }
 
 CliResult RunCli(const std::vector<std::string>& args) { return CliProcess(args).Wait(); }
+
+CliResult RunCli(const std::vector<std::string>& args, CliRights rights) { return CliProcess(args, rights).Wait(); }
 
 }  // namespace rzk::testing

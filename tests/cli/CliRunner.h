@@ -20,11 +20,22 @@ struct CliResult {
 
 CliResult RunCli(const std::vector<std::string>& args);
 
+// What the program may do beyond the test's own rights.
+enum class CliRights {
+  kInherited,
+  // No real-time scheduling: RLIMIT_RTPRIO 0 and, for root, CAP_SYS_NICE out of the capabilities it keeps
+  // across exec. The rest (files, the other capabilities) stays as the test has it.
+  kWithoutRealTime,
+};
+CliResult RunCli(const std::vector<std::string>& args, CliRights rights);
+
 // rzk-cli started in the background, for tests that signal it while it works. Its output is collected
 // meanwhile; Wait() gives it with the exit code (128 + N when signal N killed it).
 class CliProcess {
  public:
-  explicit CliProcess(const std::vector<std::string>& args);
+  // `program` is the built rzk-cli unless a test runs a copy of it from a folder of its own.
+  explicit CliProcess(const std::vector<std::string>& args, CliRights rights = CliRights::kInherited,
+                      const std::string& program = RZK_CLI_PATH);
   ~CliProcess();
   CliProcess(const CliProcess&) = delete;
   CliProcess& operator=(const CliProcess&) = delete;

@@ -162,17 +162,18 @@ TEST(FilesOfTheOtherMachine, ConversionErrorsSayWhereTheTextCameFrom) {
     std::string message;           // {P} the profile, {R} the project
   } cases[] = {
       {"step size", "Zd=0.02|Zd=abc", "",
-       "Профиль \"{P}\", раздел MechOptions, ключ Zd: 'abc' is not a valid floating point value"},
+       "Профиль \"{P}\", раздел MechOptions, ключ Zd: 'abc' не является правильным числом с плавающей точкой"},
       {"portal place", "P2X=60|P2X=6;0", "",
-       "Профиль \"{P}\", раздел Portals, ключ P2X: '6;0' is not a valid floating point value"},
+       "Профиль \"{P}\", раздел Portals, ключ P2X: '6;0' не является правильным числом с плавающей точкой"},
       {"pin", "XStepPin=2|XStepPin=two", "",
-       "Профиль \"{P}\", раздел LPTOptions, ключ XStepPin: 'two' is not a valid integer value"},
+       "Профиль \"{P}\", раздел LPTOptions, ключ XStepPin: 'two' не является правильным целым числом"},
       {"both separators", "Xd=0.05|Xd=0.0,5", "",
-       "Профиль \"{P}\", раздел MechOptions, ключ Xd: '0.0,5' is not a valid floating point value"},
+       "Профиль \"{P}\", раздел MechOptions, ключ Xd: '0.0,5' не является правильным числом с плавающей точкой"},
       {"element size", "", "exsize=\"10\"|exsize=\"1 0\"",
-       "Файл проекта \"{R}\", элемент ElemSize, атрибут exsize: '1 0' is not a valid floating point value"},
+       "Файл проекта \"{R}\", элемент ElemSize, атрибут exsize: '1 0' не является правильным числом с плавающей "
+       "точкой"},
       {"portal of an element", "", "NP=\"2\"|NP=\"z\"",
-       "Файл проекта \"{R}\", Матрица номер: 1, ряд 1, элемент 2, атрибут NP: 'z' is not a valid integer value"},
+       "Файл проекта \"{R}\", Матрица номер: 1, ряд 1, элемент 2, атрибут NP: 'z' не является правильным целым числом"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -99,11 +99,18 @@ TEST(CliImageInfo, RefusedFiles) {
   EXPECT_EQ(short_file.exit_code, 1);
   EXPECT_EQ(Lines(short_file.out), (std::vector<std::string>{"Filesize:    14", "Width:       0", "Height:      0",
                                                              "BitCount:    0", "Used:        0"}));
-  EXPECT_NE(short_file.err.find("Bitmap image is not valid"), std::string::npos) << short_file.err;
+  EXPECT_NE(short_file.err.find("не является правильным рисунком BMP"), std::string::npos) << short_file.err;
 
+  // The file is named, in the language in use.
   const CliResult text = RunCli({"image", "info", dir.File("text.bmp")});
   EXPECT_EQ(text.exit_code, 1);
-  EXPECT_NE(text.err.find("Bitmap image is not valid: no BMP signature"), std::string::npos) << text.err;
+  EXPECT_NE(text.err.find("Файл \"" + dir.File("text.bmp") + "\" не является правильным рисунком BMP: нет подписи BMP"),
+            std::string::npos)
+      << text.err;
+  const CliResult english = RunCli({"--lang", "en", "image", "info", dir.File("text.bmp")});
+  EXPECT_NE(english.err.find("File \"" + dir.File("text.bmp") + "\" is not a valid bitmap image: no BMP signature"),
+            std::string::npos)
+      << english.err;
 
   const CliResult missing = RunCli({"image", "info", dir.File("missing.bmp")});
   EXPECT_EQ(missing.exit_code, 1);
@@ -284,16 +291,16 @@ TEST(CliImageFilters, RefusedInputWritesNothing) {
   };
   const Case cases[] = {
       {{"gray", dir.File("missing.bmp")}, 1, "Не удаётся открыть файл"},
-      {{"mirror-v", text}, 1, "Bitmap image is not valid"},
+      {{"mirror-v", text}, 1, "не является правильным рисунком BMP"},
       {{"pixelate", "x", "1", square}, 2, "W must be an integer, not 'x'"},
       {{"pixelate", "0", "1", square}, 2, "block sizes lie in 1..1000"},
       {{"pixelate", "1", "1001", square}, 2, "block sizes lie in 1..1000"},
       {{"sharpen", "1", square}, 1, "Alpha must be >1 and <6"},
       {{"sharpen", "6", square}, 1, "Alpha must be >1 and <6"},
-      {{"sharpen", "abc", square}, 1, "'abc' is not a valid floating point value"},
+      {{"sharpen", "abc", square}, 1, "'abc' не является правильным числом с плавающей точкой"},
       {{"sharpen", "2", small}, 1, "Bitmap must be at least 3x3"},
-      {{"clean", "x", square}, 1, "'x' is not a valid integer value"},
-      {{"resize", "x", "2", square}, 1, "'x' is not a valid integer value"},
+      {{"clean", "x", square}, 1, "'x' не является правильным целым числом"},
+      {{"resize", "x", "2", square}, 1, "'x' не является правильным целым числом"},
       {{"resize", "0", "2", square}, 1, "Invalid picture size (0 x 2)"},
       {{"tint", "1,2", square}, 2, "a tint colour is R,G,B, not '1,2'"},
       {{"tint", "1,2,256", square}, 2, "a colour channel lies in 0..255, not 256"},
@@ -357,6 +364,20 @@ TEST(CliImageJpegImport, WritesTheDecodedPicture) {
   ASSERT_EQ(beside.exit_code, 0) << beside.err;
   EXPECT_EQ(beside.out, dir.File("photofromJPEG.bmp") + "\n");
   EXPECT_TRUE(ReadBmpFile(dir.File("photofromJPEG.bmp")) == decoded);
+}
+
+// A JPEG whose scan data is cut short is imported, as viewers show it, with a line that says so.
+TEST(CliImageJpegImport, AFileCutShortIsImportedWithAWarning) {
+  TempDir dir;
+  const std::string jpeg_bytes = ReadWholeFile(TestJpeg());
+  const std::string cut = dir.Write("cut.jpg", jpeg_bytes.substr(0, jpeg_bytes.size() / 2));
+  const CliResult imported = RunCli({"image", "jpeg-import", cut, "-o", dir.File("cut.bmp")});
+  EXPECT_EQ(imported.exit_code, 0) << imported.err;
+  EXPECT_EQ(imported.out, dir.File("cut.bmp") + "\n");
+  EXPECT_NE(imported.err.find("Файл JPEG \"" + cut + "\" оборван"), std::string::npos) << imported.err;
+  EXPECT_EQ(ReadBmpFile(dir.File("cut.bmp")).Width(), DecodeJpeg(jpeg_bytes).Width());
+  const CliResult whole = RunCli({"image", "jpeg-import", TestJpeg(), "-o", dir.File("whole.bmp")});
+  EXPECT_EQ(whole.err, "");
 }
 
 TEST(CliImageJpegImport, RefusesWhatDoesNotDecodeAndWritesNothing) {

@@ -50,6 +50,19 @@ TEST(CliLanguage, TheOptionOrTheLocaleChoosesTheMessages) {
   }
 }
 
+// A damaged table of English texts is named, so the operator knows which file to mend; the program goes on in
+// its own language.
+TEST(CliLanguage, ADamagedEnglishTableIsNamed) {
+  const TempDir root("cli-language");
+  std::filesystem::create_directories(root.File("bin"));
+  std::filesystem::create_directories(root.File("share/rzk/translations"));
+  const std::string program = root.File("bin/rzk-cli");
+  std::filesystem::copy_file(RZK_CLI_PATH, program);
+  const std::string table = root.Write("share/rzk/translations/rzk_en.ts", "this is no translation file");
+  const CliResult said = CliProcess({"--lang", "en", "ports"}, CliRights::kInherited, program).Wait();
+  EXPECT_NE(said.err.find("\"" + table + "\": Файл переводов повреждён"), std::string::npos) << said.err;
+}
+
 TEST(CliLanguage, AnUnknownLanguageIsRefused) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--lang", "de", "ports"}, std::vector<std::string>{"--lang=", "ports"},

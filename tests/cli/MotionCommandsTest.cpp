@@ -90,6 +90,36 @@ TEST(CliJog, CountedMovesOnTheDemoMachine) {
   }
 }
 
+TEST(CliJog, ACountedMoveEndsAtTheSwitchItRunsOnto) {
+  // The demo table is 600 x 400 x 100 mm: the + switches close one step beyond, the - ones 5 mm below the
+  // start. The move goes no deeper and says why; the exit code tells a script that it was cut short.
+  struct Case {
+    std::string travel, steps, refusal, position, simulator;
+  };
+  const Case cases[] = {
+      {"X+", "20000",
+       "Перемещение X+ остановлено: концевой выключатель оси X сработал в этом направлении; от выключателя ось "
+       "отводится кнопкой X-",
+       "Позиция, мм: X 600,05; Y 0; Z 0", "Симулятор, шаги от начала: X 12001; Y 0; Z 0"},
+      {"Y-", "1000",
+       "Перемещение Y- остановлено: концевой выключатель оси Y сработал в этом направлении; от выключателя ось "
+       "отводится кнопкой Y+",
+       "Позиция, мм: X 0; Y -5; Z 0", "Симулятор, шаги от начала: X 0; Y -100; Z 0"},
+      {"Z+", "6000",
+       "Перемещение Z+ остановлено: концевой выключатель оси Z сработал в этом направлении; от выключателя ось "
+       "отводится кнопкой Z-",
+       "Позиция, мм: X 0; Y 0; Z 100,02", "Симулятор, шаги от начала: X 0; Y 0; Z 5001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.travel);
+    const CliResult result = RunCli({"jog", c.travel, "--steps", c.steps, "--profile", DemoProfile()});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "rzk-cli jog: перемещение не сделано до конца: концевой выключатель\n");
+    EXPECT_EQ(Lines(WithComma(result.out)),
+              (std::vector<std::string>{"Сделать " + c.steps + " шагов", c.refusal, c.position, c.simulator}));
+  }
+}
+
 TEST(CliMotion, RefusedOptionsPortsAndProfiles) {
   const std::string demo = DemoProfile();
   struct Case {
@@ -100,7 +130,7 @@ TEST(CliMotion, RefusedOptionsPortsAndProfiles) {
   const Case cases[] = {
       {{"calibrate", "--profile", demo, "--max-steps", "0"}, 2, "--max-steps wants a positive integer"},
       {{"calibrate", "--profile", demo, "--max-steps", "x"}, 2, "--max-steps wants a positive integer"},
-      {{"calibrate", "--profile", demo, "--time-sleep", "x"}, 1, "'x' is not a valid integer value"},
+      {{"calibrate", "--profile", demo, "--time-sleep", "x"}, 1, "'x' не является правильным целым числом"},
       {{"calibrate", "--profile", "/nonexistent/machine.ini"}, 1, "не найден"},
       {{"calibrate", "--profile", demo, "--port", "/dev/rzk-no-such-parport"}, 1, "Ошибка при создании объекта Lpt"},
       {{"calibrate", "now"}, 2, "unexpected argument 'now'"},

@@ -59,7 +59,7 @@ TEST(CliPalette, RefusedInput) {
       {{"palette"}, 2, "IN.bmp is missing"},
       {{"palette", dir.File("text.bmp"), "more"}, 2, "unexpected argument 'more'"},
       {{"palette", dir.File("missing.bmp")}, 1, "Не удаётся открыть файл"},
-      {{"palette", dir.File("text.bmp")}, 1, "Bitmap image is not valid"},
+      {{"palette", dir.File("text.bmp")}, 1, "не является правильным рисунком BMP"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -169,10 +169,10 @@ TEST(CliPaletteVerbs, BadColoursSpreadsAndFilesWriteNothing) {
       {{"image", "merge", dir.File("missing.bmp"), "--from", "FF0000", "--into", "00FF00"},
        1,
        "Не удаётся открыть файл"},
-      {{"image", "merge", text, "--from", "FF0000", "--into", "00FF00"}, 1, "Bitmap image is not valid"},
-      {{"image", "optimise", in, "--spread", "abc"}, 1, "'abc' is not a valid floating point value"},
+      {{"image", "merge", text, "--from", "FF0000", "--into", "00FF00"}, 1, "не является правильным рисунком BMP"},
+      {{"image", "optimise", in, "--spread", "abc"}, 1, "'abc' не является правильным числом с плавающей точкой"},
       {{"image", "optimise", in}, 2, "(--spread) is missing"},
-      {{"image", "optimise", text, "--spread", "12"}, 1, "Bitmap image is not valid"},
+      {{"image", "optimise", text, "--spread", "12"}, 1, "не является правильным рисунком BMP"},
   };
   const std::string kept = dir.File("kept.bmp"), absent = dir.File("absent.bmp");
   for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include "base/FileIO.h"
 #include "project/ProjectFileWriter.h"
 #include "support/Mosaic.h"
+#include "support/SourceTree.h"
 
 namespace rzk::testing {
 namespace {
@@ -113,6 +114,9 @@ TEST(CliProjectShow, RefusedFilesAndChoices) {
   short_row.matrices[0][1].pop_back();
   WriteProject(short_row, dir.File("short.rzk"));
   WriteFileAtomically(dir.File("notxml.rzk"), "<mosaic><fileinfo filename=\"a.bmp\">");
+  MosaicSpec bad_size = ProjectSpec();
+  bad_size.eysize = "1 0";
+  WriteProject(bad_size, dir.File("badsize.rzk"));
 
   struct Case {
     std::vector<std::string> args;  // after "project show"
@@ -131,11 +135,15 @@ TEST(CliProjectShow, RefusedFilesAndChoices) {
       {{dir.File("nopole.rzk")}, 1, "нет раздела MatrixPole"},
       {{dir.File("badcolour.rzk")},
        1,
-       "элемент 2 раздела PortalsPallete, атрибут PR: 'x' is not a valid integer value"},
+       "элемент 2 раздела PortalsPallete, атрибут PR: 'x' не является правильным целым числом"},
       {{dir.File("badnp.rzk"), "--matrix", "1"},
        1,
-       "Матрица номер: 1, ряд 2, элемент 3, атрибут NP: 'x' is not a valid integer value"},
+       "Матрица номер: 1, ряд 2, элемент 3, атрибут NP: 'x' не является правильным целым числом"},
       {{dir.File("short.rzk"), "--matrix", "1"}, 1, "Матрица номер: 1: ряд 2 короче первого (2 элементов вместо 3)"},
+      {{dir.File("badsize.rzk"), "--matrix", "1"},
+       1,
+       "Файл проекта \"" + dir.File("badsize.rzk") +
+           "\", элемент ElemSize, атрибут eysize: '1 0' не является правильным числом с плавающей точкой"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -152,6 +160,55 @@ TEST(CliProjectShow, RefusedFilesAndChoices) {
   const CliResult other = RunCli({"project", "show", dir.File("badnp.rzk"), "--matrix", "2"});
   EXPECT_EQ(other.exit_code, 0) << other.err;
   EXPECT_NE(other.out.find("Матрица 2: порталы 3; элементов 12"), std::string::npos) << other.out;
+}
+
+// A project from a machine of the other decimal custom shows as `run` reads it: the same places either way.
+TEST(CliProjectShow, ReadsTheElementSizesWithEitherSeparator) {
+  TempDir dir;
+  std::string shown[2];
+  for (int i = 0; i < 2; ++i) {
+    MosaicSpec spec = ProjectSpec();
+    spec.exsize = i == 0 ? "10.5" : "10,5";
+    spec.dsize = i == 0 ? "0.5" : "0,5";
+    const std::string path = dir.File("sizes" + std::to_string(i) + ".rzk");
+    WriteProject(spec, path);
+    const CliResult result = RunCli({"project", "show", path, "--matrix", "1"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    shown[i] = result.out.substr(result.out.find("index\t"));
+  }
+  EXPECT_EQ(shown[0], shown[1]);
+  // Row 1, element 2 stands one pitch (10.5 + 0.5) along.
+  EXPECT_NE(shown[0].find("\t11\t"), std::string::npos) << shown[0];
+}
+
+// The estimate names the file and the key or attribute of a value that is no number, as `run` does.
+TEST(CliProjectShow, TheEstimateNamesTheValueThatIsNoNumber) {
+  TempDir dir;
+  const std::string project = dir.File("p.rzk");
+  WriteProject(ProjectSpec(), project);
+  MosaicSpec bad_height = ProjectSpec();
+  bad_height.ezsize = "NaN";
+  WriteProject(bad_height, dir.File("height.rzk"));
+  std::string demo = ReadWholeFile(DemoProfile());
+  demo.replace(demo.find("CalStepDelta=10"), 15, "CalStepDelta=NaN");
+  const std::string profile = dir.Write("nan.ini", demo);
+  const struct {
+    std::string project, profile, message;
+  } cases[] = {
+      {project, profile,
+       "Профиль \"" + profile +
+           "\", раздел Other, ключ CalStepDelta: 'NaN' не является правильным числом с "
+           "плавающей точкой"},
+      {dir.File("height.rzk"), DemoProfile(),
+       "Файл проекта \"" + dir.File("height.rzk") +
+           "\", элемент ElemSize, атрибут ezsize: 'NaN' не является правильным числом с плавающей точкой"},
+  };
+  for (const auto& c : cases) {
+    const CliResult shown =
+        RunCli({"project", "show", c.project, "--matrix", "1", "--profile", c.profile, "--estimate"});
+    EXPECT_EQ(shown.exit_code, 1);
+    EXPECT_NE(shown.err.find(c.message), std::string::npos) << shown.err;
+  }
 }
 
 }  // namespace

@@ -238,6 +238,28 @@ TEST(RunStallTest, AProfileWithoutMotorsReportsAsBefore) {
   EXPECT_EQ(run.out.find("по имитации"), std::string::npos);
 }
 
+// Real-time stepping that the host refuses is said on the terminal, as the window's log says it, once; the run
+// goes on at the normal priority.
+TEST(RunRealTime, ARefusalIsSaidOnTheTerminal) {
+  TempDir dir;
+  const std::string project = ProjectOf(dir, Lopsided(6, 4));
+  const CliResult run =
+      RunCli({"run", project, "--profile", DemoProfile(), "--matrix", "1", "--realtime", "--no-journal"},
+             CliRights::kWithoutRealTime);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  // Said before the progress line of the end.
+  const std::vector<std::string> lines = Lines(run.err);
+  ASSERT_EQ(lines.size(), 2u) << run.err;
+  EXPECT_EQ(lines[0].rfind("Реальное время для шагов недоступно (SCHED_FIFO: ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[1].find("24/24"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[0].find("шаги идут с обычным приоритетом. Разрешите его: rtprio и memlock в "
+                          "/etc/security/limits.conf (ulimit -r 99, ulimit -l unlimited) или права программы: setcap "
+                          "cap_sys_nice,cap_ipc_lock+ep"),
+            std::string::npos)
+      << lines[0];
+  EXPECT_NE(run.out.find("Элементов выполнено: 24 из 24"), std::string::npos) << run.out;
+}
+
 // rzk-cli with its standard output on `out_fd` (closed here once the program has it); what it said on
 // stderr and its exit code (128 + N when signal N ended it).
 CliResult RunCliWithOutput(const std::vector<std::string>& args, int out_fd) {

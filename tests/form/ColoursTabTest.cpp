@@ -353,7 +353,7 @@ TEST(ColoursTabTest, OptimisationReadsTheSpreadOnlyWithAPalette) {
     tab.OptimiseColours();
     ADD_FAILURE() << "no error";
   } catch (const ConvertError& error) {
-    EXPECT_STREQ(error.what(), "'abc' is not a valid floating point value");
+    EXPECT_STREQ(error.what(), "'abc' не является правильным числом с плавающей точкой");
   }
   EXPECT_EQ(tab.ImageFire(), picture);
   EXPECT_THAT(tab.ImagePalette(), ElementsAre(R, G, B));

@@ -6,6 +6,7 @@
 #include "base/Error.h"
 #include "form/Controller.h"
 #include "machine/SimulatedMachine.h"
+#include "support/TempDir.h"
 
 namespace rzk {
 namespace {
@@ -41,6 +42,33 @@ TEST(Controller, AProfileThatDoesNotLoadLeavesTheSettingsAsTheyWere) {
   EXPECT_THROW(c.ReadProfile("/nonexistent/rzk-profile.ini"), Error);
   EXPECT_EQ(c.Settings.Xd.Get(), "0,25");
   EXPECT_EQ(c.Memo1.Lines(), std::vector<std::string>{Controller::kFirstLogLine});
+}
+
+// A key that reads as no number is loaded as it stands (it is refused where it is used), but the log says so
+// at once, one line a key; a good profile says nothing.
+TEST(Controller, AProfileSaysWhichKeysReadAsNoNumber) {
+  const testing::TempDir dir("profile");
+  const std::string bad = dir.Write("bad.ini",
+                                    "[MechOptions]\nXSize=wide\nYSize=400.5\nZd=0,02\nSleepTime=1,5\n"
+                                    "[LPTOptions]\nXStepPin=two\n[Portals]\nPortalCount=1\nP1X=1\nP1Y=\nP1Z=3\n");
+  Controller c;
+  ASSERT_TRUE(c.Start());
+  EXPECT_THROW(c.LoadProfile(bad), ConvertError);  // the pin does not bind, as before
+  EXPECT_EQ(c.Settings.XSize.Get(), "wide");
+  const std::string in_file = "Профиль \"" + bad + "\", раздел ";
+  EXPECT_EQ(c.Memo1.Lines(), (std::vector<std::string>{
+                                 Controller::kFirstLogLine,
+                                 in_file + "MechOptions, ключ SleepTime: '1,5' не является правильным целым числом",
+                                 in_file + "MechOptions, ключ XSize: 'wide' не является правильным числом с "
+                                           "плавающей точкой",
+                                 in_file + "LPTOptions, ключ XStepPin: 'two' не является правильным целым числом",
+                                 in_file + "Portals, ключ P1Y: '' не является правильным числом с плавающей точкой",
+                             }));
+
+  const std::string good = dir.Write("good.ini", "[MechOptions]\nXSize=600\nZd=0,02\n[LPTOptions]\nXStepPin=2\n");
+  c.Memo1.Clear();
+  c.LoadProfile(good);
+  EXPECT_TRUE(c.Memo1.Lines().empty());
 }
 
 TEST(Controller, APortThatDoesNotOpenStillListsAndFillsButReportsIt) {

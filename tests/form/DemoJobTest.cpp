@@ -219,7 +219,7 @@ TEST_P(DemoJobOnFormTest, StopsWithTheReason) {
       {"limit switch", nullptr, [](FormModel& f) { f.portals.sgPortals.SetCell(PortalTable::kXCol, 4, "700"); },
        std::string(kLimitSwitchMessage)},
       {"pass error", nullptr, [](FormModel& f) { f.portals.sgPortals.SetCell(PortalTable::kYCol, 4, "сорок"); },
-       AllOf(StartsWith("Работа прервана: "), HasSubstr("'сорок' is not a valid floating point value"))},
+       AllOf(StartsWith("Работа прервана: "), HasSubstr("'сорок' не является правильным числом с плавающей точкой"))},
       {"cancelled",
        [&](DemoOptions& o) {
          cancel = true;

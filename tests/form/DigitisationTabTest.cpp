@@ -80,26 +80,30 @@ TEST_P(DigitisationTabTest, MatrixSizeFailuresKeepWhatWasWrittenBefore) {
     const char* message;
     const char* mxc_after;  // MXc when the error comes
   };
-  for (const Case& c :
-       {Case{"MPX no number", "abc", "10", "100", "10", "1", "'abc' is not a valid floating point value", "old"},
-        Case{"seam no number", "100", "10", "100", "10", "", "'' is not a valid floating point value", "old"},
-        Case{"field before seam", "abc", "10", "100", "10", "", "'abc' is not a valid floating point value", "old"},
-        Case{"element before seam", "100", "z", "100", "10", "", "'z' is not a valid floating point value", "old"},
-        Case{"MDy no number", "100", "9", "100", "x", "1", "'x' is not a valid floating point value", "10"},
-        Case{"X pitch 0", "100", "0", "100", "10", "0", kDivisionByZeroMessage, "old"},
-        Case{"Y pitch 0", "100", "10", "100", "0", "0", kDivisionByZeroMessage, "10"},
-        Case{"0 / 0 along Y", "100", "10", "0", "0", "0", kInvalidOperationMessage, "10"},
-        // What divides but lays out nothing real is refused by its field.
-        Case{"negative element", "100", "-5", "100", "10", "0",
-             "Значение \"Размер элемента по X\" должно быть больше нуля: '-5'", "old"},
-        Case{"element of no size", "100", "0", "100", "10", "1",
-             "Значение \"Размер элемента по X\" должно быть больше нуля: '0'", "old"},
-        Case{"negative field", "-720", "10", "100", "10", "1",
-             "Значение \"Размер поля по X\" должно быть больше нуля: '-720'", "old"},
-        Case{"negative seam", "100", "10", "100", "10", "-1", "Значение \"Ширина шва\" не может быть меньше нуля: '-1'",
-             "old"},
-        Case{"negative element along Y", "100", "10", "100", "-9", "1",
-             "Значение \"Размер элемента по Y\" должно быть больше нуля: '-9'", "9"}}) {
+  for (const Case& c : {Case{"MPX no number", "abc", "10", "100", "10", "1",
+                             "'abc' не является правильным числом с плавающей точкой", "old"},
+                        Case{"seam no number", "100", "10", "100", "10", "",
+                             "'' не является правильным числом с плавающей точкой", "old"},
+                        Case{"field before seam", "abc", "10", "100", "10", "",
+                             "'abc' не является правильным числом с плавающей точкой", "old"},
+                        Case{"element before seam", "100", "z", "100", "10", "",
+                             "'z' не является правильным числом с плавающей точкой", "old"},
+                        Case{"MDy no number", "100", "9", "100", "x", "1",
+                             "'x' не является правильным числом с плавающей точкой", "10"},
+                        Case{"X pitch 0", "100", "0", "100", "10", "0", kDivisionByZeroMessage, "old"},
+                        Case{"Y pitch 0", "100", "10", "100", "0", "0", kDivisionByZeroMessage, "10"},
+                        Case{"0 / 0 along Y", "100", "10", "0", "0", "0", kInvalidOperationMessage, "10"},
+                        // What divides but lays out nothing real is refused by its field.
+                        Case{"negative element", "100", "-5", "100", "10", "0",
+                             "Значение \"Размер элемента по X\" должно быть больше нуля: '-5'", "old"},
+                        Case{"element of no size", "100", "0", "100", "10", "1",
+                             "Значение \"Размер элемента по X\" должно быть больше нуля: '0'", "old"},
+                        Case{"negative field", "-720", "10", "100", "10", "1",
+                             "Значение \"Размер поля по X\" должно быть больше нуля: '-720'", "old"},
+                        Case{"negative seam", "100", "10", "100", "10", "-1",
+                             "Значение \"Ширина шва\" не может быть меньше нуля: '-1'", "old"},
+                        Case{"negative element along Y", "100", "10", "100", "-9", "1",
+                             "Значение \"Размер элемента по Y\" должно быть больше нуля: '-9'", "9"}}) {
     SCOPED_TRACE(c.name);
     rig_.tab.MXc.Set("old");
     rig_.tab.MYc.Set("old");
@@ -446,13 +450,16 @@ TEST_P(DigitisationTabTest, MatrixCountFailuresKeepWhatWasWrittenBefore) {
     const char* matrcol_after;
   };
   for (const Case& c : {
-           Case{"Pxw no number", "x", "10", "10", "10", "10", "1", "'x' is not a valid integer value", "old"},
-           Case{"MXc decimal", "10", "1,5", "10", "10", "10", "1", "'1,5' is not a valid integer value", "old"},
+           Case{"Pxw no number", "x", "10", "10", "10", "10", "1", "'x' не является правильным целым числом", "old"},
+           Case{"MXc decimal", "10", "1,5", "10", "10", "10", "1", "'1,5' не является правильным целым числом", "old"},
            Case{"MXc 0", "10", "0", "10", "10", "10", "1", kDivisionByZeroMessage, "old"},
            Case{"MYc 0 and Pyh 0", "10", "10", "0", "0", "10", "1", kInvalidOperationMessage, "old"},
-           Case{"Mdx no number", "10", "10", "10", "10", "a", "1", "'a' is not a valid floating point value", "4"},
-           Case{"Mdx before the seam", "10", "10", "10", "10", "b", "", "'b' is not a valid floating point value", "4"},
-           Case{"seam no number", "10", "10", "10", "10", "10", "c", "'c' is not a valid floating point value", "4"},
+           Case{"Mdx no number", "10", "10", "10", "10", "a", "1",
+                "'a' не является правильным числом с плавающей точкой", "4"},
+           Case{"Mdx before the seam", "10", "10", "10", "10", "b", "",
+                "'b' не является правильным числом с плавающей точкой", "4"},
+           Case{"seam no number", "10", "10", "10", "10", "10", "c",
+                "'c' не является правильным числом с плавающей точкой", "4"},
            Case{"MXc edited negative", "10", "-9", "10", "10", "10", "1",
                 "Значение \"Количество элементов матрицы по X\" должно быть больше нуля: '-9'", "old"},
            Case{"picture width negative", "-10", "10", "10", "10", "10", "1",

@@ -158,9 +158,9 @@ TEST_F(ImageEditorTabTest, ResizeConvertsTheTextsFirst) {
     const char* message;
   };
   const Case cases[] = {
-      {"200", "", "'' is not a valid integer value"},
-      {"abc", "x", "'x' is not a valid integer value"},  // Yb is converted first
-      {"abc", "50", "'abc' is not a valid integer value"},
+      {"200", "", "'' не является правильным целым числом"},
+      {"abc", "x", "'x' не является правильным целым числом"},  // Yb is converted first
+      {"abc", "50", "'abc' не является правильным целым числом"},
       {"0", "50", "Invalid picture size (0 x 50)"},
   };
   for (const Case& c : cases) {

@@ -150,7 +150,7 @@ TEST_F(MatrixChoice, AMatrixThatCannotBeWorkedIsRefusedWithNothingChanged) {
   tab_.Label78.Set("Двигаемся к позиции");
 
   const std::vector<std::pair<int, std::vector<std::string>>> cases = {
-      {1, {"Матрица номер: 2", "ряд 2", "элемент 2", "атрибут NP", "'x' is not a valid integer value"}},
+      {1, {"Матрица номер: 2", "ряд 2", "элемент 2", "атрибут NP", "'x' не является правильным целым числом"}},
       {2, {"Матрица номер: 3", "ряд 2", "короче первого"}},
       {3, {"Матрица номер: 4", "атрибут NP", "''"}},
   };
@@ -179,7 +179,7 @@ TEST_F(MatrixChoice, AMatrixThatCannotBeWorkedIsRefusedWithNothingChanged) {
     Choose(0);
     ADD_FAILURE() << "accepted";
   } catch (const Error& e) {
-    EXPECT_THAT(e.what(), HasSubstr("'abc' is not a valid floating point value"));
+    EXPECT_THAT(e.what(), HasSubstr("'abc' не является правильным числом с плавающей точкой"));
   }
   expect_unchanged();
 }

@@ -260,3 +260,62 @@ TEST(ProjectTabEstimateTest, AMatrixChoiceShowsTheEstimateOfTheForm) {
 
 }  // namespace
 }  // namespace rzk::testing
+
+namespace rzk::testing {
+namespace {
+
+TEST(PacedRunTest, ThePlanTimesEveryElementTheRunWorks) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> only;                 // none: all portals
+    int from_row, from_column, to_row, to_column;  // 0: the whole matrix
+  };
+  // Element 0 has portal 1: a run with only portal 2 chosen still lays it first.
+  for (const Case& c : {Case{"only portal 2", {"2"}, 0, 0, 0, 0}, Case{"only portal 2, 1,1 to 3,1", {"2"}, 1, 1, 3, 1},
+                        Case{"all, 1,2 to 2,4", {}, 1, 2, 2, 4}}) {
+    SCOPED_TRACE(c.name);
+    PacedRig rig(Job());
+    rig.settings.PulseUs.Set("300");
+    if (!c.only.empty()) {
+      rig.tab.WorkOnlySelectedPortals();
+      rig.tab.XMLSP.SetItems(c.only);
+    }
+    if (c.from_row > 0) {
+      rig.tab.WorkFromStartToStop();
+      rig.tab.MRowStart.SetItemIndex(c.from_row - 1);
+      rig.tab.MColStart.SetItemIndex(c.from_column - 1);
+      rig.tab.MRowStop.SetItemIndex(c.to_row - 1);
+      rig.tab.MColStop.SetItemIndex(c.to_column - 1);
+      rig.tab.Work.ElementIndex.Set(rig.run.Cycle.StartElementIndex());
+    }
+    const MachinePosition& p = rig.motion.Position;
+    const JobTime plan = EstimateJobTime(
+        EstimateJobOf(rig.tab, rig.portals, rig.settings, {p.PosX.load(), p.PosY.load(), p.PosZ.load()}),
+        ReadPaceSettings(rig.settings), 0);
+    rig.LayAndWait();
+    EXPECT_EQ(plan.element_end_seconds.size(), rig.Sim().PutDowns().size());
+    EXPECT_EQ(rig.run.Progress.Read().planned, rig.Sim().PutDowns().size());
+    EXPECT_NEAR(plan.seconds, rig.Sim().ClockSeconds(), 0.01 * rig.Sim().ClockSeconds());
+  }
+}
+
+TEST(ProjectTabEstimateTest, TheEstimateShownIsOfTheWorkKindChosen) {
+  PacedRig rig(Job());
+  rig.settings.PulseUs.Set("300");
+  const MachinePosition& p = rig.motion.Position;
+  const auto estimate_of = [&](bool burn) {
+    EstimateJob job = EstimateJobOf(rig.tab, rig.portals, rig.settings, {p.PosX.load(), p.PosY.load(), p.PosZ.load()});
+    job.burn = burn;
+    return ProjectTab::kEstimatePrefix + EstimateText(EstimateJobTime(job, ReadPaceSettings(rig.settings), 0).seconds);
+  };
+  ASSERT_NE(estimate_of(true), estimate_of(false));  // the two differ for this matrix
+  rig.form.run.ChooseBurning();
+  EXPECT_EQ(rig.tab.Estimate.Get(), estimate_of(true));
+  rig.tab.MatrixListClick();  // a new choice keeps the kind
+  EXPECT_EQ(rig.tab.Estimate.Get(), estimate_of(true));
+  rig.form.run.ChooseLaying();
+  EXPECT_EQ(rig.tab.Estimate.Get(), estimate_of(false));
+}
+
+}  // namespace
+}  // namespace rzk::testing

@@ -186,7 +186,7 @@ TEST(PaletteTabTest, SavingWithoutAPortalStoresTheEmptyNumberThenReportsIt) {
     t.mapping.AssignChosenPortal();
     ADD_FAILURE() << "no error";
   } catch (const ConvertError& error) {
-    EXPECT_STREQ(error.what(), "'' is not a valid integer value");
+    EXPECT_STREQ(error.what(), "'' не является правильным целым числом");
   }
   EXPECT_EQ(t.mapping.PalettePortalMap(0), "");
   EXPECT_EQ(t.mapping.PalettePortalColors()[0], clWhite) << "the colour CurPalCol still shows";

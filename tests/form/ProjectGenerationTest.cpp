@@ -258,13 +258,16 @@ TEST(ProjectGenerationTest, RefusesInputThatMakesNoProject) {
     const char* message;
   };
   const Case cases[] = {
-      {"MXc no number", [](GenerationInput& in) { in.MXc = "x"; }, "'x' is not a valid integer value"},
-      {"MYc decimal", [](GenerationInput& in) { in.MYc = "1,5"; }, "'1,5' is not a valid integer value"},
-      {"Pxw empty", [](GenerationInput& in) { in.Pxw = ""; }, "'' is not a valid integer value"},
-      {"Pyh no number", [](GenerationInput& in) { in.Pyh = "2 px"; }, "'2 px' is not a valid integer value"},
-      {"Mdx no number", [](GenerationInput& in) { in.Mdx = "a"; }, "'a' is not a valid floating point value"},
-      {"MDy no number", [](GenerationInput& in) { in.MDy = ""; }, "'' is not a valid floating point value"},
-      {"MDd no number", [](GenerationInput& in) { in.MDd = "-"; }, "'-' is not a valid floating point value"},
+      {"MXc no number", [](GenerationInput& in) { in.MXc = "x"; }, "'x' не является правильным целым числом"},
+      {"MYc decimal", [](GenerationInput& in) { in.MYc = "1,5"; }, "'1,5' не является правильным целым числом"},
+      {"Pxw empty", [](GenerationInput& in) { in.Pxw = ""; }, "'' не является правильным целым числом"},
+      {"Pyh no number", [](GenerationInput& in) { in.Pyh = "2 px"; }, "'2 px' не является правильным целым числом"},
+      {"Mdx no number", [](GenerationInput& in) { in.Mdx = "a"; },
+       "'a' не является правильным числом с плавающей точкой"},
+      {"MDy no number", [](GenerationInput& in) { in.MDy = ""; },
+       "'' не является правильным числом с плавающей точкой"},
+      {"MDd no number", [](GenerationInput& in) { in.MDd = "-"; },
+       "'-' не является правильным числом с плавающей точкой"},
       {"MXc 0", [](GenerationInput& in) { in.MXc = "0"; },
        "Значение \"Количество элементов матрицы по X\" должно быть больше нуля: '0'"},
       {"MYc negative", [](GenerationInput& in) { in.MYc = "-2"; },
@@ -281,7 +284,7 @@ TEST(ProjectGenerationTest, RefusesInputThatMakesNoProject) {
        [](GenerationInput& in) {
          in.portals.push_back({"III", W, ""});
        },
-       "'III' is not a valid integer value"},
+       "'III' не является правильным целым числом"},
       {"empty palette", [](GenerationInput& in) { in.palette.clear(); },
        "Палитра мозаики пуста: загрузите палитру на вкладке \"Подготовка палитры\""},
       {"too many elements", [](GenerationInput& in) { in.Pxw = in.Pyh = "5000"; },

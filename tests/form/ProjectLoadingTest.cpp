@@ -78,7 +78,7 @@ TEST(ProjectLoading, RefusesAProjectWithAMissingSectionOrABadInteger) {
     cases.push_back({attribute,
                      MosaicText(spec),
                      {"элемент 2 раздела PortalsPallete", std::string("атрибут ") + attribute,
-                      "'1x' is not a valid integer value"}});
+                      "'1x' не является правильным целым числом"}});
   }
   testing::MosaicSpec empty_number;
   empty_number.portals[0].PR = "";

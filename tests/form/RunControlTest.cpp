@@ -389,7 +389,7 @@ TEST(RunControl, StartWithAnUnchosenStartPositionFailsBeforeZMoves) {
     rig.run.StartRun();
     ADD_FAILURE() << "no error";
   } catch (const Error& error) {
-    EXPECT_THAT(error.what(), HasSubstr("Позиция Старт, ряд: '' is not a valid integer value"));
+    EXPECT_THAT(error.what(), HasSubstr("Позиция Старт, ряд: '' не является правильным целым числом"));
   }
   EXPECT_FALSE(rig.tab.Work.TilePicked.Get());  // cleared before the failure, as the start goes
   EXPECT_EQ(rig.Sim().Position().z, 0);
@@ -640,7 +640,7 @@ TEST(RunControl, AnErrorInAPassEndsTheRunWithItsTextInMemo1AndLabel78) {
   rig.portals.sgPortals.SetCell(PortalTable::kXCol, 2, "сорок");  // element 1 takes its tile at portal 2
   rig.run.StartRun();
   rig.WaitForEnd();
-  const std::string text = "Портал 2, X: 'сорок' is not a valid floating point value";
+  const std::string text = "Портал 2, X: 'сорок' не является правильным числом с плавающей точкой";
   EXPECT_EQ(rig.tab.Label78.Get(), text);
   EXPECT_EQ(rig.LogCount(rig.Memo1, text), 1);
   EXPECT_EQ(rig.run.RunError(), text);

@@ -250,23 +250,26 @@ TEST_P(LayingPass, PassErrorsCarryTheOperatorsText) {
        },
        "Элемент 0: портала 3 нет среди порталов проекта"},
       {"portal X", [](PassRig& r) { r.portals.sgPortals.SetCell(PortalTable::kXCol, 1, "abc"); },
-       "Портал 1, X: 'abc' is not a valid floating point value"},
+       "Портал 1, X: 'abc' не является правильным числом с плавающей точкой"},
       {"portal Z", [](PassRig& r) { r.portals.sgPortals.SetCell(PortalTable::kZCol, 1, ""); },
-       "Портал 1, Z: '' is not a valid floating point value"},
+       "Портал 1, Z: '' не является правильным числом с плавающей точкой"},
       {"KXS 0", [](PassRig& r) { r.tab.KXS.Set("0"); }, "KXS = 0"},
-      {"KXS text", [](PassRig& r) { r.tab.KXS.Set("x"); }, "KXS: 'x' is not a valid integer value"},
-      {"EZ", [](PassRig& r) { r.tab.EZ.Set("высота"); }, "EZ: 'высота' is not a valid floating point value"},
+      {"KXS text", [](PassRig& r) { r.tab.KXS.Set("x"); }, "KXS: 'x' не является правильным целым числом"},
+      {"EZ", [](PassRig& r) { r.tab.EZ.Set("высота"); },
+       "EZ: 'высота' не является правильным числом с плавающей точкой"},
       {"Xd 0", [](PassRig& r) { r.settings.Xd.Set("0"); }, "Шаг Xd = '0': шаг должен быть больше нуля"},
       {"Yd negative", [](PassRig& r) { r.settings.Yd.Set("-1"); }, "Шаг Yd = '-1'"},
-      {"Zd text", [](PassRig& r) { r.settings.Zd.Set("z"); }, "Zd: 'z' is not a valid floating point value"},
-      {"stop list empty", [](PassRig& r) { r.tab.WorkFromStartToStop(); }, "Позиция Стоп, ряд: '' is not a valid"},
+      {"Zd text", [](PassRig& r) { r.settings.Zd.Set("z"); },
+       "Zd: 'z' не является правильным числом с плавающей точкой"},
+      {"stop list empty", [](PassRig& r) { r.tab.WorkFromStartToStop(); },
+       "Позиция Стоп, ряд: '' не является правильным"},
       {"selected item",
        [](PassRig& r) {
          r.tab.WorkOnlySelectedPortals();
          r.tab.XMLSP.SetItems({"два"});
          r.tab.Work.ElementDone.Set(true);
        },
-       "Выбраные порталы: 'два' is not a valid integer value"},
+       "Выбраные порталы: 'два' не является правильным целым числом"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -385,7 +388,7 @@ TEST_P(FlatLevelMove, RefusesTextsThatWouldNeverArrive) {
   struct Case {
     std::string flat_level, zd, text;
   };
-  const Case cases[] = {{"abc", "0,5", "FlatLevel: 'abc' is not a valid integer value"},
+  const Case cases[] = {{"abc", "0,5", "FlatLevel: 'abc' не является правильным целым числом"},
                         {"15", "0", "Шаг Zd = '0'"},
                         {"15", "-0,5", "шаг должен быть больше нуля"}};
   for (const Case& c : cases) {

@@ -132,5 +132,40 @@ TEST(WorkProgress, ThePlanOfTheRunGivesTheTimeLeftFromItsStart) {
   EXPECT_EQ(progress.Read().seconds_left, std::nullopt);
 }
 
+TEST(WorkProgress, APlanOffTheClockTakesItsLengthFromTheRunsOwnPace) {
+  // Ten elements of 10 s each by the plan; the machine does each in 4 s (a loop rate measured under load).
+  std::int64_t now_ns = 1;
+  WorkProgress progress([&now_ns] { return now_ns; });
+  const auto elements = std::make_shared<const WorkState::Elements>(WorkState::Elements(10));
+  const std::vector<double> plan{10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+  const auto work_for = [&](double seconds) {
+    now_ns += static_cast<std::int64_t>(seconds * 1e9);
+    progress.PassMade();
+  };
+  struct Case {
+    const char* name;
+    bool on_the_clock;
+    double left_at_start, left_after_two, left_a_second_later;
+  };
+  for (const Case& c :
+       {Case{"cycles: the run's pace", false, 100, 32, 31}, Case{"PulseUs: the plan's pace", true, 100, 80, 79}}) {
+    SCOPED_TRACE(c.name);
+    progress.BeginRun(std::make_shared<const WorkState::Elements>(*elements), 10);  // a new list each time
+    progress.SetPlan(plan, c.on_the_clock);
+    progress.BeginSegment();
+    progress.PassMade();
+    EXPECT_DOUBLE_EQ(*progress.Read().seconds_left, c.left_at_start);  // nothing measured yet: the plan
+    for (int k = 0; k < 2; ++k) {
+      work_for(4);
+      progress.ElementFinished();
+    }
+    EXPECT_DOUBLE_EQ(*progress.Read().seconds_left, c.left_after_two);
+    work_for(1);  // counts down with the clock while the third element is worked
+    EXPECT_DOUBLE_EQ(*progress.Read().seconds_left, c.left_a_second_later);
+    work_for(100);  // a slow element takes no more than its share off
+    EXPECT_DOUBLE_EQ(*progress.Read().seconds_left, c.left_after_two - (c.on_the_clock ? 10 : 4));
+  }
+}
+
 }  // namespace
 }  // namespace rzk::testing

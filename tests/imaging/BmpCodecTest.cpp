@@ -188,7 +188,7 @@ TEST(BmpCodecTest, RefusesMalformedFiles) {
       DecodeBmp(c.bytes);
       ADD_FAILURE() << "accepted";
     } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("Bitmap image is not valid: ", 0), 0u) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("Рисунок BMP неправилен: ", 0), 0u) << e.what();
     }
   }
 }
@@ -263,7 +263,9 @@ TEST(BmpSuiteTest, QuestionableFilesReadOrAreRefused) {
       EXPECT_TRUE(DecodeBmp(EncodeBmp(b)) == b);
       ++read;
     } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("Bitmap image is not valid: ", 0), 0u) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("Файл \"" + file.string() + "\" не является правильным рисунком BMP: ", 0),
+                0u)
+          << e.what();
     }
   }
   EXPECT_GT(read, 0);

@@ -94,6 +94,28 @@ TEST(JpegImportTest, CorruptJpegWritesNothing) {
   EXPECT_THROW(JpegToBmpFile(dir.File("missing.jpg")), Error);
 }
 
+// A file whose scan data ends early still gives its picture, and says so; a whole file says nothing.
+TEST(JpegImportTest, DataCutShortIsReadAndReported) {
+  const std::string good = EncodeGradientJpeg(64, 64);
+  JpegDamage damage;
+  DecodeJpeg(good, &damage);
+  EXPECT_FALSE(damage.Any());
+  EXPECT_EQ(JpegDamageText(damage, "a.jpg"), "");
+
+  const Bitmap cut = DecodeJpeg(good.substr(0, good.size() * 2 / 3), &damage);
+  EXPECT_EQ(cut.Width(), 64);
+  EXPECT_TRUE(damage.Any());
+  EXPECT_TRUE(damage.cut_short);
+  EXPECT_EQ(JpegDamageText(damage, "a.jpg"), "Файл JPEG \"a.jpg\" оборван: недостающая часть рисунка серая");
+
+  // Damage inside the data that the decoder steps over, not at the end.
+  std::string garbled = good;
+  garbled.insert(good.size() / 2, "\xFF\xD3");  // a restart marker in a scan that has none
+  DecodeJpeg(garbled, &damage);
+  EXPECT_TRUE(damage.Any());
+  EXPECT_FALSE(damage.first_message.empty());
+}
+
 // The conformance suites, read in place.
 const fs::path kJpegData = fs::path(RZK_TESTDATA_DIR) / "jpeg";
 

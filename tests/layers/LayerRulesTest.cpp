@@ -1,9 +1,11 @@
 // The house rules the build keeps: every #include points down the layers, and Qt stays in the window.
 //
 //   base <- lptio <- machine <- profile <- project <- form <- cli, app
+//   base <- host <- machine
 //   base <- imaging <- project
 //
-// imaging is pure picture work: it knows neither the machine nor its profile. cli and app are two views over
+// host is the operating system's door (threads, real-time scheduling, reserved cores, waits): it knows no
+// port and no machine. imaging is pure picture work: it knows neither the machine nor its profile. cli and app are two views over
 // form and never include each other. tests/<layer> keep the rules of their layer.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -28,13 +30,14 @@ const std::map<std::string, std::set<std::string>>& AllowedBelow() {
     std::map<std::string, std::set<std::string>> a;
     a["base"] = {};
     a["lptio"] = {"base"};
-    a["machine"] = {"base", "lptio"};
-    a["profile"] = {"base", "lptio", "machine"};
+    a["host"] = {"base"};
+    a["machine"] = {"base", "lptio", "host"};
+    a["profile"] = {"base", "lptio", "host", "machine"};
     a["imaging"] = {"base"};
-    a["project"] = {"base", "lptio", "machine", "profile", "imaging"};
-    a["form"] = {"base", "lptio", "machine", "profile", "imaging", "project"};
-    a["cli"] = {"base", "lptio", "machine", "profile", "imaging", "project", "form"};
-    a["app"] = {"base", "lptio", "machine", "profile", "imaging", "project", "form"};
+    a["project"] = {"base", "lptio", "host", "machine", "profile", "imaging"};
+    a["form"] = {"base", "lptio", "host", "machine", "profile", "imaging", "project"};
+    a["cli"] = {"base", "lptio", "host", "machine", "profile", "imaging", "project", "form"};
+    a["app"] = {"base", "lptio", "host", "machine", "profile", "imaging", "project", "form"};
     return a;
   }();
   return allowed;
@@ -119,6 +122,9 @@ TEST(LayerRules, EachIncludeIsJudgedByTheLayerItIsIn) {
       {"profile", R"(#include "imaging/Bitmap.h")", true},
       {"machine", R"(#include "profile/PortalTable.h")", true},
       {"base", R"(#include "lptio/PortBackend.h")", true},
+      {"host", R"(#include "machine/Motion.h")", true},  // the system's door knows no machine
+      {"host", R"(#include "lptio/PortBackend.h")", true},
+      {"machine", R"(#include "host/ThreadComponent.h")", false},
       {"form", R"(#include "project/WorkCycle.h")", false},
       {"form", R"(#include "cli/Command.h")", true},
       {"cli", R"(#include "app/MainWindow.h")", true},

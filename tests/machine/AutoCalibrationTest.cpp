@@ -235,7 +235,7 @@ TEST_F(AutoCalibrationTest, AFailingTimeSleepEndsTheRunWithItsMessageAndKeepsThe
   rig_.settings.TimeSleep.Set("");
   rig_.calibration.AutoCalibrateClick();
   WaitUntilEnded(rig_.machine.TH1);
-  EXPECT_EQ(rig_.Memo1.Last(), "'' is not a valid integer value");
+  EXPECT_EQ(rig_.Memo1.Last(), "'' не является правильным целым числом");
   for (SimAxis axis : kAxes) EXPECT_EQ(rig_.Sim().StepEdges(axis), 0);
   EXPECT_TRUE(rig_.calibration.PanelsLocked());
   rig_.calibration.StopCalibrateClick();

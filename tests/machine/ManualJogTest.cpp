@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "MotionRig.h"
 #include "base/Error.h"
@@ -88,18 +91,29 @@ TEST_P(ManualJogTest, EachButtonMovesItsAxisInItsDirection) {
   EXPECT_NEAR(rig_.motion.Position.PosX.load(), 0.0, 1e-12);
 }
 
-TEST_P(ManualJogTest, ASwitchClosedAtTheStartOfACountedMoveIsLoggedAndTheMoveIsMadeInFull) {
-  // The counted move asks the switches once, before its first step: it reports a closed one and still
-  // makes every step, also deeper into that switch.
+// The refusal of a jog step towards the closed switch of its axis.
+std::string SwitchRefusal(const char* toward, const char* axis, const char* away) {
+  return std::string("Перемещение ") + toward + " остановлено: концевой выключатель оси " + axis +
+         " сработал в этом направлении; от выключателя ось отводится кнопкой " + away;
+}
+
+TEST_P(ManualJogTest, ACountedMoveFromAClosedSwitchIsMadeInFullOnlyAwayFromIt) {
+  // The counted move asks the switches once, before its first step, and reports a closed one. An axis that has
+  // not moved since start-up sits on its - switch, where calibration leaves it: the move away is made in full,
+  // the move into it not at all.
   struct Case {
     SimAxis closed;  // the axis sitting on its - switch at the click
     JogButton button;
     SimAxis moved;
-    int direction;
+    int steps;            // made, with their sign
+    std::string refusal;  // the last line, when the move is refused
   };
   for (const Case& c :
-       {Case{SimAxis::Z, JogButton::CalLX, SimAxis::X, 1}, Case{SimAxis::X, JogButton::CalLX, SimAxis::X, 1},
-        Case{SimAxis::X, JogButton::CalRX, SimAxis::X, -1}, Case{SimAxis::Y, JogButton::CalDY, SimAxis::Y, -1}}) {
+       {Case{SimAxis::Z, JogButton::CalLX, SimAxis::X, 4, ""}, Case{SimAxis::X, JogButton::CalLX, SimAxis::X, 4, ""},
+        Case{SimAxis::X, JogButton::CalRX, SimAxis::X, 0, SwitchRefusal("X-", "X", "X+")},
+        Case{SimAxis::Y, JogButton::CalDY, SimAxis::Y, 0, SwitchRefusal("Y-", "Y", "Y+")},
+        Case{SimAxis::Z, JogButton::CalZDown, SimAxis::Z, 0, SwitchRefusal("Z-", "Z", "Z+")},
+        Case{SimAxis::Z, JogButton::CalZUp, SimAxis::Z, 4, ""}}) {
     MotionRig rig;
     StepPosition start{};
     const long long at_switch = rig.Sim().Placement(c.closed).minus_closed_at;
@@ -111,13 +125,64 @@ TEST_P(ManualJogTest, ASwitchClosedAtTheStartOfACountedMoveIsLoggedAndTheMoveIsM
     WaitUntilEnded(rig.machine.TH2);
 
     const std::string where = JogButtonOf(c.button).name;
-    EXPECT_EQ(rig.Memo1.Lines(),
-              (std::vector<std::string>{"События системы...", kLimitSwitchMessage, "Сделать 4 шагов"}))
-        << where;
+    std::vector<std::string> lines{"События системы...", kLimitSwitchMessage, "Сделать 4 шагов"};
+    if (!c.refusal.empty()) lines.push_back(c.refusal);
+    EXPECT_EQ(rig.Memo1.Lines(), lines) << where;
     const long long from = c.moved == c.closed ? at_switch : 0;
-    EXPECT_EQ(rig.Sim().Position(c.moved), from + 4 * c.direction) << where;
-    EXPECT_EQ(rig.Sim().StepEdges(c.moved), 4) << where;
+    EXPECT_EQ(rig.Sim().Position(c.moved), from + c.steps) << where;
+    EXPECT_EQ(rig.Sim().StepEdges(c.moved), std::abs(c.steps)) << where;
+    EXPECT_EQ(rig.jog.SwitchRefusals.load(), c.refusal.empty() ? 0 : 1) << where;
+    EXPECT_EQ(rig.motion.StepsLeftHint.load(), kStepsUnbounded) << where;  // the refused move left no count
   }
+}
+
+TEST_P(ManualJogTest, ACountedMoveStopsAtTheSwitchItRunsOnto) {
+  // The + switch of a 100 mm table closes beyond its last step; the move towards it ends there.
+  rig_.settings.XSize.Set("100");
+  rig_.machine.BindSignals();  // the simulated machine places its switches at each wiring
+  const long long plus = rig_.Sim().Placement(SimAxis::X).plus_closed_at;
+  rig_.Sim().SetPosition({plus - 3, 0, 0});
+  rig_.settings.CalStepImp.Set("20000");
+  Click(JogButton::CalLX);
+  EXPECT_EQ(rig_.Sim().Position(SimAxis::X), plus);
+  EXPECT_EQ(rig_.Memo1.Last(), SwitchRefusal("X+", "X", "X-"));
+  EXPECT_EQ(rig_.LogCount(kLimitSwitchMessage), 0);  // open when the move began
+  EXPECT_NEAR(rig_.motion.Position.PosX.load(), 3 * 0.1, 1e-9);
+
+  rig_.settings.CalStepImp.Set("5");
+  Click(JogButton::CalRX);  // off the switch, in full
+  EXPECT_EQ(rig_.Sim().Position(SimAxis::X), plus - 5);
+  EXPECT_EQ(rig_.Memo1.Last(), "Сделать 5 шагов");
+  EXPECT_EQ(rig_.jog.SwitchRefusals.load(), 1);
+}
+
+TEST_P(ManualJogTest, TheSideOfAClosedSwitchHoldsWhileTheJogLeavesItAndFollowsOtherMovers) {
+  // Deep in the - switch: a step off it leaves the switch closed, and the next move into it is still refused,
+  // although the axis's last travel was +.
+  const long long minus = rig_.Sim().Placement(SimAxis::X).minus_closed_at;
+  rig_.Sim().SetPosition({minus - 3, 0, 0});
+  rig_.settings.CalStepImp.Set("1");
+  Click(JogButton::CalRX);
+  EXPECT_EQ(rig_.Sim().Position(SimAxis::X), minus - 3);
+  Click(JogButton::CalLX);
+  EXPECT_EQ(rig_.Sim().Position(SimAxis::X), minus - 2);
+  ASSERT_TRUE(rig_.Sim().LimitClosed(SimAxis::X));
+  rig_.settings.CalStepImp.Set("4");
+  Click(JogButton::CalRX);
+  EXPECT_EQ(rig_.Sim().Position(SimAxis::X), minus - 2);
+  EXPECT_EQ(rig_.Memo1.Last(), SwitchRefusal("X-", "X", "X+"));
+
+  // Another mover (the work) drives the axis onto the + switch: that is the switch's side now.
+  const long long plus = rig_.Sim().Placement(SimAxis::X).plus_closed_at;
+  rig_.Sim().SetPosition({plus - 1, 0, 0});
+  rig_.motion.StepXPlus();
+  ASSERT_TRUE(rig_.Sim().LimitClosed(SimAxis::X));
+  Click(JogButton::CalLX);
+  EXPECT_EQ(rig_.Sim().Position(SimAxis::X), plus);
+  EXPECT_EQ(rig_.Memo1.Last(), SwitchRefusal("X+", "X", "X-"));
+  Click(JogButton::CalRX);
+  EXPECT_EQ(rig_.Sim().Position(SimAxis::X), plus - 4);
+  EXPECT_EQ(rig_.jog.SwitchRefusals.load(), 3);
 }
 
 TEST_P(ManualJogTest, ATH2ErrorEndsTheMoveWithoutAStepAndIsLogged) {
@@ -128,9 +193,9 @@ TEST_P(ManualJogTest, ATH2ErrorEndsTheMoveWithoutAStepAndIsLogged) {
     const char* xd;
     const char* message;
   };
-  for (const Case& c : {Case{"abc", "0", "5", "0,1", "'abc' is not a valid integer value"},
-                        Case{"100", "0", "5x", "0,1", "'5x' is not a valid integer value"},
-                        Case{"100", "", "0", "0,1", "'' is not a valid floating point value"},
+  for (const Case& c : {Case{"abc", "0", "5", "0,1", "'abc' не является правильным целым числом"},
+                        Case{"100", "0", "5x", "0,1", "'5x' не является правильным целым числом"},
+                        Case{"100", "", "0", "0,1", "'' не является правильным числом с плавающей точкой"},
                         Case{"100", "1", "0", "0", "Floating point division by zero"},
                         Case{"100", "0,0", "0", "0", "Invalid floating point operation"},
                         Case{"100", "1e300", "0", "1e-300", "Invalid floating point operation"}}) {
@@ -150,13 +215,14 @@ TEST_P(ManualJogTest, ATH2ErrorEndsTheMoveWithoutAStepAndIsLogged) {
 
 TEST_P(ManualJogTest, AStepSizeChangedDuringTheMoveIsLoggedAndStopsIt) {
   // The counted move reads Xd at each step; a text that stops converting ends the move at that step.
+  rig_.settings.XSize.Set("1000000");  // the + switch out of reach, however far the move gets meanwhile
   rig_.settings.CalStepImp.Set("1000000");
   rig_.jog.Press(JogButton::CalLX);
   ASSERT_TRUE(Eventually([&] { return rig_.Sim().StepEdges(SimAxis::X) >= 5; }));
   rig_.settings.Xd.Set("x");
   WaitUntilEnded(rig_.machine.TH2);
   rig_.jog.Release(JogButton::CalLX);
-  EXPECT_EQ(rig_.Memo1.Last(), "'x' is not a valid floating point value");
+  EXPECT_EQ(rig_.Memo1.Last(), "'x' не является правильным числом с плавающей точкой");
   EXPECT_LT(rig_.Sim().Position(SimAxis::X), 1000000);
   EXPECT_NEAR(rig_.motion.Position.PosX.load(), rig_.Sim().Position(SimAxis::X) * 0.1, 1e-6);
 }
@@ -196,10 +262,11 @@ TEST_P(ManualJogTest, HoldingRunsOntoTheLimitSwitchAndStopsThere) {
   rig_.jog.Release(JogButton::CalRX);
 
   EXPECT_TRUE(rig_.Sim().LimitClosed(SimAxis::X));
-  // The pass that finds the switch still makes its one step.
-  EXPECT_EQ(rig_.Sim().Position(SimAxis::X), rig_.Sim().Placement(SimAxis::X).minus_closed_at - 1);
+  // The pass that finds the switch calls its step once more, which is refused: no step deeper into it.
+  EXPECT_EQ(rig_.Sim().Position(SimAxis::X), rig_.Sim().Placement(SimAxis::X).minus_closed_at);
   EXPECT_NEAR(rig_.motion.Position.PosX.load(), rig_.Sim().Position(SimAxis::X) * 0.1, 1e-9);
   EXPECT_EQ(rig_.LogCount(kLimitSwitchMessage), 1);
+  EXPECT_EQ(rig_.Memo1.Last(), SwitchRefusal("X-", "X", "X+"));
 }
 
 TEST_P(ManualJogTest, TheHoldTimerDoesNothingWhenOffOrAfterTheRelease) {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "MotionRig.h"
-#include "support/SeparatorScope.h"
 #include "base/Error.h"
 #include "machine/Motion.h"
+#include "support/SeparatorScope.h"
 
 namespace rzk {
 namespace {
@@ -124,7 +124,7 @@ TEST_P(MotionTest, ATimeSleepThatDoesNotConvertEndsTheThreadWithItsMessage) {
   rig_.machine.TH1.Start();
   WaitUntilEnded(rig_.machine.TH1);
   EXPECT_EQ(calls.load(), 0);
-  EXPECT_EQ(rig_.Memo1.Last(), "'2oo' is not a valid integer value");
+  EXPECT_EQ(rig_.Memo1.Last(), "'2oo' не является правильным целым числом");
 }
 
 TEST_P(MotionTest, TwoThreadsSteppingOneAxisBothWaysLoseAndInventNoStep) {

@@ -212,7 +212,7 @@ TEST(BindSignalsTest, PinTextThatDoesNotConvertStopsTheBindingThere) {
     rig.slots.BindSignals(rig.settings);
     FAIL() << "no error";
   } catch (const ConvertError& error) {
-    EXPECT_STREQ(error.what(), "'abc' is not a valid integer value");
+    EXPECT_STREQ(error.what(), "'abc' не является правильным целым числом");
   }
   const SignalWiring wiring = rig.slots.Wiring();
   EXPECT_EQ(wiring[Signal::XStep].pin, 2);

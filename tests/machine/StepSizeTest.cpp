@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "support/SeparatorScope.h"
 #include "base/Error.h"
 #include "machine/MotionSettings.h"
+#include "support/SeparatorScope.h"
 
 namespace rzk {
 namespace {
@@ -25,9 +25,10 @@ TEST(StepSizeTest, EachUseGetsTheNumberOrItsOwnError) {
       {" 2", 2.0, "", 2.0},
       {"0", 0.0, "Шаг Yd = '0': шаг должен быть больше нуля", std::nullopt},
       {"-0,5", -0.5, "Шаг Yd = '-0,5': шаг должен быть больше нуля", std::nullopt},
-      {"0.1", std::nullopt, "Yd: '0.1' is not a valid floating point value", std::nullopt},
-      {"", std::nullopt, "Yd: '' is not a valid floating point value", std::nullopt},
-      {"abc", std::nullopt, "Yd: 'abc' is not a valid floating point value", std::nullopt},
+      {"0.1", 0.1, "", 0.1},  // a point reads under a comma too
+      {"0;1", std::nullopt, "Yd: '0;1' не является правильным числом с плавающей точкой", std::nullopt},
+      {"", std::nullopt, "Yd: '' не является правильным числом с плавающей точкой", std::nullopt},
+      {"abc", std::nullopt, "Yd: 'abc' не является правильным числом с плавающей точкой", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("text '" + c.text + "'");
@@ -39,7 +40,7 @@ TEST(StepSizeTest, EachUseGetsTheNumberOrItsOwnError) {
         size.Mm();
         ADD_FAILURE() << "Mm() gave a number";
       } catch (const ConvertError& e) {
-        EXPECT_EQ(std::string(e.what()), "'" + c.text + "' is not a valid floating point value");
+        EXPECT_EQ(std::string(e.what()), "'" + c.text + "' не является правильным числом с плавающей точкой");
       }
     }
     if (c.work_error.empty()) {

@@ -59,8 +59,17 @@ HopPlan PlanHops(const RealTimeBudget& budget);
 std::optional<std::array<int, 2>> ReservedCores(std::vector<int> usable, const std::vector<int>& interrupted = {});
 // The host's: of UsableCores(), avoiding CoresTakingDeviceInterrupts().
 std::optional<std::array<int, 2>> HostReservedCores();
+// The one core a real-time stepping thread stays on when it does not move between two: the last of the cores
+// its affinity allows (`allowed`), so that a thread the operator put on some cores (taskset, isolated cores)
+// stays among them; nullopt when `allowed` is empty (it is then left where it is).
+std::optional<int> LoneCore(std::vector<int> allowed);
 // The online cores this process may run on.
 std::vector<int> UsableCores();
+// The cores thread `tid` may run on (0: the calling thread), ascending; empty when they do not read. The
+// kernel gives only online cores.
+std::vector<int> ThreadCores(long tid);
+// Lets thread `tid` (0: the calling thread) run on `cores` only. Returns 0 or the errno of the refusal.
+int SetThreadCores(long tid, const std::vector<int>& cores);
 // The cores of a list such as /proc/irq/N/effective_affinity_list: "0-3,8\n"; empty when it does not read.
 std::vector<int> ParseCoreList(std::string_view text);
 // The device interrupts (numbered lines) of a /proc/interrupts text that have fired at least once.

@@ -1,13 +1,16 @@
-#include "machine/ThreadComponent.h"
+#include "host/ThreadComponent.h"
 
 #include <atomic>
 #include <cerrno>
 #include <exception>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "base/Error.h"
 #include "base/Messages.h"
 #include "base/SystemError.h"
-#include "machine/RealTimeCores.h"
+#include "host/RealTimeCores.h"
 
 #ifdef __linux__
 #include <pthread.h>
@@ -33,6 +36,9 @@ struct ThreadComponent::Worker {
   long tid = 0;                          // the host's thread id while it runs, for priority changes
   std::unique_ptr<CoreHopper> hopper;    // its real-time moves between cores
   std::unique_ptr<CoreKeepers> keepers;  // while it moves and is not suspended
+  // The cores it was allowed before real-time stepping moved it, given back when real time ends; held from
+  // the first move until then.
+  std::optional<std::vector<int>> cores_before_realtime;
 };
 
 namespace {
@@ -59,6 +65,26 @@ int NiceValue(ThreadPriority priority) {
 }
 #endif
 
+// The process's lines about real-time stepping, for rzk-cli to show (RealTimeNotices).
+struct RealTimeNoteBook {
+  Mutex mutex;
+  std::vector<std::string> lines GUARDED_BY(mutex);
+};
+
+RealTimeNoteBook& TheRealTimeNoteBook() {
+  static RealTimeNoteBook book;
+  return book;
+}
+
+[[maybe_unused]] void NoteRealTime(TextLines& log, const std::string& line) {
+  {
+    RealTimeNoteBook& book = TheRealTimeNoteBook();
+    MutexLock lock(book.mutex);
+    book.lines.push_back(line);
+  }
+  log.Add(line);
+}
+
 #ifdef __linux__
 // Above the kernel's own worker threads, below its watchdogs.
 constexpr int kRealTimePriority = 80;
@@ -72,32 +98,31 @@ int LockMemoryOnce() {
 void ReportRealTimeRefusedOnce(TextLines& log, const std::string& what, int code) {
   static std::atomic<bool> reported{false};
   if (reported.exchange(true)) return;
-  log.Add(
-      Tr("Реальное время для шагов недоступно (%1: %2), шаги идут с обычным приоритетом. Разрешите его: rtprio "
-         "и memlock в /etc/security/limits.conf (ulimit -r 99, ulimit -l unlimited) или права программы: setcap "
-         "cap_sys_nice,cap_ipc_lock+ep",
-         {what, SystemErrorText(code)}));
+  NoteRealTime(
+      log, Tr("Реальное время для шагов недоступно (%1: %2), шаги идут с обычным приоритетом. Разрешите его: rtprio "
+              "и memlock в /etc/security/limits.conf (ulimit -r 99, ulimit -l unlimited) или права программы: setcap "
+              "cap_sys_nice,cap_ipc_lock+ep",
+              {what, SystemErrorText(code)}));
 }
 
 void ReportOneCoreOnce(TextLines& log, const std::string& why) {
   static std::atomic<bool> reported{false};
   if (reported.exchange(true)) return;
-  log.Add(
-      Tr("Шаги в реальном времени идут на одном ядре (%1): поток спит часть каждого ожидания, и шаги неровнее "
-         "на десятки микросекунд",
-         {why}));
+  NoteRealTime(log,
+               Tr("Шаги в реальном времени идут на одном ядре (%1): поток спит часть каждого ожидания, и шаги неровнее "
+                  "на десятки микросекунд",
+                  {why}));
 }
 
-void PinToLastCore(pid_t tid) {
-  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  CPU_SET(static_cast<int>(cores > 0 ? cores - 1 : 0), &set);
-  (void)sched_setaffinity(tid, sizeof set, &set);
-}
 #endif
 
 }  // namespace
+
+std::vector<std::string> RealTimeNotices() {
+  RealTimeNoteBook& book = TheRealTimeNoteBook();
+  MutexLock lock(book.mutex);
+  return book.lines;
+}
 
 ThreadComponent::ThreadComponent(std::string name, StopMode stop_mode, ThreadPriority priority, TextLines& event_log)
     : name_(std::move(name)), event_log_(event_log), stop_mode_(stop_mode), priority_(priority) {}
@@ -166,6 +191,8 @@ std::unique_ptr<CoreKeepers> ThreadComponent::ApplyPriorityLocked() {
     }
     realtime_granted_ = sched_getscheduler(tid) == SCHED_FIFO;
     if (realtime_granted_) {
+      // Once, before the first move: a thread that stays on one core comes back here with its own pin.
+      if (!worker_->cores_before_realtime) worker_->cores_before_realtime = ThreadCores(tid);
       if (!worker_->hopper->Active()) BeginHopsLocked(*worker_);
       return nullptr;
     }
@@ -173,11 +200,11 @@ std::unique_ptr<CoreKeepers> ThreadComponent::ApplyPriorityLocked() {
     worker_->hopper->End();
     sched_param param{};
     (void)sched_setscheduler(tid, SCHED_OTHER, &param);
-    cpu_set_t all;
-    CPU_ZERO(&all);
-    for (long cpu = 0; cpu < sysconf(_SC_NPROCESSORS_ONLN) && cpu < CPU_SETSIZE; ++cpu)
-      CPU_SET(static_cast<int>(cpu), &all);
-    (void)sched_setaffinity(tid, sizeof all, &all);
+    // Back where the operator (taskset, isolated cores) or the program had it; a mask that did not read
+    // leaves it where it is.
+    if (worker_->cores_before_realtime && !worker_->cores_before_realtime->empty())
+      (void)SetThreadCores(tid, *worker_->cores_before_realtime);
+    worker_->cores_before_realtime.reset();
     realtime_granted_ = false;
   }
   // Raising the priority needs privileges; without them the thread keeps the one it has.
@@ -191,13 +218,15 @@ std::unique_ptr<CoreKeepers> ThreadComponent::ApplyPriorityLocked() {
 void ThreadComponent::BeginHopsLocked(Worker& worker) {
 #ifdef __linux__
   // Read from /proc once a process: a stepping thread starts a worker for every move, and the reading took
-  // about a quarter of a millisecond before each move's first step.
+  // about a quarter of a millisecond before each move's first step. The cores come from the worker's own
+  // affinity, one system call: it keeps to those it was given.
   struct HostStepping {
-    std::optional<std::array<int, 2>> cores;
+    std::vector<int> interrupted;
     HopPlan plan;
   };
-  static const HostStepping host{HostReservedCores(), PlanHops(HostRealTimeBudget())};
-  const std::optional<std::array<int, 2>>& cores = host.cores;
+  static const HostStepping host{CoresTakingDeviceInterrupts(), PlanHops(HostRealTimeBudget())};
+  const std::optional<std::array<int, 2>> cores =
+      ReservedCores(worker.cores_before_realtime.value_or(std::vector<int>{}), host.interrupted);
   const HopPlan& plan = host.plan;
   hop_cores_.reset();
   if (!cores) return StayOnOneCoreLocked(worker, Tr("ядер меньше трёх"));
@@ -230,7 +259,8 @@ void ThreadComponent::StayOnOneCoreLocked(Worker& worker, const std::string& why
 #ifdef __linux__
   worker.hopper->End();
   hop_cores_.reset();
-  PinToLastCore(static_cast<pid_t>(worker.tid));
+  if (const std::optional<int> core = LoneCore(worker.cores_before_realtime.value_or(std::vector<int>{})))
+    (void)SetThreadCores(worker.tid, {*core});
   ReportOneCoreOnce(event_log_, why);
 #else
   (void)worker;

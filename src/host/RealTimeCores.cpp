@@ -1,4 +1,4 @@
-#include "machine/RealTimeCores.h"
+#include "host/RealTimeCores.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "machine/BusyWait.h"
+#include "host/BusyWait.h"
 
 #ifdef __linux__
 #include <pthread.h>
@@ -40,6 +40,7 @@ std::string FileText(const char* path) {
 thread_local CoreHopper* this_thread_hopper = nullptr;
 
 #ifdef __linux__
+// Without SetThreadCores' list: it runs in a real-time thread's wait, where nothing allocates.
 int PinTo(pid_t tid, int core) {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -135,17 +136,45 @@ std::vector<int> CoresTakingDeviceInterrupts() {
   return cores;
 }
 
-std::vector<int> UsableCores() {
+std::optional<int> LoneCore(std::vector<int> allowed) {
+  if (allowed.empty()) return std::nullopt;
+  return *std::max_element(allowed.begin(), allowed.end());
+}
+
+#ifdef __linux__
+std::vector<int> UsableCores() { return ThreadCores(getpid()); }
+#else
+std::vector<int> UsableCores() { return {}; }
+#endif
+
+std::vector<int> ThreadCores(long tid) {
   std::vector<int> cores;
 #ifdef __linux__
   cpu_set_t set;
   CPU_ZERO(&set);
-  if (sched_getaffinity(getpid(), sizeof set, &set) != 0) return cores;
-  const long online = sysconf(_SC_NPROCESSORS_ONLN);
-  for (int cpu = 0; cpu < CPU_SETSIZE && cpu < online; ++cpu)
+  if (sched_getaffinity(static_cast<pid_t>(tid), sizeof set, &set) != 0) return cores;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
     if (CPU_ISSET(cpu, &set)) cores.push_back(cpu);
+#else
+  (void)tid;
 #endif
   return cores;
+}
+
+int SetThreadCores(long tid, const std::vector<int>& cores) {
+#ifdef __linux__
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (const int core : cores) {
+    if (core < 0 || core >= CPU_SETSIZE) return EINVAL;
+    CPU_SET(core, &set);
+  }
+  return sched_setaffinity(static_cast<pid_t>(tid), sizeof set, &set) == 0 ? 0 : errno;
+#else
+  (void)tid;
+  (void)cores;
+  return ENOSYS;
+#endif
 }
 
 HopSchedule::HopSchedule(std::array<int, 2> cores, std::optional<Clock::duration> interval, Clock::time_point now)

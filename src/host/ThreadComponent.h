@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/Mutex.h"
 #include "base/TextLines.h"
@@ -29,6 +30,10 @@
 namespace rzk {
 
 class CoreKeepers;
+
+// The lines this process has written to an event log about real-time stepping (refused, or on one core), in
+// order: rzk-cli shows them on the terminal, where no event log is seen.
+std::vector<std::string> RealTimeNotices();
 
 enum class StopMode { Terminate, Suspend };
 
@@ -62,8 +67,10 @@ class ThreadComponent {
   // last two cores, moving between them within the kernel's real-time budget with a keeper on each while
   // it runs (RealTimeCores.h). Applies at once to a running worker. When the host refuses, the worker keeps
   // its nice value and the event log gets one line, once per process, saying why and what the operator can
-  // do. With fewer than three cores, or the idle class or the affinity refused, it stays on the last core
-  // and sleeps a part of every wait instead (PassPacer.h), and the event log says so once.
+  // do. The cores are those the worker's affinity allowed when real time began (taskset, isolated cores):
+  // with fewer than three, or the idle class or the affinity refused, it stays on the last of them and sleeps
+  // a part of every wait instead (PassPacer.h), and the event log says so once. Leaving real time gives the
+  // worker back the cores it was allowed before.
   void SetRealTime(bool on);
   // Whether the running worker (or the last one) got real-time scheduling.
   bool RealTimeGranted() const;

@@ -1,7 +1,7 @@
-#include "machine/PulseWait.h"
+#include "host/PulseWait.h"
 
 #include "base/NumberText.h"
-#include "machine/BusyWait.h"
+#include "host/BusyWait.h"
 
 namespace rzk {
 

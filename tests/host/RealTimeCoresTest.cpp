@@ -5,8 +5,10 @@
 #include <fstream>
 #include <string>
 
-#include "machine/RealTimeCores.h"
-#include "machine/ThreadComponent.h"
+#include "base/Mutex.h"
+#include "base/TextLines.h"
+#include "host/RealTimeCores.h"
+#include "host/ThreadComponent.h"
 #include "support/Eventually.h"
 
 #ifdef __linux__
@@ -119,6 +121,29 @@ TEST(ReservedCoresTest, TheLastTwoOfThreeOrMoreThatTakeNoDeviceInterrupts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.usable) + " but " + ::testing::PrintToString(c.interrupted));
     EXPECT_EQ(ReservedCores(c.usable, c.interrupted), c.reserved);
+  }
+}
+
+// A stepping thread keeps to the cores its affinity allows (taskset -c 3, isolated cores): it moves between two
+// of them when there are three or more, else it stays on the last of them; with no mask read it is left as is.
+TEST(ReservedCoresTest, AThreadKeepsToTheCoresItsAffinityAllows) {
+  struct Case {
+    std::vector<int> allowed;  // on a host of 16 cores
+    std::optional<std::array<int, 2>> reserved;
+    std::optional<int> lone;
+  };
+  const Case cases[] = {
+      {{3}, std::nullopt, 3},
+      {{0, 1}, std::nullopt, 1},
+      {{9, 4}, std::nullopt, 9},
+      {{2, 5, 9}, std::array<int, 2>{5, 9}, 9},
+      {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, std::array<int, 2>{14, 15}, 15},
+      {{}, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.allowed));
+    EXPECT_EQ(ReservedCores(c.allowed), c.reserved);
+    EXPECT_EQ(LoneCore(c.allowed), c.lone);
   }
 }
 
@@ -310,6 +335,62 @@ TEST(CoreKeepersTest, ACoreOutsideTheHostIsRefusedAndLeavesNoThread) {
   EXPECT_NE(keepers.Refusal(), 0);
   EXPECT_EQ(keepers.Refused(), "sched_setaffinity");
   EXPECT_TRUE(NoKeeperLeft());
+}
+
+// The calling thread's cores, given back when the test ends however it ends.
+struct KeepThisThreadsCores {
+  std::vector<int> cores = ThreadCores(0);
+  ~KeepThisThreadsCores() { (void)SetThreadCores(0, cores); }
+};
+
+// A worker made by a thread that runs on some cores only (as under taskset) stays among them in real time, and
+// has exactly them again once real time ends.
+TEST(RealTimeStepperTest, StaysOnTheCoresItWasGivenAndGetsThemBack) {
+  const std::vector<int> usable = UsableCores();
+  if (usable.size() < 4) GTEST_SKIP() << "fewer than four cores";
+  const KeepThisThreadsCores keep;
+  // The first cores: the last ones are where a stepper goes that ignores its mask.
+  for (const std::vector<int>& given : {std::vector<int>{usable[0]}, std::vector<int>{usable[0], usable[1]},
+                                        std::vector<int>{usable[0], usable[1], usable[2]}}) {
+    SCOPED_TRACE(::testing::PrintToString(given));
+    ASSERT_EQ(SetThreadCores(0, given), 0);  // the worker is made by this thread and starts with its cores
+    TextLines Memo1{{"События системы..."}};
+    ThreadComponent thread("Stepper", StopMode::Suspend, ThreadPriority::Normal, Memo1);
+    Mutex mutex;
+    std::vector<int> in_realtime, after;
+    std::atomic<bool> given_back{false};
+    thread.SetOnRun([&](ThreadComponent& self) {
+      const std::vector<int> cores = ThreadCores(0);
+      {
+        MutexLock lock(mutex);
+        (given_back.load() ? after : in_realtime) = cores;
+      }
+      self.Stop();
+    });
+    thread.SetRealTime(true);
+    thread.Start();
+    ASSERT_TRUE(Eventually([&] { return thread.Suspended(); }));
+    if (!thread.RealTimeGranted()) GTEST_SKIP() << "the host refuses real time";
+    {
+      MutexLock lock(mutex);
+      ASSERT_EQ(in_realtime.size(), 1u) << ::testing::PrintToString(in_realtime);
+      EXPECT_NE(std::find(given.begin(), given.end(), in_realtime[0]), given.end()) << in_realtime[0];
+      if (given.size() < 3) {
+        EXPECT_EQ(in_realtime[0], given.back());
+      }
+    }
+    thread.SetRealTime(false);
+    given_back.store(true);
+    thread.Start();
+    ASSERT_TRUE(Eventually([&] {
+      MutexLock lock(mutex);
+      return !after.empty() && thread.Suspended();
+    }));
+    MutexLock lock(mutex);
+    EXPECT_EQ(after, given);
+    lock.Unlock();
+    thread.TerminateAndWait();
+  }
 }
 
 // A real-time worker runs on one of the two reserved cores with a keeper on each while it runs; the keepers

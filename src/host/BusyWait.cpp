@@ -1,4 +1,4 @@
-#include "machine/BusyWait.h"
+#include "host/BusyWait.h"
 
 namespace rzk {
 

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "base/Error.h"
-#include "machine/ThreadComponent.h"
+#include "host/ThreadComponent.h"
 #include "support/Eventually.h"
 
 #ifdef __linux__
@@ -152,14 +152,14 @@ TEST(ThreadComponentTest, TerminatedSuspendedWorkerEndsAtTheNextStart) {
 TEST(ThreadComponentTest, ErrorInOnRunEndsTheWorkerAndIsLogged) {
   ThreadRig rig(StopMode::Suspend);
   rig.thread.SetOnRun([&](ThreadComponent&) {
-    if (++rig.runs == 2) throw ConvertError("'x' is not a valid integer value");
+    if (++rig.runs == 2) throw ConvertError("'x' не является правильным целым числом");
   });
   rig.thread.Start();
   ASSERT_TRUE(Eventually([&] { return rig.ends == 1; }));
   rig.thread.WaitFor();
   EXPECT_EQ(rig.runs, 2);
   EXPECT_TRUE(rig.thread.Stopped());
-  EXPECT_EQ(rig.Memo1.Last(), "'x' is not a valid integer value");
+  EXPECT_EQ(rig.Memo1.Last(), "'x' не является правильным целым числом");
   EXPECT_EQ(rig.Memo1.Count(), 2u);
 }
 

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "base/Error.h"
-#include "machine/PulseWait.h"
+#include "host/PulseWait.h"
 
 namespace rzk {
 namespace {
@@ -27,7 +27,7 @@ TEST(PulseWaitTest, ConvertsTheTimeSleepText) {
       PulseWait(std::string(bad));
       ADD_FAILURE() << "no error for '" << bad << "'";
     } catch (const ConvertError& e) {
-      EXPECT_EQ(std::string(e.what()), "'" + std::string(bad) + "' is not a valid integer value");
+      EXPECT_EQ(std::string(e.what()), "'" + std::string(bad) + "' не является правильным целым числом");
     }
   }
 }
