@@ -884,6 +884,10 @@
         <translation>Only the machine simulator (port sim) has a simulated time</translation>
     </message>
     <message>
+        <source>Стоп</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
         <source>&apos;%1&apos; вне диапазона целых чисел</source>
         <translation>&apos;%1&apos; is out of the integer range</translation>
     </message>
@@ -906,10 +910,6 @@
     <message>
         <source>Портал %1</source>
         <translation>Portal %1</translation>
-    </message>
-    <message>
-        <source>Стоп</source>
-        <translation>Stop</translation>
     </message>
     <message>
         <source>у одного из цветов нет ни одного бита</source>
@@ -1089,14 +1089,6 @@
         <translation>No picture on the &quot;Colours&quot; tab</translation>
     </message>
     <message>
-        <source>Внимание: матрица по X %1 мм больше поля %2 мм</source>
-        <translation>Warning: the matrix is %1 mm along X, larger than the %2 mm field</translation>
-    </message>
-    <message>
-        <source>Внимание: матрица по Y %1 мм больше поля %2 мм</source>
-        <translation>Warning: the matrix is %1 mm along Y, larger than the %2 mm field</translation>
-    </message>
-    <message>
         <source>Внимание: матрица %1 мм x %2 мм доходит до места портала %3 (X = %4 мм, Y = %5 мм): работа такой матрицы будет отклонена</source>
         <translation>Warning: the %1 mm x %2 mm matrix reaches the place of portal %3 (X = %4 mm, Y = %5 mm): a run of such a matrix will be refused</translation>
     </message>
@@ -1155,6 +1147,14 @@
     <message>
         <source>Проект не создан: %1; получите палитру и загрузите её на вкладке &quot;Подготовка палитры&quot; заново</source>
         <translation>Project not made: %1; get the palette and load it again on the &quot;Palette preparation&quot; tab</translation>
+    </message>
+    <message>
+        <source>Внимание: плитки матрицы по X доходят до %1 мм, дальше хода оси X (XSize %2 мм): работа таких элементов будет отклонена</source>
+        <translation>Warning: the matrix&apos;s tiles reach %1 mm along X, beyond the travel of axis X (XSize %2 mm): a run of those elements will be refused</translation>
+    </message>
+    <message>
+        <source>Внимание: плитки матрицы по Y доходят до %1 мм, дальше хода оси Y (YSize %2 мм): работа таких элементов будет отклонена</source>
+        <translation>Warning: the matrix&apos;s tiles reach %1 mm along Y, beyond the travel of axis Y (YSize %2 mm): a run of those elements will be refused</translation>
     </message>
 </context>
 <context>
@@ -1479,6 +1479,10 @@
     <message>
         <source>Журнал работы меняется только между работами</source>
         <translation>The run journal can be changed only between runs</translation>
+    </message>
+    <message>
+        <source>Матрица не выбрана: выберите матрицу в списке &quot;Матрицы проекта&quot;</source>
+        <translation>No matrix is chosen: choose a matrix in the list &quot;Project matrices&quot;</translation>
     </message>
 </context>
 <context>
@@ -3187,6 +3191,10 @@
     <message>
         <source>записаны целиком: %1</source>
         <translation>written whole: %1</translation>
+    </message>
+    <message>
+        <source>Внимание: %1: плитки %2 из %3 элементов выходят за пределы хода станка, первый из них - ряд %4, элемент %5 (%6). Работа, которая доходит до них, будет отклонена</source>
+        <translation>Warning: %1: the tiles of %2 of %3 elements lie beyond the machine&apos;s travel, the first of them row %4, element %5 (%6). A run that reaches them will be refused</translation>
     </message>
     <message>
         <source>&apos;%1&apos; не является правильным целым числом</source>

@@ -262,7 +262,10 @@ std::optional<int> PrepareRun(FormModel& job, KeptState& kept, const RunRequest&
   if (request.matrix_number > tab.MatrixList.Count())
     throw Error(Tr("В проекте матриц %1, матрицы %2 нет", {IntToStr(tab.MatrixList.Count()), request.matrix}));
   tab.MatrixList.SetItemIndex(request.matrix_number - 1);
+  const std::size_t told = tab.Memo3.Count();
   tab.ChooseMatrix();
+  // The choice's warnings (tiles beyond the travel, which a stretch may never reach).
+  for (std::size_t k = told; k < tab.Memo3.Count(); ++k) std::cerr << tab.Memo3.Line(k) << "\n";
   if (request.start) {
     tab.WorkFromStartToStop();
     ChoosePosition(tab.MRowStart, tab.MColStart, *request.start, "--from");

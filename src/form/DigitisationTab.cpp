@@ -1,7 +1,9 @@
 #include "form/DigitisationTab.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <tuple>
 
 #include "base/Error.h"
 #include "base/Messages.h"
@@ -69,25 +71,41 @@ void DigitisationTab::CalculateMatrixSize() {
   MYc.Set(IntToStr(myc));
   // The warning measures in whole millimetres against portal places; double is precision enough for it.
   const auto d = [](long double value) { return static_cast<double>(value); };
-  WarnOfMatrixReach({d(mpx), d(mpy)}, {d(mdx), d(mdy)}, {d(mdd_x), d(mdd_y)}, mxc, myc);
+  WarnOfMatrixReach({d(mdx), d(mdy)}, {d(mdd_x), d(mdd_y)}, mxc, myc);
 }
 
-// Rounding to the nearest count may give a matrix a little larger than the field, and a field that holds the
-// portals gives a matrix over their stacks: the operator learns it here, before a project is made of it.
-void DigitisationTab::WarnOfMatrixReach(TileSize field, TileSize element, TileSize seam, int mxc, int myc) {
-  const double size_x = mxc * (element.x + seam.x), size_y = myc * (element.y + seam.y);
-  const auto mm = [](double value) { return FloatToStr(value); };
-  if (size_x > field.x) Memo2.Add(Tr("Внимание: матрица по X %1 мм больше поля %2 мм", {mm(size_x), mm(field.x)}));
-  if (size_y > field.y) Memo2.Add(Tr("Внимание: матрица по Y %1 мм больше поля %2 мм", {mm(size_y), mm(field.y)}));
+// A matrix's tiles reach from its first element's middle to half a tile past its last one's, and a matrix holds
+// no more elements along an axis than the picture has pixels (Pxw, Pyh). A count rounded to the nearest whole
+// element keeps them within the field; what a run refuses is a tile beyond the machine's travel (a field typed
+// larger than XSize or YSize) or on a portal's stack (a field that holds the portals). The operator learns it
+// here, before a project is made of it.
+void DigitisationTab::WarnOfMatrixReach(TileSize element, TileSize seam, int mxc, int myc) {
   if (mxc <= 0 || myc <= 0) return;
+  const auto within_picture = [](int count, const std::string& pixels_text) {
+    int pixels = 0;
+    return TryStrToInt(pixels_text, pixels) && pixels > 0 ? std::min(count, pixels) : count;
+  };
+  const int rows = within_picture(mxc, Pxw.Get()), columns = within_picture(myc, Pyh.Get());
+  const TileSize pitch{element.x + seam.x, element.y + seam.y};
   // Element (i, j) lies centred on ((Mdx + MDd) i, (MDy + MDd) j), as the project places it.
-  const double last_x = (mxc - 1) * (element.x + seam.x), last_y = (myc - 1) * (element.y + seam.y);
-  if (const auto portal =
-          PortalInBox(portals_, -element.x / 2, -element.y / 2, last_x + element.x / 2, last_y + element.y / 2))
+  const double reach_x = (rows - 1) * pitch.x + element.x / 2, reach_y = (columns - 1) * pitch.y + element.y / 2;
+  const auto mm = [](double value) { return FloatToStr(value); };
+  for (const auto& [reach, size_text, text] :
+       {std::tuple{reach_x, settings_.XSize.Get(),
+                   TrMark("Внимание: плитки матрицы по X доходят до %1 мм, дальше хода оси X (XSize %2 мм): работа "
+                          "таких элементов будет отклонена")},
+        std::tuple{reach_y, settings_.YSize.Get(),
+                   TrMark("Внимание: плитки матрицы по Y доходят до %1 мм, дальше хода оси Y (YSize %2 мм): работа "
+                          "таких элементов будет отклонена")}}) {
+    double size = 0;
+    if (TryStrToFloat(TrimBlanks(size_text), size) && reach > std::fabs(size))
+      Memo2.Add(Tr(text, {mm(reach), mm(size)}));
+  }
+  if (const auto portal = PortalUnderGrid(portals_, pitch, element, rows, columns))
     Memo2.Add(
         Tr("Внимание: матрица %1 мм x %2 мм доходит до места портала %3 (X = %4 мм, Y = %5 мм): работа такой "
            "матрицы будет отклонена",
-           {mm(size_x), mm(size_y), IntToStr(portal->row), mm(portal->x), mm(portal->y)}));
+           {mm(reach_x), mm(reach_y), IntToStr(portal->row), mm(portal->x), mm(portal->y)}));
 }
 
 bool DigitisationTab::CountMatrices(const ProgressCallback& progress) {
@@ -111,11 +129,12 @@ bool DigitisationTab::CountMatrices(const ProgressCallback& progress) {
   if (!counted) return false;
   const std::vector<std::int64_t>& counts = *counted;
   MatrCol.Set(IntToStr(nx * ny));
-  // Only the colours the mosaic uses: a palette of millions taken from a photo would otherwise list millions
-  // of "- 0 шт" lines, and the window would redraw at each.
+  // A palette of millions taken from a photo would list millions of "- 0 шт" lines: beyond the limit only the
+  // colours the mosaic uses are listed.
+  const bool every_entry = mosaic_palette.size() <= kCountEveryEntryUpTo;
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < mosaic_palette.size(); ++i) {
-    if (counts[i] == 0) continue;
+    if (counts[i] == 0 && !every_entry) continue;
     const std::string portal = i < rows.size() ? rows[i].portal : std::string();
     lines.push_back(Tr("Мозаики палитра № %1 - %2 шт", {portal, IntToStr(counts[i])}));
   }

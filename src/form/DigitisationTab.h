@@ -15,6 +15,7 @@
 // Errors: every handler throws rzk::Error (ConvertError for a text that is no number) with the operator's
 // text. BitBtn28Click to BitBtn30Click keep what they wrote before the failure (MXc stays set when MYc fails);
 // a failed generation writes no file and leaves an existing one as it was.
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,8 @@ class DigitisationTab {
  public:
   static constexpr const char* kGeneratedMessage = TrMark("Проект сгенерирован и сохранен");
   static constexpr const char* kCoverPictureOnlyCaption = TrMark("Только матрицы с картинкой");
+  // The largest palette whose every entry the matrix count lists.
+  static constexpr std::size_t kCountEveryEntryUpTo = 1000;
   // SaveMatrixDialog.
   static constexpr const char* kSaveDialogDefaultExtension = "rzk";
   static constexpr const char* kSaveDialogFilter = "rzk|*.rzk|any|*.*";
@@ -99,14 +102,17 @@ class DigitisationTab {
 
   // ">Расчитать размер матрицы >": MXc := nearest integer of MPX / (Mdx + MDd), then MYc := nearest integer of
   // MPY / (MDy + MDd), halves to the even neighbour. The counts are kept as computed, but Memo2 gets a warning
-  // line when the matrix (MXc (Mdx + MDd) by MYc (MDy + MDd)) is larger than the field, and one naming the first
-  // portal whose stack its tiles reach: a run of such a matrix would be refused.
+  // line when the matrix's tiles reach beyond the X or Y travel (XSize, YSize), and one naming the first portal
+  // whose stack they reach: a run would refuse those elements. The tiles are measured as a project places them:
+  // element (i, j) centred on ((Mdx + MDd) i, (MDy + MDd) j), i below MXc and Pxw, j below MYc and Pyh (when the
+  // picture's size is filled in).
   void CalculateMatrixSize();
   void BitBtn29Click() { CalculateMatrixSize(); }
 
   // "Расчитать количества матриц мозаики": MatrCol := (trunc(Pxw / MXc) + 1) (trunc(Pyh / MYc) + 1); a line
-  // "Мозаики палитра № <portal> - <count> шт" per MosaicPalette entry that the picture uses, with the number of
-  // pixels of exactly its colour (entries of no pixel are left out; all lines come in one Memo2 update); MMx := MXc
+  // "Мозаики палитра № <portal> - <count> шт" per MosaicPalette entry, with the number of pixels of exactly its
+  // colour, 0 included (a palette of more than kCountEveryEntryUpTo entries lists only those the picture uses;
+  // all lines come in one Memo2 update); MMx := MXc
   // (Mdx + MDd), MMy := MYc (MDy + MDd); the line "Размер готовой мозаики: <Pxw (Mdx + MDd)> мм в ширину и <Pyh (MDy +
   // MDd)> мм в высоту".
   // Then PaddingNotice says how many elements lie outside the picture and which portals lay them, and which
@@ -178,7 +184,7 @@ class DigitisationTab {
 
  private:
   std::string PaddingText() const;
-  void WarnOfMatrixReach(TileSize field, TileSize element, TileSize seam, int mxc, int myc);
+  void WarnOfMatrixReach(TileSize element, TileSize seam, int mxc, int myc);
 
   const MotionSettings& settings_;
   const ColoursTab& colours_;

@@ -6,12 +6,18 @@
 #include "project/AxisTravel.h"
 #include "project/JobEstimate.h"
 #include "project/MatrixSelection.h"
+#include "project/RunPortalCheck.h"
 
 namespace rzk {
 
 std::shared_ptr<const LoadedProject> ProjectTab::Project() const {
   MutexLock lock(mutex_);
   return project_;
+}
+
+bool ProjectTab::MatrixInWork() const {
+  MutexLock lock(mutex_);
+  return project_ && chosen_matrix_ >= 0;
 }
 
 std::vector<int> ProjectTab::ProjectPortalNumbers() const {
@@ -74,6 +80,25 @@ std::string ProjectTab::ProjectPath() const {
   return project_path_;
 }
 
+namespace {
+
+// A matrix whose far rows lie beyond the travel can still be worked in part (a stretch, some portals): the
+// choice says which elements the start will refuse to reach.
+std::string TravelWarning(const std::string& matrix_name, const MatrixWork& work, const AxisTravel& travel,
+                          TileSize tile) {
+  const TravelOverrun overrun = ElementsBeyondTravel(work.elements, travel, tile);
+  if (overrun.count == 0 || work.row_length == 0) return {};
+  return Tr(
+      "Внимание: %1: плитки %2 из %3 элементов выходят за пределы хода станка, первый из них - ряд %4, "
+      "элемент %5 (%6). Работа, которая доходит до них, будет отклонена",
+      {matrix_name, IntToStr(static_cast<long long>(overrun.count)),
+       IntToStr(static_cast<long long>(work.elements.size())),
+       IntToStr(static_cast<long long>(overrun.first / work.row_length + 1)),
+       IntToStr(static_cast<long long>(overrun.first % work.row_length + 1)), overrun.first_text});
+}
+
+}  // namespace
+
 void ProjectTab::ChooseMatrix() {
   const auto project = Project();
   const int k = MatrixList.ItemIndex();
@@ -84,14 +109,17 @@ void ProjectTab::ChooseMatrix() {
     chosen = chosen_matrix_;
   }
   MatrixWork work;
+  std::string warning;
   try {
     RefuseWhileRunning(TrMark("выбрать другую матрицу"));
     const double ex = StrToFloat(EX.Get());
     const double ey = StrToFloat(EY.Get());
     const double ed = StrToFloat(ED.Get());
     work = BuildMatrixWork(*project, static_cast<std::size_t>(k), ex, ey, ed);
-    CheckMatrixWithinTravel(work, MatrixItem(project->matrix_numbers[static_cast<std::size_t>(k)]), EZ.Get(),
-                            AxisTravelOf(axes_));
+    const std::string name = MatrixItem(project->matrix_numbers[static_cast<std::size_t>(k)]);
+    const AxisTravel travel = AxisTravelOf(axes_);
+    CheckElementHeightWithinTravel(name, EZ.Get(), travel);
+    warning = TravelWarning(name, work, travel, {ex, ey});
   } catch (const Error&) {
     MatrixList.SetItemIndex(chosen);  // the list shows the matrix that is in work
     throw;
@@ -128,6 +156,7 @@ void ProjectTab::ChooseMatrix() {
     KXS.Set(std::to_string(work.row_length));
   Work.SetSelectedElements(std::move(work.elements));
   Work.ElementIndex.Set(0);
+  if (!warning.empty()) Memo3.Add(warning);
   ShowEstimate();
 }
 

@@ -59,9 +59,10 @@ class ProjectTab : public WorkControls {
   // Builds the new work state in full, then clears the cycle flags, sets Label78 "Статус: не обработана",
   // fills XMLP and MatrixPortalColors, empties XMLSP, fills the start and stop lists, replaces
   // SelectedElements and sets ElementIndex 0. Refused while a run is active; refused, and MatrixList set back
-  // to the matrix in work, when EX, EY or ED is no number, the matrix cannot be worked, or an element's X or
-  // Y or the element height EZ lies beyond the axis sizes (the message names the element, the attribute and
-  // the value).
+  // to the matrix in work, when EX, EY or ED is no number, the matrix cannot be worked, or the element height
+  // EZ lies beyond the Z size. Elements whose tiles (EX x EY) leave the X or Y travel are no refusal, for a
+  // run may never reach them: Memo3 gets a warning line naming how many and the first, and the start refuses
+  // a run that reaches one.
   void ChooseMatrix();
   void MatrixListClick() { ChooseMatrix(); }
 
@@ -94,6 +95,10 @@ class ProjectTab : public WorkControls {
   void WorkAllPosClick() { WorkWholeMatrix(); }
   void WorkFromStartToStop();  // and enables them
   void workFromPosClick() { WorkFromStartToStop(); }
+
+  // True when a matrix of the open project is in work: chosen, and not refused. A new project has none until
+  // one of its matrices is chosen, although Work keeps the previous choice's elements. Any thread.
+  bool MatrixInWork() const;
 
   // The open project, or nullptr before the first successful open. A snapshot, safe to keep.
   std::shared_ptr<const LoadedProject> Project() const;

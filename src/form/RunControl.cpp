@@ -115,20 +115,23 @@ void RunControl::StartRun() {
   phase = CurrentPhase();
   const bool resume = BitBtn38Caption.Get() != kStartCaption && phase != Phase::Idle;
   const Kind kind = resume ? kind_.load() : FireWorkSelect.Get() ? Kind::Burning : Kind::Laying;
-  // Before anything moves: every portal of the matrix where its number leads, everything within the travel.
-  TileSize tile;
-  // An element size that is no number was refused with the matrix choice; here it only sizes the tiles.
-  if (!TryStrToFloat(tab_.EX.Get(), tile.x)) tile.x = 0;
-  if (!TryStrToFloat(tab_.EY.Get(), tile.y)) tile.y = 0;
-  CheckRunPortals(portals_, tab_, *tab_.Work.SelectedElements(), AxisTravelOf(machine_.Mechanics), kind == Kind::Laying,
-                  tile);
-
-  machine_.BindSignals();
+  if (phase == Phase::Idle && !tab_.MatrixInWork())
+    throw Error(Tr("Матрица не выбрана: выберите матрицу в списке \"Матрицы проекта\""));
   WorkState& work = tab_.Work;
   // A tile in the gripper (the run was paused or stopped on its way to its place) goes on to that place, and
   // the element stays the one in work: beginning it again would lower the tile into its portal's stack.
   const bool tile_in_hand =
       kind == Kind::Laying && work.TilePicked.Get() && !work.TilePlaced.Get() && Progress.Read().gripper_closed;
+  // Before anything moves: every portal the run reaches where its number leads, everything it reaches within
+  // the travel.
+  TileSize tile;
+  // An element size that is no number was refused with the matrix choice; here it only sizes the tiles.
+  if (!TryStrToFloat(tab_.EX.Get(), tile.x)) tile.x = 0;
+  if (!TryStrToFloat(tab_.EY.Get(), tile.y)) tile.y = 0;
+  CheckRunPortals(portals_, tab_, *work.SelectedElements(), RunScopeAtStart(tab_, tile_in_hand),
+                  AxisTravelOf(machine_.Mechanics), kind == Kind::Laying, tile);
+
+  machine_.BindSignals();
   work.TilePicked.Set(tile_in_hand);
   work.TilePlaced.Set(false);
   if (tab_.workFromPos.Get() && !tile_in_hand) work.ElementIndex.Set(Cycle.StartElementIndex());

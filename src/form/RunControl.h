@@ -93,10 +93,11 @@ class RunControl : private RunThread {
   // not TilePlaced, and the cycle closed the gripper): then TilePicked stays and the element stays the one in work, so
   // the tile goes on to its place —, brings Z to FlatLevel on this thread, then starts (or, after a pause, resumes) the
   // work thread. A start that begins a run gives the progress its plan (ProjectTab::JobTimeOf) for the time
-  // left. Throws Error, before anything changes, while the run is active and not paused, and when a portal of
-  // the matrix leads to a row that holds another number, or a portal or the element height lies beyond the axis sizes,
-  // or an element's tile (EX x EY centred on its place) leaves the X or Y travel or reaches a portal's stack
-  // (CheckRunPortals); throws the conversion error of a start position or KXS before Z moves.
+  // left. Throws Error, before anything changes, while the run is active and not paused, when no matrix of the
+  // open project is in work (ProjectTab::MatrixInWork), and when a portal that the run reaches leads to a row
+  // that holds another number, or the element height lies beyond the axis sizes, or the tile (EX x EY centred
+  // on its place) of an element that the run reaches leaves the X or Y travel or reaches a portal's stack
+  // (CheckRunPortals, RunScope.h); throws the conversion error of a start position or KXS before Z moves.
   void StartRun();
   void BitBtn38Click() { StartRun(); }
   // "Пауза": the worker pauses after its current pass.

@@ -30,22 +30,11 @@ void CheckWithinTravel(const AxisTravel& travel, Axis axis, double value, const 
                  {what, FloatToStr(value), AxisName(axis), SizeName(axis), FloatToStr(size)}));
 }
 
-void CheckMatrixWithinTravel(const MatrixWork& work, const std::string& matrix_name, const std::string& height_text,
-                             const AxisTravel& travel) {
+void CheckElementHeightWithinTravel(const std::string& matrix_name, const std::string& height_text,
+                                    const AxisTravel& travel) {
   double height = 0;
   if (TryStrToFloat(height_text, height))
     CheckWithinTravel(travel, Axis::Z, height, Tr("%1, высота элемента EZ (ezsize)", {matrix_name}));
-  for (std::size_t k = 0; k < work.elements.size(); ++k) {
-    const WorkElement& element = work.elements[k];
-    // The message is built only for the element that fails: a large matrix has a million of them.
-    const bool x_fits = std::fabs(element.X) <= std::fabs(travel.x);
-    const bool y_fits = std::fabs(element.Y) <= std::fabs(travel.y);
-    if (x_fits && y_fits) continue;
-    const std::string where = Tr("%1, ряд %2, элемент %3", {matrix_name, std::to_string(k / work.row_length + 1),
-                                                            std::to_string(k % work.row_length + 1)});
-    CheckWithinTravel(travel, Axis::X, element.X, where + ", X (exsize, dsize)");
-    CheckWithinTravel(travel, Axis::Y, element.Y, where + ", Y (eysize, dsize)");
-  }
 }
 
 }  // namespace rzk

@@ -10,7 +10,6 @@
 
 #include "machine/Axis.h"
 #include "machine/MotionSettings.h"
-#include "project/MatrixSelection.h"
 
 namespace rzk {
 
@@ -26,10 +25,10 @@ AxisTravel AxisTravelOf(const MotionSettings& settings);
 // of `axis` (a NaN as well).
 void CheckWithinTravel(const AxisTravel& travel, Axis axis, double value, const std::string& what);
 
-// Every work element of `work` (X and Y, computed from exsize, eysize and dsize) and, when `height_text`
-// converts, the element height EZ (ezsize). `matrix_name` ("Матрица номер: 3") starts the message, which names
-// the element by its row and column, the attribute and the value.
-void CheckMatrixWithinTravel(const MatrixWork& work, const std::string& matrix_name, const std::string& height_text,
-                             const AxisTravel& travel);
+// The element height EZ (ezsize) of the matrix `matrix_name` ("Матрица номер: 3"), when `height_text` converts:
+// every tile of a laying run goes down to it. Throws as CheckWithinTravel, the message starting with the
+// matrix's name.
+void CheckElementHeightWithinTravel(const std::string& matrix_name, const std::string& height_text,
+                                    const AxisTravel& travel);
 
 }  // namespace rzk

@@ -6,6 +6,10 @@
 // (a search for a chosen portal passes over a stop position of another portal). The progress
 // counts these elements and the plan of the run times them, so the two always speak of the same ones.
 //
+// The checks made before the head moves (RunPortalCheck.h) look at the elements a run reaches: those it works
+// and the stop position's element, toward which the pass that comes to it sets off before the run ends. A fault
+// beyond them (a tile past the travel, a portal in the wrong row) stops only the runs that go there.
+//
 // Thread-safe: RunScopeOf reads thread-safe fields; the rest is pure.
 #include <cstddef>
 #include <functional>
@@ -34,5 +38,15 @@ RunScope RunScopeOf(const WorkControls& controls);
 // their count.
 std::size_t ForEachElementOfRun(const WorkState::Elements& elements, const RunScope& scope,
                                 const std::function<void(std::size_t)>& each = {});
+
+// The scope of a run that "Старт" would begin now, before it takes ElementIndex to the start position: as
+// RunScopeOf, but from the start position when workFromPos is chosen, unless `tile_in_hand` (the element in
+// work goes on). A start position or KXS that does not convert gives the whole list: the start reports the text.
+RunScope RunScopeAtStart(const WorkControls& controls, bool tile_in_hand);
+
+// Calls `each` with the index of every element of `elements` the run reaches, in order: those it works, and
+// the stop position's element when the run comes to it.
+void ForEachElementReached(const WorkState::Elements& elements, const RunScope& scope,
+                           const std::function<void(std::size_t)>& each);
 
 }  // namespace rzk

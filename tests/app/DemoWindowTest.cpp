@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -80,6 +81,11 @@ TEST(DemoWindow, OnePressOfStartLaysTheFirstMatrix) {
     ASSERT_GT(elements, 0u);
     ASSERT_NE(form.machine.Simulator(), nullptr);
     form.machine.Simulator()->ClearRecord();
+    // The demo's field, profile and picture are sound: the digitisation tab warns of no run to be refused.
+    auto* memo2 = window.findChild<QPlainTextEdit*>("Memo2");
+    ASSERT_NE(memo2, nullptr);
+    ASSERT_TRUE(testing::WaitFor([&] { return memo2->toPlainText().contains("Размер готовой мозаики"); }));
+    EXPECT_FALSE(memo2->toPlainText().contains("Внимание")) << memo2->toPlainText().toStdString();
 
     // Without pulse waits, so that the test takes seconds; the path is the operator's.
     form.Settings.TimeSleep.Set("-1");

@@ -278,6 +278,23 @@ TEST(ProjectPanelTest, RefusedChoiceIsReportedAndTheMatrixInWorkStaysSelected) {
   }
 }
 
+// A matrix whose far rows lie beyond the X travel is taken: a run of its first row never goes there. No box;
+// the project information says which elements a start will refuse.
+TEST(ProjectPanelTest, AChoiceWithTilesBeyondTheTravelIsTakenWithAWarningInTheInformation) {
+  PanelFixture f;
+  f.axes.XSize.Set("15");  // the second row's tiles (X 11 mm, 10 mm wide) end at 16 mm
+  f.Open(f.Write("far.rzk", ProjectText({kTwoByFour})));
+  auto* matrices = f.Child<QListWidget>("MatrixList");
+  f.ClickItem(matrices, 0);
+  EXPECT_TRUE(f.errors.empty());
+  EXPECT_EQ(f.tab.MatrixList.ItemIndex(), 0);
+  EXPECT_EQ(f.tab.Work.ElementCount(), 8u);
+  EXPECT_TRUE(f.tab.MatrixInWork());
+  ASSERT_TRUE(WaitFor([&] { return f.MemoLines().last().startsWith("Внимание: Матрица номер: 1: плитки 4 из 8"); }))
+      << f.MemoLines().last().toStdString();
+  EXPECT_TRUE(f.MemoLines().last().contains("ряд 2, элемент 1")) << f.MemoLines().last().toStdString();
+}
+
 // The box that reports a refused first choice takes the focus; when it closes the focus comes back to the list,
 // and a list with no current row then makes its first row current. That is no choice of the operator's, and the
 // same refusal must not come back every time its box is closed.

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +22,8 @@
 #include "form/RunControl.h"
 #include "form/TableView.h"
 #include "project/JobEstimate.h"
+#include "project/ProjectFileWriter.h"
+#include "support/Mosaic.h"
 #include "support/QtWaitFor.h"
 
 namespace rzk::app {
@@ -229,6 +232,67 @@ TEST(RunPanel, ErrorsOfTheStartGoToTheOperator) {
   ASSERT_EQ(rig.errors.size(), 1u);
   EXPECT_TRUE(rig.errors[0].contains("Позиция Старт")) << rig.errors[0].toStdString();
   EXPECT_TRUE(rig.Find<QPushButton>("BitBtn38")->isEnabled());
+}
+
+// "Старт" after a matrix choice the project tab refused (a portal number that is no integer) says that no
+// matrix is chosen, and does nothing else: Z stays, no run ends "0 из 0" at once.
+TEST(RunPanel, AStartWithNoMatrixChosenSaysSoAndMovesNothing) {
+  PanelRig rig;
+  ProjectPanel project(rig.tab);
+  std::vector<QString> project_errors;
+  project.SetErrorReporter([&](QWidget*, const QString& message) { project_errors.push_back(message); });
+  rzk::testing::MosaicSpec spec;
+  spec.matrices = {{{"1", "x"}}};
+  const rzk::testing::TempFile bad("bad-np.rzk", ProjectFileText(rzk::testing::MakeMosaic(spec)));
+  project.SetFileDialog([&](QWidget*) { return std::optional<QString>(QString::fromStdString(bad.path())); });
+  project.show();
+  QTest::mouseClick(project.findChild<QPushButton*>("BitBtn33"), Qt::LeftButton);
+  auto* matrices = project.findChild<QListWidget*>("MatrixList");
+  ASSERT_TRUE(WaitFor([&] { return matrices->count() == 1; }));
+  QTest::mouseClick(matrices->viewport(), Qt::LeftButton, {}, matrices->visualItemRect(matrices->item(0)).center());
+  ASSERT_EQ(project_errors.size(), 1u);
+
+  const std::string status = rig.tab.Label78.Get();
+  auto* start = rig.Find<QPushButton>("BitBtn38");
+  QTest::mouseClick(start, Qt::LeftButton);
+  ASSERT_EQ(rig.errors.size(), 1u);
+  EXPECT_TRUE(rig.errors[0].contains("Матрица не выбрана")) << rig.errors[0].toStdString();
+  QTest::qWait(50);
+  EXPECT_EQ(rig.Sim().Position(), (StepPosition{0, 0, 0}));
+  EXPECT_EQ(rig.tab.Label78.Get(), status);
+  EXPECT_EQ(rig.Ended(), 0);
+  EXPECT_FALSE(rig.Find<QLabel>("WorkProgressText")->text().startsWith("Выполнено 0 из 0"));
+  EXPECT_TRUE(start->isEnabled());
+  EXPECT_EQ(start->text(), "Старт");
+}
+
+// Tiles beyond the Y travel in the far column refuse only the runs that reach them: the first row short of it
+// is laid, the first row to its end is refused with a box that names the element.
+TEST(RunPanel, AStartIsRefusedOnlyForTheElementsItsRunReaches) {
+  BenchSetup setup;
+  setup.matrix = {{"1", "2", "1", "1"}, {"2", "2", "1", "2"}};
+  PanelRig rig(setup);
+  rig.settings.YSize.Set("36");  // the fourth column's tiles end at 38 mm
+  rig.tab.WorkFromStartToStop();
+  rig.tab.MRowStart.SetItemIndex(0);
+  rig.tab.MColStart.SetItemIndex(0);
+  rig.tab.MRowStop.SetItemIndex(0);
+  rig.tab.MColStop.SetItemIndex(2);
+  auto* start = rig.Find<QPushButton>("BitBtn38");
+  QTest::mouseClick(start, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return rig.Ended() == 1 && start->isEnabled(); }));
+  EXPECT_TRUE(rig.errors.empty());
+  EXPECT_EQ(rig.Sim().PutDowns().size(), 2u);
+
+  rig.tab.MColStop.SetItemIndex(3);
+  const std::size_t laid = rig.Sim().PutDowns().size();
+  QTest::mouseClick(start, Qt::LeftButton);
+  ASSERT_EQ(rig.errors.size(), 1u);
+  EXPECT_TRUE(rig.errors[0].contains("Элемент 3, дальний край по Y")) << rig.errors[0].toStdString();
+  EXPECT_TRUE(start->isEnabled());
+  QTest::qWait(50);
+  EXPECT_EQ(rig.Ended(), 1);
+  EXPECT_EQ(rig.Sim().PutDowns().size(), laid);
 }
 
 // The box speaks the window's language: the pass posts the program's own text.

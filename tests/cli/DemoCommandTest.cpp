@@ -16,6 +16,8 @@ TEST(DemoCommand, LaysTheReducedPictureTileForTile) {
   const std::string out = dir.File("demo");
   const CliResult demo = RunCli({"demo", "--out", out, "--profile", DemoProfile()});
   ASSERT_EQ(demo.exit_code, 0) << demo.err;
+  // The demo's own field, profile and picture are sound: no warning of a run that would be refused.
+  EXPECT_EQ((demo.out + demo.err).find("Внимание"), std::string::npos) << demo.out << demo.err;
   for (const char* file : {"demo.rzk", "picture.bmp", "reduced.bmp", "laid.bmp", "summary.txt"})
     EXPECT_TRUE(std::filesystem::exists(out + "/" + file)) << file;
 

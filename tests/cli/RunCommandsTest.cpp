@@ -85,6 +85,83 @@ std::string StallingProfile(const TempDir& dir, const std::string& pace) {
   return dir.File("stalling.ini");
 }
 
+// The demo profile with each of `changes` (a line of it, and what it becomes) made.
+std::string ChangedProfile(const TempDir& dir, const std::vector<std::pair<std::string, std::string>>& changes) {
+  std::string profile = ReadWholeFile(DemoProfile());
+  for (const auto& [line, changed] : changes) {
+    const std::size_t at = profile.find("\n" + line + "\r\n");
+    EXPECT_NE(at, std::string::npos) << line;
+    if (at != std::string::npos) profile.replace(at + 1, line.size(), changed);
+  }
+  WriteFileAtomically(dir.File("changed.ini"), profile);
+  return dir.File("changed.ini");
+}
+
+// A fault that only part of the matrix meets refuses the runs that reach it and no others: a stretch (--from,
+// --to) or the portals (--only) that keep away from it are laid.
+TEST(RunChecksTest, ARunIsRefusedOnlyForWhatItReaches) {
+  // Eight rows along X (0 to 70 mm) of four elements along Y (0 to 30 mm), tiles 10 x 10 mm; red tiles from
+  // portal 1 (18 of them, element 0 among them), yellow from portal 2.
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> changes;
+    std::vector<std::string> options;
+    int exit_code;
+    std::string said;  // on stdout or stderr
+  };
+  const std::pair<std::string, std::string> x_size_40{"XSize=600", "XSize=40"};  // rows 5 to 8 beyond
+  const std::pair<std::string, std::string> row_2_holds_7{"P2N=2", "P2N=7"};
+  const std::vector<std::pair<std::string, std::string>> portal_3_on_element_5 = {{"P3X=100", "P3X=10"},
+                                                                                  {"P3Y=380", "P3Y=10"}};
+  const std::string warning =
+      "Внимание: Матрица номер: 1: плитки 16 из 32 элементов выходят за пределы хода станка, первый из них - ряд 5, "
+      "элемент 1 (Элемент 16, правый край по X: 45 мм за пределами хода оси X (XSize 40 мм)). Работа, которая "
+      "доходит до них, будет отклонена\n";
+  const Case cases[] = {
+      {"the first row, with rows beyond X", {x_size_40}, {"--from", "1,1", "--to", "1,3"}, 0, warning},
+      {"the first row, laid", {x_size_40}, {"--from", "1,1", "--to", "1,3"}, 0, "Элементов выполнено: 2 из 2\n"},
+      {"the whole matrix, with rows beyond X",
+       {x_size_40},
+       {},
+       1,
+       "Элемент 16, правый край по X: 45 мм за пределами хода оси X (XSize 40 мм)"},
+      {"portal 1 only, portal 2's row holding 7",
+       {row_2_holds_7},
+       {"--only", "1"},
+       0,
+       "Элементов выполнено: 18 из 18\n"},
+      {"every portal, portal 2's row holding 7",
+       {row_2_holds_7},
+       {},
+       1,
+       "Портал 2 ищется в строке 2 таблицы порталов, а в ней номер \"7\""},
+      {"the first row, clear of portal 3",
+       portal_3_on_element_5,
+       {"--from", "1,1", "--to", "1,4"},
+       0,
+       "Элементов выполнено: 3 из 3\n"},
+      {"the second row, over portal 3",
+       portal_3_on_element_5,
+       {"--from", "2,1", "--to", "2,4"},
+       1,
+       "Элемент 5 (X = 10 мм, Y = 10 мм) доходит до места портала 3 (X = 10 мм, Y = 10 мм)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string project = ProjectOf(dir, Lopsided(8, 4));
+    std::vector<std::string> args = {"run",      project, "--profile",   ChangedProfile(dir, c.changes),
+                                     "--matrix", "1",     "--no-journal"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliResult run = RunCli(args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.out << run.err;
+    EXPECT_NE((run.out + run.err).find(c.said), std::string::npos) << run.out << run.err;
+    if (c.exit_code != 0) {
+      EXPECT_EQ(run.out.find("Элементов выполнено"), std::string::npos);
+    }
+  }
+}
+
 TEST(RunStallTest, ReportsTheStepsTheMotorsLostAndTheTilesOffTheirPlace) {
   const std::string ramp =
       "XStartSpeed=10\nXMaxSpeed=100\nXAcceleration=500\nYStartSpeed=10\nYMaxSpeed=100\nYAcceleration=500\n"

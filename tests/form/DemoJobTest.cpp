@@ -31,6 +31,7 @@ using ::rzk::testing::SeparatorScope;
 using ::rzk::testing::TempDir;
 using ::testing::AllOf;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 constexpr const char kProfileNotLoaded[] = "Настройки не изменены.";
@@ -181,6 +182,8 @@ TEST_P(DemoJobOnFormTest, LeavesTheWindowAsTheOperatorWouldHaveIt) {
   EXPECT_EQ(form.project.Work.ElementCount(), 6u);
   EXPECT_EQ(form.colours.OpenFireDialogFileName.Get(), result.reduced_path);
   EXPECT_EQ(digitisation.MatPath.Get(), result.project.project_path);
+  // The demo profile's field and portals with this picture are sound: no warning of a run that would be refused.
+  for (const std::string& line : digitisation.Memo2.Lines()) EXPECT_THAT(line, Not(StartsWith("Внимание")));
   EXPECT_FALSE(run.RunActive());
   // The profile's step sizes now read with this machine's separator.
   EXPECT_DOUBLE_EQ(StrToFloat(form.Settings.Xd.Get()), 0.05);

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DigitisationRig.h"
 #include "base/Error.h"
 #include "form/DigitisationTab.h"
@@ -233,12 +235,12 @@ TEST_P(DigitisationTabTest, FinishedSizeAndCountsOfColoursThePictureNoLongerHas)
   rig_.tab.MDy.Set("10");
   rig_.tab.MDd.Set("1");
   rig_.tab.CountMatrices();
-  // G is no longer in the picture: it gets no line.
-  EXPECT_THAT(rig_.tab.Memo2.Lines(),
-              ElementsAre("Мозаики палитра №  1 - 3 шт", "Размер готовой мозаики: 1100 мм в ширину и 11 мм в высоту"));
+  // G is no longer in the picture: its line counts 0.
+  EXPECT_THAT(rig_.tab.Memo2.Lines(), ElementsAre("Мозаики палитра №  1 - 3 шт", "Мозаики палитра №  1 - 0 шт",
+                                                  "Размер готовой мозаики: 1100 мм в ширину и 11 мм в высоту"));
 }
 
-TEST_P(DigitisationTabTest, MatrixCountListsOnlyTheColoursOfThePictureInOneUpdate) {
+TEST_P(DigitisationTabTest, MatrixCountListsEveryPaletteColourInOneUpdate) {
   struct Case {
     const char* what;
     std::vector<std::vector<TColor>> rows;  // the picture the palette is taken from
@@ -247,9 +249,9 @@ TEST_P(DigitisationTabTest, MatrixCountListsOnlyTheColoursOfThePictureInOneUpdat
   };
   const Case cases[] = {
       {"every colour used", {{R, G, B}}, {{R, G, B, B}}, {"№  1 - 1 шт", "№ 2 - 1 шт", "№ 3 - 2 шт"}},
-      {"the middle colour gone", {{R, G, B}}, {{R, B, B, R}}, {"№  1 - 2 шт", "№ 3 - 2 шт"}},
-      {"only the last colour left", {{R, G, B}}, {{B}, {B}}, {"№ 3 - 2 шт"}},
-      {"no palette colour left", {{R, G}}, {{B, B}}, {}},
+      {"the middle colour gone", {{R, G, B}}, {{R, B, B, R}}, {"№  1 - 2 шт", "№ 2 - 0 шт", "№ 3 - 2 шт"}},
+      {"only the last colour left", {{R, G, B}}, {{B}, {B}}, {"№  1 - 0 шт", "№ 2 - 0 шт", "№ 3 - 2 шт"}},
+      {"no palette colour left", {{R, G}}, {{B, B}}, {"№  1 - 0 шт", "№ 2 - 0 шт"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -275,66 +277,150 @@ TEST_P(DigitisationTabTest, MatrixCountListsOnlyTheColoursOfThePictureInOneUpdat
     expected.push_back("Размер готовой мозаики: 40 мм в ширину и 20 мм в высоту");
     EXPECT_EQ(rig.tab.Memo2.Lines(), expected);
     // The count lines in one update, the size line in another.
-    EXPECT_EQ(updates, c.lines.empty() ? 1 : 2);
+    EXPECT_EQ(updates, 2);
   }
 }
 
-TEST_P(DigitisationTabTest, MatrixSizeWarnsOfAFieldOverrunAndOfAPortalItReaches) {
+// A palette larger than the limit (one taken from a photo) lists only the colours the picture has: a line per
+// entry would be thousands of lines of nothing.
+TEST_P(DigitisationTabTest, AMatrixCountOfAPaletteBeyondTheLimitListsOnlyTheColoursUsed) {
+  struct Case {
+    std::size_t palette;
+    long count_lines, zero_lines;
+  };
+  constexpr std::size_t kLimit = DigitisationTab::kCountEveryEntryUpTo;
+  for (const Case& c :
+       {Case{kLimit, static_cast<long>(kLimit), static_cast<long>(kLimit) - 2}, Case{kLimit + 1, 2, 0}}) {
+    SCOPED_TRACE(c.palette);
+    DigitisationRig rig;
+    std::vector<TColor> colours;
+    for (std::size_t i = 0; i < c.palette; ++i) colours.push_back(static_cast<TColor>(i * 17));
+    rig.LoadPicture(PictureFromRows({colours}));
+    ASSERT_EQ(rig.mapping.MosaicPalette().size(), c.palette);
+    rig.colours.OpenPicture(PictureFromRows({{colours[3], colours[3], colours[5]}}), "now.bmp");
+    rig.tab.Pxw.Set("3");
+    rig.tab.Pyh.Set("1");
+    rig.SetLayout("3", "1");
+    rig.tab.CountMatrices();
+    const std::vector<std::string> lines = rig.tab.Memo2.Lines();
+    const auto lines_ending = [&](const std::string& end) {
+      return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.rfind("Мозаики палитра № ", 0) == 0 && line.size() >= end.size() &&
+               line.compare(line.size() - end.size(), end.size(), end) == 0;
+      });
+    };
+    EXPECT_EQ(lines_ending(" шт"), c.count_lines);
+    EXPECT_EQ(lines_ending(" - 0 шт"), c.zero_lines);
+    EXPECT_EQ(lines_ending(" - 2 шт"), 1);
+  }
+}
+
+// The warnings measure the tiles as the project will place them, each centred on its element, a matrix no larger
+// than the picture: the demo's field, profile and picture give none, and every warning names what a run refuses.
+TEST_P(DigitisationTabTest, MatrixSizeWarnsOfTilesBeyondTheTravelAndOfAPortalTheyReach) {
   struct Case {
     const char* what;
     const char *field_x, *field_y;
+    const char *pxw, *pyh;  // the picture's size, "" when not filled in yet
+    const char* seam;
     std::vector<std::pair<const char*, const char*>> portals;  // X, Y
     const char *mxc, *myc;
     std::vector<std::string> lines;
   };
-  // 10 mm elements and 1 mm seams: an 11 mm pitch.
+  const std::string refused = "работа таких элементов будет отклонена";
+  const std::vector<std::pair<const char*, const char*>> demo_portals = {{"20", "380"}, {"60", "380"}};
+  // 10 mm elements in a travel of 600 x 400 mm.
   const Case cases[] = {
-      {"fits, portals beside it", "594", "396", {{"620", "50"}, {"100", "420"}}, "54", "36", {}},
-      {"rounded up past the field along X",
+      {"fits, portals beside it", "594", "396", "", "", "1", {{"620", "50"}, {"100", "420"}}, "54", "36", {}},
+      // 600 / 11 rounds up to 55, yet the last tile ends at 54 * 11 + 5 = 599 mm; the picture's 24 x 16 keep
+      // clear of the portals.
+      {"the demo", "600", "400", "24", "16", "1", demo_portals, "55", "36", {}},
+      {"the demo's field before the picture's size",
        "600",
-       "396",
-       {{"620", "50"}},
+       "400",
+       "",
+       "",
+       "1",
+       demo_portals,
        "55",
        "36",
-       {"Внимание: матрица по X 605 мм больше поля 600 мм"}},
-      {"rounded up past the field along Y",
+       {"Внимание: матрица 599 мм x 390 мм доходит до места портала 1 (X = 20 мм, Y = 380 мм): работа такой "
+        "матрицы будет отклонена"}},
+      {"a field wider than the X travel",
+       "700",
+       "396",
+       "",
+       "",
+       "1",
+       {{"720", "50"}},
+       "64",
+       "36",
+       {"Внимание: плитки матрицы по X доходят до 698 мм, дальше хода оси X (XSize 600 мм): " + refused}},
+      {"a field wider than the X travel, a picture within it",
+       "700",
+       "396",
+       "50",
+       "",
+       "1",
+       {{"620", "50"}},
+       "64",
+       "36",
+       {}},
+      {"a field deeper than the Y travel", "594", "450", "", "30", "1", {{"620", "50"}}, "54", "41", {}},
+      {"a field deeper than the Y travel, a picture as deep",
        "594",
-       "395",
+       "450",
+       "",
+       "41",
+       "1",
        {{"620", "50"}},
        "54",
-       "36",
-       {"Внимание: матрица по Y 396 мм больше поля 395 мм"}},
-      {"over the portals along Y",
+       "41",
+       {"Внимание: плитки матрицы по Y доходят до 445 мм, дальше хода оси Y (YSize 400 мм): " + refused}},
+      {"over a portal along Y",
        "594",
        "400",
+       "",
+       "",
+       "1",
        {{"620", "50"}, {"100", "380"}},
        "54",
        "36",
-       {"Внимание: матрица 594 мм x 396 мм доходит до места портала 2 (X = 100 мм, Y = 380 мм): работа такой "
+       {"Внимание: матрица 588 мм x 390 мм доходит до места портала 2 (X = 100 мм, Y = 380 мм): работа такой "
         "матрицы будет отклонена"}},
       // The last element's far edge lies at 35 * 11 + 5 = 390 mm; the clearance is 1 mm.
-      {"a portal just beyond the clearance", "594", "400", {{"100", "391,5"}}, "54", "36", {}},
+      {"a portal just beyond the clearance", "594", "400", "", "", "1", {{"100", "391,5"}}, "54", "36", {}},
       {"a portal within the clearance",
        "594",
        "400",
+       "",
+       "",
+       "1",
        {{"100", "390,5"}},
        "54",
        "36",
-       {"Внимание: матрица 594 мм x 396 мм доходит до места портала 1 (X = 100 мм, Y = " + Decimal("390,5") +
+       {"Внимание: матрица 588 мм x 390 мм доходит до места портала 1 (X = 100 мм, Y = " + Decimal("390,5") +
         " мм): работа такой матрицы будет отклонена"}},
+      // Rows 0 and 1 end at 5 and begin at 9 mm: a portal at 7 mm keeps 2 mm from both.
+      {"a portal in a seam wider than the clearance", "594", "396", "", "", "4", {{"7", "56"}}, "42", "28", {}},
       {"both",
-       "600",
+       "700",
        "400",
+       "",
+       "",
+       "1",
        {{"300", "200"}},
-       "55",
+       "64",
        "36",
-       {"Внимание: матрица по X 605 мм больше поля 600 мм",
-        "Внимание: матрица 605 мм x 396 мм доходит до места портала 1 (X = 300 мм, Y = 200 мм): работа такой "
+       {"Внимание: плитки матрицы по X доходят до 698 мм, дальше хода оси X (XSize 600 мм): " + refused,
+        "Внимание: матрица 698 мм x 390 мм доходит до места портала 1 (X = 300 мм, Y = 200 мм): работа такой "
         "матрицы будет отклонена"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DigitisationRig rig;
+    rig.settings.XSize.Set("600");
+    rig.settings.YSize.Set("400");
     rig.SetPortals(std::vector<TColor>(c.portals.size(), R));
     for (std::size_t i = 0; i < c.portals.size(); ++i) {
       const int row = static_cast<int>(i) + 1;
@@ -343,9 +429,11 @@ TEST_P(DigitisationTabTest, MatrixSizeWarnsOfAFieldOverrunAndOfAPortalItReaches)
     }
     rig.tab.MPX.Set(c.field_x);
     rig.tab.MPY.Set(c.field_y);
+    rig.tab.Pxw.Set(c.pxw);
+    rig.tab.Pyh.Set(c.pyh);
     rig.tab.Mdx.Set("10");
     rig.tab.MDy.Set("10");
-    rig.tab.MDd.Set("1");
+    rig.tab.MDd.Set(c.seam);
     rig.tab.CalculateMatrixSize();
     // The counts stay as computed: the warning is the operator's to act on.
     EXPECT_EQ(rig.tab.MXc.Get(), c.mxc);

@@ -184,27 +184,39 @@ TEST_F(MatrixChoice, AMatrixThatCannotBeWorkedIsRefusedWithNothingChanged) {
   expect_unchanged();
 }
 
-TEST_F(MatrixChoice, ElementsBeyondTheAxisSizesAreRefusedByElementAttributeAndValue) {
+// Tiles beyond the X or Y travel do not refuse the matrix (a run of its first rows never goes there): the choice
+// warns, naming how many and the first, and the start refuses what reaches them. An element height beyond the Z
+// travel concerns every tile and is refused.
+TEST_F(MatrixChoice, TilesBeyondTheTravelAreWarnedOfAndAHeightBeyondItIsRefused) {
   struct Case {
     const char* what;
     std::string ex, ey, ed, ez;
-    std::string message;  // empty: the matrix is taken
+    std::string warning;  // the line added to Memo3, "" for none
+    std::string refusal;  // "" when the matrix is taken
   };
-  // Three rows of two elements, in a travel of 1000 x 500 x 200 mm.
+  const std::string outside = "Работа, которая доходит до них, будет отклонена";
+  // Three rows of two elements, in a travel of 1000 x 500 x 200 mm; each tile EX x EY centred on its element.
   const Case cases[] = {
-      {"inside", "400", "100", "0", "5", ""},
-      {"last row at the end of X", "500", "100", "0", "5", ""},
-      {"negative within the travel", "-400", "-400", "-50", "-150", ""},
-      {"height not a number yet", "1", "1", "0", "abc", ""},
-      {"third row beyond X", "500", "100", "1", "5",
-       "Матрица номер: 1, ряд 3, элемент 1, X (exsize, dsize): 1002 мм за пределами хода оси X (XSize 1000 мм)"},
-      {"second column beyond Y", "1", "500", "1", "5",
-       "Матрица номер: 1, ряд 1, элемент 2, Y (eysize, dsize): 501 мм за пределами хода оси Y (YSize 500 мм)"},
-      {"negative beyond X", "-600", "1", "0", "5", "ряд 3, элемент 1, X (exsize, dsize): -1200 мм"},
-      {"exsize beyond 64 bits", "1E300", "1", "0", "5", "ряд 2, элемент 1, X (exsize, dsize): 1E300 мм"},
-      {"ezsize beyond 64 bits", "1", "1", "0", "1E19",
+      {"inside", "400", "100", "0", "5", "", ""},
+      {"negative within the travel", "-400", "-400", "-50", "-150", "", ""},
+      {"height not a number yet", "1", "1", "0", "abc", "", ""},
+      {"the third row's tiles beyond X", "250", "100", "250", "5",
+       "Внимание: Матрица номер: 1: плитки 2 из 6 элементов выходят за пределы хода станка, первый из них - ряд 3, "
+       "элемент 1 (Элемент 4, правый край по X: 1125 мм за пределами хода оси X (XSize 1000 мм)). " +
+           outside,
+       ""},
+      {"the second column's tiles beyond Y", "1", "500", "1", "5",
+       "Внимание: Матрица номер: 1: плитки 3 из 6 элементов выходят за пределы хода станка, первый из них - ряд 1, "
+       "элемент 2 (Элемент 1, дальний край по Y: 751 мм за пределами хода оси Y (YSize 500 мм)). " +
+           outside,
+       ""},
+      {"exsize beyond 64 bits", "1E300", "1", "0", "5",
+       "плитки 6 из 6 элементов выходят за пределы хода станка, первый из них - ряд 1, элемент 1 (Элемент 0, левый "
+       "край по X: -5E299 мм",
+       ""},
+      {"ezsize beyond 64 bits", "1", "1", "0", "1E19", "",
        "Матрица номер: 1, высота элемента EZ (ezsize): 1E19 мм за пределами хода оси Z (ZSize 200 мм)"},
-      {"ezsize below the table", "1", "1", "0", "-201", "высота элемента EZ (ezsize): -201 мм"},
+      {"ezsize below the table", "1", "1", "0", "-201", "", "высота элемента EZ (ezsize): -201 мм"},
   };
   axes_.XSize.Set("1000");
   axes_.YSize.Set("500");
@@ -217,19 +229,29 @@ TEST_F(MatrixChoice, ElementsBeyondTheAxisSizesAreRefusedByElementAttributeAndVa
     tab_.ED.Set(c.ed);
     tab_.EZ.Set(c.ez);
     tab_.Work.ElementIndex.Set(7);
-    if (c.message.empty()) {
-      Choose(0);
-      EXPECT_EQ(Elements().size(), 6u);
-      EXPECT_EQ(tab_.Work.ElementIndex.Get(), 0);
+    const std::vector<std::string> memo = tab_.Memo3.Lines();
+    if (!c.refusal.empty()) {
+      try {
+        Choose(0);
+        ADD_FAILURE() << "accepted";
+      } catch (const Error& e) {
+        EXPECT_THAT(e.what(), HasSubstr(c.refusal));
+      }
+      EXPECT_EQ(tab_.Work.ElementIndex.Get(), 7);  // nothing changed
+      EXPECT_EQ(tab_.Memo3.Lines(), memo);
       continue;
     }
-    try {
-      Choose(0);
-      ADD_FAILURE() << "accepted";
-    } catch (const Error& e) {
-      EXPECT_THAT(e.what(), HasSubstr(c.message));
+    Choose(0);
+    EXPECT_EQ(Elements().size(), 6u);
+    EXPECT_EQ(tab_.Work.ElementIndex.Get(), 0);
+    EXPECT_TRUE(tab_.MatrixInWork());
+    const std::vector<std::string> lines = tab_.Memo3.Lines();
+    if (c.warning.empty()) {
+      EXPECT_EQ(lines, memo);
+    } else {
+      ASSERT_EQ(lines.size(), memo.size() + 1);
+      EXPECT_THAT(lines.back(), HasSubstr(c.warning));
     }
-    EXPECT_EQ(tab_.Work.ElementIndex.Get(), 7);  // nothing changed
   }
 }
 

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "base/Error.h"
 #include "form/RunControl.h"
 #include "form/WorkView.h"
+#include "project/ProjectFileWriter.h"
 
 namespace rzk::testing {
 namespace {
@@ -220,6 +223,122 @@ TEST(RunControl, AStartIsRefusedBeforeAnyMotionWhenATileReachesAPortalOrLeavesTh
     }
     ExpectStartRefusedBeforeAnyMotion(rig, c.message);
   }
+}
+
+// The checks before a start look at the elements the run reaches (its stretch and its portals), not at the whole
+// matrix: a fault beyond them refuses only the runs that go there. A run that goes ahead lays what the scope
+// says, the stop element only moved toward.
+TEST(RunControl, AStartIsRefusedOnlyForWhatTheRunReaches) {
+  // Three rows along X (0, 11, 22 mm) of four elements along Y (0 to 33 mm), tiles 10 x 10 mm:
+  //   portals 1 2 1 1 / 2 2 1 2 / 1 1 2 1, elements 0 to 11.
+  struct Case {
+    const char* what;
+    std::function<void(RunRig&)> fault;
+    std::optional<std::pair<int, int>> from, to;  // row and column items, from 0
+    std::vector<std::string> only;                // empty: every portal
+    std::string message;                          // "" when the run goes ahead
+    std::vector<std::size_t> laid;                // the elements laid then
+  };
+  const auto far_column_beyond_y = [](RunRig& rig) { rig.settings.YSize.Set("36"); };  // column 4's edge: 38 mm
+  const auto portal_2_row_deleted = [](RunRig& rig) { rig.portals.RemovePortal(2); };  // row 2 holds portal 3
+  const auto portal_on_element_5 = [](RunRig& rig) {
+    rig.portals.sgPortals.SetCell(PortalTable::kXCol, 3, "11");
+    rig.portals.sgPortals.SetCell(PortalTable::kYCol, 3, "11");
+  };
+  const Case cases[] = {
+      {"the first row short of the far column", far_column_beyond_y, {{0, 0}}, {{0, 2}}, {}, "", {0, 1}},
+      {"the first row to the far column",
+       far_column_beyond_y,
+       {{0, 0}},
+       {{0, 3}},
+       {},
+       "Элемент 3, дальний край по Y: 38 мм за пределами хода оси Y",
+       {}},
+      {"portal 1 only, never portal 2's row", portal_2_row_deleted, {}, {}, {"1"}, "", {0, 2, 3, 6, 8, 9, 11}},
+      {"portal 1 only, begun at an element of portal 2",
+       portal_2_row_deleted,
+       {{1, 0}},
+       {{2, 3}},
+       {"1"},
+       "Портал 2 ищется в строке 2 таблицы порталов, а в ней номер \"3\"",
+       {}},
+      {"the first row, clear of the portal", portal_on_element_5, {{0, 0}}, {{0, 3}}, {}, "", {0, 1, 2}},
+      {"the second row, over the portal",
+       portal_on_element_5,
+       {{1, 0}},
+       {{1, 2}},
+       {},
+       "Элемент 5 (X = 11 мм, Y = 11 мм) доходит до места портала 3",
+       {}},
+      {"portal 1 only, never element 5 of portal 2", portal_on_element_5, {}, {}, {"1"}, "", {0, 2, 3, 6, 8, 9, 11}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BenchSetup setup = SmallJob();
+    setup.portals.push_back({"100", "100", "2", RGBToColor(0, 0, 255)});  // portal 3, used by no element
+    RunRig rig(setup);
+    c.fault(rig);
+    if (c.from) {
+      rig.tab.WorkFromStartToStop();
+      rig.tab.MRowStart.SetItemIndex(c.from->first);
+      rig.tab.MColStart.SetItemIndex(c.from->second);
+      rig.tab.MRowStop.SetItemIndex(c.to->first);
+      rig.tab.MColStop.SetItemIndex(c.to->second);
+    }
+    if (!c.only.empty()) {
+      rig.tab.WorkOnlySelectedPortals();
+      rig.tab.XMLSP.SetItems(c.only);
+    }
+    if (!c.message.empty()) {
+      ExpectStartRefusedBeforeAnyMotion(rig, c.message);
+      continue;
+    }
+    rig.run.StartRun();
+    rig.WaitForEnd();
+    EXPECT_EQ(rig.run.RunError(), "");
+    const std::vector<PutDown> put_downs = rig.Sim().PutDowns();
+    ASSERT_EQ(put_downs.size(), c.laid.size());
+    for (std::size_t i = 0; i < c.laid.size(); ++i) {
+      EXPECT_NEAR(rig.Mm(put_downs[i].at.x), rig.Element(c.laid[i]).X, rig.StepMm());
+      EXPECT_NEAR(rig.Mm(put_downs[i].at.y), rig.Element(c.laid[i]).Y, rig.StepMm());
+    }
+  }
+}
+
+// Without a matrix of the open project in work "Старт" says so and does nothing else: no Z move, no run that
+// ends "0 из 0" at once, no status. A refused choice (a portal number that is no integer) leaves none; so does
+// a new project, though the previous one's elements are still held.
+TEST(RunControl, AStartWithoutAChosenMatrixSaysSoAndMovesNothing) {
+  RunRig rig;
+  MosaicSpec spec;
+  spec.matrices = {{{"1", "x"}}};
+  const TempFile bad("bad_np.rzk", ProjectFileText(MakeMosaic(spec)));
+  const std::function<void()> no_choice[] = {
+      [&] {
+        rig.tab.OpenProject(bad.path());
+        rig.tab.MatrixList.SetItemIndex(0);
+        EXPECT_THROW(rig.tab.ChooseMatrix(), Error);
+      },
+      [&] { rig.tab.OpenProject(rig.ProjectPath()); },
+  };
+  for (const auto& leave_no_matrix : no_choice) {
+    leave_no_matrix();
+    ASSERT_FALSE(rig.tab.MatrixInWork());
+    const std::string status = rig.tab.Label78.Get();
+    const std::vector<std::string> memo3 = rig.tab.Memo3.Lines();
+    ExpectStartRefusedBeforeAnyMotion(rig, "Матрица не выбрана");
+    EXPECT_EQ(rig.tab.Label78.Get(), status);
+    EXPECT_EQ(rig.tab.Memo3.Lines(), memo3);
+    EXPECT_TRUE(rig.run.BitBtn38Enabled.Get());
+    EXPECT_EQ(rig.run.BitBtn38Caption.Get(), kStartCaption);
+  }
+  // A choice of the new project's matrix lays it.
+  rig.tab.MatrixList.SetItemIndex(0);
+  rig.tab.ChooseMatrix();
+  rig.run.StartRun();
+  rig.WaitForEnd();
+  EXPECT_EQ(rig.run.RunError(), "");
+  EXPECT_EQ(rig.Sim().PutDowns().size(), rig.tab.Work.ElementCount());
 }
 
 TEST(RunControl, BurnsEveryElementDownToItsPortalsDepth) {
