@@ -42,6 +42,8 @@ void ResumeOffer::Check() {
     }
     // A project saved again since is another version: its runs are bound to the new bytes.
     if (path != journal_for_ || !(binding == journal_binding_)) {
+      // The writer before lets go of its lock first: one journal has one writer.
+      run_.SetJournal(nullptr, {});
       run_.SetJournal(std::make_shared<JournalWriter>(where.path), binding);
       journal_binding_ = binding;
     }

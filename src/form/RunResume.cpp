@@ -9,15 +9,21 @@ namespace rzk {
 
 namespace {
 
-std::vector<int> ElementPortals(const LoadedProject& project, int matrix) {
+struct MatrixShape {
+  std::vector<int> portals;  // of each work element
+  int row_length = 0;
+};
+
+MatrixShape ShapeOf(const LoadedProject& project, int matrix) {
   if (matrix < 1 || static_cast<std::size_t>(matrix) > project.matrices.size())
     throw Error(Tr("Журнал работы называет матрицу %1, а в проекте матриц %2",
                    {IntToStr(matrix), IntToStr(static_cast<long long>(project.matrices.size()))}));
   // Only the portals matter here: the element places do not.
   const MatrixWork work = BuildMatrixWork(project, static_cast<std::size_t>(matrix - 1), 0, 0, 0);
-  std::vector<int> portals;
-  for (const WorkElement& element : work.elements) portals.push_back(element.P);
-  return portals;
+  MatrixShape shape;
+  for (const WorkElement& element : work.elements) shape.portals.push_back(element.P);
+  shape.row_length = static_cast<int>(work.row_length);
+  return shape;
 }
 
 std::string MatrixName(const LoadedProject& project, int matrix) {
@@ -35,11 +41,12 @@ std::string PlaceText(int index, int row_length) {
 std::optional<ResumePoint> UnfinishedRunOf(const LoadedProject& project, const ProjectBinding& binding,
                                            const JournalReading& reading) {
   if (!reading.has_run || reading.finished) return std::nullopt;
-  return UnfinishedRun(reading, binding, ElementPortals(project, reading.settings.matrix));
+  const MatrixShape shape = ShapeOf(project, reading.settings.matrix);
+  return UnfinishedRun(reading, binding, shape.portals, shape.row_length);
 }
 
 int PortalOfElement(const LoadedProject& project, const ResumePoint& point, int index) {
-  const std::vector<int> portals = ElementPortals(project, point.settings.matrix);
+  const std::vector<int> portals = ShapeOf(project, point.settings.matrix).portals;
   return index >= 0 && static_cast<std::size_t>(index) < portals.size() ? portals[static_cast<std::size_t>(index)] : 0;
 }
 

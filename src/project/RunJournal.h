@@ -80,10 +80,14 @@ struct RunSettings {
   int first = 0;       // ElementIndex when the run began: where it goes on while nothing is down
   int elements = 0;    // work elements of the matrix
   int row_length = 0;  // KXS
+  // The machine profile the run was started with (ProfileFingerprint), "" when unknown: journals written
+  // before it was recorded, or a run control that was not told.
+  std::string profile;
   bool operator==(const RunSettings&) const = default;
 };
 
-// Element index of a place with rows of `row_length`: (row - 1) * row_length + column - 1.
+// Element index of a place with rows of `row_length`: (row - 1) * row_length + column - 1, held to the range
+// of int (a place far beyond any matrix gives INT_MAX, one before it INT_MIN).
 int ElementAt(const MatrixPlace& place, int row_length);
 // The place of element `index`: row index / row_length + 1, column index % row_length + 1.
 MatrixPlace PlaceOf(int index, int row_length);
@@ -109,12 +113,16 @@ struct JournalReading {
   // Line number (from 1) of a torn last line that was ignored, 0 when the file ends cleanly.
   int torn_line = 0;
   // Lines before the last one that do not read (a checksum that does not hold, a field that makes no sense, a
-  // record before any run): skipped, every other line is read.
+  // record before any run): skipped, every other line is read. Only the first kDamageKept are kept with their
+  // reason, so that a journal of damaged lines costs no more than its own size; the count has them all.
   struct Damage {
     int line = 0;
     std::string what;
   };
+  static constexpr std::size_t kDamageKept = 5;
   std::vector<Damage> damaged;
+  long long damaged_count = 0;
+  int last_damaged_line = 0;
   // The last run cannot be trusted where it ends: a damaged line lies after its last element record (it may
   // have told of a tile put down later), or element records after a damaged line go back to an earlier
   // element or name another matrix (the damaged line may have begun another run).
@@ -127,7 +135,8 @@ std::string SealedJournalLine(std::string_view record);
 // Reads journal text. Throws Error naming the line when the journal is of a version this program does not
 // write; damaged lines are skipped and listed.
 JournalReading ReadJournalText(std::string_view text);
-// The same for a file; a missing file reads as a journal without a run. Throws Error when it cannot be read.
+// The same for a file; a missing file reads as a journal without a run. Throws Error when it cannot be read
+// or is not a regular file.
 JournalReading ReadJournalFile(const std::string& path);
 
 // Where an unfinished run stands, worked out against the element portals of its matrix.
@@ -144,12 +153,15 @@ struct ResumePoint {
   int NextLayingAgain() const { return unconfirmed ? *unconfirmed : next; }
 };
 
-// The unfinished last run of `reading`, or nullopt when there is none or it is finished. Throws Error when the
-// run belongs to another version of the project (`project` differs), when `element_portals` (the portal of
-// each work element of the chosen matrix) does not match the run's matrix, or when damage leaves the last run
-// untrusted. Damaged lines elsewhere do not matter: the run goes on from the lines that read.
+// The unfinished last run of `reading`, or nullopt when there is none, it is finished, or no tile of it was
+// ever taken or laid (nothing on the table: a new run is the same). Throws Error when the run belongs to
+// another version of the project (`project` differs), when the run's matrix does not match the project's:
+// `element_portals` (the portal of each work element of the chosen matrix) in count and in the portal of
+// every element record, `row_length` (elements of its rows), and start and stop positions within it; or when
+// damage leaves the last run untrusted. Damaged lines elsewhere do not matter: the run goes on from the lines
+// that read.
 std::optional<ResumePoint> UnfinishedRun(const JournalReading& reading, const ProjectBinding& project,
-                                         const std::vector<int>& element_portals);
+                                         const std::vector<int>& element_portals, int row_length);
 
 // What the operator is told of a damaged journal: "" when nothing is damaged.
 std::string DamageNotice(const JournalReading& reading);
@@ -175,14 +187,19 @@ class JournalWriter {
  public:
   // Puts what was written to `fd` on the disk; false, with errno set, when it could not.
   using DiskFlush = std::function<bool(int fd)>;
-  // Opens (creating) `path` for appending; a torn last line is cut off first. Throws Error naming the path.
-  // `flush` stands in for fdatasync (a test that watches what is on the disk when).
+  // Opens (creating) `path` for appending and locks it (flock) for as long as the writer lives, so that two
+  // runs of one project never write one journal; a torn last line is cut off first (TornLineCut says which).
+  // Throws Error naming the path when it cannot be opened, is not a regular file (a FIFO would hang the run),
+  // or another writer, in this process or another, holds it. `flush` stands in for fdatasync (a test that
+  // watches what is on the disk when).
   explicit JournalWriter(const std::string& path, DiskFlush flush = {});
   ~JournalWriter();
   JournalWriter(const JournalWriter&) = delete;
   JournalWriter& operator=(const JournalWriter&) = delete;
 
   const std::string& Path() const { return path_; }
+  // The line number (from 1) of the torn last line cut off on opening, 0 when there was none.
+  int TornLineCut() const { return torn_cut_; }
 
   // Each throws Error when the record cannot be written (the disk is full, the file went away).
   void BeginRun(const ProjectBinding& binding, const RunSettings& settings);
@@ -222,6 +239,7 @@ class JournalWriter {
   std::string path_;
   DiskFlush flush_;
   int fd_ = -1;
+  int torn_cut_ = 0;
   Mutex mutex_;                                    // the order of appends
   int matrix_ GUARDED_BY(mutex_) = 0;              // of the run being written
   std::uint64_t appended_ GUARDED_BY(mutex_) = 0;  // records written, flushed or not

@@ -185,11 +185,13 @@ TEST(RunResume, KilledAtTwentyRandomMomentsAndResumedEachTimeLaysEveryTileOnce) 
   EXPECT_NE(again.out.find("Незаконченной работы в журнале нет"), std::string::npos) << again.out;
 }
 
-// A tile on its way (the journal's last line says it was taken) when the signals come; the pace is slow
-// enough that the head is far from its place for tens of milliseconds.
+// A tile on its way (the journal's last line says it was taken) when the signals come, one at least being
+// down already, so that there is a run to go on with; the pace is slow enough that the head is far from its
+// place for tens of milliseconds.
 bool TileOnItsWay(const ResumeBench& bench) {
   const std::string line = bench.LastJournalLine();
-  return line.find(" taken=1 down=0 ") != std::string::npos;
+  return line.find(" taken=1 down=0 ") != std::string::npos &&
+         ReadWholeFile(bench.Journal()).find(" down=1 ") != std::string::npos;
 }
 
 TEST(RunResume, ACtrlCPutsTheTileInHandBackAndTellsHowToGoOn) {

@@ -45,6 +45,8 @@ class ResumeTest : public ::testing::Test {
   ~ResumeTest() override { std::filesystem::remove(journal_path_); }
 
   void KeepJournal(WorkBench& bench) {
+    // One writer holds a journal at a time: the one before lets go first.
+    bench.form.run.SetJournal(nullptr, {});
     bench.form.run.SetJournal(std::make_shared<JournalWriter>(journal_path_), BindingOfFile(bench.ProjectPath()));
   }
   // As a program started anew finds it: the matrix chosen afresh, laying chosen, the journal read back.
@@ -264,7 +266,7 @@ TEST_F(ResumeTest, AnElementInDoubtIsNeverGuessed) {
   ASSERT_TRUE(RunUntil(bench, 2));
   // As after a crash with the tile of the next element in hand.
   const int doubt = static_cast<int>(bench.form.run.Progress.Marks().size());
-  JournalWriter(journal_path_).Taken(doubt, bench.Element(static_cast<std::size_t>(doubt)).P);
+  bench.form.run.Journal()->Taken(doubt, bench.Element(static_cast<std::size_t>(doubt)).P);
   const ResumePoint point = Restart(bench);
   ASSERT_EQ(point.unconfirmed, doubt);
   const int index_before = bench.tab.Work.ElementIndex.Get();
@@ -338,7 +340,7 @@ TEST_F(ResumeTest, TheOfferWaitsForTheOperatorsWordOnTheElementInDoubt) {
   offer.Check();
   ASSERT_TRUE(RunUntil(bench, 1));
   const int doubt = static_cast<int>(bench.form.run.Progress.Marks().size());
-  JournalWriter(journal).Taken(doubt, bench.Element(static_cast<std::size_t>(doubt)).P);
+  bench.form.run.Journal()->Taken(doubt, bench.Element(static_cast<std::size_t>(doubt)).P);
   offer.Check();
   ASSERT_TRUE(offer.DoubtVisible.Get());
   EXPECT_NE(offer.DoubtText.Get().find("Элемент " + std::to_string(doubt + 1) + " "), std::string::npos);
