@@ -71,6 +71,8 @@ void ResumeOffer::Check() {
     Withdraw();
     return;
   }
+  // The run's matrix chosen: the view shows the tiles on the table before the run goes on.
+  if (tab_.MatrixList.ItemIndex() + 1 == point_->settings.matrix) run_.RecordEarlierElements(point_->down);
   Caption.Set(ResumeCaption(point_->NextLayingAgain(), point_->settings.row_length));
   Details.SetLines(DescribeResume(*project, *point_));
   DoubtText.Set(UnconfirmedText(*project, *point_));

@@ -1,5 +1,7 @@
 #include "form/RunResume.h"
 
+#include <algorithm>
+
 #include "base/Error.h"
 #include "base/Messages.h"
 #include "base/NumberText.h"
@@ -117,8 +119,13 @@ void ApplyResume(ProjectTab& tab, RunControl& run, const ResumePoint& point, Unc
     tab.WorkAllPortals();
   }
   const auto elements = tab.Work.SelectedElements();
-  if (point.unconfirmed && answer == UnconfirmedAnswer::CountAsDown)
+  std::vector<int> down = point.down;
+  if (point.unconfirmed && answer == UnconfirmedAnswer::CountAsDown) {
     run.Journal()->PutDown(*point.unconfirmed, (*elements)[static_cast<std::size_t>(*point.unconfirmed)].P);
+    down.insert(std::upper_bound(down.begin(), down.end(), *point.unconfirmed), *point.unconfirmed);
+  }
+  // What is on the table already counts and shows, as in a run never stopped.
+  run.RecordEarlierElements(down);
   if (s.to) {
     // The start position is where the run goes on; the stop position stays the run's.
     tab.WorkFromStartToStop();

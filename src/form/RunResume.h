@@ -39,7 +39,8 @@ std::string UnconfirmedText(const LoadedProject& project, const ResumePoint& poi
 int ResumeStart(const ResumePoint& point, UnconfirmedAnswer answer);
 
 // Chooses the run's matrix, sets the work kind, the portals and the positions as the run had them, puts the
-// start at ResumeStart and tells run control that its next start goes on with the journal's run. With
+// start at ResumeStart and tells run control that its next start goes on with the journal's run; run
+// control's progress holds the elements already down (RecordEarlierElements). With
 // CountAsDown the element in doubt is recorded as down in run control's journal. REQUIRES: run control keeps
 // the journal of `point`. Throws Error (as ResumeStart, or the matrix choice's) before anything changes.
 void ApplyResume(ProjectTab& tab, RunControl& run, const ResumePoint& point, UnconfirmedAnswer answer);

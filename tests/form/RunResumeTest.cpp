@@ -168,8 +168,10 @@ TEST_F(ResumeTest, ABurningRunGoesOnAtTheDepthOfEachElementsPortal) {
   const ReleaseRecorder depths(bench);
   ASSERT_EQ(RunToEnd(bench.form.run, bench.machine, nullptr, nullptr).end, RunOutcome::End::Finished);
 
-  for (const WorkMark& mark : bench.form.run.Progress.Marks()) burnt.push_back(mark.index);
-  EXPECT_EQ(burnt, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
+  // The record goes on from the journal's: every element once, the earlier ones first, as if never stopped.
+  std::vector<std::size_t> record;
+  for (const WorkMark& mark : bench.form.run.Progress.Marks()) record.push_back(mark.index);
+  EXPECT_EQ(record, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
   // Each element of the resumed run went down to its own portal's Z: 2 mm for portal 1, 4 mm for portal 2.
   const std::vector<StepPosition> at = depths.At();
   const std::size_t resumed_from = static_cast<std::size_t>(point.next);
@@ -322,11 +324,13 @@ TEST_F(ResumeTest, TheTabOffersTheUnfinishedRunAndStartsItWhenAccepted) {
   offer.Accept();
   ASSERT_TRUE(Eventually([&] { return !bench.form.run.RunActive(); }));
   EXPECT_EQ(bench.form.run.RunError(), "");
+  // The view and the count show the tiles of before the stop too; the machine laid only the rest.
   std::vector<std::size_t> laid;
   for (const WorkMark& mark : bench.form.run.Progress.Marks()) laid.push_back(mark.index);
-  std::vector<std::size_t> rest;
-  for (std::size_t k = done; k < 6; ++k) rest.push_back(k);
-  EXPECT_EQ(laid, rest);
+  EXPECT_EQ(laid, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(bench.form.run.Progress.Read().done, 6u);
+  EXPECT_EQ(bench.form.run.Progress.Read().planned, 6u);
+  EXPECT_EQ(bench.Sim().PutDowns().size(), 6 - done);
   EXPECT_TRUE(ReadJournalFile(journal).finished);
   offer.Check();
   EXPECT_FALSE(offer.Visible.Get());
@@ -352,7 +356,9 @@ TEST_F(ResumeTest, TheOfferWaitsForTheOperatorsWordOnTheElementInDoubt) {
   EXPECT_EQ(offer.Caption.Get(), ResumeCaption(doubt, 3));
   offer.Accept();
   ASSERT_TRUE(Eventually([&] { return !bench.form.run.RunActive(); }));
-  EXPECT_EQ(bench.form.run.Progress.Marks().front().index, static_cast<std::size_t>(doubt));
+  // Laid again: the record holds the tiles down before it, then the one in doubt.
+  EXPECT_EQ(bench.form.run.Progress.Marks().at(static_cast<std::size_t>(doubt)).index, static_cast<std::size_t>(doubt));
+  EXPECT_EQ(bench.form.run.Progress.Read().done, 6u);
   std::filesystem::remove(journal);
 }
 
