@@ -552,9 +552,11 @@ void JournalWriter::FlushInTheBackground() {
     lock.Lock();
     if (flushed) {
       flushed_ = target;
-    } else if (flush_error_.empty()) {
-      flush_error_ = Tr("Не удалось записать журнал работы на диск \"%1\": %2", {path_, SystemErrorText(saved)});
-      flushed_ = written_;  // nobody may wait for a flush that will not come
+    } else {
+      // The first failure is the one told; nobody may wait for a flush that will not come, after it either.
+      if (flush_error_.empty())
+        flush_error_ = Tr("Не удалось записать журнал работы на диск \"%1\": %2", {path_, SystemErrorText(saved)});
+      flushed_ = written_;
     }
     flush_changed_.notify_all();
   }

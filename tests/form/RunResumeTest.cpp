@@ -302,9 +302,15 @@ TEST_F(ResumeTest, TheTabOffersTheUnfinishedRunAndStartsItWhenAccepted) {
   ASSERT_TRUE(RunUntil(bench, 2));
   const std::size_t done = bench.form.run.Progress.Marks().size();
 
+  // Chosen anew, as after a restart: the live view's record is of the new list, and the offer fills it with the
+  // tiles on the table.
   bench.tab.MatrixListClick();
+  ASSERT_FALSE(bench.form.run.Progress.RecordIsOf(bench.tab.Work.SelectedElements()));
   offer.Check();
   ASSERT_TRUE(offer.Visible.Get()) << offer.Notice.Get();
+  EXPECT_TRUE(bench.form.run.Progress.RecordIsOf(bench.tab.Work.SelectedElements()));
+  EXPECT_EQ(bench.form.run.Progress.Marks().size(), done);
+  EXPECT_EQ(bench.form.run.Progress.Read().done, done);
   EXPECT_EQ(offer.Caption.Get(), ResumeCaption(static_cast<int>(done), 3));
   EXPECT_EQ(offer.Details.Lines().at(0), "Матрица номер: 1, раскладка мозаики");
   EXPECT_EQ(offer.Details.Lines().at(2), "Уже положено плиток: " + std::to_string(done) + " из 6");
@@ -360,6 +366,71 @@ TEST_F(ResumeTest, TheOfferWaitsForTheOperatorsWordOnTheElementInDoubt) {
   EXPECT_EQ(bench.form.run.Progress.Marks().at(static_cast<std::size_t>(doubt)).index, static_cast<std::size_t>(doubt));
   EXPECT_EQ(bench.form.run.Progress.Read().done, 6u);
   std::filesystem::remove(journal);
+}
+
+// "Стоп" then "Старт" goes on with the same run in the journal; a program that finds the unfinished run of
+// another does not lay over its tiles until told the table was cleared.
+TEST_F(ResumeTest, StartOverTheTilesOfAnUnfinishedRunIsRefusedUntilTheTableIsCleared) {
+  WorkBench bench(TwoDepths());
+  KeepJournal(bench);
+  ASSERT_TRUE(RunUntil(bench, 2));
+  ASSERT_EQ(RunToEnd(bench.form.run, bench.machine, nullptr, nullptr).end, RunOutcome::End::Finished);
+  const auto count = [](const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  std::string text = ReadWholeFile(journal_path_);
+  EXPECT_EQ(count(text, " run "), 1) << text;
+  EXPECT_EQ(count(text, " resume "), 1) << text;
+  EXPECT_TRUE(ReadJournalFile(journal_path_).finished);
+
+  // A finished run is no obstacle; this one stops short again, and the program is started anew.
+  bench.tab.MatrixListClick();
+  ASSERT_TRUE(RunUntil(bench, 2));
+  Restart(bench);
+  text = ReadWholeFile(journal_path_);
+  const StepPosition head = bench.Sim().Position();
+  const int index = bench.tab.Work.ElementIndex.Get();
+  try {
+    bench.form.run.StartRun();
+    ADD_FAILURE() << "a new run was laid over the tiles of an unfinished one";
+  } catch (const UnfinishedRunInTheWay& e) {
+    EXPECT_NE(std::string(e.what()).find("уже положено плиток"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(bench.form.run.RunActive());
+  EXPECT_EQ(bench.Sim().Position(), head);
+  EXPECT_EQ(bench.tab.Work.ElementIndex.Get(), index);
+  EXPECT_EQ(ReadWholeFile(journal_path_), text);
+
+  bench.form.run.ConfirmNewRun();
+  ASSERT_EQ(RunToEnd(bench.form.run, bench.machine, nullptr, nullptr).end, RunOutcome::End::Finished);
+  EXPECT_EQ(count(ReadWholeFile(journal_path_), " run "), 3);
+  EXPECT_TRUE(ReadJournalFile(journal_path_).finished);
+}
+
+// The disk fills up with a tile in the gripper: the run ends before the gripper opens, and the text says where
+// the tile is.
+TEST_F(ResumeTest, AJournalThatCannotBeWrittenEndsTheRunAndSaysWhereTheTileIs) {
+  WorkBench bench(TwoDepths());
+  int flushes = 0;
+  const auto full_disk = [&flushes](int fd) {
+    if (flushes++ == 0) return ::fdatasync(fd) == 0;  // the run's first line still went down
+    errno = ENOSPC;
+    return false;
+  };
+  bench.form.run.SetJournal(std::make_shared<JournalWriter>(journal_path_, full_disk),
+                            BindingOfFile(bench.ProjectPath()));
+  const RunOutcome outcome = RunToEnd(bench.form.run, bench.machine, nullptr, nullptr);
+  EXPECT_EQ(outcome.end, RunOutcome::End::Failed) << outcome.text;
+  const std::string error = bench.form.run.RunError();
+  EXPECT_NE(error.find("Нет места на устройстве"), std::string::npos) << error;
+  // Over its place, the gripper still closed.
+  EXPECT_NE(error.find("В захвате плитка элемента 1 (ряд 1, колонка 1) из портала 1; головка на X 0"),
+            std::string::npos)
+      << error;
+  EXPECT_TRUE(bench.Sim().PutDowns().empty());
+  bench.form.run.SetJournal(nullptr, {});
 }
 
 // A damaged journal: the run is offered from the lines that read while the damage cannot hide where it
