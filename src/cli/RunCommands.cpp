@@ -257,6 +257,8 @@ std::optional<int> PrepareResume(FormModel& job, KeptState& kept, const RunReque
               << "\n";
     return kExitUnconfirmed;
   }
+  if (const std::string other = ProfileNotice(point->settings, job.run.CurrentRunSettings().profile); !other.empty())
+    std::cerr << other << "\n";
   ApplyResume(job.project, job.run, *point, request.unconfirmed);
   std::cout << ResumeCaption(ResumeStart(*point, request.unconfirmed), point->settings.row_length) << "\n";
   for (const std::string& line : DescribeResume(*project, *point)) std::cout << "  " << line << "\n";

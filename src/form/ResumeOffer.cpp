@@ -61,6 +61,9 @@ void ResumeOffer::Check() {
     SetAsideVisible.Set(!reading.damaged.empty());
     point_ = UnfinishedRunOf(*project, binding, reading);
     if (point_ && !reading.damaged.empty()) notice += Tr("; продолжение предложено по остальным строкам");
+    if (point_)
+      if (const std::string other = ProfileNotice(point_->settings, run_.CurrentRunSettings().profile); !other.empty())
+        notice += (notice.empty() ? "" : "; ") + other;
     Notice.Set(notice);
   } catch (const Error& error) {
     Notice.Set(notice.empty() ? error.what() : notice + "; " + error.what());

@@ -368,6 +368,7 @@ RunSettings RunControl::CurrentRunSettings() const {
   settings.first = tab_.Work.ElementIndex.Get();
   settings.elements = static_cast<int>(tab_.Work.ElementCount());
   TryStrToInt(tab_.KXS.Get(), settings.row_length);
+  if (ProfileFingerprintOf) settings.profile = ProfileFingerprintOf();
   return settings;
 }
 

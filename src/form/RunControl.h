@@ -27,6 +27,7 @@
 // Thread-safety: the handlers (methods named after a control's event) belong to the UI thread; THWorkRun1 and
 // THWorkTerminate run on the work thread. Every field is thread-safe and may be shown while the work runs.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -95,6 +96,9 @@ class RunControl : private RunThread {
   OperatorNotice LimitBox;  // the limit message box that the laying pass waits for
   WorkProgress Progress;
   WorkCycle Cycle;
+  // The fingerprint of the machine profile in use (project/RunJournal.h ProfileFingerprint), recorded with each run the journal
+  // opens; unset: none is recorded.
+  std::function<std::string()> ProfileFingerprintOf;
 
   // "Старт" / "Продолжить". Binds the signals, clears TilePicked and TilePlaced, takes ElementIndex to the
   // start position when workFromPos is chosen — except while laying with a tile in the gripper (TilePicked,

@@ -85,6 +85,13 @@ std::string UnconfirmedText(const LoadedProject& project, const ResumePoint& poi
                   {element, place, portal});
 }
 
+std::string ProfileNotice(const RunSettings& run, const std::string& profile_now) {
+  if (run.profile.empty() || run.profile == profile_now) return "";
+  return Tr(
+      "Профиль станка не тот, с которым работа начата: места порталов, шаги и высоты могут отличаться от "
+      "прежних; проверьте профиль, прежде чем продолжать");
+}
+
 int ResumeStart(const ResumePoint& point, UnconfirmedAnswer answer) {
   if (!point.unconfirmed) return point.next;
   switch (answer) {

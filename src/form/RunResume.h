@@ -34,6 +34,10 @@ std::vector<std::string> DescribeResume(const LoadedProject& project, const Resu
 // "Элемент N (ряд R, колонка C), портал P: плитка взята, но не подтверждено, что она положена".
 std::string UnconfirmedText(const LoadedProject& project, const ResumePoint& point);
 
+// "" when the run was started with the profile whose fingerprint is `profile_now` (or the journal does not
+// say), else what the operator should know: the portals and steps may not be the run's.
+std::string ProfileNotice(const RunSettings& run, const std::string& profile_now);
+
 // The element the resumed run starts from for `answer`. Throws Error when an element is in doubt and `answer`
 // is None.
 int ResumeStart(const ResumePoint& point, UnconfirmedAnswer answer);

@@ -248,6 +248,8 @@ std::string SealedJournalLine(std::string_view record) {
 
 ProjectBinding BindingOfBytes(std::string_view bytes) { return {bytes.size(), Fnv1a(bytes)}; }
 
+std::string ProfileFingerprint(std::string_view profile_text) { return Hex(Fnv1a(profile_text), 16); }
+
 ProjectBinding BindingOfFile(const std::string& path) { return BindingOfBytes(ReadWholeFile(path)); }
 
 int ElementAt(const MatrixPlace& place, int row_length) {

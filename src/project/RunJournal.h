@@ -5,7 +5,8 @@
 //
 // The file is text, one record per line, each line closed by a CRC-32 of its own bytes (lines shortened):
 // clang-format off
-//   RZKJ1 run size=10240 hash=8f3a...e1 matrix=1 kind=lay portals=all from=- to=- elements=400 row=20 time=... *1a2b3c4d
+//   RZKJ1 run size=10240 hash=8f3a...e1 matrix=1 kind=lay portals=all from=- to=- elements=400 row=20 profile=5c...
+//             time=... *1a2b3c4d
 //   RZKJ1 element matrix=1 index=17 portal=3 taken=? down=0 time=... *...
 //   RZKJ1 element matrix=1 index=17 portal=3 taken=1 down=0 time=... *...
 //   RZKJ1 element matrix=1 index=17 portal=3 taken=1 down=1 time=... *...
@@ -14,11 +15,11 @@
 //   RZKJ1 end time=... *...
 // clang-format on
 // A `run` line opens a run and binds it to the project file by its size and a 64-bit FNV-1a hash of its
-// bytes; the records after it, up to the next `run`, belong to that run, and the latest record of an element
-// says where it stands: on its way (taken=?, the head set off to take it), taken (the gripper closed at its
-// portal), down (released at its place), put back or never taken (taken=0), or unknown (down=?, the program
-// was stopped at once with the tile in hand). A run is finished by its `end` line; one without it is
-// unfinished and may be resumed.
+// bytes, and names the machine profile it was started with (`profile`, which older journals lack); the records after
+// it, up to the next `run`, belong to that run, and the latest record of an element says where it stands: on its way
+// (taken=?, the head set off to take it), taken (the gripper closed at its portal), down (released at its place), put
+// back or never taken (taken=0), or unknown (down=?, the program was stopped at once with the tile in hand). A run is
+// finished by its `end` line; one without it is unfinished and may be resumed.
 //
 // Durability: each record is one write(2) of a whole line to a file opened for appending, so a killed program
 // leaves every record it wrote. For a power cut, one
@@ -59,6 +60,9 @@ struct ProjectBinding {
   bool operator==(const ProjectBinding&) const = default;
 };
 ProjectBinding BindingOfBytes(std::string_view bytes);
+// The text by which a run's journal names its machine profile: 16 hex digits of the same hash of
+// `profile_text` (profile/MachineProfile.h ComparableProfileText).
+std::string ProfileFingerprint(std::string_view profile_text);
 // Throws Error when the file cannot be read.
 ProjectBinding BindingOfFile(const std::string& path);
 

@@ -446,6 +446,40 @@ TEST(RunResume, ASealedJournalThatDoesNotFitTheProjectIsRefused) {
   }
 }
 
+// The journal records the profile a run was started with; a resume with another says so (the pace of the
+// pulse loop is no other profile).
+TEST(RunResume, AResumeWithAnotherProfileSaysSo) {
+  ResumeBench bench(4);
+  const CliResult stopped = RunCliSignalled(bench.Run({"--matrix", "1", "--time-sleep", "50000"}),
+                                            [&] { return TileOnItsWay(bench); }, {SIGINT});
+  ASSERT_EQ(stopped.exit_code, 130) << stopped.err;
+  TempDir folder;
+  const std::string demo = ReadWholeFile(DemoProfile());
+  const auto changed = [&demo](const std::string& from, const std::string& to) {
+    std::string text = demo;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string profile;
+    bool told;
+  } cases[] = {
+      {"another pace", changed("SleepTime=200000", "SleepTime=100"), false},
+      {"another table", changed("YSize=400", "YSize=401"), true},
+  };
+  const std::string journal = ReadWholeFile(bench.Journal());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileAtomically(bench.Journal(), journal);
+    const std::string profile = folder.Write("other.ini", c.profile);
+    // A question on the element in doubt, if any, stops it before motion: the notice comes first.
+    const CliResult resumed =
+        RunCli({"run", bench.Project(), "--profile", profile, "--sim-state", folder.File("table"), "--resume"});
+    EXPECT_EQ(resumed.err.find("Профиль станка не тот") != std::string::npos, c.told) << resumed.err;
+  }
+}
+
 TEST(RunResume, ResumeRefusesWhatItTakesFromTheJournal) {
   ResumeBench bench(2);
   for (const std::vector<std::string>& extra : {std::vector<std::string>{"--resume", "--matrix", "1"},

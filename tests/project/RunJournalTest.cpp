@@ -43,6 +43,7 @@ TEST(RunJournal, WhatIsWrittenReadsBackAsTheSameRun) {
   settings.from = MatrixPlace{1, 2};
   settings.to = MatrixPlace{3, 4};
   settings.first = 1;
+  settings.profile = "0123456789abcdef";
   {
     JournalWriter journal(path);
     journal.BeginRun(kProject, settings);
@@ -601,6 +602,7 @@ TEST(RunJournal, ADamagedJournalCostsNoMoreThanItsOwnSize) {
   EXPECT_EQ(reading.damaged.size(), JournalReading::kDamageKept);
   EXPECT_EQ(reading.last_damaged_line, 200001);
   EXPECT_TRUE(reading.finished);
+  EXPECT_EQ(reading.settings.profile, "");  // a run line of before profiles were recorded
   const std::string notice = DamageNotice(reading);
   EXPECT_NE(notice.find("строки 2 ("), std::string::npos) << notice;
   EXPECT_NE(notice.find(" и ещё 199995"), std::string::npos) << notice;
