@@ -492,6 +492,8 @@ TEST(RunResume, ResumeRefusesWhatItTakesFromTheJournal) {
     const CliResult result = RunCli(bench.Run(extra));
     EXPECT_EQ(result.exit_code, 2) << extra.back() << ": " << result.err;
   }
+  const CliResult help = RunCli({"run", "--help"});
+  EXPECT_NE((help.out + help.err).find("[--new-run]"), std::string::npos) << help.out;
 }
 
 }  // namespace
