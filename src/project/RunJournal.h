@@ -31,8 +31,11 @@
 // record (the gripper closed) is written with the next record, so that no write meets the flush in flight. Opening,
 // resuming, stopping and ending a run, and a tile in hand left unknown, are flushed before the call returns; an orderly
 // stop or end first records a tile set off for but never gripped as not taken, so that nothing is asked about it. A
-// power cut may leave a torn last line: reading ignores it and says so; the next writer cuts it off before it appends.
+// power cut may leave a torn last line: reading ignores it and says so; the next writer cuts it off before it appends
+// (and says which line it cut, for whoever did not read first).
 // A damaged line before the last one makes the journal unreadable: nothing is guessed.
+// One writer at a time holds a journal (an flock on it), so the records of two runs of one project never
+// interleave; only a regular file is taken for a journal.
 //
 // Thread-safety: JournalWriter may be called from any thread (the work thread writes elements, the thread
 // that owns the run writes the rest); the free functions are pure or touch only the files they name.
