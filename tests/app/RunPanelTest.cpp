@@ -240,6 +240,9 @@ TEST(RunPanel, StartOverAnUnfinishedRunAsksAndAResumedRunShowsTheTilesDownBefore
   // Gone on with from the journal: the view and the count hold the two tiles from the start.
   rig.form.resume.Check();
   ASSERT_TRUE(rig.form.resume.Visible.Get()) << rig.form.resume.Notice.Get();
+  // Offered, not yet taken: the view shows what the offer says is on the table.
+  rig.panel.View()->RefreshNow();
+  EXPECT_EQ(rig.panel.View()->Snapshot().marks.size(), 2u);
   auto gate = std::make_unique<TileGate>(rig);
   rig.form.resume.Accept();
   rig.panel.View()->RefreshNow();
