@@ -820,10 +820,6 @@
         <translation>The run journal names element %1, which is not in the matrix</translation>
     </message>
     <message>
-        <source>Журнал работы не читается: под вопросом два элемента, %1 и %2</source>
-        <translation>The run journal cannot be read: two elements are in doubt, %1 and %2</translation>
-    </message>
-    <message>
         <source>Элемент %1, левый край по X</source>
         <translation>Element %1, left edge along X</translation>
     </message>
@@ -1043,6 +1039,26 @@
         <source>Файл &quot;%1&quot; не является правильным рисунком BMP: %2</source>
         <translation>File &quot;%1&quot; is not a valid bitmap image: %2</translation>
     </message>
+    <message>
+        <source>Журнал работы &quot;%1&quot; не обычный файл: работа по нему не ведётся</source>
+        <translation>The run journal &quot;%1&quot; is not a regular file: no run is kept in it</translation>
+    </message>
+    <message>
+        <source>Журнал работы говорит о рядах по %1 элементов в матрице %2, а в проекте ряды по %3</source>
+        <translation>The run journal speaks of rows of %1 elements in matrix %2, but the project has rows of %3</translation>
+    </message>
+    <message>
+        <source>Журнал работы называет позицию %1 (ряд %2, колонка %3), которой нет в матрице %4 (%5 x %6)</source>
+        <translation>The run journal names position %1 (row %2, column %3), which is not in matrix %4 (%5 x %6)</translation>
+    </message>
+    <message>
+        <source>Журнал работы называет для элемента %1 портал %2, а в проекте у него портал %3</source>
+        <translation>The run journal names portal %2 for element %1, but in the project it has portal %3</translation>
+    </message>
+    <message>
+        <source>Журнал работы не читается: под вопросом два элемента, %1 и %2; отложите журнал (кнопка «Отложить журнал» или rzk-cli run … --set-journal-aside) и задайте начало вручную</source>
+        <translation>The run journal cannot be read: two elements are in doubt, %1 and %2; set the journal aside (the button “Set the journal aside” or rzk-cli run … --set-journal-aside) and choose the start by hand</translation>
+    </message>
 </context>
 <context>
     <name>rzk::ColoursTab</name>
@@ -1192,6 +1208,18 @@
     <message>
         <source>Не удалось записать журнал работы &quot;%1&quot;: %2</source>
         <translation>Could not write the run journal &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Журнал работы &quot;%1&quot; не обычный файл: работа по нему не ведётся</source>
+        <translation>The run journal &quot;%1&quot; is not a regular file: no run is kept in it</translation>
+    </message>
+    <message>
+        <source>Журнал работы &quot;%1&quot; занят: по этому проекту уже идёт работа (в этом окне, другом окне или rzk-cli); две работы одного проекта сразу не ведутся</source>
+        <translation>The run journal &quot;%1&quot; is in use: a run of this project is already going on (in this window, another window or rzk-cli); two runs of one project are not made at once</translation>
+    </message>
+    <message>
+        <source>Не удалось закрепить журнал работы &quot;%1&quot;: %2</source>
+        <translation>Could not lock the run journal &quot;%1&quot;: %2</translation>
     </message>
 </context>
 <context>
@@ -1386,6 +1414,17 @@
     </message>
 </context>
 <context>
+    <name>rzk::Record</name>
+    <message>
+        <source>%1. В захвате плитка элемента %2 (ряд %3, колонка %4) из портала %5; головка на X %6, Y %7, Z %8 мм. Снимите плитку и посмотрите на стол, прежде чем продолжать</source>
+        <translation>%1. The gripper holds the tile of element %2 (row %3, column %4) from portal %5; the head is at X %6, Y %7, Z %8 mm. Take the tile out and look at the table before going on</translation>
+    </message>
+    <message>
+        <source>%1. Плитка элемента %2 (ряд %3, колонка %4) положена, но журнал этого не знает</source>
+        <translation>%1. The tile of element %2 (row %3, column %4) is down, but the journal does not know it</translation>
+    </message>
+</context>
+<context>
     <name>rzk::ReductionTab</name>
     <message>
         <source>Выберите, как сравнивать цвета</source>
@@ -1483,6 +1522,18 @@
     <message>
         <source>Матрица не выбрана: выберите матрицу в списке &quot;Матрицы проекта&quot;</source>
         <translation>No matrix is chosen: choose a matrix in the list &quot;Project matrices&quot;</translation>
+    </message>
+    <message>
+        <source>Журнал работы не говорит, что лежит на столе: %1. Новая работа может положить плитки поверх прежних</source>
+        <translation>The run journal cannot tell what lies on the table: %1. A new run may lay tiles over the earlier ones</translation>
+    </message>
+    <message>
+        <source>В журнале работы незаконченная работа по матрице %1: уже положено плиток %2 из %3. Новая работа начнёт с начала и положит плитки поверх них</source>
+        <translation>The run journal holds an unfinished run of matrix %1: %2 of %3 tiles are down already. A new run begins from the start and lays tiles over them</translation>
+    </message>
+    <message>
+        <source>В журнале работы незаконченная работа по матрице %1: уже выжжено элементов %2 из %3. Новая работа начнёт с начала и пройдёт их снова</source>
+        <translation>The run journal holds an unfinished run of matrix %1: %2 of %3 elements are burnt already. A new run begins from the start and works them again</translation>
     </message>
 </context>
 <context>
@@ -2599,6 +2650,10 @@
         <source>Приоритет потока исполнения</source>
         <translation>Priority of the working thread</translation>
     </message>
+    <message>
+        <source>Продолжить её можно кнопкой «Продолжить с элемента …». Стол очищен, и начать новую работу с начала?</source>
+        <translation>It can be gone on with by the button “Continue from element …”. Is the table cleared, and shall a new run begin from the start?</translation>
+    </message>
 </context>
 <context>
     <name>rzk::app::SettingsTab</name>
@@ -2982,6 +3037,26 @@
         <source>--only: портала %1 в матрице нет, его элементов работа не коснётся</source>
         <translation>--only: the matrix has no portal %1; the run will touch none of its elements</translation>
     </message>
+    <message>
+        <source>Папка проекта закрыта для записи: журнал работы не ведётся, и прерванную работу нельзя будет продолжить (--journal ведёт его в %1)</source>
+        <translation>The project folder is not writable: no run journal is kept, and a run cut short cannot be gone on with (--journal keeps it in %1)</translation>
+    </message>
+    <message>
+        <source>Журнала работы &quot;%1&quot; нет: продолжать нечего</source>
+        <translation>There is no run journal &quot;%1&quot;: nothing to go on with</translation>
+    </message>
+    <message>
+        <source>Остановлено сразу на элементе %1 (ряд %2, колонка %3) с плиткой в захвате: положена ли она, неизвестно</source>
+        <translation>Stopped at once at element %1 (row %2, column %3) with a tile in the gripper: whether it is down is unknown</translation>
+    </message>
+    <message>
+        <source>Остановлено сразу на элементе %1 (ряд %2, колонка %3)</source>
+        <translation>Stopped at once at element %1 (row %2, column %3)</translation>
+    </message>
+    <message>
+        <source>Продолжить её: %1; начать заново, если стол очищен: добавьте --new-run</source>
+        <translation>To go on with it: %1; to begin anew once the table is cleared: add --new-run</translation>
+    </message>
 </context>
 <context>
     <name>rzk::cli::ProgressView</name>
@@ -3211,6 +3286,10 @@
     <message>
         <source>Файл JPEG &quot;%1&quot; повреждён (%2, мест: %3): рисунок прочитан, как его смог прочесть декодер</source>
         <translation>JPEG file &quot;%1&quot; is damaged (%2; %3 places): the picture is as far as the decoder could read it</translation>
+    </message>
+    <message>
+        <source>Профиль станка не тот, с которым работа начата: места порталов, шаги и высоты могут отличаться от прежних; проверьте профиль, прежде чем продолжать</source>
+        <translation>The machine profile is not the one the run was started with: portal places, steps and heights may differ from before; check the profile before going on</translation>
     </message>
 </context>
 </TS>

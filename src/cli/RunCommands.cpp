@@ -24,11 +24,11 @@
 #include "form/FormModel.h"
 #include "form/RunResume.h"
 #include "form/SimulatedPlay.h"
+#include "host/ThreadComponent.h"
 #include "imaging/Bitmap.h"
 #include "imaging/BmpCodec.h"
 #include "machine/PositionDisplay.h"
 #include "machine/SimulatedTable.h"
-#include "host/ThreadComponent.h"
 #include "project/LaidMatrix.h"
 #include "project/RunJournal.h"
 
@@ -117,6 +117,7 @@ struct RunRequest {
   bool journal_asked = false;
   bool no_journal = false;
   bool resume = false;
+  bool new_run = false;            // the table was cleared: a new run even over an unfinished one's tiles
   bool set_journal_aside = false;  // only that: the journal is renamed, nothing moves
   UnconfirmedAnswer unconfirmed = UnconfirmedAnswer::None;
   std::optional<std::string> sim_state;
@@ -136,6 +137,7 @@ RunRequest ParseRunRequest(std::vector<std::string>& args) {
   request.journal_asked = TakeFlag(args, "--journal");
   request.no_journal = TakeFlag(args, "--no-journal");
   request.resume = TakeFlag(args, "--resume");
+  request.new_run = TakeFlag(args, "--new-run");
   request.set_journal_aside = TakeFlag(args, "--set-journal-aside");
   const std::optional<std::string> unconfirmed = TakeOption(args, "--unconfirmed");
   request.sim_state = TakeOption(args, "--sim-state");
@@ -143,7 +145,7 @@ RunRequest ParseRunRequest(std::vector<std::string>& args) {
   ExpectNoMore(args);
   if (request.set_journal_aside) {
     if (matrix || from || to || only || request.burn || request.resume || unconfirmed || request.no_journal ||
-        request.picture || request.time_sleep || request.sim_state)
+        request.picture || request.time_sleep || request.sim_state || request.new_run)
       throw UsageError("--set-journal-aside goes alone with FILE.rzk (and --profile, --journal)");
     return request;
   }
@@ -167,6 +169,7 @@ RunRequest ParseRunRequest(std::vector<std::string>& args) {
     if (matrix || from || to || only || request.burn)
       throw UsageError("--resume takes the matrix, the work kind, the portals and the positions from the journal");
     if (request.no_journal) throw UsageError("--resume needs the journal");
+    if (request.new_run) throw UsageError("--resume and --new-run exclude each other");
     return request;
   }
   if (!matrix) throw UsageError("--matrix K is missing");
@@ -186,9 +189,12 @@ struct KeptState {
   std::unique_ptr<SimulatedTableFile> table;
   std::shared_ptr<JournalWriter> journal;
   SimulatedPlay play;
+  // Marks of the progress that a resumed run found done (from the journal) before this process laid any.
+  std::size_t earlier_marks = 0;
 };
 
-// The exit code of a resume that cannot go on without the operator's word on the element in doubt.
+// The exit code of a run that cannot go on without the operator's word: on the element in doubt of a resume,
+// or whether the table was cleared for a new run over an unfinished one.
 constexpr int kExitUnconfirmed = 3;
 
 // Keeps the simulated table in `path`: the head stands where the file last saw it, and the program takes
@@ -202,21 +208,41 @@ void KeepSimulatedTable(FormModel& job, KeptState& kept, const std::string& path
   position.PosZ.store(static_cast<double>(head.z) * job.Settings.StepSize(Axis::Z).ForWork());
 }
 
-void OpenJournal(FormModel& job, KeptState& kept, const RunRequest& request) {
-  if (request.no_journal) return;
+// "rzk-cli run FILE --profile INI [--sim-state FILE] --resume": how the operator goes on with the run.
+std::string ResumeCommand(const RunRequest& request) {
+  std::string command = "rzk-cli run " + request.project_path + " --profile " + request.profile;
+  if (request.sim_state) command += " --sim-state " + *request.sim_state;
+  return command + " --resume";
+}
+
+// Opens the journal, read first: the torn last line that the writer cuts off is told of from that reading.
+// Returns the reading; nothing is created for a resume without a journal (it throws).
+JournalReading OpenJournal(FormModel& job, KeptState& kept, const RunRequest& request) {
+  if (request.no_journal) return {};
   const JournalLocation where = JournalLocationFor(request.project_path);
-  if (!where.beside && !request.journal_asked && !request.resume) return;
+  if (!where.beside && !request.journal_asked && !request.resume) {
+    std::cerr << Tr("Папка проекта закрыта для записи: журнал работы не ведётся, и прерванную работу нельзя будет "
+                    "продолжить (--journal ведёт его в %1)",
+                    {where.path})
+              << "\n";
+    return {};
+  }
+  if (request.resume && !FileExists(where.path))
+    throw Error(Tr("Журнала работы \"%1\" нет: продолжать нечего", {where.path}));
+  const JournalReading reading = ReadJournalFile(where.path);
   if (!where.beside)
     std::cerr << Tr("Папка проекта закрыта для записи: журнал работы ведётся в %1", {where.path}) << "\n";
+  if (reading.torn_line)
+    std::cerr << Tr("Последняя строка журнала (%1) оборвана и не учтена", {std::to_string(reading.torn_line)}) << "\n";
   kept.journal = std::make_shared<JournalWriter>(where.path);
   job.run.SetJournal(kept.journal, BindingOfFile(request.project_path));
+  if (request.new_run) job.run.ConfirmNewRun();
+  return reading;
 }
 
 // Sets the tab for the journal's unfinished run. Returns an exit code when the run does not start.
-std::optional<int> PrepareResume(FormModel& job, KeptState& kept, const RunRequest& request) {
-  const JournalReading reading = ReadJournalFile(kept.journal->Path());
-  if (reading.torn_line)
-    std::cerr << Tr("Последняя строка журнала (%1) оборвана и не учтена", {std::to_string(reading.torn_line)}) << "\n";
+std::optional<int> PrepareResume(FormModel& job, KeptState& kept, const RunRequest& request,
+                                 const JournalReading& reading) {
   if (const std::string damage = DamageNotice(reading); !damage.empty()) std::cerr << damage << "\n";
   if (!reading.has_run) throw Error(Tr("В журнале работы \"%1\" нет ни одной работы", {kept.journal->Path()}));
   const std::shared_ptr<const LoadedProject> project = job.project.Project();
@@ -232,6 +258,8 @@ std::optional<int> PrepareResume(FormModel& job, KeptState& kept, const RunReque
               << "\n";
     return kExitUnconfirmed;
   }
+  if (const std::string other = ProfileNotice(point->settings, job.run.CurrentRunSettings().profile); !other.empty())
+    std::cerr << other << "\n";
   ApplyResume(job.project, job.run, *point, request.unconfirmed);
   std::cout << ResumeCaption(ResumeStart(*point, request.unconfirmed), point->settings.row_length) << "\n";
   for (const std::string& line : DescribeResume(*project, *point)) std::cout << "  " << line << "\n";
@@ -257,8 +285,8 @@ std::optional<int> PrepareRun(FormModel& job, KeptState& kept, const RunRequest&
 
   ProjectTab& tab = job.project;
   OpenProjectOfAnyMachine(tab, request.project_path);
-  OpenJournal(job, kept, request);
-  if (request.resume) return PrepareResume(job, kept, request);
+  const JournalReading reading = OpenJournal(job, kept, request);
+  if (request.resume) return PrepareResume(job, kept, request, reading);
   if (request.matrix_number > tab.MatrixList.Count())
     throw Error(Tr("В проекте матриц %1, матрицы %2 нет", {IntToStr(tab.MatrixList.Count()), request.matrix}));
   tab.MatrixList.SetItemIndex(request.matrix_number - 1);
@@ -295,18 +323,39 @@ struct PlayOutcome {
 // The element a run stopped at: the one in hand, or the next one once the last is finished.
 int StoppedAt(const WorkState& work) { return work.ElementIndex.Get() + (work.ElementDone.Get() ? 1 : 0); }
 
-// A second signal ends the program at once: the journal is told that nobody knows where the tile in hand is.
-void NoteElementInHandUnknown(FormModel& job, const KeptState& kept) {
+// A second signal ends the program at once: the journal is told that nobody knows where the tile in hand is,
+// and the operator which element that is and how to go on.
+void NoteElementInHandUnknown(FormModel& job, const KeptState& kept, const RunRequest& request) {
   const WorkState& work = job.project.Work;
   const auto elements = work.SelectedElements();
   const int index = work.ElementIndex.Get();
-  if (!kept.journal || job.run.FireWorkSelect.Get() || index < 0 || index >= static_cast<int>(elements->size()) ||
-      !work.TilePicked.Get() || work.ElementDone.Get())
-    return;
-  try {
-    kept.journal->InHandUnknown(index, (*elements)[static_cast<std::size_t>(index)].P);
-  } catch (const Error&) {
-    // The program ends now either way; the journal then shows the tile as taken, which asks the same question.
+  const bool in_hand = !job.run.FireWorkSelect.Get() && index >= 0 && index < static_cast<int>(elements->size()) &&
+                       work.TilePicked.Get() && !work.ElementDone.Get();
+  if (in_hand && kept.journal) {
+    try {
+      kept.journal->InHandUnknown(index, (*elements)[static_cast<std::size_t>(index)].P);
+    } catch (const Error&) {
+      // The program ends now either way; the journal then shows the tile as taken, which asks the same question.
+    }
+  }
+  int row_length = 0;
+  TryStrToInt(job.project.KXS.Get(), row_length);
+  const int at = StoppedAt(work);
+  const MatrixPlace place = PlaceOf(at, row_length);
+  const std::string number = std::to_string(at + 1), row = std::to_string(place.row),
+                    column = std::to_string(place.column);
+  std::string line =
+      in_hand ? Tr("Остановлено сразу на элементе %1 (ряд %2, колонка %3) с плиткой в захвате: положена ли она, "
+                   "неизвестно",
+                   {number, row, column})
+              : Tr("Остановлено сразу на элементе %1 (ряд %2, колонка %3)", {number, row, column});
+  if (kept.journal) line = Tr("%1; продолжить: %2", {line, ResumeCommand(request)});
+  line = "\n" + line + "\n";
+  // The signal thread writes straight to the descriptor: the program ends right after.
+  for (std::size_t done = 0; done < line.size();) {
+    const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
   }
 }
 
@@ -331,7 +380,7 @@ PlayOutcome PlayRun(FormModel& job, const KeptState& kept, const RunRequest& req
   const std::string number = IntToStr(request.matrix_number);
   const StopAtSafePoint safe_point(
       request.burn ? Tr("выжигание матрицы %1", {number}) : Tr("раскладка матрицы %1", {number}),
-      [&job, &kept] { NoteElementInHandUnknown(job, kept); });
+      [&job, &kept, &request] { NoteElementInHandUnknown(job, kept, request); });
   run.StartRun();
   const bool draw = isatty(STDERR_FILENO) != 0;
   // What the stepping threads say about real time goes to the window's log there; here to the terminal.
@@ -380,17 +429,16 @@ void ReportStop(const FormModel& job, const KeptState& kept, const RunRequest& r
     std::cout << stopped << "\n";
     return;
   }
-  std::string command = "rzk-cli run " + request.project_path + " --profile " + request.profile;
-  if (request.sim_state) command += " --sim-state " + *request.sim_state;
-  command += " --resume";
-  std::cout << Tr("%1; продолжить: %2", {stopped, command}) << "\n";
+  std::cout << Tr("%1; продолжить: %2", {stopped, ResumeCommand(request)}) << "\n";
 }
 
 // The figures of the run, each element with where the machine put it, and the laid picture when asked for.
 // The matrix as laid, the way round the picture was: a matrix row runs along X and is a column of pixels.
 // Tiles are drawn where the simulated machine put them down; holes, which it does not record, where the
 // work cycle burnt them.
-Bitmap LaidPicture(const FormModel& job, const RunRequest& request) {
+// A resumed run is drawn whole: the tiles of earlier processes from the simulated table that --sim-state keeps,
+// or else from the journal's account of them.
+Bitmap LaidPicture(const FormModel& job, const KeptState& kept, const RunRequest& request) {
   const int row_length = job.project.MColStart.Count();
   const int rows = row_length ? static_cast<int>((job.project.Work.ElementCount() + row_length - 1) / row_length) : 0;
   if (!request.burn) {
@@ -401,7 +449,20 @@ Bitmap LaidPicture(const FormModel& job, const RunRequest& request) {
     geometry.pitch_y = StrToFloat(job.project.EY.Get()) + StrToFloat(job.project.ED.Get());
     geometry.width = rows;
     geometry.height = row_length;
-    return ReadLaidMatrix(job.machine.Simulator()->PutDowns(), job.portals, geometry).picture;
+    std::vector<PutDown> put_downs = kept.table ? kept.table->Before().put_downs : std::vector<PutDown>{};
+    const std::vector<PutDown> own = job.machine.Simulator()->PutDowns();
+    put_downs.insert(put_downs.end(), own.begin(), own.end());
+    LaidMatrix laid = ReadLaidMatrix(put_downs, job.portals, geometry);
+    if (!kept.table) {
+      const std::vector<WorkMark> earlier = job.run.Progress.Marks();
+      for (std::size_t k = 0; k < kept.earlier_marks && k < earlier.size(); ++k) {
+        const int x = static_cast<int>(earlier[k].index) / row_length,
+                  y = static_cast<int>(earlier[k].index) % row_length;
+        if (!laid.covered[static_cast<std::size_t>(y) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(x)])
+          laid.picture.SetPixel(x, y, earlier[k].color);
+      }
+    }
+    return laid.picture;
   }
   Bitmap bitmap(std::max(rows, 1), std::max(row_length, 1));
   for (int y = 0; y < bitmap.Height(); ++y)
@@ -411,11 +472,12 @@ Bitmap LaidPicture(const FormModel& job, const RunRequest& request) {
   return bitmap;
 }
 
-void ReportRun(const FormModel& job, const RunRequest& request, const SimulatedPlay& play) {
+void ReportRun(const FormModel& job, const KeptState& kept, const RunRequest& request) {
+  const SimulatedPlay& play = kept.play;
   // The file before the report: a reader that stops early (| head) must not cost the picture.
   Bitmap picture;
   if (request.picture) {
-    picture = LaidPicture(job, request);
+    picture = LaidPicture(job, kept, request);
     WriteBmpFile(*request.picture, picture);
   }
   const WorkProgress::Figures figures = job.run.Progress.Read();
@@ -434,7 +496,8 @@ void ReportRun(const FormModel& job, const RunRequest& request, const SimulatedP
                    std::to_string(steps.x), std::to_string(steps.y), std::to_string(steps.z)})
             << "\n";
 
-  const std::vector<WorkMark> marks = job.run.Progress.Marks();
+  // The tiles of this process: the machine's account of the earlier ones is in the simulated table.
+  const std::vector<WorkMark> marks = job.run.Progress.MarksFrom(kept.earlier_marks);
   const std::vector<PutDown> put_downs = sim.PutDowns();
   const int row_length = job.project.MColStart.Count();
   const double xd = job.Settings.StepSize(Axis::X).Mm(), yd = job.Settings.StepSize(Axis::Y).Mm(),
@@ -494,8 +557,18 @@ int RunRun(std::vector<std::string>& args) {
   request.burn = job.run.FireWorkSelect.Get();
   // The files the run writes are checked before anything moves: a picture refused at the end would cost the run.
   if (request.picture) CheckFileCanBeWritten(*request.picture);
-  const PlayOutcome outcome = PlayRun(job, kept, request);
-  ReportRun(job, request, kept.play);
+  kept.earlier_marks = job.run.Progress.Marks().size();
+  PlayOutcome outcome;
+  try {
+    outcome = PlayRun(job, kept, request);
+  } catch (const UnfinishedRunInTheWay& refused) {
+    // Nothing has moved: the tiles of that run stay where they are, and the run can still be gone on with.
+    std::cerr << refused.what() << ".\n"
+              << Tr("Продолжить её: %1; начать заново, если стол очищен: добавьте --new-run", {ResumeCommand(request)})
+              << "\n";
+    return kExitUnconfirmed;
+  }
+  ReportRun(job, kept, request);
   if (const std::string error = job.run.RunError(); !error.empty()) {
     std::cerr << Tr("Работа прервана: %1", {Translated(error)}) << "\n";
     return 1;
@@ -515,11 +588,12 @@ const CommandRegistration kRun{
     {"run",
      "run FILE.rzk --profile FILE.ini --matrix K [--burn] [--from ROW,COL --to ROW,COL] "
      "[--only P,...] [--picture OUT.bmp] [--time-sleep N] [--realtime] [--journal | --no-journal] "
-     "[--sim-state FILE]\n"
+     "[--new-run] [--sim-state FILE]\n"
      "  run FILE.rzk --profile FILE.ini --resume [--unconfirmed lay|down] [--sim-state FILE]\n"
      "  run FILE.rzk --profile FILE.ini --set-journal-aside",
      "lay (or burn) matrix K on the simulated machine and report where each tile went; the "
-     "run journal beside the project lets a run cut short go on with --resume",
+     "run journal beside the project lets a run cut short go on with --resume, and a new run over "
+     "its tiles is refused unless --new-run says the table was cleared",
      &RunRun}};
 
 }  // namespace

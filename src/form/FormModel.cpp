@@ -11,6 +11,9 @@ namespace rzk {
 
 FormModel::FormModel(FormOptions options_in) : Controller(options_in.port), options(std::move(options_in)) {
   motion.ManualGuard.Bind(project.Work.RunActive, kManualMotionDuringRunText);
+  run.ProfileFingerprintOf = [this] {
+    return ProfileFingerprint(ComparableProfileText(Settings, machine.SignalPins, portals));
+  };
   project.JobTimeOf = [this](bool burning) {
     const PaceSettings pace = ReadPaceSettings(Settings);
     double cycles_wait_us = 0;

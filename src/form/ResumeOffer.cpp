@@ -42,6 +42,8 @@ void ResumeOffer::Check() {
     }
     // A project saved again since is another version: its runs are bound to the new bytes.
     if (path != journal_for_ || !(binding == journal_binding_)) {
+      // The writer before lets go of its lock first: one journal has one writer.
+      run_.SetJournal(nullptr, {});
       run_.SetJournal(std::make_shared<JournalWriter>(where.path), binding);
       journal_binding_ = binding;
     }
@@ -59,6 +61,9 @@ void ResumeOffer::Check() {
     SetAsideVisible.Set(!reading.damaged.empty());
     point_ = UnfinishedRunOf(*project, binding, reading);
     if (point_ && !reading.damaged.empty()) notice += Tr("; продолжение предложено по остальным строкам");
+    if (point_)
+      if (const std::string other = ProfileNotice(point_->settings, run_.CurrentRunSettings().profile); !other.empty())
+        notice += (notice.empty() ? "" : "; ") + other;
     Notice.Set(notice);
   } catch (const Error& error) {
     Notice.Set(notice.empty() ? error.what() : notice + "; " + error.what());
@@ -69,6 +74,8 @@ void ResumeOffer::Check() {
     Withdraw();
     return;
   }
+  // The run's matrix chosen: the view shows the tiles on the table before the run goes on.
+  if (tab_.MatrixList.ItemIndex() + 1 == point_->settings.matrix) run_.RecordEarlierElements(point_->down);
   Caption.Set(ResumeCaption(point_->NextLayingAgain(), point_->settings.row_length));
   Details.SetLines(DescribeResume(*project, *point_));
   DoubtText.Set(UnconfirmedText(*project, *point_));

@@ -41,8 +41,9 @@ class ResumeOffer {
   BoolField SetAsideVisible{false};
 
   // Looks at the journal of the open project: nothing before a project is open; while a run is active the
-  // offer is withdrawn (the window looks again when the run ends). Never throws: what goes wrong is said in Notice, and
-  // the offer is withdrawn.
+  // offer is withdrawn (the window looks again when the run ends). With the run's matrix chosen, the progress
+  // (the live view and the count) holds the elements already down. Never throws: what goes wrong is said in
+  // Notice, and the offer is withdrawn.
   void Check();
   // Sets the tab as the run was started and starts it from the next element that is not down. Throws Error,
   // with nothing changed, when an element is in doubt and neither answer is chosen, or when the start does.

@@ -10,6 +10,7 @@
 #include "base/Error.h"
 #include "base/Messages.h"
 #include "base/NumberText.h"
+#include "form/RunResume.h"
 #include "project/RunScope.h"
 #include "project/WorkSettingText.h"
 
@@ -130,6 +131,7 @@ void RunControl::StartRun() {
   if (!TryStrToFloat(tab_.EY.Get(), tile.y)) tile.y = 0;
   CheckRunPortals(portals_, tab_, *work.SelectedElements(), RunScopeAtStart(tab_, tile_in_hand),
                   AxisTravelOf(machine_.Mechanics), kind == Kind::Laying, tile);
+  const bool goes_on = phase == Phase::Idle && journal_ && GoesOnWithJournalRun();
 
   machine_.BindSignals();
   work.TilePicked.Set(tile_in_hand);
@@ -137,12 +139,15 @@ void RunControl::StartRun() {
   if (tab_.workFromPos.Get() && !tile_in_hand) work.ElementIndex.Set(Cycle.StartElementIndex());
   if (phase == Phase::Idle && journal_) {
     // Before any motion: a tile laid by a run that the journal does not know of could be laid twice.
-    if (continue_journal_run_) {
+    if (goes_on) {
       journal_->Resume(tab_.MatrixList.ItemIndex() + 1, work.ElementIndex.Get());
     } else {
       journal_->BeginRun(binding_, CurrentRunSettings());
     }
-    continue_journal_run_ = false;
+    own_run_ = true;
+    own_elements_ = work.SelectedElements();
+    own_settings_ = CurrentRunSettings();
+    continue_journal_run_ = new_run_confirmed_ = false;
   }
   Cycle.GoToFlatLevel();
 
@@ -165,6 +170,56 @@ void RunControl::StartRun() {
   BitBtn38Caption.Set(kStartCaption);
   BitBtn38Enabled.Set(false);
   machine_.THWork.Start();
+}
+
+namespace {
+
+// Two runs are one when they work the same elements the same way; where each began does not matter.
+bool SameRun(RunSettings a, RunSettings b) {
+  a.first = b.first = 0;
+  a.from = b.from = std::nullopt;
+  return a == b;
+}
+
+}  // namespace
+
+bool RunControl::GoesOnWithJournalRun() const {
+  if (continue_journal_run_) return true;
+  if (own_run_ && own_elements_ == tab_.Work.SelectedElements() && SameRun(own_settings_, CurrentRunSettings()))
+    return true;
+  if (new_run_confirmed_) return false;
+  const std::shared_ptr<const LoadedProject> project = tab_.Project();
+  if (!project) return false;
+  std::optional<ResumePoint> point;
+  try {
+    point = UnfinishedRunOf(*project, binding_, ReadJournalFile(journal_->Path()));
+  } catch (const Error& error) {
+    // A journal that cannot say what is on the table is no licence to lay over it.
+    throw UnfinishedRunInTheWay(
+        Tr("Журнал работы не говорит, что лежит на столе: %1. Новая работа может положить плитки поверх прежних",
+           {error.what()}));
+  }
+  if (!point) return false;
+  const std::string matrix = IntToStr(point->settings.matrix),
+                    laid = IntToStr(static_cast<long long>(point->down.size())),
+                    all = IntToStr(point->settings.elements);
+  throw UnfinishedRunInTheWay(
+      point->settings.kind == RunKind::Laying
+          ? Tr("В журнале работы незаконченная работа по матрице %1: уже положено плиток %2 из %3. Новая работа "
+               "начнёт с начала и положит плитки поверх них",
+               {matrix, laid, all})
+          : Tr("В журнале работы незаконченная работа по матрице %1: уже выжжено элементов %2 из %3. Новая работа "
+               "начнёт с начала и пройдёт их снова",
+               {matrix, laid, all}));
+}
+
+void RunControl::RecordEarlierElements(const std::vector<int>& down) {
+  const auto elements = tab_.Work.SelectedElements();
+  std::vector<WorkMark> marks;
+  for (const int index : down)
+    if (index >= 0 && static_cast<std::size_t>(index) < elements->size())
+      marks.push_back(Cycle.MarkOf((*elements)[static_cast<std::size_t>(index)], index));
+  Progress.BeginRecord(elements, std::move(marks));
 }
 
 void RunControl::PlanRun(Kind kind) {
@@ -276,7 +331,8 @@ void RunControl::SetJournal(std::shared_ptr<JournalWriter> journal, const Projec
   if (RunActive()) throw Error(Tr("Журнал работы меняется только между работами"));
   journal_ = std::move(journal);
   binding_ = binding;
-  continue_journal_run_ = false;
+  continue_journal_run_ = new_run_confirmed_ = own_run_ = false;
+  own_elements_.reset();
   Cycle.SetJournal(journal_.get());
 }
 
@@ -299,6 +355,7 @@ RunSettings RunControl::CurrentRunSettings() const {
   settings.first = tab_.Work.ElementIndex.Get();
   settings.elements = static_cast<int>(tab_.Work.ElementCount());
   TryStrToInt(tab_.KXS.Get(), settings.row_length);
+  if (ProfileFingerprintOf) settings.profile = ProfileFingerprintOf();
   return settings;
 }
 
@@ -313,6 +370,8 @@ void RunControl::THWorkTerminate(ThreadComponent&) {
         // A stop position that does not convert ended nothing: the run stopped short of it.
       }
     }
+    // A finished run is not gone on with; the phase turns idle below, after this.
+    if (finished) own_run_ = false;
     try {
       if (finished) {
         journal_->Finished();

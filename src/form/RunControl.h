@@ -27,6 +27,7 @@
 // Thread-safety: the handlers (methods named after a control's event) belong to the UI thread; THWorkRun1 and
 // THWorkTerminate run on the work thread. Every field is thread-safe and may be shown while the work runs.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,14 @@ inline constexpr ThreadPriority kPriorityOfItem[7] = {
     ThreadPriority::Higher, ThreadPriority::Highest, ThreadPriority::Idle,        ThreadPriority::Lower,
     ThreadPriority::Lowest, ThreadPriority::Normal,  ThreadPriority::TimeCritical};
 
+// A start that would begin a new run over the tiles of an unfinished one in the journal (a new run lays over
+// them): the operator goes on with that run, or says that the table was cleared (ConfirmNewRun). The text says
+// what is on the table.
+class UnfinishedRunInTheWay : public Error {
+ public:
+  using Error::Error;
+};
+
 class RunControl : private RunThread {
  public:
   enum class Phase { Idle, Running, Paused };
@@ -87,6 +96,9 @@ class RunControl : private RunThread {
   OperatorNotice LimitBox;  // the limit message box that the laying pass waits for
   WorkProgress Progress;
   WorkCycle Cycle;
+  // The fingerprint of the machine profile in use (project/RunJournal.h ProfileFingerprint), recorded with each run the
+  // journal opens; unset: none is recorded.
+  std::function<std::string()> ProfileFingerprintOf;
 
   // "Старт" / "Продолжить". Binds the signals, clears TilePicked and TilePlaced, takes ElementIndex to the
   // start position when workFromPos is chosen — except while laying with a tile in the gripper (TilePicked,
@@ -97,7 +109,12 @@ class RunControl : private RunThread {
   // open project is in work (ProjectTab::MatrixInWork), and when a portal that the run reaches leads to a row
   // that holds another number, or the element height lies beyond the axis sizes, or the tile (EX x EY centred
   // on its place) of an element that the run reaches leaves the X or Y travel or reaches a portal's stack
-  // (CheckRunPortals, RunScope.h); throws the conversion error of a start position or KXS before Z moves.
+  // (CheckRunPortals, RunScope.h); throws the conversion error of a start position or KXS before Z moves. With
+  // a journal, a start that begins a run goes on with the journal's unfinished run when it is the one this
+  // control began and stopped (the same element list, kind, portals and stop position: "Стоп" then "Старт"),
+  // or when told (ContinueJournalRun); otherwise it opens a new run, and throws UnfinishedRunInTheWay, before
+  // anything changes, when the journal holds an unfinished run with a tile taken or laid (or cannot tell) and
+  // the operator has not said the table was cleared (ConfirmNewRun).
   void StartRun();
   void BitBtn38Click() { StartRun(); }
   // "Пауза": the worker pauses after its current pass.
@@ -133,6 +150,13 @@ class RunControl : private RunThread {
   // The next start that begins a run goes on with the journal's unfinished run (from ElementIndex, or from
   // the start position) instead of opening a new one.
   void ContinueJournalRun() { continue_journal_run_ = true; }
+  // The operator says the table was cleared: the next start that begins a run opens a new one in the journal
+  // even over an unfinished run's tiles.
+  void ConfirmNewRun() { new_run_confirmed_ = true; }
+  // The record of the progress becomes that of the chosen element list with the tiles (or holes) `down`
+  // already done, as the journal tells of them: the live view, the count and the laid picture of a resumed run
+  // then show them as a run never stopped would. UI thread, while no run is active.
+  void RecordEarlierElements(const std::vector<int>& down);
   // What a run started now would be: the chosen matrix, the work kind, the portals and positions.
   RunSettings CurrentRunSettings() const;
 
@@ -156,6 +180,9 @@ class RunControl : private RunThread {
   void PlanRun(Kind kind);
   // Chooses the pass of this run and empties CurrentAction (see above).
   void SetAction(Kind kind);
+  // Whether a start that begins a run goes on with the journal's run (see StartRun); throws
+  // UnfinishedRunInTheWay.
+  bool GoesOnWithJournalRun() const;
 
   Motion& motion_;
   Machine& machine_;
@@ -174,6 +201,13 @@ class RunControl : private RunThread {
   std::shared_ptr<JournalWriter> journal_;
   ProjectBinding binding_;
   bool continue_journal_run_ = false;
+  bool new_run_confirmed_ = false;
+  // The journal's run that this control began or went on with and that has not ended at its end: a start with
+  // the same list and settings goes on with it. Cleared on the work thread's end (before the phase turns idle,
+  // under whose lock a start reads it) when the run is finished.
+  bool own_run_ = false;
+  std::shared_ptr<const WorkState::Elements> own_elements_;
+  RunSettings own_settings_;
 };
 
 }  // namespace rzk

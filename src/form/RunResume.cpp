@@ -1,5 +1,7 @@
 #include "form/RunResume.h"
 
+#include <algorithm>
+
 #include "base/Error.h"
 #include "base/Messages.h"
 #include "base/NumberText.h"
@@ -9,15 +11,21 @@ namespace rzk {
 
 namespace {
 
-std::vector<int> ElementPortals(const LoadedProject& project, int matrix) {
+struct MatrixShape {
+  std::vector<int> portals;  // of each work element
+  int row_length = 0;
+};
+
+MatrixShape ShapeOf(const LoadedProject& project, int matrix) {
   if (matrix < 1 || static_cast<std::size_t>(matrix) > project.matrices.size())
     throw Error(Tr("Журнал работы называет матрицу %1, а в проекте матриц %2",
                    {IntToStr(matrix), IntToStr(static_cast<long long>(project.matrices.size()))}));
   // Only the portals matter here: the element places do not.
   const MatrixWork work = BuildMatrixWork(project, static_cast<std::size_t>(matrix - 1), 0, 0, 0);
-  std::vector<int> portals;
-  for (const WorkElement& element : work.elements) portals.push_back(element.P);
-  return portals;
+  MatrixShape shape;
+  for (const WorkElement& element : work.elements) shape.portals.push_back(element.P);
+  shape.row_length = static_cast<int>(work.row_length);
+  return shape;
 }
 
 std::string MatrixName(const LoadedProject& project, int matrix) {
@@ -35,11 +43,12 @@ std::string PlaceText(int index, int row_length) {
 std::optional<ResumePoint> UnfinishedRunOf(const LoadedProject& project, const ProjectBinding& binding,
                                            const JournalReading& reading) {
   if (!reading.has_run || reading.finished) return std::nullopt;
-  return UnfinishedRun(reading, binding, ElementPortals(project, reading.settings.matrix));
+  const MatrixShape shape = ShapeOf(project, reading.settings.matrix);
+  return UnfinishedRun(reading, binding, shape.portals, shape.row_length);
 }
 
 int PortalOfElement(const LoadedProject& project, const ResumePoint& point, int index) {
-  const std::vector<int> portals = ElementPortals(project, point.settings.matrix);
+  const std::vector<int> portals = ShapeOf(project, point.settings.matrix).portals;
   return index >= 0 && static_cast<std::size_t>(index) < portals.size() ? portals[static_cast<std::size_t>(index)] : 0;
 }
 
@@ -76,6 +85,13 @@ std::string UnconfirmedText(const LoadedProject& project, const ResumePoint& poi
                   {element, place, portal});
 }
 
+std::string ProfileNotice(const RunSettings& run, const std::string& profile_now) {
+  if (run.profile.empty() || run.profile == profile_now) return "";
+  return Tr(
+      "Профиль станка не тот, с которым работа начата: места порталов, шаги и высоты могут отличаться от "
+      "прежних; проверьте профиль, прежде чем продолжать");
+}
+
 int ResumeStart(const ResumePoint& point, UnconfirmedAnswer answer) {
   if (!point.unconfirmed) return point.next;
   switch (answer) {
@@ -110,8 +126,13 @@ void ApplyResume(ProjectTab& tab, RunControl& run, const ResumePoint& point, Unc
     tab.WorkAllPortals();
   }
   const auto elements = tab.Work.SelectedElements();
-  if (point.unconfirmed && answer == UnconfirmedAnswer::CountAsDown)
+  std::vector<int> down = point.down;
+  if (point.unconfirmed && answer == UnconfirmedAnswer::CountAsDown) {
     run.Journal()->PutDown(*point.unconfirmed, (*elements)[static_cast<std::size_t>(*point.unconfirmed)].P);
+    down.insert(std::upper_bound(down.begin(), down.end(), *point.unconfirmed), *point.unconfirmed);
+  }
+  // What is on the table already counts and shows, as in a run never stopped.
+  run.RecordEarlierElements(down);
   if (s.to) {
     // The start position is where the run goes on; the stop position stays the run's.
     tab.WorkFromStartToStop();

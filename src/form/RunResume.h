@@ -34,12 +34,17 @@ std::vector<std::string> DescribeResume(const LoadedProject& project, const Resu
 // "Элемент N (ряд R, колонка C), портал P: плитка взята, но не подтверждено, что она положена".
 std::string UnconfirmedText(const LoadedProject& project, const ResumePoint& point);
 
+// "" when the run was started with the profile whose fingerprint is `profile_now` (or the journal does not
+// say), else what the operator should know: the portals and steps may not be the run's.
+std::string ProfileNotice(const RunSettings& run, const std::string& profile_now);
+
 // The element the resumed run starts from for `answer`. Throws Error when an element is in doubt and `answer`
 // is None.
 int ResumeStart(const ResumePoint& point, UnconfirmedAnswer answer);
 
 // Chooses the run's matrix, sets the work kind, the portals and the positions as the run had them, puts the
-// start at ResumeStart and tells run control that its next start goes on with the journal's run. With
+// start at ResumeStart and tells run control that its next start goes on with the journal's run; run
+// control's progress holds the elements already down (RecordEarlierElements). With
 // CountAsDown the element in doubt is recorded as down in run control's journal. REQUIRES: run control keeps
 // the journal of `point`. Throws Error (as ResumeStart, or the matrix choice's) before anything changes.
 void ApplyResume(ProjectTab& tab, RunControl& run, const ResumePoint& point, UnconfirmedAnswer answer);

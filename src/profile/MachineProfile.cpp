@@ -49,6 +49,13 @@ std::string WithProfileExtension(const std::string& path) {
   return path + kProfileDefaultExtension;
 }
 
+std::string ComparableProfileText(const MotionSettings& motion, PinSettings& pins, const PortalTable& portals) {
+  PrivateProfile profile;
+  WriteMachineProfile(profile, motion, pins, portals);
+  profile.WriteString(kMechOptionsSection, "SleepTime", "");
+  return profile.Serialize();
+}
+
 void WriteMachineProfile(PrivateProfile& profile, const MotionSettings& motion, PinSettings& pins,
                          const PortalTable& portals) {
   WriteSettingKeys(profile, MechOptionKeys(), motion);

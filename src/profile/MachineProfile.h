@@ -46,6 +46,11 @@ void WriteMachineProfile(PrivateProfile& profile, const MotionSettings& motion, 
 // CheckMachineProfile).
 void ReadMachineProfile(const PrivateProfile& profile, MotionSettings& motion, PinSettings& pins, PortalTable& portals);
 
+// The profile the settings would be saved as, with the pace of the pulse loop (SleepTime) left out: what tells
+// the machine of one run from another's (a run may be played at another pace). Equal settings give equal
+// texts. Throws Error as WriteMachineProfile.
+std::string ComparableProfileText(const MotionSettings& motion, PinSettings& pins, const PortalTable& portals);
+
 // Throws Error naming `path` when `profile` is no machine profile: it has none of the four sections, or
 // its PortalCount is above kMaxPortalCount.
 void CheckMachineProfile(const PrivateProfile& profile, const std::string& path);

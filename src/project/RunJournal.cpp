@@ -1,6 +1,7 @@
 #include "project/RunJournal.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <map>
 
 #include "base/Error.h"
@@ -170,6 +172,8 @@ RunSettings SettingsOf(const Record& record) {
   settings.first = IntField(record, "first");
   settings.elements = IntField(record, "elements");
   settings.row_length = IntField(record, "row");
+  // Recorded since the profile was bound to its runs: older journals have none.
+  if (const auto it = record.fields.find("profile"); it != record.fields.end()) settings.profile = it->second;
   return settings;
 }
 
@@ -213,6 +217,14 @@ ElementStand StandOf(const Record& record) {
   throw LineError(Tr("поле taken не 0, 1 или ?"));
 }
 
+// A journal path that holds something other than a regular file (a FIFO, a device, a folder) is never read
+// or written: reading a FIFO would wait for a writer, writing one for a reader.
+void RefuseIrregularJournal(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    throw Error(Tr("Журнал работы \"%1\" не обычный файл: работа по нему не ведётся", {path}));
+}
+
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -236,9 +248,15 @@ std::string SealedJournalLine(std::string_view record) {
 
 ProjectBinding BindingOfBytes(std::string_view bytes) { return {bytes.size(), Fnv1a(bytes)}; }
 
+std::string ProfileFingerprint(std::string_view profile_text) { return Hex(Fnv1a(profile_text), 16); }
+
 ProjectBinding BindingOfFile(const std::string& path) { return BindingOfBytes(ReadWholeFile(path)); }
 
-int ElementAt(const MatrixPlace& place, int row_length) { return (place.row - 1) * row_length + place.column - 1; }
+int ElementAt(const MatrixPlace& place, int row_length) {
+  const long long index = (static_cast<long long>(place.row) - 1) * row_length + place.column - 1;
+  return static_cast<int>(
+      std::clamp<long long>(index, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 MatrixPlace PlaceOf(int index, int row_length) {
   if (row_length <= 0) return {};
@@ -257,7 +275,9 @@ JournalReading ReadJournalText(std::string_view text) {
   int line_number = 0;
   std::size_t begin = 0;
   const auto damage = [&](std::string what) {
-    reading.damaged.push_back({line_number, std::move(what)});
+    if (reading.damaged.size() < JournalReading::kDamageKept) reading.damaged.push_back({line_number, std::move(what)});
+    ++reading.damaged_count;
+    reading.last_damaged_line = line_number;
     if (!first_damage) first_damage = line_number;
   };
   while (begin < text.size()) {
@@ -317,20 +337,19 @@ JournalReading ReadJournalText(std::string_view text) {
   }
   for (const auto& [index, element] : elements) reading.elements.push_back(element);
   reading.last_run_untrusted =
-      reading.has_run && first_damage && (went_back || reading.damaged.back().line > last_element_line);
+      reading.has_run && first_damage && (went_back || reading.last_damaged_line > last_element_line);
   return reading;
 }
 
 std::string DamageNotice(const JournalReading& reading) {
   if (reading.damaged.empty()) return "";
-  constexpr std::size_t kNamed = 5;
   std::string lines;
-  for (std::size_t k = 0; k < reading.damaged.size() && k < kNamed; ++k)
+  for (std::size_t k = 0; k < reading.damaged.size(); ++k)
     lines += (k ? ", " : "") + IntToStr(reading.damaged[k].line) + " (" + reading.damaged[k].what + ")";
-  if (reading.damaged.size() > kNamed)
-    lines += Tr(" и ещё %1", {IntToStr(static_cast<long long>(reading.damaged.size() - kNamed))});
-  return reading.damaged.size() == 1 ? Tr("Журнал работы повреждён: строка %1 не читается и не учтена", {lines})
-                                     : Tr("Журнал работы повреждён: строки %1 не читаются и не учтены", {lines});
+  if (reading.damaged_count > static_cast<long long>(reading.damaged.size()))
+    lines += Tr(" и ещё %1", {IntToStr(reading.damaged_count - static_cast<long long>(reading.damaged.size()))});
+  return reading.damaged_count == 1 ? Tr("Журнал работы повреждён: строка %1 не читается и не учтена", {lines})
+                                    : Tr("Журнал работы повреждён: строки %1 не читаются и не учтены", {lines});
 }
 
 std::string SetJournalAside(const std::string& path) {
@@ -362,6 +381,7 @@ std::string SetJournalAside(const std::string& path) {
 
 JournalReading ReadJournalFile(const std::string& path) {
   if (!FileExists(path)) return {};
+  RefuseIrregularJournal(path);
   try {
     return ReadJournalText(ReadWholeFile(path));
   } catch (const Error& e) {
@@ -370,7 +390,7 @@ JournalReading ReadJournalFile(const std::string& path) {
 }
 
 std::optional<ResumePoint> UnfinishedRun(const JournalReading& reading, const ProjectBinding& project,
-                                         const std::vector<int>& element_portals) {
+                                         const std::vector<int>& element_portals, int row_length) {
   if (!reading.has_run || reading.finished) return std::nullopt;
   if (!(reading.binding == project))
     throw Error(
@@ -386,19 +406,37 @@ std::optional<ResumePoint> UnfinishedRun(const JournalReading& reading, const Pr
     throw Error(Tr("Журнал работы говорит о %1 элементах матрицы %2, а в проекте их %3",
                    {IntToStr(settings.elements), IntToStr(settings.matrix),
                     IntToStr(static_cast<long long>(element_portals.size()))}));
+  // The journal's header line is sealed like any other: a run line of another matrix shape, or with places
+  // outside it, is refused rather than worked out into elements that do not exist.
+  if (settings.row_length != row_length)
+    throw Error(Tr("Журнал работы говорит о рядах по %1 элементов в матрице %2, а в проекте ряды по %3",
+                   {IntToStr(settings.row_length), IntToStr(settings.matrix), IntToStr(row_length)}));
+  const int rows = row_length > 0 ? (settings.elements + row_length - 1) / row_length : 0;
+  for (const auto& [place, option] : {std::pair{settings.from, "from"}, std::pair{settings.to, "to"}})
+    if (place && (place->row < 1 || place->row > rows || place->column < 1 || place->column > row_length))
+      throw Error(Tr("Журнал работы называет позицию %1 (ряд %2, колонка %3), которой нет в матрице %4 (%5 x %6)",
+                     {option, IntToStr(place->row), IntToStr(place->column), IntToStr(settings.matrix), IntToStr(rows),
+                      IntToStr(row_length)}));
   ResumePoint point;
+  bool on_table = false;  // a tile was taken or laid: the run left something that a new one would lay over
   point.settings = settings;
   int last = -1;
   for (const JournalReading::Element& element : reading.elements) {
     if (element.index < 0 || element.index >= settings.elements)
       throw Error(Tr("Журнал работы называет элемент %1, которого нет в матрице", {IntToStr(element.index)}));
+    if (const int p = element_portals[static_cast<std::size_t>(element.index)]; element.portal != p)
+      throw Error(Tr("Журнал работы называет для элемента %1 портал %2, а в проекте у него портал %3",
+                     {IntToStr(element.index + 1), IntToStr(element.portal), IntToStr(p)}));
+    on_table = on_table || element.stand != ElementStand::PutBack;
     if (element.stand == ElementStand::Down) point.down.push_back(element.index);
     if (element.stand == ElementStand::Fetching || element.stand == ElementStand::Taken ||
         element.stand == ElementStand::Unknown) {
       // Only one tile is ever in hand; two in doubt would mean a journal written by something else.
       if (point.unconfirmed)
-        throw Error(Tr("Журнал работы не читается: под вопросом два элемента, %1 и %2",
-                       {IntToStr(*point.unconfirmed), IntToStr(element.index)}));
+        throw Error(
+            Tr("Журнал работы не читается: под вопросом два элемента, %1 и %2; отложите журнал (кнопка «Отложить "
+               "журнал» или rzk-cli run … --set-journal-aside) и задайте начало вручную",
+               {IntToStr(*point.unconfirmed + 1), IntToStr(element.index + 1)}));
       point.unconfirmed = element.index;
       point.unconfirmed_taken = element.stand != ElementStand::Fetching;
     }
@@ -406,18 +444,15 @@ std::optional<ResumePoint> UnfinishedRun(const JournalReading& reading, const Pr
   }
   const int stop =
       settings.to ? std::min(ElementAt(*settings.to, settings.row_length), settings.elements) : settings.elements;
+  // Nothing taken or laid: the table is as the run found it, and a new run is the same as going on.
+  if (!on_table) return std::nullopt;
   point.next = settings.elements;
-  if (last < 0) {
-    // Nothing is down yet: the run begins again where it began, which it works whatever its portal.
-    point.next = std::max(settings.first, 0);
-  } else {
-    for (int k = last + 1; k < stop; ++k) {
-      const int p = element_portals[static_cast<std::size_t>(k)];
-      if (!settings.only_selected ||
-          std::find(settings.portals.begin(), settings.portals.end(), p) != settings.portals.end()) {
-        point.next = k;
-        break;
-      }
+  for (int k = last + 1; k < stop; ++k) {
+    const int p = element_portals[static_cast<std::size_t>(k)];
+    if (!settings.only_selected ||
+        std::find(settings.portals.begin(), settings.portals.end(), p) != settings.portals.end()) {
+      point.next = k;
+      break;
     }
   }
   if (point.next >= settings.elements && !point.unconfirmed) return std::nullopt;
@@ -454,8 +489,26 @@ JournalLocation JournalLocationFor(const std::string& project_path) {
 
 JournalWriter::JournalWriter(const std::string& path, DiskFlush flush)
     : path_(path), flush_(flush ? std::move(flush) : [](int fd) { return ::fdatasync(fd) == 0; }) {
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  // Not blocking on the open itself: a FIFO put at the journal's path would wait there for a reader.
+  RefuseIrregularJournal(path);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd_ < 0) throw Error(Tr("Не удалось открыть журнал работы \"%1\": %2", {path, SystemErrorText(errno)}));
+  const auto refuse = [this](const std::string& text) {
+    ::close(fd_);
+    throw Error(text);
+  };
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode))
+    refuse(Tr("Журнал работы \"%1\" не обычный файл: работа по нему не ведётся", {path}));
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK)
+      refuse(
+          Tr("Журнал работы \"%1\" занят: по этому проекту уже идёт работа (в этом окне, другом окне или "
+             "rzk-cli); две работы одного проекта сразу не ведутся",
+             {path}));
+    refuse(Tr("Не удалось закрепить журнал работы \"%1\": %2", {path, SystemErrorText(errno)}));
+  }
   // A torn last line is cut off, or the next record would be glued to it.
   const std::string text = ReadWholeFile(path);
   std::size_t keep = text.size();
@@ -464,7 +517,11 @@ JournalWriter::JournalWriter(const std::string& path, DiskFlush flush)
     const std::size_t start = before == std::string::npos ? 0 : before + 1;
     const bool closed = text.back() == '\n';
     const std::string_view line = std::string_view(text).substr(start, text.size() - start - (closed ? 1 : 0));
-    if (!closed || !Unsealed(line)) keep = start;
+    if (!closed || !Unsealed(line)) {
+      keep = start;
+      torn_cut_ =
+          static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(start), '\n')) + 1;
+    }
   }
   if (keep != text.size() && ::ftruncate(fd_, static_cast<off_t>(keep)) != 0) {
     const int saved = errno;
@@ -497,9 +554,11 @@ void JournalWriter::FlushInTheBackground() {
     lock.Lock();
     if (flushed) {
       flushed_ = target;
-    } else if (flush_error_.empty()) {
-      flush_error_ = Tr("Не удалось записать журнал работы на диск \"%1\": %2", {path_, SystemErrorText(saved)});
-      flushed_ = written_;  // nobody may wait for a flush that will not come
+    } else {
+      // The first failure is the one told; nobody may wait for a flush that will not come, after it either.
+      if (flush_error_.empty())
+        flush_error_ = Tr("Не удалось записать журнал работы на диск \"%1\": %2", {path_, SystemErrorText(saved)});
+      flushed_ = written_;
     }
     flush_changed_.notify_all();
   }
@@ -542,7 +601,8 @@ void JournalWriter::BeginRun(const ProjectBinding& binding, const RunSettings& s
              " matrix=" + IntToStr(settings.matrix) + " kind=" + (settings.kind == RunKind::Laying ? "lay" : "burn") +
              " portals=" + PortalsText(settings) + " from=" + PlaceText(settings.from) +
              " to=" + PlaceText(settings.to) + " first=" + IntToStr(settings.first) +
-             " elements=" + IntToStr(settings.elements) + " row=" + IntToStr(settings.row_length),
+             " elements=" + IntToStr(settings.elements) + " row=" + IntToStr(settings.row_length) +
+             (settings.profile.empty() ? "" : " profile=" + settings.profile),
          Flush::Now);
 }
 

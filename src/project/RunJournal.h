@@ -5,7 +5,8 @@
 //
 // The file is text, one record per line, each line closed by a CRC-32 of its own bytes (lines shortened):
 // clang-format off
-//   RZKJ1 run size=10240 hash=8f3a...e1 matrix=1 kind=lay portals=all from=- to=- elements=400 row=20 time=... *1a2b3c4d
+//   RZKJ1 run size=10240 hash=8f3a...e1 matrix=1 kind=lay portals=all from=- to=- elements=400 row=20 profile=5c...
+//             time=... *1a2b3c4d
 //   RZKJ1 element matrix=1 index=17 portal=3 taken=? down=0 time=... *...
 //   RZKJ1 element matrix=1 index=17 portal=3 taken=1 down=0 time=... *...
 //   RZKJ1 element matrix=1 index=17 portal=3 taken=1 down=1 time=... *...
@@ -14,11 +15,11 @@
 //   RZKJ1 end time=... *...
 // clang-format on
 // A `run` line opens a run and binds it to the project file by its size and a 64-bit FNV-1a hash of its
-// bytes; the records after it, up to the next `run`, belong to that run, and the latest record of an element
-// says where it stands: on its way (taken=?, the head set off to take it), taken (the gripper closed at its
-// portal), down (released at its place), put back or never taken (taken=0), or unknown (down=?, the program
-// was stopped at once with the tile in hand). A run is finished by its `end` line; one without it is
-// unfinished and may be resumed.
+// bytes, and names the machine profile it was started with (`profile`, which older journals lack); the records after
+// it, up to the next `run`, belong to that run, and the latest record of an element says where it stands: on its way
+// (taken=?, the head set off to take it), taken (the gripper closed at its portal), down (released at its place), put
+// back or never taken (taken=0), or unknown (down=?, the program was stopped at once with the tile in hand). A run is
+// finished by its `end` line; one without it is unfinished and may be resumed.
 //
 // Durability: each record is one write(2) of a whole line to a file opened for appending, so a killed program
 // leaves every record it wrote. For a power cut, one
@@ -30,8 +31,11 @@
 // record (the gripper closed) is written with the next record, so that no write meets the flush in flight. Opening,
 // resuming, stopping and ending a run, and a tile in hand left unknown, are flushed before the call returns; an orderly
 // stop or end first records a tile set off for but never gripped as not taken, so that nothing is asked about it. A
-// power cut may leave a torn last line: reading ignores it and says so; the next writer cuts it off before it appends.
+// power cut may leave a torn last line: reading ignores it and says so; the next writer cuts it off before it appends
+// (and says which line it cut, for whoever did not read first).
 // A damaged line before the last one makes the journal unreadable: nothing is guessed.
+// One writer at a time holds a journal (an flock on it), so the records of two runs of one project never
+// interleave; only a regular file is taken for a journal.
 //
 // Thread-safety: JournalWriter may be called from any thread (the work thread writes elements, the thread
 // that owns the run writes the rest); the free functions are pure or touch only the files they name.
@@ -59,6 +63,9 @@ struct ProjectBinding {
   bool operator==(const ProjectBinding&) const = default;
 };
 ProjectBinding BindingOfBytes(std::string_view bytes);
+// The text by which a run's journal names its machine profile: 16 hex digits of the same hash of
+// `profile_text` (profile/MachineProfile.h ComparableProfileText).
+std::string ProfileFingerprint(std::string_view profile_text);
 // Throws Error when the file cannot be read.
 ProjectBinding BindingOfFile(const std::string& path);
 
@@ -80,10 +87,14 @@ struct RunSettings {
   int first = 0;       // ElementIndex when the run began: where it goes on while nothing is down
   int elements = 0;    // work elements of the matrix
   int row_length = 0;  // KXS
+  // The machine profile the run was started with (ProfileFingerprint), "" when unknown: journals written
+  // before it was recorded, or a run control that was not told.
+  std::string profile;
   bool operator==(const RunSettings&) const = default;
 };
 
-// Element index of a place with rows of `row_length`: (row - 1) * row_length + column - 1.
+// Element index of a place with rows of `row_length`: (row - 1) * row_length + column - 1, held to the range
+// of int (a place far beyond any matrix gives INT_MAX, one before it INT_MIN).
 int ElementAt(const MatrixPlace& place, int row_length);
 // The place of element `index`: row index / row_length + 1, column index % row_length + 1.
 MatrixPlace PlaceOf(int index, int row_length);
@@ -109,12 +120,16 @@ struct JournalReading {
   // Line number (from 1) of a torn last line that was ignored, 0 when the file ends cleanly.
   int torn_line = 0;
   // Lines before the last one that do not read (a checksum that does not hold, a field that makes no sense, a
-  // record before any run): skipped, every other line is read.
+  // record before any run): skipped, every other line is read. Only the first kDamageKept are kept with their
+  // reason, so that a journal of damaged lines costs no more than its own size; the count has them all.
   struct Damage {
     int line = 0;
     std::string what;
   };
+  static constexpr std::size_t kDamageKept = 5;
   std::vector<Damage> damaged;
+  long long damaged_count = 0;
+  int last_damaged_line = 0;
   // The last run cannot be trusted where it ends: a damaged line lies after its last element record (it may
   // have told of a tile put down later), or element records after a damaged line go back to an earlier
   // element or name another matrix (the damaged line may have begun another run).
@@ -127,7 +142,8 @@ std::string SealedJournalLine(std::string_view record);
 // Reads journal text. Throws Error naming the line when the journal is of a version this program does not
 // write; damaged lines are skipped and listed.
 JournalReading ReadJournalText(std::string_view text);
-// The same for a file; a missing file reads as a journal without a run. Throws Error when it cannot be read.
+// The same for a file; a missing file reads as a journal without a run. Throws Error when it cannot be read
+// or is not a regular file.
 JournalReading ReadJournalFile(const std::string& path);
 
 // Where an unfinished run stands, worked out against the element portals of its matrix.
@@ -144,12 +160,15 @@ struct ResumePoint {
   int NextLayingAgain() const { return unconfirmed ? *unconfirmed : next; }
 };
 
-// The unfinished last run of `reading`, or nullopt when there is none or it is finished. Throws Error when the
-// run belongs to another version of the project (`project` differs), when `element_portals` (the portal of
-// each work element of the chosen matrix) does not match the run's matrix, or when damage leaves the last run
-// untrusted. Damaged lines elsewhere do not matter: the run goes on from the lines that read.
+// The unfinished last run of `reading`, or nullopt when there is none, it is finished, or no tile of it was
+// ever taken or laid (nothing on the table: a new run is the same). Throws Error when the run belongs to
+// another version of the project (`project` differs), when the run's matrix does not match the project's:
+// `element_portals` (the portal of each work element of the chosen matrix) in count and in the portal of
+// every element record, `row_length` (elements of its rows), and start and stop positions within it; or when
+// damage leaves the last run untrusted. Damaged lines elsewhere do not matter: the run goes on from the lines
+// that read.
 std::optional<ResumePoint> UnfinishedRun(const JournalReading& reading, const ProjectBinding& project,
-                                         const std::vector<int>& element_portals);
+                                         const std::vector<int>& element_portals, int row_length);
 
 // What the operator is told of a damaged journal: "" when nothing is damaged.
 std::string DamageNotice(const JournalReading& reading);
@@ -175,14 +194,19 @@ class JournalWriter {
  public:
   // Puts what was written to `fd` on the disk; false, with errno set, when it could not.
   using DiskFlush = std::function<bool(int fd)>;
-  // Opens (creating) `path` for appending; a torn last line is cut off first. Throws Error naming the path.
-  // `flush` stands in for fdatasync (a test that watches what is on the disk when).
+  // Opens (creating) `path` for appending and locks it (flock) for as long as the writer lives, so that two
+  // runs of one project never write one journal; a torn last line is cut off first (TornLineCut says which).
+  // Throws Error naming the path when it cannot be opened, is not a regular file (a FIFO would hang the run),
+  // or another writer, in this process or another, holds it. `flush` stands in for fdatasync (a test that
+  // watches what is on the disk when).
   explicit JournalWriter(const std::string& path, DiskFlush flush = {});
   ~JournalWriter();
   JournalWriter(const JournalWriter&) = delete;
   JournalWriter& operator=(const JournalWriter&) = delete;
 
   const std::string& Path() const { return path_; }
+  // The line number (from 1) of the torn last line cut off on opening, 0 when there was none.
+  int TornLineCut() const { return torn_cut_; }
 
   // Each throws Error when the record cannot be written (the disk is full, the file went away).
   void BeginRun(const ProjectBinding& binding, const RunSettings& settings);
@@ -222,6 +246,7 @@ class JournalWriter {
   std::string path_;
   DiskFlush flush_;
   int fd_ = -1;
+  int torn_cut_ = 0;
   Mutex mutex_;                                    // the order of appends
   int matrix_ GUARDED_BY(mutex_) = 0;              // of the run being written
   std::uint64_t appended_ GUARDED_BY(mutex_) = 0;  // records written, flushed or not

@@ -7,6 +7,7 @@
 #include "base/Error.h"
 #include "base/Messages.h"
 #include "base/NumberText.h"
+#include "machine/PositionDisplay.h"
 #include "project/WorkSettingText.h"
 
 namespace rzk {
@@ -128,8 +129,7 @@ void WorkCycle::PortalPhase(const WorkElement& element, int index, long double x
   if (std::fabs(dx) > xd && std::fabs(dy) > yd) SetStatus(kStatusToPortal);
   // Told before the first step: its flush to the disk runs during the whole trip to the portal and on to the
   // place (the journal writes it once per element).
-  if (laying)
-    if (JournalWriter* journal = journal_.load()) journal->Fetching(index, element.P);
+  if (laying) Journal(element, index, true, [&](JournalWriter& journal) { journal.Fetching(index, element.P); });
   if (!StepXYToward(dx, dy, xd, yd)) return;
   SetStatus(kStatusLowerZ);
   if (std::fabs(dz) <= zd) {
@@ -137,8 +137,7 @@ void WorkCycle::PortalPhase(const WorkElement& element, int index, long double x
     machine_.Signals.Control1On();
     progress_.SetGripper(true);
     work_.TilePicked.Set(true);
-    if (laying)
-      if (JournalWriter* journal = journal_.load()) journal->Taken(index, element.P);
+    if (laying) Journal(element, index, true, [&](JournalWriter& journal) { journal.Taken(index, element.P); });
     GoToFlatLevel();
   }
   StepZToward(dz, zd);
@@ -159,10 +158,10 @@ void WorkCycle::PositionPhase(const WorkElement& element, int index, std::option
     // The tile must be on its way in the journal, on the disk, before it is put down: then a power cut leaves
     // it in doubt, asked about, and never laid twice. A run started again with the tile in hand opened a new
     // run in the journal, which has not heard of it yet: then it is told here, and the wait is a whole flush.
-    if (JournalWriter* journal = journal_.load()) {
-      if (release_height) journal->Fetching(index, element.P);
-      journal->AwaitDurable();
-    }
+    Journal(element, index, release_height.has_value(), [&](JournalWriter& journal) {
+      if (release_height) journal.Fetching(index, element.P);
+      journal.AwaitDurable();
+    });
     machine_.Signals.Control1Off();
     progress_.SetGripper(false);
     work_.TilePlaced.Set(true);
@@ -172,16 +171,46 @@ void WorkCycle::PositionPhase(const WorkElement& element, int index, std::option
 }
 
 void WorkCycle::MarkElement(const WorkElement& element, int index, bool laying) {
-  if (JournalWriter* journal = journal_.load()) {
+  Journal(element, index, laying, [&](JournalWriter& journal) {
     if (laying) {
-      journal->PutDown(index, element.P);
+      journal.PutDown(index, element.P);
     } else {
-      journal->Burnt(index, element.P);
+      journal.Burnt(index, element.P);
     }
-  }
+  });
+  progress_.ElementMarked(MarkOf(element, index));
+}
+
+WorkMark WorkCycle::MarkOf(const WorkElement& element, int index) const {
   const PortalRow row = RowOfPortal(tab_.ProjectPortalNumber(PortalNumber(element.P)));
-  progress_.ElementMarked(
-      WorkMark{static_cast<std::size_t>(index), element.X, element.Y, element.P, portals_.PortalColor(row)});
+  return WorkMark{static_cast<std::size_t>(index), element.X, element.Y, element.P, portals_.PortalColor(row)};
+}
+
+template <class Record>
+void WorkCycle::Journal(const WorkElement& element, int index, bool laying, Record record) {
+  JournalWriter* journal = journal_.load();
+  if (!journal) return;
+  try {
+    record(*journal);
+  } catch (const Error& error) {
+    if (!laying) throw;  // a hole is burnt or not: the table shows it
+    int row_length = 0;
+    TryStrToInt(tab_.KXS.Get(), row_length);
+    const MatrixPlace place = PlaceOf(index, row_length);
+    const std::string number = IntToStr(index + 1), row = IntToStr(place.row), column = IntToStr(place.column),
+                      portal = IntToStr(element.P);
+    const MachinePosition& position = motion_.Position;
+    if (progress_.Read().gripper_closed)
+      throw Error(
+          Tr("%1. В захвате плитка элемента %2 (ряд %3, колонка %4) из портала %5; головка на X %6, Y %7, "
+             "Z %8 мм. Снимите плитку и посмотрите на стол, прежде чем продолжать",
+             {error.what(), number, row, column, portal, PositionText(position.PosX.load()),
+              PositionText(position.PosY.load()), PositionText(position.PosZ.load())}));
+    if (work_.TilePlaced.Get())
+      throw Error(Tr("%1. Плитка элемента %2 (ряд %3, колонка %4) положена, но журнал этого не знает",
+                     {error.what(), number, row, column}));
+    throw;
+  }
 }
 
 }  // namespace rzk

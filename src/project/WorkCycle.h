@@ -94,6 +94,10 @@ class WorkCycle {
   // the run ends at the next pass. Any thread; the request is spent when the run ends by it.
   void FinishElementAndEnd() { finish_requested_.store(true); }
 
+  // The mark that element `index` leaves once its tile is down (or its hole burnt): its place and the colour
+  // of its portal's tiles, as the live view and the laid picture show it.
+  WorkMark MarkOf(const WorkElement& element, int index) const;
+
   // (integer(MRowStop) - 1) * integer(KXS) + integer(MColStop) - 1, from the texts now. Throws ConvertError.
   int StopElementIndex() const;
   // The same from MRowStart and MColStart.
@@ -124,6 +128,11 @@ class WorkCycle {
                      long double yd, long double zd);
   // Records the tile put down (or the hole burnt) at element `index` for the live view and the journal.
   void MarkElement(const WorkElement& element, int index, bool laying);
+  // Calls `record` with the journal, when there is one. A record that cannot be written (the disk is full)
+  // ends the run with a text that, when `laying`, also says where the tile of element `index` is: in the
+  // gripper, with the head's place, or put down unrecorded.
+  template <class Record>
+  void Journal(const WorkElement& element, int index, bool laying, Record record);
   // A pass after FinishElementAndEnd. Returns true when it took the pass over (the run ends, or the tile goes
   // back to its portal); false when the pass goes on as usual to finish the element.
   bool WindDown(const WorkElement* element, bool laying);

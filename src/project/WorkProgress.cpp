@@ -33,6 +33,21 @@ void WorkProgress::BeginRun(std::shared_ptr<const WorkState::Elements> elements,
   last_pass_ns_.store(0);
 }
 
+void WorkProgress::BeginRecord(std::shared_ptr<const WorkState::Elements> elements, std::vector<WorkMark> earlier) {
+  MutexLock lock(mutex_);
+  if (elements != elements_) {
+    elements_ = std::move(elements);
+    plan_.reset();
+    passes_.store(0);
+    working_ns_.store(0);
+    finished_at_ns_.store(0);
+  }
+  ++generation_;  // a view that kept a copy draws the record anew
+  done_.store(earlier.size());
+  planned_.store(std::max(planned_.load(), earlier.size()));
+  marks_ = std::move(earlier);
+}
+
 void WorkProgress::SetPlan(std::optional<std::vector<double>> element_end_seconds, bool on_the_clock) {
   MutexLock lock(mutex_);
   plan_ = std::move(element_end_seconds);

@@ -59,6 +59,10 @@ class WorkProgress {
   // record afresh; the same list (a "Стоп" and a new "Старт") keeps it. `still_planned`: the elements the run
   // means to finish from where it begins.
   void BeginRun(std::shared_ptr<const WorkState::Elements> elements, std::size_t still_planned);
+  // Makes the record that of `elements` with `earlier` done before this program took it up (a run gone on
+  // with from its journal): they count as finished and are marked, as if this record had made them. Passes
+  // and time worked stay when the list is the one recorded so far.
+  void BeginRecord(std::shared_ptr<const WorkState::Elements> elements, std::vector<WorkMark> earlier);
   // The plan of the run from here on: the planned time from now to the end of each element still to do, in
   // the order of work (project/JobEstimate.h); nullopt: none. `on_the_clock`: the machine keeps these times
   // (PulseUs, a ramp); otherwise they rest on a measured loop rate. A new list (BeginRun) forgets it.

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,13 +67,38 @@ TEST(ResumePanelTest, OffersTheUnfinishedRunOfAnOpenedProject) {
       [&] { return f.panel.AcceptButton()->text().toStdString() == "Продолжить с элемента 5 (ряд 2, колонка 1)"; }));
 }
 
+// Nothing is offered without a tile taken or laid: a run with nothing on the table is the same as a new one.
 TEST(ResumePanelTest, StaysHiddenWithoutAnUnfinishedRun) {
-  ResumeFixture f;
-  f.form.project.OpenProject(f.project);
-  QTest::qWait(100);
-  EXPECT_FALSE(f.Child<QGroupBox>("ResumeGroup")->isVisible());
-  // The project's journal is taken up for the runs to come.
-  EXPECT_NE(f.form.run.Journal(), nullptr);
+  struct Case {
+    const char* name;
+    std::function<void(JournalWriter&)> records;  // nullptr: no journal at all
+  } cases[] = {
+      {"no journal", nullptr},
+      {"a run that failed before any motion", [](JournalWriter& j) { j.Stopped(0, "error"); }},
+      {"a run whose only tile went back to its portal",
+       [](JournalWriter& j) {
+         j.Taken(0, 1);
+         j.PutBack(0, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResumeFixture f;
+    if (c.records) {
+      RunSettings settings;
+      settings.matrix = 1;
+      settings.elements = 8;
+      settings.row_length = 4;
+      JournalWriter journal(f.project + ".journal");
+      journal.BeginRun(BindingOfFile(f.project), settings);
+      c.records(journal);
+    }
+    f.form.project.OpenProject(f.project);
+    QTest::qWait(100);
+    EXPECT_FALSE(f.Child<QGroupBox>("ResumeGroup")->isVisible());
+    // The project's journal is taken up for the runs to come.
+    EXPECT_NE(f.form.run.Journal(), nullptr);
+  }
 }
 
 // A damaged journal offers its run from the lines that read, and "Отложить журнал" moves it aside whole.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -19,10 +20,12 @@
 #include "app/panels/ProjectPanel.h"
 #include "app/panels/RunPanel.h"
 #include "base/NumberText.h"
+#include "form/ResumeOffer.h"
 #include "form/RunControl.h"
 #include "form/TableView.h"
 #include "project/JobEstimate.h"
 #include "project/ProjectFileWriter.h"
+#include "project/RunJournal.h"
 #include "support/Mosaic.h"
 #include "support/QtWaitFor.h"
 
@@ -293,6 +296,68 @@ TEST(RunPanel, AStartIsRefusedOnlyForTheElementsItsRunReaches) {
   QTest::qWait(50);
   EXPECT_EQ(rig.Ended(), 1);
   EXPECT_EQ(rig.Sim().PutDowns().size(), laid);
+}
+
+// "Старт" over the tiles of an unfinished run in the journal asks whether the table was cleared: "No" moves
+// nothing, "Yes" begins a new run. A run that goes on from the journal shows the tiles down before it.
+TEST(RunPanel, StartOverAnUnfinishedRunAsksAndAResumedRunShowsTheTilesDownBeforeIt) {
+  PanelRig rig;
+  const std::string journal = rig.ProjectPath() + ".journal";
+  RunSettings settings = rig.run.CurrentRunSettings();
+  {
+    JournalWriter earlier(journal);
+    earlier.BeginRun(BindingOfFile(rig.ProjectPath()), settings);
+    for (int k = 0; k < 2; ++k) earlier.PutDown(k, rig.Element(static_cast<std::size_t>(k)).P);
+  }
+  rig.run.SetJournal(std::make_shared<JournalWriter>(journal), BindingOfFile(rig.ProjectPath()));
+  std::vector<QString> questions;
+  bool cleared = false;
+  rig.panel.SetNewRunQuestion([&](QWidget*, const QString& question) {
+    questions.push_back(question);
+    return cleared;
+  });
+  auto* start = rig.Find<QPushButton>("BitBtn38");
+  QTest::mouseClick(start, Qt::LeftButton);
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_TRUE(questions[0].contains("уже положено плиток 2 из 6")) << questions[0].toStdString();
+  EXPECT_FALSE(rig.run.RunActive());
+  EXPECT_EQ(rig.Sim().Position().z, 0);  // not even Z moved
+  EXPECT_TRUE(rig.errors.empty());
+
+  // Gone on with from the journal: the view and the count hold the two tiles from the start.
+  rig.form.resume.Check();
+  ASSERT_TRUE(rig.form.resume.Visible.Get()) << rig.form.resume.Notice.Get();
+  // Offered, not yet taken: the view shows what the offer says is on the table.
+  rig.panel.View()->RefreshNow();
+  EXPECT_EQ(rig.panel.View()->Snapshot().marks.size(), 2u);
+  auto gate = std::make_unique<TileGate>(rig);
+  rig.form.resume.Accept();
+  rig.panel.View()->RefreshNow();
+  EXPECT_EQ(rig.panel.View()->Snapshot().marks.size(), 2u);
+  gate.reset();
+  ASSERT_TRUE(WaitFor([&] { return rig.Ended() == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return rig.Find<QLabel>("WorkProgressText")->text().startsWith("Выполнено 6 из 6"); }))
+      << rig.Find<QLabel>("WorkProgressText")->text().toStdString();
+  EXPECT_EQ(rig.Sim().PutDowns().size(), 4u);
+
+  // Unfinished again, and the operator has cleared the table: a new run, from element 1.
+  {
+    rig.run.SetJournal(nullptr, {});
+    JournalWriter earlier(journal);
+    earlier.BeginRun(BindingOfFile(rig.ProjectPath()), settings);
+    earlier.PutDown(0, rig.Element(0).P);
+  }
+  rig.run.SetJournal(std::make_shared<JournalWriter>(journal), BindingOfFile(rig.ProjectPath()));
+  rig.tab.MatrixListClick();
+  cleared = true;
+  QTest::mouseClick(start, Qt::LeftButton);
+  EXPECT_EQ(questions.size(), 2u);
+  ASSERT_TRUE(WaitFor([&] { return rig.Ended() == 2; }));
+  EXPECT_EQ(rig.Sim().PutDowns().size(), 10u);
+  EXPECT_TRUE(ReadJournalFile(journal).finished);
+  EXPECT_TRUE(rig.errors.empty());
+  rig.run.SetJournal(nullptr, {});
+  std::filesystem::remove(journal);
 }
 
 // The box speaks the window's language: the pass posts the program's own text.

@@ -2,7 +2,9 @@
 // moments, stopped by Ctrl-C once or twice, and every time started again with --resume on the same simulated
 // table. In the end the table must hold every element exactly once, in its colour, at its place.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +16,7 @@
 
 #include "CliFixtures.h"
 #include "CliRunner.h"
+#include "base/Error.h"
 #include "base/FileIO.h"
 #include "imaging/BmpCodec.h"
 #include "machine/Machine.h"
@@ -167,8 +170,11 @@ TEST(RunResume, KilledAtTwentyRandomMomentsAndResumedEachTimeLaysEveryTileOnce) 
       ASSERT_GE(asked, 0) << result.err;
       ++questions;
       next = bench.Run({"--resume", "--unconfirmed", bench.Answer(asked)});
-    } else if (result.exit_code == 1 && result.err.find("нет ни одной работы") != std::string::npos) {
-      // Killed before the run was opened in the journal: nothing moved, the run starts again.
+    } else if ((result.exit_code == 1 && (result.err.find("нет ни одной работы") != std::string::npos ||
+                                          result.err.find("продолжать нечего") != std::string::npos)) ||
+               (result.exit_code == 0 && result.out.find("Незаконченной работы в журнале нет") != std::string::npos)) {
+      // Killed before the run was opened in the journal, or before its first tile was taken: nothing is on
+      // the table, and the run starts again.
       next = bench.Run({"--matrix", "1"});
     } else {
       ASSERT_EQ(result.exit_code, 0) << result.err;
@@ -185,11 +191,14 @@ TEST(RunResume, KilledAtTwentyRandomMomentsAndResumedEachTimeLaysEveryTileOnce) 
   EXPECT_NE(again.out.find("Незаконченной работы в журнале нет"), std::string::npos) << again.out;
 }
 
-// A tile on its way (the journal's last line says it was taken) when the signals come; the pace is slow
-// enough that the head is far from its place for tens of milliseconds.
+// A tile on its way (the journal's last line says it was taken) when the signals come, one of the run at least
+// being down already, so that there is a run to go on with; the pace is slow enough that the head is far from its
+// place for tens of milliseconds.
 bool TileOnItsWay(const ResumeBench& bench) {
   const std::string line = bench.LastJournalLine();
-  return line.find(" taken=1 down=0 ") != std::string::npos;
+  if (line.find(" taken=1 down=0 ") == std::string::npos) return false;
+  const std::string text = ReadWholeFile(bench.Journal());
+  return text.find(" down=1 ", text.rfind(" run ")) != std::string::npos;  // of this run
 }
 
 TEST(RunResume, ACtrlCPutsTheTileInHandBackAndTellsHowToGoOn) {
@@ -228,6 +237,10 @@ TEST(RunResume, ASecondCtrlCStopsAtOnceAndTheElementInHandIsAskedAbout) {
   if (stopped.exit_code == 143) {
     EXPECT_NE(stopped.err.find("rzk-cli run: остановлено сигналом SIGTERM (раскладка матрицы 1)"), std::string::npos)
         << stopped.err;
+    // Which element, and how to go on.
+    EXPECT_NE(stopped.err.find("Остановлено сразу на элементе "), std::string::npos) << stopped.err;
+    EXPECT_NE(stopped.err.find("; продолжить: rzk-cli run " + bench.Project()), std::string::npos) << stopped.err;
+    EXPECT_NE(stopped.err.find(" --resume\n"), std::string::npos) << stopped.err;
   }
   const JournalReading reading = ReadJournalFile(bench.Journal());
   ASSERT_FALSE(reading.elements.empty());
@@ -314,6 +327,159 @@ TEST(RunResume, AJournalDamagedWhereTheRunStoppedIsRefusedAndSetAsideWhole) {
   EXPECT_EQ(RunCli({"run", bench.Project(), "--profile", DemoProfile(), "--set-journal-aside"}).exit_code, 1);
 }
 
+// A plain run over the tiles of an unfinished one would lay over them: refused, with both ways on named. The
+// run gone on with is drawn and counted whole, the tiles of the process before included.
+TEST(RunResume, APlainRunOverAnUnfinishedOneIsRefusedAndTheResumedRunIsDrawnWhole) {
+  ResumeBench bench(4);
+  const CliResult stopped = RunCliSignalled(bench.Run({"--matrix", "1", "--time-sleep", "50000"}),
+                                            [&] { return TileOnItsWay(bench); }, {SIGINT});
+  ASSERT_EQ(stopped.exit_code, 130) << stopped.err;
+  const std::string journal = ReadWholeFile(bench.Journal());
+  const std::size_t before = ReadSimulatedTable(bench.State()).put_downs.size();
+  ASSERT_GT(before, 1u);
+
+  const CliResult refused = RunCli(bench.Run({"--matrix", "1"}));
+  EXPECT_EQ(refused.exit_code, 3) << refused.err;
+  EXPECT_NE(refused.err.find("незаконченная работа по матрице 1: уже положено плиток"), std::string::npos)
+      << refused.err;
+  EXPECT_NE(refused.err.find(" --resume; начать заново, если стол очищен: добавьте --new-run"), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(ReadSimulatedTable(bench.State()).put_downs.size(), before);
+  EXPECT_EQ(ReadWholeFile(bench.Journal()), journal);
+
+  const std::string picture = bench.Project() + ".laid.bmp";
+  const CliResult resumed = RunCli(bench.Run({"--resume", "--picture", picture}));
+  ASSERT_EQ(resumed.exit_code, 0) << resumed.err;
+  EXPECT_NE(resumed.out.find("Элементов выполнено: 16 из 16"), std::string::npos) << resumed.out;
+  const Bitmap laid = ReadBmpFile(picture), expected = bench.Expected();
+  long long differing = 0;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) differing += laid.Pixel(x, y) != expected.Pixel(x, y);
+  EXPECT_EQ(differing, 0);
+  bench.ExpectEveryElementOnceInItsColour();
+
+  // Stopped short again; the operator clears the table and says so.
+  const CliResult again = RunCliSignalled(bench.Run({"--matrix", "1", "--time-sleep", "50000"}),
+                                          [&] { return TileOnItsWay(bench); }, {SIGINT});
+  ASSERT_EQ(again.exit_code, 130) << again.err;
+  ASSERT_EQ(RunCli(bench.Run({"--matrix", "1"})).exit_code, 3);
+  std::remove(bench.State().c_str());
+  const CliResult fresh = RunCli(bench.Run({"--matrix", "1", "--new-run"}));
+  ASSERT_EQ(fresh.exit_code, 0) << fresh.err;
+  bench.ExpectEveryElementOnceInItsColour();
+}
+
+// The journal's path: none to go on with, a FIFO, another run holding it, a torn last line.
+TEST(RunResume, TheJournalIsTakenUpOnlyWhereItCanBeKept) {
+  ResumeBench bench(4);
+  const CliResult nothing = RunCli(bench.Run({"--resume"}));
+  EXPECT_EQ(nothing.exit_code, 1);
+  EXPECT_NE(nothing.err.find("продолжать нечего"), std::string::npos) << nothing.err;
+  EXPECT_FALSE(FileExists(bench.Journal()));
+
+  ASSERT_EQ(::mkfifo(bench.Journal().c_str(), 0600), 0);
+  const CliResult fifo = RunCli(bench.Run({"--matrix", "1"}));
+  EXPECT_EQ(fifo.exit_code, 1);
+  EXPECT_NE(fifo.err.find("не обычный файл"), std::string::npos) << fifo.err;
+  std::remove(bench.Journal().c_str());
+
+  {
+    CliProcess first(bench.Run({"--matrix", "1", "--time-sleep", "50000"}));
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!TileOnItsWay(bench) && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const CliResult second = RunCli({"run", bench.Project(), "--profile", DemoProfile(), "--matrix", "1"});
+    EXPECT_EQ(second.exit_code, 1);
+    EXPECT_NE(second.err.find("занят: по этому проекту уже идёт работа"), std::string::npos) << second.err;
+    ::kill(first.pid(), SIGINT);
+    EXPECT_EQ(first.Wait().exit_code, 130);
+  }
+
+  // A power cut tore the last line: the resume says so before the writer cuts it off.
+  const std::string text = ReadWholeFile(bench.Journal());
+  const auto lines = std::count(text.begin(), text.end(), '\n');
+  WriteFileAtomically(bench.Journal(), text + "RZKJ1 element matrix=1 ind");
+  const CliResult resumed = RunCli(bench.Run({"--resume"}));
+  ASSERT_EQ(resumed.exit_code, 0) << resumed.err;
+  EXPECT_NE(resumed.err.find("Последняя строка журнала (" + std::to_string(lines + 1) + ") оборвана"),
+            std::string::npos)
+      << resumed.err;
+  bench.ExpectEveryElementOnceInItsColour();
+}
+
+// Sealed lines that no run of this program writes are refused before anything moves.
+TEST(RunResume, ASealedJournalThatDoesNotFitTheProjectIsRefused) {
+  ResumeBench bench(4);
+  const int first_portal = BuildMatrixWork(*LoadProject(bench.Project()), 0, 10, 10, 0).elements[0].P;
+  struct Case {
+    const char* name;
+    std::function<void(RunSettings&)> settings;
+    int portal;
+    const char* refusal;
+  } cases[] = {
+      {"a stop position far beyond the matrix",
+       [](RunSettings& s) {
+         s.from = MatrixPlace{1, 1};
+         s.to = MatrixPlace{2147483647, 2147483647};
+       },
+       first_portal, "позицию to (ряд 2147483647"},
+      {"rows of no element", [](RunSettings& s) { s.row_length = 0; }, first_portal, "о рядах по 0 элементов"},
+      {"a portal the element does not have", [](RunSettings&) {}, 77, "портал 77"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(bench.Journal().c_str());
+    RunSettings settings;
+    settings.matrix = 1;
+    settings.elements = 16;
+    settings.row_length = 4;
+    c.settings(settings);
+    {
+      JournalWriter journal(bench.Journal());
+      journal.BeginRun(BindingOfFile(bench.Project()), settings);
+      journal.PutDown(0, c.portal);
+    }
+    const CliResult refused = RunCli(bench.Run({"--resume"}));
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_NE(refused.err.find(c.refusal), std::string::npos) << refused.err;
+    EXPECT_TRUE(ReadSimulatedTable(bench.State()).put_downs.empty());  // nothing moved
+  }
+}
+
+// The journal records the profile a run was started with; a resume with another says so (the pace of the
+// pulse loop is no other profile).
+TEST(RunResume, AResumeWithAnotherProfileSaysSo) {
+  ResumeBench bench(4);
+  const CliResult stopped = RunCliSignalled(bench.Run({"--matrix", "1", "--time-sleep", "50000"}),
+                                            [&] { return TileOnItsWay(bench); }, {SIGINT});
+  ASSERT_EQ(stopped.exit_code, 130) << stopped.err;
+  TempDir folder;
+  const std::string demo = ReadWholeFile(DemoProfile());
+  const auto changed = [&demo](const std::string& from, const std::string& to) {
+    std::string text = demo;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string profile;
+    bool told;
+  } cases[] = {
+      {"another pace", changed("SleepTime=200000", "SleepTime=100"), false},
+      {"another table", changed("YSize=400", "YSize=401"), true},
+  };
+  const std::string journal = ReadWholeFile(bench.Journal());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileAtomically(bench.Journal(), journal);
+    const std::string profile = folder.Write("other.ini", c.profile);
+    // A question on the element in doubt, if any, stops it before motion: the notice comes first.
+    const CliResult resumed =
+        RunCli({"run", bench.Project(), "--profile", profile, "--sim-state", folder.File("table"), "--resume"});
+    EXPECT_EQ(resumed.err.find("Профиль станка не тот") != std::string::npos, c.told) << resumed.err;
+  }
+}
+
 TEST(RunResume, ResumeRefusesWhatItTakesFromTheJournal) {
   ResumeBench bench(2);
   for (const std::vector<std::string>& extra : {std::vector<std::string>{"--resume", "--matrix", "1"},
@@ -321,10 +487,13 @@ TEST(RunResume, ResumeRefusesWhatItTakesFromTheJournal) {
                                                 {"--unconfirmed", "lay"},
                                                 {"--resume", "--unconfirmed", "maybe"},
                                                 {"--resume", "--no-journal"},
+                                                {"--resume", "--new-run"},
                                                 {"--set-journal-aside", "--resume"}}) {
     const CliResult result = RunCli(bench.Run(extra));
     EXPECT_EQ(result.exit_code, 2) << extra.back() << ": " << result.err;
   }
+  const CliResult help = RunCli({"run", "--help"});
+  EXPECT_NE((help.out + help.err).find("[--new-run]"), std::string::npos) << help.out;
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ class ResumeTest : public ::testing::Test {
   ~ResumeTest() override { std::filesystem::remove(journal_path_); }
 
   void KeepJournal(WorkBench& bench) {
+    // One writer holds a journal at a time: the one before lets go first.
+    bench.form.run.SetJournal(nullptr, {});
     bench.form.run.SetJournal(std::make_shared<JournalWriter>(journal_path_), BindingOfFile(bench.ProjectPath()));
   }
   // As a program started anew finds it: the matrix chosen afresh, laying chosen, the journal read back.
@@ -166,8 +168,10 @@ TEST_F(ResumeTest, ABurningRunGoesOnAtTheDepthOfEachElementsPortal) {
   const ReleaseRecorder depths(bench);
   ASSERT_EQ(RunToEnd(bench.form.run, bench.machine, nullptr, nullptr).end, RunOutcome::End::Finished);
 
-  for (const WorkMark& mark : bench.form.run.Progress.Marks()) burnt.push_back(mark.index);
-  EXPECT_EQ(burnt, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
+  // The record goes on from the journal's: every element once, the earlier ones first, as if never stopped.
+  std::vector<std::size_t> record;
+  for (const WorkMark& mark : bench.form.run.Progress.Marks()) record.push_back(mark.index);
+  EXPECT_EQ(record, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
   // Each element of the resumed run went down to its own portal's Z: 2 mm for portal 1, 4 mm for portal 2.
   const std::vector<StepPosition> at = depths.At();
   const std::size_t resumed_from = static_cast<std::size_t>(point.next);
@@ -264,7 +268,7 @@ TEST_F(ResumeTest, AnElementInDoubtIsNeverGuessed) {
   ASSERT_TRUE(RunUntil(bench, 2));
   // As after a crash with the tile of the next element in hand.
   const int doubt = static_cast<int>(bench.form.run.Progress.Marks().size());
-  JournalWriter(journal_path_).Taken(doubt, bench.Element(static_cast<std::size_t>(doubt)).P);
+  bench.form.run.Journal()->Taken(doubt, bench.Element(static_cast<std::size_t>(doubt)).P);
   const ResumePoint point = Restart(bench);
   ASSERT_EQ(point.unconfirmed, doubt);
   const int index_before = bench.tab.Work.ElementIndex.Get();
@@ -298,9 +302,15 @@ TEST_F(ResumeTest, TheTabOffersTheUnfinishedRunAndStartsItWhenAccepted) {
   ASSERT_TRUE(RunUntil(bench, 2));
   const std::size_t done = bench.form.run.Progress.Marks().size();
 
+  // Chosen anew, as after a restart: the live view's record is of the new list, and the offer fills it with the
+  // tiles on the table.
   bench.tab.MatrixListClick();
+  ASSERT_FALSE(bench.form.run.Progress.RecordIsOf(bench.tab.Work.SelectedElements()));
   offer.Check();
   ASSERT_TRUE(offer.Visible.Get()) << offer.Notice.Get();
+  EXPECT_TRUE(bench.form.run.Progress.RecordIsOf(bench.tab.Work.SelectedElements()));
+  EXPECT_EQ(bench.form.run.Progress.Marks().size(), done);
+  EXPECT_EQ(bench.form.run.Progress.Read().done, done);
   EXPECT_EQ(offer.Caption.Get(), ResumeCaption(static_cast<int>(done), 3));
   EXPECT_EQ(offer.Details.Lines().at(0), "Матрица номер: 1, раскладка мозаики");
   EXPECT_EQ(offer.Details.Lines().at(2), "Уже положено плиток: " + std::to_string(done) + " из 6");
@@ -320,11 +330,13 @@ TEST_F(ResumeTest, TheTabOffersTheUnfinishedRunAndStartsItWhenAccepted) {
   offer.Accept();
   ASSERT_TRUE(Eventually([&] { return !bench.form.run.RunActive(); }));
   EXPECT_EQ(bench.form.run.RunError(), "");
+  // The view and the count show the tiles of before the stop too; the machine laid only the rest.
   std::vector<std::size_t> laid;
   for (const WorkMark& mark : bench.form.run.Progress.Marks()) laid.push_back(mark.index);
-  std::vector<std::size_t> rest;
-  for (std::size_t k = done; k < 6; ++k) rest.push_back(k);
-  EXPECT_EQ(laid, rest);
+  EXPECT_EQ(laid, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(bench.form.run.Progress.Read().done, 6u);
+  EXPECT_EQ(bench.form.run.Progress.Read().planned, 6u);
+  EXPECT_EQ(bench.Sim().PutDowns().size(), 6 - done);
   EXPECT_TRUE(ReadJournalFile(journal).finished);
   offer.Check();
   EXPECT_FALSE(offer.Visible.Get());
@@ -338,7 +350,7 @@ TEST_F(ResumeTest, TheOfferWaitsForTheOperatorsWordOnTheElementInDoubt) {
   offer.Check();
   ASSERT_TRUE(RunUntil(bench, 1));
   const int doubt = static_cast<int>(bench.form.run.Progress.Marks().size());
-  JournalWriter(journal).Taken(doubt, bench.Element(static_cast<std::size_t>(doubt)).P);
+  bench.form.run.Journal()->Taken(doubt, bench.Element(static_cast<std::size_t>(doubt)).P);
   offer.Check();
   ASSERT_TRUE(offer.DoubtVisible.Get());
   EXPECT_NE(offer.DoubtText.Get().find("Элемент " + std::to_string(doubt + 1) + " "), std::string::npos);
@@ -350,8 +362,75 @@ TEST_F(ResumeTest, TheOfferWaitsForTheOperatorsWordOnTheElementInDoubt) {
   EXPECT_EQ(offer.Caption.Get(), ResumeCaption(doubt, 3));
   offer.Accept();
   ASSERT_TRUE(Eventually([&] { return !bench.form.run.RunActive(); }));
-  EXPECT_EQ(bench.form.run.Progress.Marks().front().index, static_cast<std::size_t>(doubt));
+  // Laid again: the record holds the tiles down before it, then the one in doubt.
+  EXPECT_EQ(bench.form.run.Progress.Marks().at(static_cast<std::size_t>(doubt)).index, static_cast<std::size_t>(doubt));
+  EXPECT_EQ(bench.form.run.Progress.Read().done, 6u);
   std::filesystem::remove(journal);
+}
+
+// "Стоп" then "Старт" goes on with the same run in the journal; a program that finds the unfinished run of
+// another does not lay over its tiles until told the table was cleared.
+TEST_F(ResumeTest, StartOverTheTilesOfAnUnfinishedRunIsRefusedUntilTheTableIsCleared) {
+  WorkBench bench(TwoDepths());
+  KeepJournal(bench);
+  ASSERT_TRUE(RunUntil(bench, 2));
+  ASSERT_EQ(RunToEnd(bench.form.run, bench.machine, nullptr, nullptr).end, RunOutcome::End::Finished);
+  const auto count = [](const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  std::string text = ReadWholeFile(journal_path_);
+  EXPECT_EQ(count(text, " run "), 1) << text;
+  EXPECT_EQ(count(text, " resume "), 1) << text;
+  EXPECT_TRUE(ReadJournalFile(journal_path_).finished);
+
+  // A finished run is no obstacle; this one stops short again, and the program is started anew.
+  bench.tab.MatrixListClick();
+  ASSERT_TRUE(RunUntil(bench, 2));
+  Restart(bench);
+  text = ReadWholeFile(journal_path_);
+  const StepPosition head = bench.Sim().Position();
+  const int index = bench.tab.Work.ElementIndex.Get();
+  try {
+    bench.form.run.StartRun();
+    ADD_FAILURE() << "a new run was laid over the tiles of an unfinished one";
+  } catch (const UnfinishedRunInTheWay& e) {
+    EXPECT_NE(std::string(e.what()).find("уже положено плиток"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(bench.form.run.RunActive());
+  EXPECT_EQ(bench.Sim().Position(), head);
+  EXPECT_EQ(bench.tab.Work.ElementIndex.Get(), index);
+  EXPECT_EQ(ReadWholeFile(journal_path_), text);
+
+  bench.form.run.ConfirmNewRun();
+  ASSERT_EQ(RunToEnd(bench.form.run, bench.machine, nullptr, nullptr).end, RunOutcome::End::Finished);
+  EXPECT_EQ(count(ReadWholeFile(journal_path_), " run "), 3);
+  EXPECT_TRUE(ReadJournalFile(journal_path_).finished);
+}
+
+// The disk fills up with a tile in the gripper: the run ends before the gripper opens, and the text says where
+// the tile is.
+TEST_F(ResumeTest, AJournalThatCannotBeWrittenEndsTheRunAndSaysWhereTheTileIs) {
+  WorkBench bench(TwoDepths());
+  int flushes = 0;
+  const auto full_disk = [&flushes](int fd) {
+    if (flushes++ == 0) return ::fdatasync(fd) == 0;  // the run's first line still went down
+    errno = ENOSPC;
+    return false;
+  };
+  bench.form.run.SetJournal(std::make_shared<JournalWriter>(journal_path_, full_disk),
+                            BindingOfFile(bench.ProjectPath()));
+  const RunOutcome outcome = RunToEnd(bench.form.run, bench.machine, nullptr, nullptr);
+  EXPECT_EQ(outcome.end, RunOutcome::End::Failed) << outcome.text;
+  const std::string error = bench.form.run.RunError();
+  EXPECT_NE(error.find("Нет места на устройстве"), std::string::npos) << error;
+  // Over its place, the gripper still closed.
+  EXPECT_NE(error.find("В захвате плитка элемента 1 (ряд 1, колонка 1) из портала 1; головка на X 0"),
+            std::string::npos)
+      << error;
+  EXPECT_TRUE(bench.Sim().PutDowns().empty());
+  bench.form.run.SetJournal(nullptr, {});
 }
 
 // A damaged journal: the run is offered from the lines that read while the damage cannot hide where it

@@ -1,6 +1,7 @@
 // The run journal: what it writes reads back as the same run, torn and damaged lines, binding to the project,
 // where a resume goes on, and where the file lives.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +43,7 @@ TEST(RunJournal, WhatIsWrittenReadsBackAsTheSameRun) {
   settings.from = MatrixPlace{1, 2};
   settings.to = MatrixPlace{3, 4};
   settings.first = 1;
+  settings.profile = "0123456789abcdef";
   {
     JournalWriter journal(path);
     journal.BeginRun(kProject, settings);
@@ -118,7 +120,13 @@ TEST(RunJournal, ATornLastLineIsIgnoredAndCutOffByTheNextWriter) {
     EXPECT_EQ(reading.elements, (std::vector<JournalReading::Element>{{0, 1, ElementStand::Down}}));
 
     WriteFileAtomically(path, c.text);
-    JournalWriter(path).PutDown(2, 1);
+    {
+      // The writer cuts the line off, and says which, so that it is still told of.
+      JournalWriter journal(path);
+      EXPECT_EQ(journal.TornLineCut(), 3);
+      journal.PutDown(2, 1);
+    }
+    EXPECT_EQ(JournalWriter(path).TornLineCut(), 0);
     const JournalReading after = ReadJournalFile(path);
     EXPECT_EQ(after.torn_line, 0);
     EXPECT_EQ(after.elements,
@@ -218,13 +226,13 @@ TEST(RunJournal, ADamagedLineIsSkippedAndTheRunTrustedOnlyWhereTheDamageCannotHi
     EXPECT_EQ(reading.last_run_untrusted, !c.trusted);
     if (c.trusted) {
       // As if nothing were damaged: four tiles down, element 4 in doubt.
-      const std::optional<ResumePoint> point = UnfinishedRun(reading, kProject, portals);
+      const std::optional<ResumePoint> point = UnfinishedRun(reading, kProject, portals, 4);
       ASSERT_TRUE(point.has_value());
       EXPECT_EQ(point->down, (std::vector<int>{0, 1, 2, 3}));
       EXPECT_EQ(point->unconfirmed, 4);
     } else {
       try {
-        UnfinishedRun(reading, kProject, portals);
+        UnfinishedRun(reading, kProject, portals, 4);
         ADD_FAILURE() << "an untrusted run was offered";
       } catch (const Error& e) {
         EXPECT_NE(std::string(e.what()).find("отложите журнал"), std::string::npos) << e.what();
@@ -235,8 +243,8 @@ TEST(RunJournal, ADamagedLineIsSkippedAndTheRunTrustedOnlyWhereTheDamageCannotHi
   // The `run` line itself: no run is left to go on with, and nothing after it is read as one.
   const JournalReading headless = ReadJournalText(Joined(Flipped(whole, 1)));
   EXPECT_FALSE(headless.has_run);
-  EXPECT_EQ(headless.damaged.size(), whole.size());
-  EXPECT_FALSE(UnfinishedRun(headless, kProject, portals).has_value());
+  EXPECT_EQ(headless.damaged_count, static_cast<long long>(whole.size()));
+  EXPECT_FALSE(UnfinishedRun(headless, kProject, portals, 4).has_value());
   EXPECT_NE(DamageNotice(headless).find("и ещё"), std::string::npos) << DamageNotice(headless);
 
   // A well-sealed line of a later journal version: this program cannot know what it means.
@@ -270,6 +278,18 @@ TEST(RunJournal, AJournalSetAsideIsKeptWholeUnderANewName) {
 // Where a resume goes on, from the elements' stands. Matrix of 12 elements in rows of 4, portals 1 2 1 2 ...
 const std::vector<int> kPortals = {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2};
 
+// What a journal reads as after a run of `settings` whose writer made `records`.
+JournalReading WrittenRun(const RunSettings& settings, const std::function<void(JournalWriter&)>& records) {
+  JournalFolder folder;
+  const std::string path = folder.File("p.rzk.journal");
+  {
+    JournalWriter journal(path);
+    journal.BeginRun(kProject, settings);
+    records(journal);
+  }
+  return ReadJournalFile(path);
+}
+
 TEST(RunJournal, ResumeGoesOnFromTheFirstElementNotDown) {
   struct Case {
     const char* name;
@@ -281,17 +301,44 @@ TEST(RunJournal, ResumeGoesOnFromTheFirstElementNotDown) {
     int next;
     bool unconfirmed_taken = true;
   } cases[] = {
-      {"nothing down yet", [](RunSettings&) {}, [](JournalWriter&) {}, true, {}, std::nullopt, 0},
+      // Nothing on the table: a new run is the same, and nothing is offered.
+      {"failed before any motion",
+       [](RunSettings&) {},
+       [](JournalWriter& j) { j.Stopped(0, "error"); },
+       false,
+       {},
+       std::nullopt,
+       0},
       {"nothing down, begun at row 2 column 3",
        [](RunSettings& s) {
          s.from = MatrixPlace{2, 3};
          s.first = 6;
        },
        [](JournalWriter&) {},
-       true,
+       false,
        {},
        std::nullopt,
        6},
+      {"set off for a tile and stopped in order before it was gripped",
+       [](RunSettings&) {},
+       [](JournalWriter& j) {
+         j.Fetching(0, 1);
+         j.Stopped(0, "stop");
+       },
+       false,
+       {},
+       std::nullopt,
+       0},
+      {"the first tile gripped: in doubt",
+       [](RunSettings&) {},
+       [](JournalWriter& j) {
+         j.Fetching(0, 1);
+         j.Taken(0, 1);
+       },
+       true,
+       {},
+       0,
+       1},
       {"taken but never down: in doubt",
        [](RunSettings&) {},
        [](JournalWriter& j) {
@@ -407,16 +454,9 @@ TEST(RunJournal, ResumeGoesOnFromTheFirstElementNotDown) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    JournalFolder folder;
-    const std::string path = folder.File("p.rzk.journal");
     RunSettings settings = Laying(12, 4);
     c.settings(settings);
-    {
-      JournalWriter journal(path);
-      journal.BeginRun(kProject, settings);
-      c.records(journal);
-    }
-    const std::optional<ResumePoint> point = UnfinishedRun(ReadJournalFile(path), kProject, kPortals);
+    const std::optional<ResumePoint> point = UnfinishedRun(WrittenRun(settings, c.records), kProject, kPortals, 4);
     ASSERT_EQ(point.has_value(), c.unfinished);
     if (!point) continue;
     EXPECT_EQ(point->settings, settings);
@@ -440,18 +480,18 @@ TEST(RunJournal, ARunOfAnotherProjectVersionOrMatrixIsRefused) {
   }
   const JournalReading reading = ReadJournalFile(path);
   const std::vector<int> four = {1, 1, 1, 1};
-  EXPECT_TRUE(UnfinishedRun(reading, kProject, four).has_value());
+  EXPECT_TRUE(UnfinishedRun(reading, kProject, four, 2).has_value());
   // One byte more, or the same size with other bytes: another version of the project.
   for (const ProjectBinding& other :
        {BindingOfBytes("<mosaic>version one</mosaic>\n"), BindingOfBytes("<mosaic>version two</mosaic>")}) {
     try {
-      UnfinishedRun(reading, other, four);
+      UnfinishedRun(reading, other, four, 2);
       ADD_FAILURE() << "a journal of another project version was taken";
     } catch (const Error& e) {
       EXPECT_NE(std::string(e.what()).find("другой версии проекта"), std::string::npos) << e.what();
     }
   }
-  EXPECT_THROW(UnfinishedRun(reading, kProject, {1, 1, 1}), Error);
+  EXPECT_THROW(UnfinishedRun(reading, kProject, {1, 1, 1}, 2), Error);
 }
 
 TEST(RunJournal, CaptionNamesTheElementFromOneWithItsRowAndColumn) {
@@ -491,6 +531,114 @@ TEST(RunJournal, LivesBesideTheProjectOrInTheStateFolder) {
   // The state folder is writable: the journal can be made there.
   JournalWriter(away.path).BeginRun(kProject, Laying(1, 1));
   EXPECT_TRUE(ReadJournalFile(away.path).has_run);
+}
+
+// Sealed lines that no run of this program writes: each is refused when the run would go on, never worked
+// out into elements that are not there. Matrix of 12 elements in rows of 4, as kPortals.
+TEST(RunJournal, ASealedRunThatDoesNotFitTheProjectIsRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(RunSettings&)> settings;
+    std::function<void(JournalWriter&)> records;
+    const char* refusal;
+  } cases[] = {
+      {"a stop position far beyond the matrix",
+       [](RunSettings& s) {
+         s.from = MatrixPlace{1, 1};
+         s.to = MatrixPlace{2147483647, 2147483647};
+       },
+       [](JournalWriter&) {}, "позицию to (ряд 2147483647, колонка 2147483647)"},
+      {"a start position before it",
+       [](RunSettings& s) {
+         s.from = MatrixPlace{0, 1}, s.to = MatrixPlace{3, 4};
+       },
+       [](JournalWriter&) {}, "позицию from (ряд 0, колонка 1)"},
+      {"rows of no element", [](RunSettings& s) { s.row_length = 0; }, [](JournalWriter&) {}, "о рядах по 0 элементов"},
+      {"rows of another length", [](RunSettings& s) { s.row_length = 6; }, [](JournalWriter&) {},
+       "о рядах по 6 элементов"},
+      {"an element of a portal the matrix does not give it", [](RunSettings&) {},
+       [](JournalWriter& j) { j.PutDown(1, 77); }, "для элемента 2 портал 77, а в проекте у него портал 2"},
+      {"two elements in doubt", [](RunSettings&) {},
+       [](JournalWriter& j) {
+         j.Taken(5, 2);
+         j.Taken(9, 2);
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunSettings settings = Laying(12, 4);
+    c.settings(settings);
+    const JournalReading reading = WrittenRun(settings, [&c](JournalWriter& j) {
+      j.PutDown(0, 1);
+      c.records(j);
+    });
+    try {
+      UnfinishedRun(reading, kProject, kPortals, 4);
+      ADD_FAILURE() << "the run was taken";
+    } catch (const Error& e) {
+      const std::string what = e.what();
+      if (c.refusal) {
+        EXPECT_NE(what.find(c.refusal), std::string::npos) << what;
+      } else {
+        // Counted from 1 like every other element the operator is told of, with the way out.
+        EXPECT_NE(what.find("два элемента, 6 и 10"), std::string::npos) << what;
+        EXPECT_NE(what.find("--set-journal-aside"), std::string::npos) << what;
+      }
+    }
+  }
+  // The index of a place is held to the range of int, never wrapped round into the matrix.
+  EXPECT_EQ(ElementAt({2147483647, 2147483647}, 4), 2147483647);
+  EXPECT_EQ(ElementAt({-2147483647, 1}, 4), -2147483647 - 1);
+}
+
+TEST(RunJournal, ADamagedJournalCostsNoMoreThanItsOwnSize) {
+  // A journal of blank lines: every one is damage, and only the first few are kept with their reason.
+  const std::string blank(200000, '\n');
+  const JournalReading reading = ReadJournalText(SealedJournalLine("RZKJ1 run size=1 hash=1 matrix=1 kind=lay "
+                                                                   "portals=all from=- to=- first=0 elements=4 row=2") +
+                                                 blank + SealedJournalLine("RZKJ1 end"));
+  EXPECT_EQ(reading.damaged_count, 200000);
+  EXPECT_EQ(reading.damaged.size(), JournalReading::kDamageKept);
+  EXPECT_EQ(reading.last_damaged_line, 200001);
+  EXPECT_TRUE(reading.finished);
+  EXPECT_EQ(reading.settings.profile, "");  // a run line of before profiles were recorded
+  const std::string notice = DamageNotice(reading);
+  EXPECT_NE(notice.find("строки 2 ("), std::string::npos) << notice;
+  EXPECT_NE(notice.find(" и ещё 199995"), std::string::npos) << notice;
+}
+
+// Only a regular file is a journal; and one journal has one writer at a time, in this process or another.
+TEST(RunJournal, AJournalPathThatIsNoFileOrIsHeldIsRefused) {
+  JournalFolder folder;
+  const std::string fifo = folder.File("fifo.rzk.journal");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Neither waits for the other end of the FIFO: both refuse it at once.
+  for (const std::function<void()>& use : {std::function<void()>([&] { ReadJournalFile(fifo); }),
+                                           std::function<void()>([&] { JournalWriter journal(fifo); })}) {
+    try {
+      use();
+      ADD_FAILURE() << "a FIFO was taken for a journal";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find("не обычный файл"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(JournalWriter journal(folder.path()), Error);
+
+  const std::string path = folder.File("p.rzk.journal");
+  {
+    JournalWriter first(path);
+    try {
+      JournalWriter second(path);
+      ADD_FAILURE() << "two writers held one journal";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find("уже идёт работа"), std::string::npos) << e.what();
+    }
+    first.BeginRun(kProject, Laying(4, 2));
+  }
+  // Once the first has let go, the journal can be taken up again, and holds what the first wrote.
+  JournalWriter(path).Finished();
+  EXPECT_TRUE(ReadJournalFile(path).finished);
 }
 
 }  // namespace

@@ -46,6 +46,10 @@ RunPanel::RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals,
     QObject::connect(box, &QMessageBox::finished, box, [closed] { closed(); });
     box->open();
   };
+  new_run_question_ = [](QWidget* owner, const QString& question) {
+    return QMessageBox::question(owner, "RZK", question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+  };
 
   auto* kind = new QGroupBox(tr("Вид работы"), this);
   kind->setObjectName("WorkKind");
@@ -70,7 +74,7 @@ RunPanel::RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals,
   OnModelChange(start, run_.BitBtn38Caption,
                 [start, this] { start->setText(QString::fromStdString(Translated(run_.BitBtn38Caption.Get()))); });
   OnModelChange(start, run_.BitBtn38Enabled, [start, this] { start->setEnabled(run_.BitBtn38Enabled.Get()); });
-  connect(start, &QPushButton::clicked, this, [this] { Run([this] { run_.BitBtn38Click(); }); });
+  connect(start, &QPushButton::clicked, this, [this] { Run([this] { StartOrAsk(); }); });
   auto* pause = new QPushButton(tr("Пауза"), this);
   pause->setObjectName("BitBtn39");
   connect(pause, &QPushButton::clicked, this, [this] { Run([this] { run_.BitBtn39Click(); }); });
@@ -146,6 +150,19 @@ bool RunPanel::Run(const std::function<void()>& operation) {
   }
   report_error_(this, message);
   return false;
+}
+
+void RunPanel::StartOrAsk() {
+  try {
+    run_.BitBtn38Click();
+  } catch (const UnfinishedRunInTheWay& refused) {
+    const QString question =
+        QString::fromUtf8(refused.what()) + ".\n\n" +
+        tr("Продолжить её можно кнопкой «Продолжить с элемента …». Стол очищен, и начать новую работу с начала?");
+    if (!new_run_question_(this, question)) return;
+    run_.ConfirmNewRun();
+    run_.BitBtn38Click();
+  }
 }
 
 void RunPanel::ShowLimitBoxIfPending() {

@@ -34,6 +34,9 @@ class RunPanel : public QWidget {
   using ErrorReporter = std::function<void(QWidget* parent, const QString& message)>;
   // Shows the limit message; calls `closed` once the operator has closed it (later, on the UI thread).
   using LimitBoxPresenter = std::function<void(QWidget* parent, const QString& message, std::function<void()> closed)>;
+  // Asks whether the table was cleared, when "Старт" would lay a new run over an unfinished one's tiles; true:
+  // begin the new run.
+  using NewRunQuestion = std::function<bool(QWidget* parent, const QString& question)>;
 
   // Every reference must outlive the panel.
   RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals, PositionDisplay& position,
@@ -42,11 +45,15 @@ class RunPanel : public QWidget {
   // For tests: replace the boxes.
   void SetErrorReporter(ErrorReporter reporter) { report_error_ = std::move(reporter); }
   void SetLimitBoxPresenter(LimitBoxPresenter presenter) { present_limit_box_ = std::move(presenter); }
+  void SetNewRunQuestion(NewRunQuestion question) { new_run_question_ = std::move(question); }
 
   MachineView* View() const { return view_; }
 
  private:
   bool Run(const std::function<void()>& operation);
+  // "Старт": over an unfinished run's tiles it asks first, and begins a new run only when told the table was
+  // cleared.
+  void StartOrAsk();
   void ShowLimitBoxIfPending();
   void RefreshProgress();
 
@@ -59,6 +66,7 @@ class RunPanel : public QWidget {
   bool box_open_ = false;
   ErrorReporter report_error_;
   LimitBoxPresenter present_limit_box_;
+  NewRunQuestion new_run_question_;
 };
 
 }  // namespace rzk::app
