@@ -33,16 +33,31 @@ function(rzk_add_test name)
   endif()
 endfunction()
 
-# rzk_add_layer(NAME SOURCES ... LIBS ...): one library per layer; headers are included as "layer/File.h".
+# rzk_layer_include_dir(LAYER VAR): a folder of the build that holds LAYER alone (a link to src/LAYER), for
+# "layer/File.h" includes. A target sees its own layer's folder and those of the layers it links, so an
+# include of a layer above it does not compile: the build holds the house rules, not only a test.
+function(rzk_layer_include_dir layer out)
+  set(dir ${CMAKE_BINARY_DIR}/layer-include/${layer})
+  if(NOT EXISTS ${dir}/${layer})
+    file(MAKE_DIRECTORY ${dir})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${layer} ${dir}/${layer} SYMBOLIC)
+  endif()
+  set(${out} ${dir} PARENT_SCOPE)
+endfunction()
+
+# rzk_add_layer(NAME SOURCES ... LIBS ...): one library per layer (rzk_LAYER); headers are included as
+# "layer/File.h", and LIBS are the layers below it that it uses.
 function(rzk_add_layer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  string(REGEX REPLACE "^rzk_" "" layer ${name})
+  rzk_layer_include_dir(${layer} include_dir)
   if(ARG_SOURCES)
     add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${name} PUBLIC ${include_dir})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${name} INTERFACE ${include_dir})
     target_link_libraries(${name} INTERFACE ${ARG_LIBS})
   endif()
 endfunction()
