@@ -141,9 +141,9 @@ void WaitForSignals() {
     const std::string line = StopNow(books, signal, true) + "\n";
     // Nothing after this may wait for another thread: the books stay locked until the process is gone.
     for (std::size_t done = 0; done < line.size();) {
-      const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
+      const ssize_t written = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+      if (written <= 0) break;
+      done += static_cast<std::size_t>(written);
     }
     // Straight to the kernel: nothing of this process may run any more, not even a checker's exit hook that
     // would wait for or report the threads still working.

@@ -15,9 +15,9 @@ FormModel::FormModel(FormOptions options_in) : Controller(options_in.port), opti
     return ProfileFingerprint(ComparableProfileText(Settings, machine.SignalPins, portals));
   };
   project.JobTimeOf = [this](bool burning) {
-    const PaceSettings pace = ReadPaceSettings(Settings);
+    const PaceSettings pace_settings = ReadPaceSettings(Settings);
     double cycles_wait_us = 0;
-    if (pace.form == PaceForm::Cycles) {
+    if (pace_settings.form == PaceForm::Cycles) {
       // The loop's rate is measured once: it is the machine's, not the matrix's.
       if (iterations_per_us_ == 0) iterations_per_us_ = MeasureBusyWaitIterationsPerMicrosecond(0.02);
       cycles_wait_us = static_cast<double>(std::max(StrToInt(Settings.TimeSleep.Get()), -1) + 1LL) / iterations_per_us_;
@@ -25,7 +25,7 @@ FormModel::FormModel(FormOptions options_in) : Controller(options_in.port), opti
     EstimateJob job =
         EstimateJobOf(project, portals, Settings, {Position.PosX.load(), Position.PosY.load(), Position.PosZ.load()});
     job.burn = burning;
-    return EstimateJobTime(job, pace, cycles_wait_us);
+    return EstimateJobTime(job, pace_settings, cycles_wait_us);
   };
 }
 
