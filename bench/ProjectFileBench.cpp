@@ -17,6 +17,7 @@
 #include "project/ProjectFileReader.h"
 #include "project/ProjectFileWriter.h"
 #include "project/ProjectLoading.h"
+#include "project/ProjectSchema.h"
 
 namespace rzk {
 namespace {
@@ -49,49 +50,50 @@ class PeakMemory {
 
 // The document that generation makes of a kSide x kSide picture cut into matrices of `block` x `block`.
 ProjectDocument BuildMosaic(int block) {
-  ProjectDocument doc("mosaic");
+  ProjectDocument doc(schema::kMosaic);
   const auto root = doc.Root();
-  doc.SetAttribute(doc.AppendChild(root, "fileinfo"), "filename", "C:\\Мозаика\\picture.bmp");
-  const auto size = doc.AppendChild(root, "MatrixSize");
-  doc.SetAttribute(size, "xsize", std::to_string(block));
-  doc.SetAttribute(size, "ysize", std::to_string(block));
-  const auto elem = doc.AppendChild(root, "ElemSize");
-  doc.SetAttribute(elem, "exsize", "10");
-  doc.SetAttribute(elem, "eysize", "10");
-  doc.SetAttribute(elem, "ezsize", "5");
-  doc.SetAttribute(elem, "dsize", "1");
-  const auto num = doc.AppendChild(root, "MatrixNum");
-  doc.SetAttribute(num, "Allcol", std::to_string((kSide / block) * (kSide / block)));
-  doc.SetAttribute(num, "Xcol", std::to_string(block));
-  doc.SetAttribute(num, "Ycol", std::to_string(block));
-  const auto portals = doc.AppendChild(root, "PortalsPallete");
-  const auto maps = doc.AppendChild(root, "MapPallete");
+  doc.SetAttribute(doc.AppendChild(root, schema::fileinfo::kName), schema::fileinfo::kFilename,
+                   "C:\\Мозаика\\picture.bmp");
+  const auto size = doc.AppendChild(root, schema::matrix_size::kName);
+  doc.SetAttribute(size, schema::matrix_size::kXsize, std::to_string(block));
+  doc.SetAttribute(size, schema::matrix_size::kYsize, std::to_string(block));
+  const auto elem = doc.AppendChild(root, schema::elem_size::kName);
+  doc.SetAttribute(elem, schema::elem_size::kExsize, "10");
+  doc.SetAttribute(elem, schema::elem_size::kEysize, "10");
+  doc.SetAttribute(elem, schema::elem_size::kEzsize, "5");
+  doc.SetAttribute(elem, schema::elem_size::kDsize, "1");
+  const auto num = doc.AppendChild(root, schema::matrix_num::kName);
+  doc.SetAttribute(num, schema::matrix_num::kAllcol, std::to_string((kSide / block) * (kSide / block)));
+  doc.SetAttribute(num, schema::matrix_num::kXcol, std::to_string(block));
+  doc.SetAttribute(num, schema::matrix_num::kYcol, std::to_string(block));
+  const auto portals = doc.AppendChild(root, schema::portals_pallete::kName);
+  const auto maps = doc.AppendChild(root, schema::map_pallete::kName);
   for (int p = 1; p <= 8; ++p) {
-    const auto portal = doc.AppendChild(portals, "portal");
-    doc.SetIntAttribute(portal, "PN", p);
-    doc.SetIntAttribute(portal, "PR", 30 * p);
-    doc.SetIntAttribute(portal, "PG", 255 - 30 * p);
-    doc.SetIntAttribute(portal, "PB", 7 * p);
-    doc.SetAttribute(portal, "PI", "Цвет " + std::to_string(p));
-    const auto map = doc.AppendChild(maps, "map");
-    doc.SetAttribute(map, "PN", std::to_string(p));
-    doc.SetIntAttribute(map, "RR", 30 * p);
-    doc.SetIntAttribute(map, "RG", 255 - 30 * p);
-    doc.SetIntAttribute(map, "RB", 7 * p);
+    const auto portal = doc.AppendChild(portals, schema::portal::kName);
+    doc.SetIntAttribute(portal, schema::portal::kPN, p);
+    doc.SetIntAttribute(portal, schema::portal::kPR, 30 * p);
+    doc.SetIntAttribute(portal, schema::portal::kPG, 255 - 30 * p);
+    doc.SetIntAttribute(portal, schema::portal::kPB, 7 * p);
+    doc.SetAttribute(portal, schema::portal::kPI, "Цвет " + std::to_string(p));
+    const auto map = doc.AppendChild(maps, schema::map::kName);
+    doc.SetAttribute(map, schema::map::kPN, std::to_string(p));
+    doc.SetIntAttribute(map, schema::map::kRR, 30 * p);
+    doc.SetIntAttribute(map, schema::map::kRG, 255 - 30 * p);
+    doc.SetIntAttribute(map, schema::map::kRB, 7 * p);
   }
-  const auto pole = doc.AppendChild(root, "MatrixPole");
+  const auto pole = doc.AppendChild(root, schema::matrix_pole::kName);
   int number = 0;
   for (int mx = 0; mx < kSide / block; ++mx) {
     for (int my = 0; my < kSide / block; ++my) {
-      const auto matrix = doc.AppendChild(pole, "Matrix");
-      doc.SetIntAttribute(matrix, "number", ++number);
+      const auto matrix = doc.AppendChild(pole, schema::matrix::kName);
+      doc.SetIntAttribute(matrix, schema::matrix::kNumber, ++number);
       for (int i = mx * block; i < (mx + 1) * block; ++i) {
-        const auto row = doc.AppendChild(matrix, "rowx");
+        const auto row = doc.AppendChild(matrix, schema::rowx::kName);
         for (int j = my * block; j < (my + 1) * block; ++j) {
-          const auto colx = doc.AppendChild(row, "colx");
-          doc.SetAttribute(colx, "Y", FloatToStr(11.0 * i));
-          doc.SetAttribute(colx, "X", FloatToStr(11.0 * j));
-          doc.SetAttribute(colx, "NP", std::to_string(1 + (i / 7 + j / 5) % 8));
+          const auto colx = doc.AppendChild(row, schema::colx::kName);
+          doc.SetAttribute(colx, schema::colx::kY, FloatToStr(11.0 * i));
+          doc.SetAttribute(colx, schema::colx::kX, FloatToStr(11.0 * j));
+          doc.SetAttribute(colx, schema::colx::kNP, std::to_string(1 + (i / 7 + j / 5) % 8));
         }
       }
     }

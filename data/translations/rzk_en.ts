@@ -3291,5 +3291,9 @@
         <source>Профиль станка не тот, с которым работа начата: места порталов, шаги и высоты могут отличаться от прежних; проверьте профиль, прежде чем продолжать</source>
         <translation>The machine profile is not the one the run was started with: portal places, steps and heights may differ from before; check the profile before going on</translation>
     </message>
+    <message>
+        <source>Матрицы проекта не складываются в картинку: предпросмотр мозаики невозможен</source>
+        <translation>The project&apos;s matrices do not make up the picture: no mosaic preview is possible</translation>
+    </message>
 </context>
 </TS>

@@ -16,6 +16,7 @@
 #include "project/JobEstimate.h"
 #include "project/MatrixSelection.h"
 #include "project/ProjectLoading.h"
+#include "project/ProjectSchema.h"
 
 namespace rzk::cli {
 namespace {
@@ -31,7 +32,7 @@ double EstimateSeconds(const LoadedProject& project, const MatrixWork& work, con
   if (const std::vector<std::string> unreadable = KeysThatReadAsNoNumber(profile, profile_path, pins);
       !unreadable.empty())
     throw ConvertError(unreadable.front());
-  ReadElemSize(project, "ezsize", project.ezsize);
+  ReadElemSize(project, schema::elem_size::kEzsize, project.ezsize);
   ReadMachineProfile(profile, settings, pins, portals);
   const PaceSettings pace = ReadPaceSettings(settings);
   const double cycles_wait_us = pace.form == PaceForm::Cycles
@@ -66,9 +67,10 @@ int RunProjectShow(std::vector<std::string>& args) {
   // report.
   std::optional<MatrixWork> work;
   if (matrix_option)
-    work = BuildMatrixWork(
-        *project, static_cast<std::size_t>(matrix_number - 1), ReadElemSize(*project, "exsize", project->exsize),
-        ReadElemSize(*project, "eysize", project->eysize), ReadElemSize(*project, "dsize", project->dsize));
+    work = BuildMatrixWork(*project, static_cast<std::size_t>(matrix_number - 1),
+                           ReadElemSize(*project, schema::elem_size::kExsize, project->exsize),
+                           ReadElemSize(*project, schema::elem_size::kEysize, project->eysize),
+                           ReadElemSize(*project, schema::elem_size::kDsize, project->dsize));
 
   std::optional<double> seconds;
   if (estimate) seconds = EstimateSeconds(*project, *work, *profile_option);

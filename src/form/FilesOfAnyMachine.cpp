@@ -8,6 +8,7 @@
 #include "base/NumberText.h"
 #include "profile/MachineProfile.h"
 #include "profile/ProfileLayout.h"
+#include "project/ProjectSchema.h"
 
 namespace rzk {
 namespace {
@@ -50,13 +51,12 @@ void OpenProjectOfAnyMachine(ProjectTab& tab, const std::string& path) {
   tab.OpenProject(path);
   const struct {
     TextField* field;
-    const char* element;
-    const char* attribute;
+    std::string_view attribute;
   } values[] = {
-      {&tab.EX, "ElemSize", "exsize"},
-      {&tab.EY, "ElemSize", "eysize"},
-      {&tab.EZ, "ElemSize", "ezsize"},
-      {&tab.ED, "ElemSize", "dsize"},
+      {&tab.EX, schema::elem_size::kExsize},
+      {&tab.EY, schema::elem_size::kEysize},
+      {&tab.EZ, schema::elem_size::kEzsize},
+      {&tab.ED, schema::elem_size::kDsize},
   };
   for (const auto& value : values) {
     // The header's xsize and ysize are left to the matrix choice, which mends a wrong row length.
@@ -64,8 +64,8 @@ void OpenProjectOfAnyMachine(ProjectTab& tab, const std::string& path) {
     try {
       StrToFloat(text);
     } catch (const ConvertError& e) {
-      throw ConvertError(
-          Tr("Файл проекта \"%1\", элемент %2, атрибут %3: %4", {path, value.element, value.attribute, e.what()}));
+      throw ConvertError(Tr("Файл проекта \"%1\", элемент %2, атрибут %3: %4",
+                            {path, schema::elem_size::kName, value.attribute, e.what()}));
     }
     value.field->Set(text);
   }

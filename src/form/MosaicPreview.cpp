@@ -3,27 +3,43 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <string_view>
+#include <memory>
 #include <unordered_map>
 
 #include "base/Error.h"
 #include "base/Messages.h"
 #include "base/NumberText.h"
 #include "form/WriteText.h"
+#include "project/MatrixSelection.h"
+#include "project/ProjectLoading.h"
 
 namespace rzk {
 namespace {
 
 struct Element {
-  double x = 0, y = 0;
-  std::string_view portal;
+  double x = 0, y = 0;  // mm in the finished mosaic
+  int portal = 0;
   bool outside = false;
 };
 
-double Number(const ProjectDocument& project, ProjectDocument::NodeId node, std::string_view name) {
+// An element size of the file, 0 when it is no number.
+double Number(const std::string& text) {
   double value = 0;
-  if (node == ProjectDocument::kNoNode || !TryStrToFloat(project.Attribute(node, name), value)) return 0;
-  return value;
+  return TryStrToFloat(text, value) ? value : 0;
+}
+
+// The matrices per block row of the mosaic, as generation cut the picture: along each axis trunc(pixels /
+// matrix size) + 1 blocks, or only those that hold some of the picture. The count of matrices tells which.
+std::size_t BlocksAlongY(const LoadedProject& project, const Bitmap& picture) {
+  const long long along_x = StrToIntDef(project.xsize, 0), along_y = StrToIntDef(project.ysize, 0);
+  if (along_x > 0 && along_y > 0) {
+    for (const bool covering : {false, true}) {
+      const long long blocks_y = BlocksAlong(picture.Height(), along_y, covering);
+      if (BlocksAlong(picture.Width(), along_x, covering) * blocks_y == static_cast<long long>(project.matrices.size()))
+        return static_cast<std::size_t>(blocks_y);
+    }
+  }
+  throw Error(Tr("Матрицы проекта не складываются в картинку: предпросмотр мозаики невозможен"));
 }
 
 void Fill(Bitmap& image, const PixelRect& r, TColor colour) {
@@ -45,44 +61,45 @@ void CrossOut(Bitmap& image, const PixelRect& r, TColor colour) {
 
 }  // namespace
 
-MosaicPreview::MosaicPreview(const ProjectDocument& project, const Bitmap& picture, OriginCorner corner) {
-  const auto root = project.Root();
-  const auto size = project.FindChild(root, "ElemSize");
-  ex_ = Number(project, size, "exsize");
-  ey_ = Number(project, size, "eysize");
-  const double seam = Number(project, size, "dsize");
+MosaicPreview::MosaicPreview(ProjectDocument document, const Bitmap& picture, OriginCorner corner) {
+  const std::shared_ptr<const LoadedProject> project = LoadProjectDocument(std::move(document), "");
+  ex_ = Number(project->exsize);
+  ey_ = Number(project->eysize);
+  const double seam = Number(project->dsize);
   if (ex_ <= 0 || ey_ <= 0) throw Error(Tr("В проекте нет размера элемента: предпросмотр мозаики невозможен"));
   const double pitch_x = ex_ + std::max(seam, 0.0), pitch_y = ey_ + std::max(seam, 0.0);
+  if (project->matrices.empty()) throw Error(Tr("В проекте нет элементов: предпросмотр мозаики невозможен"));
 
-  std::unordered_map<std::string_view, TColor> portal_colours;
-  const auto portals = project.FindChild(root, "PortalsPallete");
-  if (portals != ProjectDocument::kNoNode) {
-    for (auto p = project.FirstChild(portals); p != ProjectDocument::kNoNode; p = project.NextSibling(p)) {
-      portal_colours.emplace(project.Attribute(p, "PN"),
-                             RGBToColor(StrToIntDef(std::string(project.Attribute(p, "PR")), 0),
-                                        StrToIntDef(std::string(project.Attribute(p, "PG")), 0),
-                                        StrToIntDef(std::string(project.Attribute(p, "PB")), 0)));
-    }
-  }
+  std::unordered_map<int, TColor> portal_colours;
+  for (std::size_t p = 0; p < project->portal_numbers.size(); ++p)
+    portal_colours.emplace(project->portal_numbers[p], project->portal_colors[p]);
 
+  // Each matrix as the machine lays it, from the machine's zero, moved to its block of the mosaic: matrix k
+  // (in file order) is block (k / NY, k % NY), the blocks as wide as the first matrix's rows and elements.
+  const std::size_t blocks_y = BlocksAlongY(*project, picture);
   std::vector<Element> elements;
   TableArea area{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
                  std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
-  const auto pole = project.FindChild(root, "MatrixPole");
-  for (auto m = pole == ProjectDocument::kNoNode ? pole : project.FirstChild(pole); m != ProjectDocument::kNoNode;
-       m = project.NextSibling(m)) {
-    for (auto row = project.FirstChild(m); row != ProjectDocument::kNoNode; row = project.NextSibling(row)) {
-      for (auto e = project.FirstChild(row); e != ProjectDocument::kNoNode; e = project.NextSibling(e)) {
-        Element element{Number(project, e, "X"), Number(project, e, "Y"), project.Attribute(e, "NP"), false};
-        // Element (i, j) stands at (pitch_x i, pitch_y j) and takes picture column i, row j.
-        const double i = std::round(element.x / pitch_x), j = std::round(element.y / pitch_y);
-        element.outside = i < 0 || j < 0 || i >= picture.Width() || j >= picture.Height();
-        area.min_x = std::min(area.min_x, element.x - ex_ / 2);
-        area.max_x = std::max(area.max_x, element.x + ex_ / 2);
-        area.min_y = std::min(area.min_y, element.y - ey_ / 2);
-        area.max_y = std::max(area.max_y, element.y + ey_ / 2);
-        elements.push_back(element);
-      }
+  std::size_t rows = 0, columns = 0;
+  for (std::size_t k = 0; k < project->matrices.size(); ++k) {
+    const MatrixWork work = BuildMatrixWork(*project, k, ex_, ey_, seam);
+    if (k == 0) rows = work.row_count, columns = work.row_length;
+    const std::size_t first_row = k / blocks_y * rows, first_column = k % blocks_y * columns;
+    const double offset_x = (ex_ + seam) * static_cast<double>(first_row);
+    const double offset_y = (ey_ + seam) * static_cast<double>(first_column);
+    for (std::size_t e = 0; e < work.elements.size(); ++e) {
+      const WorkElement& laid = work.elements[e];
+      // Element (i, j) of the mosaic takes picture column i, row j.
+      const std::size_t i = first_row + e / std::max<std::size_t>(work.row_length, 1);
+      const std::size_t j = first_column + e % std::max<std::size_t>(work.row_length, 1);
+      const Element element{
+          offset_x + laid.X, offset_y + laid.Y, laid.P,
+          i >= static_cast<std::size_t>(picture.Width()) || j >= static_cast<std::size_t>(picture.Height())};
+      area.min_x = std::min(area.min_x, element.x - ex_ / 2);
+      area.max_x = std::max(area.max_x, element.x + ex_ / 2);
+      area.min_y = std::min(area.min_y, element.y - ey_ / 2);
+      area.max_y = std::max(area.max_y, element.y + ey_ / 2);
+      elements.push_back(element);
     }
   }
   if (elements.empty()) throw Error(Tr("В проекте нет элементов: предпросмотр мозаики невозможен"));

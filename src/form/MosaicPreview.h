@@ -1,8 +1,10 @@
 #pragma once
 // The finished mosaic as it will lie on the table, seen from the front of the machine (TableFrontView), with
-// the picture it is made from beside it on the right. It is drawn from the generated project itself, so it
-// shows what the machine will lay: every element a tile of the project's element size (exsize x eysize mm)
-// centred on its X, Y, in the colour of its portal (PortalsPallete), the seams between the tiles showing the
+// the picture it is made from beside it on the right. It is drawn from the matrix work the machine builds of
+// each matrix of the project (BuildMatrixWork, with the project's element sizes), so it shows what the machine
+// will lay: every element a tile of the project's element size (exsize x eysize mm) centred where the machine
+// puts it, its matrix moved to the matrix's block of the mosaic; the file's own X and Y of an element are not
+// read. Each tile is in the colour of its portal (PortalsPallete), the seams between the tiles showing the
 // table. The last matrices reach past the picture; their elements outside it (column or row index beyond the
 // picture's size) are laid all the same, and are crossed out in black or white, whichever reads on their
 // colour. An element whose portal is not in the portal palette is drawn in the table's colour, crossed out.
@@ -30,8 +32,9 @@ inline constexpr TColor kMosaicPreviewTable = RGBToColor(128, 128, 128);
 
 class MosaicPreview {
  public:
-  // Throws Error when the project has no element size or no elements.
-  MosaicPreview(const ProjectDocument& project, const Bitmap& picture, OriginCorner corner);
+  // Throws Error as loading and the matrix choice refuse the project, when it has no element size or no
+  // elements, and when its matrices do not make up `picture` as generation cuts it.
+  MosaicPreview(ProjectDocument project, const Bitmap& picture, OriginCorner corner);
 
   const Bitmap& Image() const { return image_; }
   // The pixels of the tile of the element at X, Y (mm) in Image().

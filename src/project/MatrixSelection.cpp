@@ -5,6 +5,7 @@
 
 #include "base/Error.h"
 #include "base/Messages.h"
+#include "project/ProjectSchema.h"
 
 namespace rzk {
 
@@ -40,10 +41,10 @@ MatrixWork BuildMatrixWork(const LoadedProject& project, std::size_t index, doub
     std::size_t column = 0;
     for (auto element = doc.FirstChild(row); element != ProjectDocument::kNoNode;
          element = doc.NextSibling(element), ++column) {
-      const auto read = TryReadIntAttribute(doc, element, "NP");
+      const auto read = TryReadIntAttribute(doc, element, schema::colx::kNP);
       if (!read)  // the message is built only here: this loop runs a million times for a large matrix
         ThrowBadIntAttribute(
-            doc, element, "NP",
+            doc, element, schema::colx::kNP,
             Tr("%1, ряд %2, элемент %3", {name, std::to_string(row_index + 1), std::to_string(column + 1)}));
       const int portal = *read;
       if (listed.insert(portal).second) {

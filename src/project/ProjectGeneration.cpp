@@ -10,6 +10,7 @@
 #include "base/NumberText.h"
 #include "profile/TrimBlanks.h"
 #include "project/MosaicLayout.h"
+#include "project/ProjectSchema.h"
 
 namespace rzk {
 namespace {
@@ -199,43 +200,44 @@ ProjectDocument GenerateProject(const GenerationInput& input, const GenerationPr
   for (const auto& portal : input.portals) portal_numbers.push_back(StrToInt(portal.number));
   const GenerationLayout layout = PlanGeneration(input);
 
-  ProjectDocument document("mosaic");
+  ProjectDocument document(schema::kMosaic);
   const auto root = document.Root();
-  document.SetAttribute(document.AppendChild(root, "fileinfo"), "filename", input.picture_file_name);
-  const auto matrix_size = document.AppendChild(root, "MatrixSize");
-  document.SetAttribute(matrix_size, "xsize", input.MXc);
-  document.SetAttribute(matrix_size, "ysize", input.MYc);
-  const auto elem_size = document.AppendChild(root, "ElemSize");
-  document.SetAttribute(elem_size, "exsize", input.Mdx);
-  document.SetAttribute(elem_size, "eysize", input.MDy);
-  document.SetAttribute(elem_size, "ezsize", input.MDz);
-  document.SetAttribute(elem_size, "dsize", input.MDd);
-  const auto matrix_num = document.AppendChild(root, "MatrixNum");
-  document.SetAttribute(matrix_num, "Allcol", input.MatrCol);
-  document.SetAttribute(matrix_num, "Xcol", input.MXc);
-  document.SetAttribute(matrix_num, "Ycol", input.MYc);
+  document.SetAttribute(document.AppendChild(root, schema::fileinfo::kName), schema::fileinfo::kFilename,
+                        input.picture_file_name);
+  const auto matrix_size = document.AppendChild(root, schema::matrix_size::kName);
+  document.SetAttribute(matrix_size, schema::matrix_size::kXsize, input.MXc);
+  document.SetAttribute(matrix_size, schema::matrix_size::kYsize, input.MYc);
+  const auto elem_size = document.AppendChild(root, schema::elem_size::kName);
+  document.SetAttribute(elem_size, schema::elem_size::kExsize, input.Mdx);
+  document.SetAttribute(elem_size, schema::elem_size::kEysize, input.MDy);
+  document.SetAttribute(elem_size, schema::elem_size::kEzsize, input.MDz);
+  document.SetAttribute(elem_size, schema::elem_size::kDsize, input.MDd);
+  const auto matrix_num = document.AppendChild(root, schema::matrix_num::kName);
+  document.SetAttribute(matrix_num, schema::matrix_num::kAllcol, input.MatrCol);
+  document.SetAttribute(matrix_num, schema::matrix_num::kXcol, input.MXc);
+  document.SetAttribute(matrix_num, schema::matrix_num::kYcol, input.MYc);
 
-  const auto portals = document.AppendChild(root, "PortalsPallete");
+  const auto portals = document.AppendChild(root, schema::portals_pallete::kName);
   for (std::size_t k = 0; k < input.portals.size(); ++k) {
     const auto& row = input.portals[k];
-    const auto portal = document.AppendChild(portals, "portal");
-    document.SetIntAttribute(portal, "PN", portal_numbers[k]);
-    document.SetIntAttribute(portal, "PR", GetRValue(row.colour));
-    document.SetIntAttribute(portal, "PG", GetGValue(row.colour));
-    document.SetIntAttribute(portal, "PB", GetBValue(row.colour));
-    document.SetAttribute(portal, "PI", row.label);
+    const auto portal = document.AppendChild(portals, schema::portal::kName);
+    document.SetIntAttribute(portal, schema::portal::kPN, portal_numbers[k]);
+    document.SetIntAttribute(portal, schema::portal::kPR, GetRValue(row.colour));
+    document.SetIntAttribute(portal, schema::portal::kPG, GetGValue(row.colour));
+    document.SetIntAttribute(portal, schema::portal::kPB, GetBValue(row.colour));
+    document.SetAttribute(portal, schema::portal::kPI, row.label);
   }
 
-  const auto maps = document.AppendChild(root, "MapPallete");
+  const auto maps = document.AppendChild(root, schema::map_pallete::kName);
   for (const auto& row : input.palette) {
-    const auto map = document.AppendChild(maps, "map");
-    document.SetAttribute(map, "PN", row.portal);
-    document.SetIntAttribute(map, "RR", GetRValue(row.colour));
-    document.SetIntAttribute(map, "RG", GetGValue(row.colour));
-    document.SetIntAttribute(map, "RB", GetBValue(row.colour));
+    const auto map = document.AppendChild(maps, schema::map::kName);
+    document.SetAttribute(map, schema::map::kPN, row.portal);
+    document.SetIntAttribute(map, schema::map::kRR, GetRValue(row.colour));
+    document.SetIntAttribute(map, schema::map::kRG, GetGValue(row.colour));
+    document.SetIntAttribute(map, schema::map::kRB, GetBValue(row.colour));
   }
 
-  const auto pole = document.AppendChild(root, "MatrixPole");
+  const auto pole = document.AppendChild(root, schema::matrix_pole::kName);
   const int outer_max = static_cast<int>(Round(static_cast<double>(layout.Pxw) / layout.MXc)) + 1;
   if (progress.started) progress.started(outer_max);
 
@@ -251,18 +253,18 @@ ProjectDocument GenerateProject(const GenerationInput& input, const GenerationPr
         if (progress.block) progress.block(static_cast<int>(mx));
       },
       [&] {
-        matrix = document.AppendChild(pole, "Matrix");
-        document.SetIntAttribute(matrix, "number", number++);
+        matrix = document.AppendChild(pole, schema::matrix::kName);
+        document.SetIntAttribute(matrix, schema::matrix::kNumber, number++);
       },
       [&](long long mx, long long i) {
         if (progress.row) progress.row(static_cast<int>((mx + 1) * layout.E), static_cast<int>(i));
-        rowx = document.AppendChild(matrix, "rowx");
+        rowx = document.AppendChild(matrix, schema::rowx::kName);
       },
       [&](long long i, long long j, int palette_row, bool) {
-        const auto colx = document.AppendChild(rowx, "colx");
-        document.SetAttribute(colx, "Y", y_texts[static_cast<std::size_t>(j)]);
-        document.SetAttribute(colx, "X", x_texts[static_cast<std::size_t>(i)]);
-        document.SetAttribute(colx, "NP", input.palette[static_cast<std::size_t>(palette_row)].portal);
+        const auto colx = document.AppendChild(rowx, schema::colx::kName);
+        document.SetAttribute(colx, schema::colx::kY, y_texts[static_cast<std::size_t>(j)]);
+        document.SetAttribute(colx, schema::colx::kX, x_texts[static_cast<std::size_t>(i)]);
+        document.SetAttribute(colx, schema::colx::kNP, input.palette[static_cast<std::size_t>(palette_row)].portal);
       });
   return document;
 }

@@ -4,6 +4,7 @@
 #include "base/Messages.h"
 #include "base/NumberText.h"
 #include "project/ProjectFileReader.h"
+#include "project/ProjectSchema.h"
 
 namespace rzk {
 
@@ -22,7 +23,7 @@ double ReadElemSize(const LoadedProject& project, std::string_view attribute, co
   double value = 0;
   if (!TryStrToFloat(text, value))
     throw ConvertError(Tr("Файл проекта \"%1\", элемент %2, атрибут %3: %4",
-                          {project.source, "ElemSize", attribute, NotFloatMessage(text)}));
+                          {project.source, schema::elem_size::kName, attribute, NotFloatMessage(text)}));
   return value;
 }
 
@@ -47,27 +48,27 @@ std::shared_ptr<const LoadedProject> LoadProjectDocument(ProjectDocument documen
     if (node == ProjectDocument::kNoNode) throw Error(Tr("%1: нет раздела %2", {in_file, name}));
     return node;
   };
-  const auto fileinfo = section("fileinfo");
-  const auto matrix_size = section("MatrixSize");
-  const auto elem_size = section("ElemSize");
-  const auto portals = section("PortalsPallete");
-  const auto matrix_pole = section("MatrixPole");
+  const auto fileinfo = section(schema::fileinfo::kName);
+  const auto matrix_size = section(schema::matrix_size::kName);
+  const auto elem_size = section(schema::elem_size::kName);
+  const auto portals = section(schema::portals_pallete::kName);
+  const auto matrix_pole = section(schema::matrix_pole::kName);
 
-  project->filename = doc.Attribute(fileinfo, "filename");
-  project->xsize = doc.Attribute(matrix_size, "xsize");
-  project->ysize = doc.Attribute(matrix_size, "ysize");
-  project->exsize = doc.Attribute(elem_size, "exsize");
-  project->eysize = doc.Attribute(elem_size, "eysize");
-  project->ezsize = doc.Attribute(elem_size, "ezsize");
-  project->dsize = doc.Attribute(elem_size, "dsize");
+  project->filename = doc.Attribute(fileinfo, schema::fileinfo::kFilename);
+  project->xsize = doc.Attribute(matrix_size, schema::matrix_size::kXsize);
+  project->ysize = doc.Attribute(matrix_size, schema::matrix_size::kYsize);
+  project->exsize = doc.Attribute(elem_size, schema::elem_size::kExsize);
+  project->eysize = doc.Attribute(elem_size, schema::elem_size::kEysize);
+  project->ezsize = doc.Attribute(elem_size, schema::elem_size::kEzsize);
+  project->dsize = doc.Attribute(elem_size, schema::elem_size::kDsize);
 
   std::size_t index = 0;
   for (auto portal = doc.FirstChild(portals); portal != ProjectDocument::kNoNode; portal = doc.NextSibling(portal)) {
     const std::string where = Tr("%1: элемент %2 раздела PortalsPallete", {in_file, std::to_string(++index)});
-    const int number = ReadIntAttribute(doc, portal, "PN", where);
-    const int red = ReadIntAttribute(doc, portal, "PR", where);
-    const int green = ReadIntAttribute(doc, portal, "PG", where);
-    const int blue = ReadIntAttribute(doc, portal, "PB", where);
+    const int number = ReadIntAttribute(doc, portal, schema::portal::kPN, where);
+    const int red = ReadIntAttribute(doc, portal, schema::portal::kPR, where);
+    const int green = ReadIntAttribute(doc, portal, schema::portal::kPG, where);
+    const int blue = ReadIntAttribute(doc, portal, schema::portal::kPB, where);
     project->portal_numbers.push_back(number);
     project->portal_colors.push_back(RGBToColor(red, green, blue));
   }
@@ -77,7 +78,7 @@ std::shared_ptr<const LoadedProject> LoadProjectDocument(ProjectDocument documen
   for (auto matrix = doc.FirstChild(matrix_pole); matrix != ProjectDocument::kNoNode;
        matrix = doc.NextSibling(matrix)) {
     project->matrices.push_back(matrix);
-    project->matrix_numbers.emplace_back(doc.Attribute(matrix, "number"));
+    project->matrix_numbers.emplace_back(doc.Attribute(matrix, schema::matrix::kNumber));
   }
   return project;
 }

@@ -15,6 +15,7 @@ namespace rzk {
 namespace {
 
 using ::rzk::testing::Picture;
+using ::rzk::testing::PixelsOf;
 
 constexpr TColor kRed = RGBToColor(255, 0, 0);
 constexpr TColor kBlue = RGBToColor(0, 0, 255);
@@ -134,6 +135,48 @@ TEST(MosaicPreview, TheZeroElementStandsInTheOriginCornerAndThePictureBeside) {
   }
 }
 
+// The machine lays row r of a matrix at (EX + ED) r and element c at (EY + ED) c, whatever X and Y the file
+// says; the preview shows the tiles there. A project whose X and Y are scrambled looks as the one generated.
+void ScrambledProjectLooksAsGenerated(const GenerationInput& input, std::size_t elements) {
+  const MosaicPreview generated(GenerateProject(input), *input.picture, OriginCorner::FrontLeft);
+
+  ProjectDocument scrambled = GenerateProject(input);
+  const auto pole = scrambled.FindChild(scrambled.Root(), "MatrixPole");
+  int n = 0;
+  for (auto m = scrambled.FirstChild(pole); m != ProjectDocument::kNoNode; m = scrambled.NextSibling(m))
+    for (auto row = scrambled.FirstChild(m); row != ProjectDocument::kNoNode; row = scrambled.NextSibling(row))
+      for (auto e = scrambled.FirstChild(row); e != ProjectDocument::kNoNode; e = scrambled.NextSibling(e), ++n) {
+        // Every element moved somewhere else: swapped axes, shifted, the first one far outside the mosaic.
+        const std::string x(scrambled.Attribute(e, "X")), y(scrambled.Attribute(e, "Y"));
+        scrambled.SetAttribute(e, "X", n == 0 ? "1000" : y);
+        scrambled.SetAttribute(e, "Y", FloatToStr(StrToFloat(x) + 3 * n));
+      }
+  const MosaicPreview laid(std::move(scrambled), *input.picture, OriginCorner::FrontLeft);
+
+  ASSERT_EQ(laid.Image().Width(), generated.Image().Width());
+  ASSERT_EQ(laid.Image().Height(), generated.Image().Height());
+  EXPECT_EQ(PixelsOf(laid.Image()), PixelsOf(generated.Image()));
+  EXPECT_EQ(laid.ElementCount(), elements);
+}
+
+// Also when only the matrices holding picture are made, or the picture fills a matrix exactly.
+TEST(MosaicPreview, TilesStandWhereTheMachineLaysThemNotWhereTheFileSays) {
+  struct Case {
+    bool covering;
+    const char *along_x, *along_y;
+    std::size_t elements;
+  };
+  for (const Case& c :
+       {Case{false, "3", "2", 9u * 6u}, Case{true, "7", "5", 7u * 5u}, Case{false, "7", "5", 14u * 10u}}) {
+    SCOPED_TRACE(std::string(c.along_x) + " x " + c.along_y + (c.covering ? ", covering" : ""));
+    GenerationInput input = Input();
+    input.covering = c.covering;
+    input.MXc = c.along_x;
+    input.MYc = c.along_y;
+    ScrambledProjectLooksAsGenerated(input, c.elements);
+  }
+}
+
 TEST(MosaicPreview, RefusesWhatGenerationRefusesAndAMissingPicture) {
   GenerationInput input = Input();
   input.Mdx = "0";
@@ -141,6 +184,11 @@ TEST(MosaicPreview, RefusesWhatGenerationRefusesAndAMissingPicture) {
   input = Input();
   input.picture = nullptr;
   EXPECT_THROW(PreviewGeneration(input, OriginCorner::FrontLeft), Error);
+  // A picture the matrices do not make up: which matrix goes where is not known.
+  input = Input();
+  EXPECT_THROW(
+      MosaicPreview(GenerateProject(input), Picture(20, 20, [](int, int) { return kRed; }), OriginCorner::FrontLeft),
+      Error);
 }
 
 }  // namespace
