@@ -19,7 +19,7 @@ struct BenchMachine {
     machine.SignalPins.XKPin.SetText("10");
     machine.BindSignals();
     // Far limits: the carriage never reaches a switch however long the benchmark runs.
-    machine.Simulator()->SetPlacement(Axis::X, {-(1LL << 60), 1LL << 60});
+    controller.Simulator()->SetPlacement(Axis::X, {-(1LL << 60), 1LL << 60});
   }
 };
 

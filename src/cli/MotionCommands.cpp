@@ -18,10 +18,10 @@
 #include "form/Controller.h"
 #include "form/DemoJob.h"
 #include "form/FilesOfAnyMachine.h"
-#include "lptio/PortBackendFactory.h"
 #include "machine/MachinePosition.h"
 #include "machine/ManualJog.h"
 #include "machine/PositionDisplay.h"
+#include "sim/SimulatedPort.h"
 
 namespace rzk::cli {
 namespace {
@@ -32,7 +32,7 @@ namespace {
 // when the profile cannot be loaded or the port does not open, in that order.
 void SetUp(Controller& rig, std::optional<std::string> profile, const std::optional<std::string>& time_sleep) {
   const bool open = rig.Start();
-  if (!profile && rig.machine.Simulator()) {
+  if (!profile && rig.Simulator()) {
     profile = FindDemoProfile();
     std::cout << Tr("Профиль: %1 (демонстрационный: --profile не указан)", {*profile}) << "\n";
   }
@@ -66,7 +66,7 @@ void PrintPosition(Controller& rig) {
   std::cout << Tr("Позиция, мм: X %1; Y %2; Z %3",
                   {PositionText(p.PosX.load()), PositionText(p.PosY.load()), PositionText(p.PosZ.load())})
             << "\n";
-  if (const SimulatedMachine* sim = rig.machine.Simulator()) {
+  if (const SimulatedMachine* sim = rig.Simulator()) {
     const StepPosition steps = sim->Position();
     std::cout << Tr("Симулятор, шаги от начала: X %1; Y %2; Z %3",
                     {std::to_string(steps.x), std::to_string(steps.y), std::to_string(steps.z)})

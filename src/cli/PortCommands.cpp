@@ -6,7 +6,7 @@
 #include "base/Error.h"
 #include "cli/Command.h"
 #include "form/Controller.h"
-#include "lptio/PortBackendFactory.h"
+#include "sim/SimulatedPort.h"
 
 namespace {
 

@@ -28,9 +28,9 @@
 #include "imaging/Bitmap.h"
 #include "imaging/BmpCodec.h"
 #include "machine/PositionDisplay.h"
-#include "machine/SimulatedTable.h"
 #include "project/LaidMatrix.h"
 #include "project/RunJournal.h"
+#include "sim/SimulatedTable.h"
 
 namespace rzk::cli {
 namespace {
@@ -200,7 +200,7 @@ constexpr int kExitUnconfirmed = 3;
 // Keeps the simulated table in `path`: the head stands where the file last saw it, and the program takes
 // that as its position (as after homing).
 void KeepSimulatedTable(FormModel& job, KeptState& kept, const std::string& path) {
-  kept.table = std::make_unique<SimulatedTableFile>(path, *job.machine.Simulator());
+  kept.table = std::make_unique<SimulatedTableFile>(path, *job.Simulator());
   const StepPosition head = kept.table->Before().head;
   MachinePosition& position = job.motion.Position;
   position.PosX.store(static_cast<double>(head.x) * job.Settings.StepSize(Axis::X).ForWork());
@@ -450,7 +450,7 @@ Bitmap LaidPicture(const FormModel& job, const KeptState& kept, const RunRequest
     geometry.width = rows;
     geometry.height = row_length;
     std::vector<PutDown> put_downs = kept.table ? kept.table->Before().put_downs : std::vector<PutDown>{};
-    const std::vector<PutDown> own = job.machine.Simulator()->PutDowns();
+    const std::vector<PutDown> own = job.Simulator()->PutDowns();
     put_downs.insert(put_downs.end(), own.begin(), own.end());
     LaidMatrix laid = ReadLaidMatrix(put_downs, job.portals, geometry);
     if (!kept.table) {
@@ -481,7 +481,7 @@ void ReportRun(const FormModel& job, const KeptState& kept, const RunRequest& re
     WriteBmpFile(*request.picture, picture);
   }
   const WorkProgress::Figures figures = job.run.Progress.Read();
-  const SimulatedMachine& sim = *job.machine.Simulator();
+  const SimulatedMachine& sim = *job.Simulator();
   std::cout << Tr("Элементов выполнено: %1 из %2", {std::to_string(figures.done), std::to_string(figures.planned)})
             << "\n";
   std::cout << Tr("Шагов: X %1; Y %2; Z %3; проходов %4; время работы %5",

@@ -1,12 +1,15 @@
 #include "form/Controller.h"
 
 #include "base/Error.h"
+#include "sim/SimulatedPort.h"
 
 namespace rzk {
 
 Controller::Controller(std::string_view port)
-    : machine(port, Settings, Memo1),
-      profile(Settings, machine.SignalPins, portals, [this] { machine.BindSignals(); }, &Memo1) {}
+    : simulator_(IsSimulatedPortSpec(port) ? std::make_unique<SimulatedMachine>(Settings) : nullptr),
+      machine(MakePortBackendFor(port, simulator_.get()), Settings, Memo1, SimulatorHooks(simulator_.get())),
+      profile(
+          Settings, machine.SignalPins, portals, [this] { machine.BindSignals(); }, &Memo1) {}
 
 Controller::~Controller() { Stop(); }
 

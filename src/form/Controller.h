@@ -19,6 +19,7 @@
 // Members are public and named as the controls and globals they stand for; they are declared in the order
 // they depend on each other and destroyed in reverse, and Stop ends every worker before anything goes.
 // Thread-safety: as the members'; Start, LoadProfile and Stop belong to the thread that owns the controller.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,7 @@
 #include "machine/PositionDisplay.h"
 #include "machine/SignalDisplay.h"
 #include "profile/MachineProfile.h"
+#include "sim/SimulatedMachine.h"
 
 namespace rzk {
 
@@ -62,8 +64,19 @@ class Controller {
   // "Ошибка при создании объекта Lpt,  драйвер ERROR,  код = <code>".
   std::string StartupErrorText() const { return machine.StartupErrorText(); }
 
+  // The simulated machine; nullptr unless the port is "sim".
+  SimulatedMachine* Simulator() { return simulator_.get(); }
+  const SimulatedMachine* Simulator() const { return simulator_.get(); }
+
   TextLines Memo1{{kFirstLogLine}};
   MotionSettings Settings;
+
+ private:
+  // Declared before the machine, so destroyed after it: the machine's threads and its port connection call
+  // the simulated machine until they are gone.
+  std::unique_ptr<SimulatedMachine> simulator_;
+
+ public:
   Machine machine;
   MachinePosition Position;  // PosX, PosY, PosZ
   Motion motion{machine, Position};

@@ -174,7 +174,7 @@ DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, c
 
 DemoRun PlayDemoMatrix(FormModel& form, RunControl& run, const DemoProject& project, const DemoOptions& options,
                        const DemoProgress& progress) {
-  SimulatedMachine* sim = form.machine.Simulator();
+  SimulatedMachine* sim = form.Simulator();
   if (!sim) throw Error(Tr("Демонстрация идёт только на имитаторе станка (порт sim)"));
   if (run.RunActive()) throw Error(Tr("Работа уже идёт: демонстрацию не начать"));
   RequireTravelHeightAboveAll(form);

@@ -5,13 +5,13 @@
 #include "base/NumberText.h"
 #include "machine/PassPacer.h"
 #include "profile/MachineProfile.h"
-#include "profile/SimulatedMotorSection.h"
+#include "sim/SimulatedMotorSection.h"
 
 namespace rzk {
 
 SimulatedPlay PlayOnSimulatedTime(Controller& controller, const std::string& profile_path,
                                   const std::function<double()>& cycles_wait_us) {
-  SimulatedMachine* sim = controller.machine.Simulator();
+  SimulatedMachine* sim = controller.Simulator();
   if (!sim) throw Error(Tr("Время имитации есть только у имитатора станка (порт sim)"));
   SimulatedPlay play;
   const auto motors = ReadSimulatedMotors(ReadMachineProfileFile(profile_path));

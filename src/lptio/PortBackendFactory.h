@@ -1,5 +1,6 @@
 #pragma once
-// The back-end named on the command line by --port.
+// The back-ends of the real ports, named on the command line by --port. The simulated port is not one of
+// them: the assembly that chooses the back-end makes it beside the simulated machine.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,16 +9,10 @@
 
 namespace rzk {
 
-// The --port value used when none is given.
-inline constexpr std::string_view kDefaultPortSpec = "sim";
-
-// "sim" (also ""): SimulatedPortBackend. "/dev/parportN" or any path: the Linux ppdev device at that path.
+// "/dev/parportN" or any path: the Linux ppdev device at that path.
 // "direct": x86 port I/O at $3BC, $378, $278 (root only). "driver" (Windows builds): the LPT driver. A port that cannot
 // be opened still gives a back-end, whose IsOpen() is false and whose LastErrorCode()/ErrorText() say why. Throws Error
 // for a value that names no back-end, "direct" on a system without x86 port I/O, or "driver" outside Windows.
 std::unique_ptr<PortBackend> MakePortBackend(std::string_view spec);
-
-// True for the values that make the simulator.
-bool IsSimulatedPortSpec(std::string_view spec);
 
 }  // namespace rzk

@@ -2,30 +2,21 @@
 
 #include "base/Messages.h"
 #include "base/NumberText.h"
-#include "lptio/PortBackendFactory.h"
 
 namespace rzk {
 
-Machine::Machine(std::string_view port_spec, const MotionSettings& motion, TextLines& memo1)
-    : simulator_(IsSimulatedPortSpec(port_spec) ? std::make_unique<SimulatedMachine>(motion) : nullptr),
-      Mechanics(motion),
+Machine::Machine(std::unique_ptr<PortBackend> port, const MotionSettings& motion, TextLines& memo1, MachineHooks hooks)
+    : Mechanics(motion),
       Memo1(memo1),
-      LptConnection(MakePortBackend(port_spec)),
+      LptConnection(std::move(port)),
       PinOps(LptConnection, SignalPins.ComboBox1),
       Signals(PinOps),
       TH1("Mover2", StopMode::Terminate, ThreadPriority::Lower, memo1),
       TH2("Stepper", StopMode::Terminate, ThreadPriority::Normal, memo1),
-      THWork("workyu", StopMode::Suspend, ThreadPriority::Normal, memo1) {
-  if (simulator_) {
-    sim_port_ = dynamic_cast<SimulatedPortBackend*>(&LptConnection.Backend());
-    sim_port_->AttachDevice(simulator_.get());
-  }
-}
+      THWork("workyu", StopMode::Suspend, ThreadPriority::Normal, memo1),
+      hooks_(std::move(hooks)) {}
 
-Machine::~Machine() {
-  StopThreads();
-  if (sim_port_) sim_port_->AttachDevice(nullptr);
-}
+Machine::~Machine() { StopThreads(); }
 
 void Machine::StopThreads() {
   TH1.TerminateAndWait();
@@ -43,11 +34,11 @@ void Machine::BindSignals() {
   try {
     Signals.BindSignals(SignalPins);
   } catch (...) {
-    // The signals bound before the failing one are live: the machine must follow them too.
-    if (simulator_) simulator_->Rewire(Signals.Wiring());
+    // The signals bound before the failing one are live: whatever follows the wiring must follow them too.
+    if (hooks_.rewired) hooks_.rewired(Signals.Wiring());
     throw;
   }
-  if (simulator_) simulator_->Rewire(Signals.Wiring());
+  if (hooks_.rewired) hooks_.rewired(Signals.Wiring());
 }
 
 void Machine::FillPortList() { rzk::FillPortList(LptConnection, SignalPins.ComboBox1); }

@@ -1,41 +1,46 @@
 #pragma once
-// One process's machine side: the port connection, the "LPT пины" boxes, the pin model, the signal slots,
-// the three thread components and, on the simulated port, the simulated machine. The window and rzk-cli
-// each make one; motion and work code take it by reference.
+// One process's machine side: the port connection, the "LPT пины" boxes, the pin model, the signal slots and
+// the three thread components. The window and rzk-cli each make one; motion and work code take it by
+// reference. It knows its port only as a PortBackend: the assembly chooses the back-end, and what else
+// listens to the machine (a simulated machine behind the port) it plugs in through MachineHooks.
 //
 // Start-up, in this order (as the main window does it):
-//   Machine machine(port_spec, motion_settings, Memo1);   // slots nil, connection made
+//   Machine machine(backend, motion_settings, Memo1, hooks);   // slots nil, connection made
 //   machine.BindSignals();                                 // form defaults
 //   if (!machine.LptConnection.IsOpen()) show StartupErrorText() in a box "ERROR", then end the program
 //   machine.FillPortList();                                // ComboBox1
 //
 // Thread-safe as its parts are; BindSignals and FillPortList belong to the UI thread.
+#include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "base/TextLines.h"
+#include "host/ThreadComponent.h"
 #include "lptio/LptPortConnection.h"
-#include "lptio/SimulatedPortBackend.h"
+#include "lptio/PortBackend.h"
 #include "machine/MotionSettings.h"
 #include "machine/PinSettings.h"
 #include "machine/Pins.h"
 #include "machine/Signals.h"
-#include "machine/SimulatedMachine.h"
-#include "host/ThreadComponent.h"
 
 namespace rzk {
 
-class Machine {
- private:
-  // Declared first: it must outlive the connection that calls it.
-  std::unique_ptr<SimulatedMachine> simulator_;
+// What the assembly connects to the machine beside its port. Either may be empty.
+struct MachineHooks {
+  // Takes the length of every pass's wait (the pacer's clock sink, PassPacer::SetClockSink).
+  std::function<void(double us)> clock_sink;
+  // Told the wiring of the slots after each BindSignals, also when the binding stopped part way. Runs on the
+  // thread that binds.
+  std::function<void(const SignalWiring&)> rewired;
+};
 
+class Machine {
  public:
-  // `port_spec` as for MakePortBackend ("sim", "/dev/parportN", "direct"); throws Error for one that names
-  // no back-end. A port that does not open is not an exception: see LptConnection.IsOpen().
-  // `motion` and `Memo1` must outlive the machine.
-  Machine(std::string_view port_spec, const MotionSettings& motion, TextLines& Memo1);
+  // `port` is the back-end the connection owns (see MakePortBackend); a port that does not open is not an
+  // exception: see LptConnection.IsOpen(). `motion`, `Memo1` and whatever `hooks` call must outlive the
+  // machine.
+  Machine(std::unique_ptr<PortBackend> port, const MotionSettings& motion, TextLines& Memo1, MachineHooks hooks = {});
   // Ends the three workers before anything they use goes away.
   ~Machine();
   Machine(const Machine&) = delete;
@@ -58,8 +63,8 @@ class Machine {
   // "workyu": the work cycle (stop mode Suspend: a stop pauses it, a start resumes it; normal priority).
   ThreadComponent THWork;
 
-  // Rebinds the slots from SignalPins and rewires the simulated machine to match, also when the binding stopped
-  // at a pin text that does not convert (the ConvertError is then rethrown).
+  // Rebinds the slots from SignalPins and tells the hooks' `rewired` the new wiring, also when the binding
+  // stopped at a pin text that does not convert (the ConvertError is then rethrown).
   void BindSignals();
   // Fills ComboBox1 with the ports that pass the presence test.
   void FillPortList();
@@ -67,9 +72,8 @@ class Machine {
   // "Ошибка при создании объекта Lpt,  драйвер ERROR,  код = <last error>" for the start-up box.
   std::string StartupErrorText() const;
 
-  // The simulated machine; nullptr unless the port is "sim".
-  SimulatedMachine* Simulator() { return simulator_.get(); }
-  const SimulatedMachine* Simulator() const { return simulator_.get(); }
+  // Where the passes' waits go (empty: nowhere); Motion hands it to its pacer.
+  const std::function<void(double us)>& ClockSink() const { return hooks_.clock_sink; }
 
   // Real-time stepping for the three stepping threads (ThreadComponent::SetRealTime).
   void SetRealTimeStepping(bool on);
@@ -79,7 +83,7 @@ class Machine {
   void StopThreads();
 
  private:
-  SimulatedPortBackend* sim_port_ = nullptr;
+  const MachineHooks hooks_;
 };
 
 }  // namespace rzk

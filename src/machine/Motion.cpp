@@ -29,8 +29,8 @@ Motion::Motion(Machine& machine, MachinePosition& position)
 
 void Motion::Start() {
   machine_.TH1.SetOnRun([this](ThreadComponent& thread) { TH1Run(thread); });
-  // The simulated machine keeps the time of the passes.
-  if (SimulatedMachine* sim = machine_.Simulator()) Pacer.SetClockSink([sim](double us) { sim->AdvanceClock(us); });
+  // Whoever keeps the time of the passes (a simulated machine) hears of every wait.
+  if (machine_.ClockSink()) Pacer.SetClockSink(machine_.ClockSink());
 }
 
 Motion::~Motion() { machine_.TH1.TerminateAndWait(); }

@@ -14,8 +14,8 @@
 
 #include "base/Color.h"
 #include "imaging/Bitmap.h"
-#include "machine/SimulatedMachine.h"
 #include "profile/PortalTable.h"
+#include "sim/SimulatedMachine.h"
 
 namespace rzk {
 

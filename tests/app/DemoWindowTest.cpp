@@ -43,7 +43,7 @@ TEST(DemoWindow, ClosingDuringARunAsksAndEndsTheRunSafelyFirst) {
   });
   form.Settings.TimeSleep.Set("20000");
   form.run.StartRun();
-  ASSERT_TRUE(testing::WaitFor([&] { return form.machine.Simulator()->PutDowns().size() >= 2; }));
+  ASSERT_TRUE(testing::WaitFor([&] { return form.Simulator()->PutDowns().size() >= 2; }));
 
   window.close();  // "Нет": nothing changes
   EXPECT_EQ(asked, 1);
@@ -60,7 +60,7 @@ TEST(DemoWindow, ClosingDuringARunAsksAndEndsTheRunSafelyFirst) {
   EXPECT_FALSE(form.run.RunActive());
   EXPECT_FALSE(form.run.Progress.Read().gripper_closed);  // no tile left hanging in the gripper
   EXPECT_NEAR(form.Position.PosZ.load(), StrToFloat(form.project.FlatLevel.Get()), 0.1);  // within a step
-  for (const auto& put_down : form.machine.Simulator()->PutDowns()) EXPECT_TRUE(put_down.tile_held);
+  for (const auto& put_down : form.Simulator()->PutDowns()) EXPECT_TRUE(put_down.tile_held);
 }
 
 TEST(DemoWindow, OnePressOfStartLaysTheFirstMatrix) {
@@ -79,8 +79,8 @@ TEST(DemoWindow, OnePressOfStartLaysTheFirstMatrix) {
     EXPECT_EQ(form.project.MatrixList.ItemIndex(), 0);
     const std::size_t elements = form.project.Work.SelectedElements()->size();
     ASSERT_GT(elements, 0u);
-    ASSERT_NE(form.machine.Simulator(), nullptr);
-    form.machine.Simulator()->ClearRecord();
+    ASSERT_NE(form.Simulator(), nullptr);
+    form.Simulator()->ClearRecord();
     // The demo's field, profile and picture are sound: the digitisation tab warns of no run to be refused.
     auto* memo2 = window.findChild<QPlainTextEdit*>("Memo2");
     ASSERT_NE(memo2, nullptr);
@@ -99,7 +99,7 @@ TEST(DemoWindow, OnePressOfStartLaysTheFirstMatrix) {
         << "the run did not end";
     QApplication::processEvents();
 
-    const auto put_downs = form.machine.Simulator()->PutDowns();
+    const auto put_downs = form.Simulator()->PutDowns();
     EXPECT_EQ(put_downs.size(), elements);
     std::size_t with_tile = 0;
     for (const auto& put_down : put_downs) with_tile += put_down.tile_held ? 1 : 0;

@@ -185,7 +185,7 @@ TEST(EnglishWindow, AnOperatorsSessionShowsNoRussian) {
                     project_panel->MatrixList()->visualItemRect(project_panel->MatrixList()->item(0)).center());
   ASSERT_EQ(form.project.MatrixList.ItemIndex(), 0) << boxes.join("\n").toStdString();
   form.Settings.TimeSleep.Set("-1");
-  form.machine.Simulator()->ClearRecord();
+  form.Simulator()->ClearRecord();
   // The work thread waits with the fourth tile in hand, three down, until "Пауза" is in: the run cannot end first.
   auto fourth = std::make_unique<testing::TileGate>(form.project.Label78, 4);
   click("BitBtn38");

@@ -40,7 +40,7 @@ struct JogFixture {
     settings.TimeSleep.Set("20000");
     settings.XSize.Set("100000");
     machine.BindSignals();
-    machine.Simulator()->SetPosition({100000, 0, 0});  // far from both X switches
+    controller.Simulator()->SetPosition({100000, 0, 0});  // far from both X switches
     panel.SetErrorReporter([this](QWidget*, const QString& message) { errors.push_back(message); });
     panel.SetHoldIntervalMs(50);
   }
@@ -51,7 +51,7 @@ struct JogFixture {
     EXPECT_NE(widget, nullptr) << name;
     return widget;
   }
-  long long X() const { return machine.Simulator()->Position(SimAxis::X); }
+  long long X() const { return controller.Simulator()->Position(SimAxis::X); }
 };
 
 TEST(ManualControlPanelTest, ShowsTheControlsByNameWithTheirCaptionsAndHints) {
@@ -111,7 +111,7 @@ TEST(ManualControlPanelTest, AShortClickDoesNotStartContinuousStepping) {
   EXPECT_FALSE(f.panel.HoldClock().isActive());
   QTest::qWait(150);
   EXPECT_TRUE(f.machine.TH1.Stopped());
-  EXPECT_EQ(f.machine.Simulator()->StepEdges(SimAxis::Y), 0);
+  EXPECT_EQ(f.controller.Simulator()->StepEdges(SimAxis::Y), 0);
 }
 
 TEST(ManualControlPanelTest, APinErrorIsShownAndMovesNothing) {
@@ -146,12 +146,12 @@ TEST(ManualControlPanelTest, JogButtonsAndCalibrationSayWhyTheyAreLockedDuringAR
 
 TEST(ManualControlPanelTest, AutoCalibrationLocksThePanelUntilItEnds) {
   JogFixture f;
-  f.machine.Simulator()->SetPosition({0, 0, 0});
+  f.controller.Simulator()->SetPosition({0, 0, 0});
   QTest::mouseClick(f.Find<QPushButton>("AutoCalibrate"), Qt::LeftButton);
   EXPECT_FALSE(f.calibration.AutoCalibrateEnabled.Get());
   ASSERT_TRUE(WaitFor([&] { return f.machine.TH1.Stopped(); }));
   f.machine.TH1.WaitFor();
-  EXPECT_TRUE(f.machine.Simulator()->LimitClosed(SimAxis::X));
+  EXPECT_TRUE(f.controller.Simulator()->LimitClosed(SimAxis::X));
   // Unlocked by the run's end; the buttons wait for StopCalibrate.
   ASSERT_TRUE(WaitFor([&] {
     return f.Find<QGroupBox>("Panel2")->isEnabled() && !f.Find<QPushButton>("AutoCalibrate")->isEnabled() &&
@@ -165,8 +165,8 @@ TEST(ManualControlPanelTest, AutoCalibrationLocksThePanelUntilItEnds) {
 
 TEST(ManualControlPanelTest, OnAClosedSwitchACountedMoveGoesOnlyAwayFromIt) {
   JogFixture f;
-  const long long at_switch = f.machine.Simulator()->Placement(SimAxis::X).minus_closed_at;
-  f.machine.Simulator()->SetPosition({at_switch, 0, 0});
+  const long long at_switch = f.controller.Simulator()->Placement(SimAxis::X).minus_closed_at;
+  f.controller.Simulator()->SetPosition({at_switch, 0, 0});
   f.settings.CalStepImp.Set("5");
   QTest::mouseClick(f.Find<QToolButton>("CalRX"), Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return f.jog.SwitchRefusals.load() == 1 && f.machine.TH2.Stopped(); }));

@@ -8,8 +8,8 @@
 
 #include "app/panels/PinPanel.h"
 #include "lptio/LptPortConnection.h"
-#include "lptio/SimulatedPortBackend.h"
 #include "machine/PinSettings.h"
+#include "sim/SimulatedPortBackend.h"
 #include "support/QtWaitFor.h"
 
 namespace rzk::app {

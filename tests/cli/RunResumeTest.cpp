@@ -20,13 +20,13 @@
 #include "base/FileIO.h"
 #include "imaging/BmpCodec.h"
 #include "machine/Machine.h"
-#include "machine/SimulatedTable.h"
 #include "profile/MachineProfile.h"
 #include "profile/PortalTable.h"
 #include "project/LaidMatrix.h"
 #include "project/MatrixSelection.h"
 #include "project/ProjectLoading.h"
 #include "project/RunJournal.h"
+#include "sim/SimulatedTable.h"
 
 namespace rzk::testing {
 namespace {

@@ -5,14 +5,14 @@
 #include "../machine/PinWiring.h"
 #include "base/Error.h"
 #include "form/Controller.h"
-#include "machine/SimulatedMachine.h"
+#include "sim/SimulatedMachine.h"
 #include "support/TempDir.h"
 
 namespace rzk {
 namespace {
 
 long long AllStepEdges(const Controller& c) {
-  const SimulatedMachine& sim = *c.machine.Simulator();
+  const SimulatedMachine& sim = *c.Simulator();
   return sim.StepEdges(Axis::X) + sim.StepEdges(Axis::Y) + sim.StepEdges(Axis::Z);
 }
 

@@ -35,13 +35,13 @@ class PacedRig : public WorkBench {
     ASSERT_EQ(run.RunError(), "");
   }
   long long Lost() const {
-    const SimulatedMachine& sim = *machine.Simulator();
+    const SimulatedMachine& sim = *form.Simulator();
     return sim.LostSteps(Axis::X) + sim.LostSteps(Axis::Y) + sim.LostSteps(Axis::Z);
   }
   // Put-downs whose carriage was not where the count had it.
   int Misplaced() const {
-    const std::vector<PutDown> real = machine.Simulator()->PutDowns();
-    const std::vector<StepPosition> counted = machine.Simulator()->CountedPutDowns();
+    const std::vector<PutDown> real = form.Simulator()->PutDowns();
+    const std::vector<StepPosition> counted = form.Simulator()->CountedPutDowns();
     int misplaced = 0;
     for (std::size_t i = 0; i < real.size(); ++i) misplaced += !(real[i].at == counted[i]);
     return misplaced;

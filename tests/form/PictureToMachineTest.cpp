@@ -18,7 +18,7 @@
 #include "form/RunControl.h"
 #include "machine/Machine.h"
 #include "machine/Motion.h"
-#include "machine/SimulatedMachine.h"
+#include "sim/SimulatedMachine.h"
 
 namespace rzk {
 namespace {
@@ -129,7 +129,7 @@ TEST_P(PictureToMachineTest, EveryTileLaidIsThePicturesColourAtItsPlace) {
   // Each put-down: the tile came from the portal whose colour the picture has at the place it went to. The
   // cycle stops within one step of a target, so places are matched to the nearest step.
   auto within_a_step = [](long long a, long long b) { return a - b <= 1 && b - a <= 1; };
-  const std::vector<PutDown> put_downs = machine.Simulator()->PutDowns();
+  const std::vector<PutDown> put_downs = rig.form.Simulator()->PutDowns();
   ASSERT_EQ(put_downs.size(), 12u);
   std::map<std::pair<long long, long long>, TColor> laid;  // (picture column, picture row) -> tile colour
   for (const PutDown& put_down : put_downs) {

@@ -19,10 +19,10 @@
 #include "form/FormModel.h"
 #include "machine/Machine.h"
 #include "machine/Motion.h"
-#include "machine/SimulatedMachine.h"
 #include "profile/PortalTable.h"
 #include "project/ProjectFileWriter.h"
 #include "project/WorkCycle.h"
+#include "sim/SimulatedMachine.h"
 #include "support/Eventually.h"
 #include "support/Mosaic.h"
 #include "support/SeparatorScope.h"
@@ -80,7 +80,7 @@ class WorkBench {
     tab.FlatLevel.Set(setup.flat_level);
   }
 
-  SimulatedMachine& Sim() { return *machine.Simulator(); }
+  SimulatedMachine& Sim() { return *form.Simulator(); }
   const std::string& ProjectPath() const { return file_.path(); }
   double StepMm() const { return StrToFloat(Decimal(setup_.step)); }
   // Whole steps of the simulated machine for a length in mm.

@@ -1,12 +1,14 @@
 // The house rules the build keeps: every #include points down the layers, and Qt stays in the window.
 //
-//   base <- lptio <- machine <- profile <- project <- form <- cli, app
+//   base <- lptio <- machine <- profile <- sim <- project <- form <- cli, app
 //   base <- host <- machine
 //   base <- imaging <- project
 //
 // host is the operating system's door (threads, real-time scheduling, reserved cores, waits): it knows no
-// port and no machine. imaging is pure picture work: it knows neither the machine nor its profile. cli and app are two views over
-// form and never include each other. tests/<layer> keep the rules of their layer.
+// port and no machine. sim is the simulated machine and its port, a back-end like the real ones that the
+// assembly plugs in: the port and machine rooms below it do not know it. imaging is pure picture work: it knows neither
+// the machine nor its profile. cli and app are two views over form and never include each other. tests/<layer> keep the
+// rules of their layer.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -33,11 +35,12 @@ const std::map<std::string, std::set<std::string>>& AllowedBelow() {
     a["host"] = {"base"};
     a["machine"] = {"base", "lptio", "host"};
     a["profile"] = {"base", "lptio", "host", "machine"};
+    a["sim"] = {"base", "lptio", "host", "machine", "profile"};
     a["imaging"] = {"base"};
-    a["project"] = {"base", "lptio", "host", "machine", "profile", "imaging"};
-    a["form"] = {"base", "lptio", "host", "machine", "profile", "imaging", "project"};
-    a["cli"] = {"base", "lptio", "host", "machine", "profile", "imaging", "project", "form"};
-    a["app"] = {"base", "lptio", "host", "machine", "profile", "imaging", "project", "form"};
+    a["project"] = {"base", "lptio", "host", "machine", "profile", "sim", "imaging"};
+    a["form"] = {"base", "lptio", "host", "machine", "profile", "sim", "imaging", "project"};
+    a["cli"] = {"base", "lptio", "host", "machine", "profile", "sim", "imaging", "project", "form"};
+    a["app"] = {"base", "lptio", "host", "machine", "profile", "sim", "imaging", "project", "form"};
     return a;
   }();
   return allowed;
@@ -125,6 +128,17 @@ TEST(LayerRules, EachIncludeIsJudgedByTheLayerItIsIn) {
       {"host", R"(#include "machine/Motion.h")", true},  // the system's door knows no machine
       {"host", R"(#include "lptio/PortBackend.h")", true},
       {"machine", R"(#include "host/ThreadComponent.h")", false},
+      // The simulator is plugged in from above: the rooms it plugs into do not know it.
+      {"machine", R"(#include "sim/SimulatedMachine.h")", true},
+      {"lptio", R"(#include "sim/SimulatedPortBackend.h")", true},
+      {"profile", R"(#include "sim/SimulatedMotorSection.h")", true},
+      {"imaging", R"(#include "sim/SimulatedMachine.h")", true},
+      {"sim", R"(#include "profile/PrivateProfile.h")", false},
+      {"sim", R"(#include "machine/Signals.h")", false},
+      {"sim", R"(#include "project/WorkCycle.h")", true},
+      {"project", R"(#include "sim/SimulatedMachine.h")", false},
+      {"form", R"(#include "sim/SimulatedPort.h")", false},
+      {"machine", R"(#include "../sim/MotionRig.h")", true},  // a machine test leaning on the simulator
       {"form", R"(#include "project/WorkCycle.h")", false},
       {"form", R"(#include "cli/Command.h")", true},
       {"cli", R"(#include "app/MainWindow.h")", true},

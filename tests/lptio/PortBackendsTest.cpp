@@ -1,4 +1,4 @@
-// The simulated, ppdev and direct back-ends, the address arithmetic and the --port factory.
+// The ppdev and direct back-ends, the address arithmetic and the --port factory of the real ports.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -10,7 +10,6 @@
 #include "lptio/PortBackendFactory.h"
 #include "lptio/PortCodes.h"
 #include "lptio/PpdevPortBackend.h"
-#include "lptio/SimulatedPortBackend.h"
 
 namespace rzk {
 namespace {
@@ -28,50 +27,6 @@ TEST(PortCodesTest, PortCodeForBase) {
   EXPECT_EQ(PortCodeForBase(0x378), PortCodeLpt2);
   EXPECT_EQ(PortCodeForBase(0x278), PortCodeLpt3);
   EXPECT_EQ(PortCodeForBase(0xD000), 0);
-}
-
-class FixedStatusDevice : public PortDevice {
- public:
-  void OnOutputsWritten(std::uint8_t data, std::uint8_t control) override {
-    last_data = data;
-    last_control = control;
-    ++writes;
-  }
-  std::uint8_t StatusRegister() const override { return 0x58; }
-  std::uint8_t last_data = 0, last_control = 0;
-  int writes = 0;
-};
-
-TEST(SimulatedPortBackendTest, OnlyThePortAt378IsThere) {
-  TLptPortConnection connection(std::make_unique<SimulatedPortBackend>());
-  EXPECT_TRUE(connection.IsOpen());
-  EXPECT_FALSE(connection.PortPresent(PortCodeLpt1));
-  EXPECT_TRUE(connection.PortPresent(PortCodeLpt2));
-  EXPECT_FALSE(connection.PortPresent(PortCodeLpt3));
-  EXPECT_EQ(connection.ReadRegister(PortCodeLpt1, RegControl), 0xFF);
-  EXPECT_EQ(connection.ReadRegister(PortCodeLpt2, RegStatus), SimulatedPortBackend::kIdleStatus);
-}
-
-TEST(SimulatedPortBackendTest, RegistersKeepWritesAndTheDeviceSeesThem) {
-  auto owned = std::make_unique<SimulatedPortBackend>();
-  SimulatedPortBackend& port = *owned;
-  TLptPortConnection connection(std::move(owned));
-  FixedStatusDevice device;
-  port.AttachDevice(&device);
-  connection.WriteRegister(PortCodeLpt2, RegData, 0xA5);
-  connection.WriteRegister(PortCodeLpt2, RegControl, 0x0C);
-  connection.WriteRegister(PortCodeLpt2, RegStatus, 0x00);  // input only: not a write of the outputs
-  connection.WriteRegister(PortCodeLpt3, RegData, 0x11);    // absent port
-  EXPECT_EQ(connection.ReadRegister(PortCodeLpt2, RegData), 0xA5);
-  EXPECT_EQ(connection.ReadRegister(PortCodeLpt2, RegControl), 0x0C);
-  EXPECT_EQ(connection.ReadRegister(PortCodeLpt2, RegStatus), 0x58);
-  EXPECT_EQ(connection.ReadRegister(PortCodeLpt3, RegData), 0xFF);
-  EXPECT_EQ(device.writes, 2);
-  EXPECT_EQ(device.last_data, 0xA5);
-  EXPECT_EQ(device.last_control, 0x0C);
-  port.AttachDevice(nullptr);
-  port.SetStatus(0x12);
-  EXPECT_EQ(connection.ReadRegister(PortCodeLpt2, RegStatus), 0x12);
 }
 
 TEST(PpdevPortBackendTest, DeviceThatCannotBeOpenedLeavesTheConnectionClosed) {
@@ -94,13 +49,11 @@ TEST(PpdevPortBackendTest, DeviceThatCannotBeOpenedLeavesTheConnectionClosed) {
 }
 
 TEST(PortBackendFactoryTest, ChoosesTheBackEndByItsName) {
-  EXPECT_EQ(MakePortBackend("sim")->Description(), "simulated machine");
-  EXPECT_EQ(MakePortBackend("")->Description(), "simulated machine");
-  EXPECT_EQ(MakePortBackend(kDefaultPortSpec)->Description(), "simulated machine");
   const auto ppdev = MakePortBackend("/nonexistent/parport0");
   EXPECT_EQ(ppdev->Description(), "/nonexistent/parport0");
   EXPECT_FALSE(ppdev->IsOpen());
-  for (const char* bad : {"lpt1", "Sim", "parport0", "directly", "driver"}) {
+  // The simulated port is not the port room's: its assembly makes it beside the simulated machine.
+  for (const char* bad : {"lpt1", "Sim", "parport0", "directly", "driver", "sim", ""}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(MakePortBackend(bad), Error);
   }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "PinWiring.h"
+#include "../machine/PinWiring.h"
 #include "base/NumberText.h"
 #include "base/TextLines.h"
 #include "machine/AutoCalibration.h"
@@ -15,7 +15,8 @@
 #include "machine/Motion.h"
 #include "machine/MotionSettings.h"
 #include "machine/PositionDisplay.h"
-#include "machine/SimulatedMachine.h"
+#include "sim/SimulatedMachine.h"
+#include "sim/SimulatedPort.h"
 #include "support/Eventually.h"
 
 namespace rzk::testing {
@@ -25,7 +26,8 @@ using SimAxis = Axis;
 struct MotionRig {
   MotionSettings settings;
   TextLines Memo1{{"События системы..."}};
-  Machine machine{"sim", settings, Memo1};
+  SimulatedMachine simulator{settings};  // before the machine: it outlives the machine's threads
+  Machine machine{MakeSimulatedPort(simulator), settings, Memo1, SimulatorHooks(&simulator)};
   Motion motion{machine};
   ManualJog jog{motion};
   AutoCalibration calibration{motion};
@@ -39,7 +41,7 @@ struct MotionRig {
     machine.BindSignals();
   }
 
-  SimulatedMachine& Sim() { return *machine.Simulator(); }
+  SimulatedMachine& Sim() { return simulator; }
 
   // The same ramp on every axis, on simulated time, with motors whose limits are the ramp's own.
   void RampOnMotorsOfItsLimits(double start, double max, double accel) {

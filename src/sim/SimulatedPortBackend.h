@@ -11,7 +11,7 @@
 
 #include "base/Mutex.h"
 #include "lptio/PortBackend.h"
-#include "lptio/PortDevice.h"
+#include "sim/PortDevice.h"
 
 namespace rzk {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/SimulatedMachine.h"
+#include "sim/SimulatedMachine.h"
 
 namespace rzk {
 

@@ -8,6 +8,7 @@
 #include "base/TextLines.h"
 #include "machine/Machine.h"
 #include "profile/MachineProfile.h"
+#include "sim/SimulatedPort.h"
 #include "support/SeparatorScope.h"
 #include "support/SourceTree.h"
 
@@ -21,7 +22,8 @@ TEST(DemoProfileTest, WiresTheSimulatedMachineWithDistinctPortals) {
   {
     MotionSettings motion;
     TextLines memo;
-    Machine machine("sim", motion, memo);
+    SimulatedMachine simulator(motion);
+    Machine machine(MakeSimulatedPort(simulator), motion, memo, SimulatorHooks(&simulator));
     machine.BindSignals();
     machine.FillPortList();
     PortalTable portals;

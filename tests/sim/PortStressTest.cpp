@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "machine/Machine.h"
+#include "sim/SimulatedPort.h"
 
 namespace rzk {
 namespace {
@@ -18,7 +19,8 @@ TEST(PortStressTest, TwoThreadsTogglingOneRegisterWhileAThirdRebinds) {
   settings.XSize.Set("100000");  // room for every step before the + limit
   settings.YSize.Set("100000");
   TextLines Memo1;
-  Machine machine("sim", settings, Memo1);
+  SimulatedMachine sim(settings);  // before the machine: it outlives the machine's threads
+  Machine machine(MakeSimulatedPort(sim), settings, Memo1, SimulatorHooks(&sim));
   PinSettings& pins = machine.SignalPins;
   pins.XStepPin.SetText("2");  // data bit 0
   pins.YStepPin.SetText("4");  // data bit 2
@@ -29,7 +31,6 @@ TEST(PortStressTest, TwoThreadsTogglingOneRegisterWhileAThirdRebinds) {
   pins.XKLevel.SetText("1");
   machine.FillPortList();
   machine.BindSignals();
-  SimulatedMachine& sim = *machine.Simulator();
 
   std::atomic<bool> stepping_done{false};
   std::atomic<int> limit_hits{0};

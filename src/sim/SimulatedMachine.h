@@ -35,9 +35,9 @@
 #include <vector>
 
 #include "base/Mutex.h"
-#include "lptio/PortDevice.h"
 #include "machine/MotionSettings.h"
 #include "machine/Signals.h"
+#include "sim/PortDevice.h"
 
 namespace rzk {
 

@@ -1,4 +1,4 @@
-#include "machine/SimulatedTable.h"
+#include "sim/SimulatedTable.h"
 
 #include <fcntl.h>
 #include <unistd.h>

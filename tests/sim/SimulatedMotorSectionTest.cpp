@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/Error.h"
-#include "profile/SimulatedMotorSection.h"
+#include "sim/SimulatedMotorSection.h"
 
 namespace rzk {
 namespace {

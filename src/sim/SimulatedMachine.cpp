@@ -1,4 +1,4 @@
-#include "machine/SimulatedMachine.h"
+#include "sim/SimulatedMachine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,10 @@
 
 #include "base/Error.h"
 #include "base/NumberText.h"
+#include "lptio/PortBackendFactory.h"
 #include "machine/Machine.h"
-#include "machine/SimulatedMachine.h"
+#include "sim/SimulatedMachine.h"
+#include "sim/SimulatedPort.h"
 #include "support/SeparatorScope.h"
 
 namespace rzk {
@@ -19,10 +21,11 @@ struct SimRig {
   testing::SeparatorScope separator_scope;
   MotionSettings settings;
   TextLines Memo1{{"События системы..."}};
-  Machine machine{"sim", settings, Memo1};
+  SimulatedMachine simulator{settings};  // before the machine: it outlives the machine's threads
+  Machine machine{MakeSimulatedPort(simulator), settings, Memo1, SimulatorHooks(&simulator)};
   SignalSlots& slots = machine.Signals;
 
-  SimulatedMachine& Sim() { return *machine.Simulator(); }
+  SimulatedMachine& Sim() { return simulator; }
 
   void WireAll() {
     PinSettings& pins = machine.SignalPins;
@@ -226,8 +229,7 @@ TEST(SimulatedMachineWiringTest, StartUpPresenceTestPulsesTheDataPins) {
 TEST(MachineTest, StartUpOnAPortThatDoesNotOpen) {
   MotionSettings settings;
   TextLines Memo1;
-  Machine machine("/nonexistent/parport0", settings, Memo1);
-  EXPECT_EQ(machine.Simulator(), nullptr);
+  Machine machine(MakePortBackend("/nonexistent/parport0"), settings, Memo1);
   machine.BindSignals();
   EXPECT_FALSE(machine.LptConnection.IsOpen());
   EXPECT_EQ(machine.StartupErrorText(), "Ошибка при создании объекта Lpt,  драйвер ERROR,  код = 2");
@@ -235,13 +237,14 @@ TEST(MachineTest, StartUpOnAPortThatDoesNotOpen) {
   EXPECT_EQ(machine.SignalPins.ComboBox1.Count(), 0);
   EXPECT_EQ(machine.SignalPins.ComboBox1.ItemIndex(), -1);
   EXPECT_EQ(machine.PinOps.SelectedPortCode(), PortCodeLpt3);
-  EXPECT_THROW(Machine("lpt1", settings, Memo1), Error);
+  EXPECT_THROW(MakePortBackend("lpt1"), Error);
 }
 
 TEST(MachineTest, ThreadComponentsAsTheFormSetsThemUp) {
   MotionSettings settings;
   TextLines Memo1;
-  Machine machine("sim", settings, Memo1);
+  SimulatedMachine simulator(settings);
+  Machine machine(MakeSimulatedPort(simulator), settings, Memo1, SimulatorHooks(&simulator));
   EXPECT_EQ(machine.TH1.Name(), "Mover2");
   EXPECT_EQ(machine.TH1.GetStopMode(), StopMode::Terminate);
   EXPECT_EQ(machine.TH1.Priority(), ThreadPriority::Lower);

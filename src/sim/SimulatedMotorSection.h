@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "machine/SimulatedMachine.h"
 #include "profile/PrivateProfile.h"
+#include "sim/SimulatedMachine.h"
 
 namespace rzk {
 

@@ -1,4 +1,4 @@
-#include "profile/SimulatedMotorSection.h"
+#include "sim/SimulatedMotorSection.h"
 
 #include <cmath>
 #include <string>

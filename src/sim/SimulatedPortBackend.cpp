@@ -1,4 +1,4 @@
-#include "lptio/SimulatedPortBackend.h"
+#include "sim/SimulatedPortBackend.h"
 
 namespace rzk {
 
