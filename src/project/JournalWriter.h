@@ -14,7 +14,6 @@
 // stop or end first records a tile set off for but never gripped as not taken, so that nothing is asked about it. A
 // power cut may leave a torn last line: reading ignores it and says so; the next writer cuts it off before it appends
 // (and says which line it cut, for whoever did not read first).
-// A damaged line before the last one makes the journal unreadable: nothing is guessed.
 // One writer at a time holds a journal (an flock on it), so the records of two runs of one project never
 // interleave; only a regular file is taken for a journal.
 //
