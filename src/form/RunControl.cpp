@@ -144,6 +144,7 @@ void RunControl::StartRun() {
     } else {
       journal_->BeginRun(binding_, CurrentRunSettings());
     }
+    Cycle.JournalRunOpened();
     own_run_ = true;
     own_elements_ = work.SelectedElements();
     own_settings_ = CurrentRunSettings();

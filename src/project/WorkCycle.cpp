@@ -128,8 +128,8 @@ void WorkCycle::PortalPhase(const WorkElement& element, int index, long double x
   const long double dz = portal.z - position.PosZ.load();
   if (std::fabs(dx) > xd && std::fabs(dy) > yd) SetStatus(kStatusToPortal);
   // Told before the first step: its flush to the disk runs during the whole trip to the portal and on to the
-  // place (the journal writes it once per element).
-  if (laying) Journal(element, index, true, [&](JournalWriter& journal) { journal.Fetching(index, element.P); });
+  // place (once per element, not at each pass of the trip).
+  if (laying) Journal(element, index, true, [&](JournalWriter& journal) { TellFetching(journal, index, element.P); });
   if (!StepXYToward(dx, dy, xd, yd)) return;
   SetStatus(kStatusLowerZ);
   if (std::fabs(dz) <= zd) {
@@ -159,7 +159,7 @@ void WorkCycle::PositionPhase(const WorkElement& element, int index, std::option
     // it in doubt, asked about, and never laid twice. A run started again with the tile in hand opened a new
     // run in the journal, which has not heard of it yet: then it is told here, and the wait is a whole flush.
     Journal(element, index, release_height.has_value(), [&](JournalWriter& journal) {
-      if (release_height) journal.Fetching(index, element.P);
+      if (release_height) TellFetching(journal, index, element.P);
       journal.AwaitDurable();
     });
     machine_.Signals.Control1Off();
@@ -174,6 +174,7 @@ void WorkCycle::MarkElement(const WorkElement& element, int index, bool laying) 
   Journal(element, index, laying, [&](JournalWriter& journal) {
     if (laying) {
       journal.PutDown(index, element.P);
+      told_fetching_.store(-1);
     } else {
       journal.Burnt(index, element.P);
     }
@@ -184,6 +185,12 @@ void WorkCycle::MarkElement(const WorkElement& element, int index, bool laying) 
 WorkMark WorkCycle::MarkOf(const WorkElement& element, int index) const {
   const PortalRow row = RowOfPortal(tab_.ProjectPortalNumber(PortalNumber(element.P)));
   return WorkMark{static_cast<std::size_t>(index), element.X, element.Y, element.P, portals_.PortalColor(row)};
+}
+
+void WorkCycle::TellFetching(JournalWriter& journal, int index, int portal) {
+  if (told_fetching_.load() == index) return;
+  journal.Fetching(index, portal);
+  told_fetching_.store(index);
 }
 
 template <class Record>
@@ -266,7 +273,10 @@ void WorkCycle::PutBackPass(const WorkElement& element, int index) {
     machine_.Signals.Control1Off();
     progress_.SetGripper(false);
     work_.TilePicked.Set(false);
-    if (JournalWriter* journal = journal_.load()) journal->PutBack(index, element.P);
+    if (JournalWriter* journal = journal_.load()) {
+      journal->PutBack(index, element.P);
+      told_fetching_.store(-1);
+    }
     EndByRequest();
     return;
   }

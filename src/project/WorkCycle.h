@@ -87,7 +87,13 @@ class WorkCycle {
   // pass of each element burnt to depth; nullptr for none. Set while no pass runs; it must outlive the run. A
   // record that cannot be written throws from the pass, which ends the run with that text: nothing is laid
   // that the journal does not know of.
-  void SetJournal(JournalWriter* journal) { journal_.store(journal); }
+  void SetJournal(JournalWriter* journal) {
+    journal_.store(journal);
+    JournalRunOpened();
+  }
+  // The journal has opened or resumed a run (JournalWriter::BeginRun, Resume): the tile the head sets off for
+  // next is told to it again, even when it is the one told last. Called while no pass runs.
+  void JournalRunOpened() { told_fetching_.store(-1); }
   // Asks the cycle to end the run once the element in hand is dealt with: a tile already over its place is
   // put down, a tile still on its way is taken back and put down in its portal, Z goes to the travel height,
   // and the run ends (laying); a hole being burnt is burnt to its depth first (burning). With no tile in hand
@@ -133,6 +139,9 @@ class WorkCycle {
   // gripper, with the head's place, or put down unrecorded.
   template <class Record>
   void Journal(const WorkElement& element, int index, bool laying, Record record);
+  // Tells `journal` that the head sets off for the tile of element `index`: once per element, however many
+  // passes the trip to its portal takes.
+  void TellFetching(JournalWriter& journal, int index, int portal);
   // A pass after FinishElementAndEnd. Returns true when it took the pass over (the run ends, or the tile goes
   // back to its portal); false when the pass goes on as usual to finish the element.
   bool WindDown(const WorkElement* element, bool laying);
@@ -154,6 +163,9 @@ class WorkCycle {
   WorkProgress& progress_;
   RunThread& thread_;
   std::atomic<JournalWriter*> journal_{nullptr};
+  // The element the journal was last told the head set off for, as the journal keeps it: -1 once that tile is
+  // dealt with, or the journal opened a run. Written by the passes, and while no pass runs.
+  std::atomic<int> told_fetching_{-1};
   std::atomic<bool> finish_requested_{false};
 };
 

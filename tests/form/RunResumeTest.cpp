@@ -149,6 +149,32 @@ TEST_F(ResumeTest, NoTileIsPutDownBeforeTheDiskKnowsItMayBeInHand) {
   }
 }
 
+// The journal hears of a tile as the head sets off for it, not at each pass of the trip: a run of N elements
+// makes three records an element and at most one flush, however many passes it takes.
+TEST_F(ResumeTest, ARunTellsTheJournalOfEachTileOnceNotAtEveryPass) {
+  WorkBench bench(TwoDepths());
+  std::atomic<int> flushes{0};
+  bench.form.run.SetJournal(std::make_shared<JournalWriter>(journal_path_,
+                                                            [&flushes](int fd) {
+                                                              ++flushes;
+                                                              return ::fdatasync(fd) == 0;
+                                                            }),
+                            BindingOfFile(bench.ProjectPath()));
+  ASSERT_EQ(RunToEnd(bench.form.run, bench.machine, nullptr, nullptr).end, RunOutcome::End::Finished);
+  bench.form.run.SetJournal(nullptr, {});
+
+  const std::string text = ReadWholeFile(journal_path_);
+  const long long records = std::count(text.begin(), text.end(), '\n');
+  const long long elements = static_cast<long long>(bench.Sim().PutDowns().size());
+  ASSERT_EQ(elements, 6);
+  // The run line, fetching, taken and down of each element, the end line.
+  EXPECT_EQ(records, 3 * elements + 2) << text;
+  // Opening and ending the run, and one flush an element at the most (one may cover two tiles).
+  EXPECT_LE(flushes.load(), elements + 2);
+  // Else the counts above would say nothing.
+  EXPECT_GT(bench.form.run.Progress.Read().passes, static_cast<std::uint64_t>(10 * records));
+}
+
 TEST_F(ResumeTest, ABurningRunGoesOnAtTheDepthOfEachElementsPortal) {
   WorkBench bench(TwoDepths());
   KeepJournal(bench);

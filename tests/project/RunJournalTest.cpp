@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -69,6 +70,49 @@ TEST(RunJournal, WhatIsWrittenReadsBackAsTheSameRun) {
 
   JournalWriter(path).Finished();
   EXPECT_TRUE(ReadJournalFile(path).finished);
+}
+
+// The head setting off for a tile is told once per tile: told again, nothing is written and nothing flushed,
+// until the tile is dealt with or a new run opens.
+TEST(RunJournal, FetchingToldAgainForTheSameTileWritesAndFlushesNothing) {
+  JournalFolder folder;
+  const std::string path = folder.File("p.rzk.journal");
+  int flushes = 0;  // the writer's thread flushes; AwaitDurable below orders it before each look
+  JournalWriter journal(path, [&flushes](int) {
+    ++flushes;
+    return true;
+  });
+  const auto records = [&path] {
+    const std::string text = ReadWholeFile(path);
+    return std::count(text.begin(), text.end(), '\n');
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> call;
+    long records;  // added by the call
+    int flushes;
+  };
+  const std::vector<Step> steps = {
+      {"a run opens", [&] { journal.BeginRun(kProject, Laying(8, 4)); }, 1, 1},
+      {"fetching", [&] { journal.Fetching(1, 3); }, 1, 1},
+      {"fetching again", [&] { journal.Fetching(1, 3); }, 0, 0},
+      {"taken", [&] { journal.Taken(1, 3); }, 1, 0},
+      {"fetching after taken", [&] { journal.Fetching(1, 3); }, 0, 0},
+      {"down", [&] { journal.PutDown(1, 3); }, 1, 0},
+      {"the next tile", [&] { journal.Fetching(2, 1); }, 1, 1},
+      {"the next tile again", [&] { journal.Fetching(2, 1); }, 0, 0},
+      {"a run resumed", [&] { journal.Resume(2, 2); }, 1, 1},
+      {"the same tile in the resumed run", [&] { journal.Fetching(2, 1); }, 1, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const long before = records();
+    const int flushed = flushes;
+    step.call();
+    journal.AwaitDurable();
+    EXPECT_EQ(records() - before, step.records);
+    EXPECT_EQ(flushes - flushed, step.flushes);
+  }
 }
 
 TEST(RunJournal, ANewRunReplacesTheElementsOfTheOneBefore) {
