@@ -53,6 +53,8 @@ function(rzk_add_layer name)
   rzk_layer_include_dir(${layer} include_dir)
   if(ARG_SOURCES)
     add_library(${name} STATIC ${ARG_SOURCES})
+    # A name that hides another is a slip waiting to happen in code that moves a machine.
+    target_compile_options(${name} PRIVATE -Wshadow)
     target_include_directories(${name} PUBLIC ${include_dir})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   else()

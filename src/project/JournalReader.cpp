@@ -27,8 +27,8 @@ struct Record {
 
 class LineError {
  public:
-  explicit LineError(std::string what, bool other_version = false)
-      : what(std::move(what)), other_version(other_version) {}
+  explicit LineError(std::string reason, bool of_another_version = false)
+      : what(std::move(reason)), other_version(of_another_version) {}
   std::string what;
   bool other_version;  // not damage: a journal that this program does not read at all
 };
