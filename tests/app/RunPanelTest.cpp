@@ -350,6 +350,8 @@ TEST(RunPanel, StartOverAnUnfinishedRunAsksAndAResumedRunShowsTheTilesDownBefore
   rig.run.SetJournal(std::make_shared<JournalWriter>(journal), BindingOfFile(rig.ProjectPath()));
   rig.tab.MatrixListClick();
   cleared = true;
+  // The button comes back through the window's relay after the run's end: a click before that is lost.
+  ASSERT_TRUE(WaitFor([&] { return start->isEnabled(); }));
   QTest::mouseClick(start, Qt::LeftButton);
   EXPECT_EQ(questions.size(), 2u);
   ASSERT_TRUE(WaitFor([&] { return rig.Ended() == 2; }));
