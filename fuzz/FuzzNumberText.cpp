@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (char& c : swapped) c = c == '.' ? ',' : c == ',' ? '.' : c;
   double swapped_decimal = 0;
   const bool swapped_is_decimal = TryStrToFloat(swapped, swapped_decimal);
-  fuzz::Check(swapped_is_decimal == is_decimal && (!is_decimal || swapped_decimal == decimal ||
-                                                   (std::isnan(decimal) && std::isnan(swapped_decimal))),
+  fuzz::Check(swapped_is_decimal == is_decimal &&
+                  (!is_decimal || swapped_decimal == decimal || (std::isnan(decimal) && std::isnan(swapped_decimal))),
               "a point and a comma read alike");
   // Subnormal values carry fewer than 15 digits, so their text need not be stable; and the largest doubles
   // round up to 15 digits past the largest one ("1.79769313486232E308"), a text no double can hold.

@@ -1,7 +1,7 @@
 // rzk: the RZK machine controller window.
 #include <QApplication>
-#include <QCoreApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTranslator>

@@ -44,6 +44,7 @@
 #include "base/Mutex.h"
 #include "base/Observable.h"
 #include "base/TextLines.h"
+#include "host/ThreadComponent.h"
 #include "machine/Axis.h"
 #include "machine/CurrentAction.h"
 #include "machine/HoldTimer.h"
@@ -52,7 +53,6 @@
 #include "machine/ManualMotionGuard.h"
 #include "machine/MotionSettings.h"
 #include "machine/PassPacer.h"
-#include "host/ThreadComponent.h"
 
 namespace rzk {
 
