@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Runs every test: a normal build, then the same suite under AddressSanitizer + UBSan, and the core suite
-# under ThreadSanitizer built by clang with its thread-safety analysis; then each fuzz target of fuzz/ for 20 s.
-# Warnings are errors in every build. The configurations are the presets of CMakePresets.json. Sets up what is
-# missing first. The sanitizer stages leave out the demo-length runs (the whole demo matrix, under each locale
-# too, and twenty kills of one run): the normal stage runs them, and under a sanitizer their length only repeats the passes that the
-# shorter runs already take through the same code. The window and rzk-cli tests run under ru_RU.UTF-8 as
+# Runs every test: a normal build, then the same suite under AddressSanitizer + UBSan, and the core suite under
+# ThreadSanitizer built by clang with its thread-safety analysis; then each fuzz target of fuzz/ for 20 s. Warnings
+# are errors in every build. The configurations are the presets of CMakePresets.json. Sets up what is missing
+# first. The sanitizer stages leave out the demo-length runs (the whole demo matrix, under each locale too, and
+# twenty kills of one run): the normal stage runs them, and under a sanitizer their length only repeats the passes
+# that the shorter runs already take through the same code. The window and rzk-cli tests run under ru_RU.UTF-8 as
 # well as C in the normal stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
