@@ -288,7 +288,7 @@ std::optional<int> PrepareRun(FormModel& job, KeptState& kept, const RunRequest&
   const JournalReading reading = OpenJournal(job, kept, request);
   if (request.resume) return PrepareResume(job, kept, request, reading);
   if (request.matrix_number > tab.MatrixList.Count())
-    throw Error(Tr("В проекте матриц %1, матрицы %2 нет", {IntToStr(tab.MatrixList.Count()), request.matrix}));
+    throw UsageError(Tr("В проекте матриц %1, матрицы %2 нет", {IntToStr(tab.MatrixList.Count()), request.matrix}));
   tab.MatrixList.SetItemIndex(request.matrix_number - 1);
   const std::size_t told = tab.Memo3.Count();
   tab.ChooseMatrix();

@@ -15,6 +15,7 @@
 #include "base/NumberText.h"
 #include "base/SystemError.h"
 #include "cli/Command.h"
+#include "lptio/PortBackendFactory.h"
 
 namespace {
 
@@ -97,7 +98,21 @@ int RunArguments(std::vector<std::string>& args, std::string& program) {
   std::size_t words = 0;
   const Command* command = FindCommand(args, words);
   if (!command) {
-    std::cerr << "rzk-cli: unknown verb '" << args[0] << "'. Try 'rzk-cli --help'.\n";
+    // "image --help": the verbs of the group, as the main help lists them.
+    std::vector<const Command*> group;
+    for (const Command& c : AllCommands())
+      if (c.name.rfind(args[0] + " ", 0) == 0) group.push_back(&c);
+    const bool asks_help = args.size() > 1 && (args[1] == "--help" || args[1] == "-h");
+    if (!group.empty() && (args.size() == 1 || asks_help)) {
+      std::ostream& out = asks_help ? std::cout : std::cerr;
+      out << "Verbs of rzk-cli " << args[0] << ":\n";
+      for (const Command* c : group) out << "  " << c->usage << "\n      " << Summary(*c) << "\n";
+      return asks_help ? 0 : 2;
+    }
+    if (args[0].rfind("-", 0) == 0)
+      std::cerr << "rzk-cli: unknown option '" << args[0] << "'. Try 'rzk-cli --help'.\n";
+    else
+      std::cerr << "rzk-cli: unknown verb '" << args[0] << "'. Try 'rzk-cli --help'.\n";
     return 2;
   }
   args.erase(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(words));
@@ -110,6 +125,10 @@ int RunArguments(std::vector<std::string>& args, std::string& program) {
   try {
     return command->run(args);
   } catch (const rzk::cli::UsageError& e) {
+    std::cerr << "rzk-cli " << command->name << ": " << e.what() << "\nUsage: rzk-cli " << command->usage << "\n";
+    return 2;
+  } catch (const rzk::PortSpecError& e) {
+    // A --port value that names no port is a slip of the command line, as any other.
     std::cerr << "rzk-cli " << command->name << ": " << e.what() << "\nUsage: rzk-cli " << command->usage << "\n";
     return 2;
   } catch (const std::exception& e) {

@@ -23,7 +23,8 @@ std::unique_ptr<PortBackend> MakePortBackend(std::string_view spec) {
 #endif
   }
   if (!spec.empty() && spec.front() == '/') return std::make_unique<PpdevPortBackend>(std::string(spec));
-  throw Error("--port '" + std::string(spec) + "': expected sim, direct or a device path such as /dev/parport0");
+  throw PortSpecError("--port '" + std::string(spec) +
+                      "': expected sim, direct or a device path such as /dev/parport0");
 }
 
 }  // namespace rzk

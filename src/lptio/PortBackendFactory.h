@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Error.h"
 #include "lptio/PortBackend.h"
 
 namespace rzk {
@@ -12,7 +13,14 @@ namespace rzk {
 // "/dev/parportN" or any path: the Linux ppdev device at that path.
 // "direct": x86 port I/O at $3BC, $378, $278 (root only). "driver" (Windows builds): the LPT driver. A port that cannot
 // be opened still gives a back-end, whose IsOpen() is false and whose LastErrorCode()/ErrorText() say why. Throws Error
-// for a value that names no back-end, "direct" on a system without x86 port I/O, or "driver" outside Windows.
+// for a value that names no back-end (PortSpecError), "direct" on a system without x86 port I/O, or "driver"
+// outside Windows.
 std::unique_ptr<PortBackend> MakePortBackend(std::string_view spec);
+
+// A --port value that names no back-end at all: a slip of the command line, not a port that failed.
+class PortSpecError : public Error {
+ public:
+  using Error::Error;
+};
 
 }  // namespace rzk

@@ -29,12 +29,23 @@ TEST(Cli, VersionAndMisuse) {
       {{"profile", "show"}, "Usage: rzk-cli profile show"},
       {{"ports", "--port"}, "--port needs a value"},
       {{"ports", "extra"}, "unexpected argument 'extra'"},
+      // A slip of the command line is a usage error whatever the verb finds it in.
+      {{"ports", "--port", "foo"}, "--port 'foo': expected sim, direct or a device path"},
+      {{"jog", "X+", "--steps", "1", "--port", "lpt1"}, "--port 'lpt1'"},
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-V"}, "unknown option '-V'"},
+      {{"image"}, "Verbs of rzk-cli image:"},
   };
   for (const Case& c : misuse) {
     const CliResult result = RunCli(c.args);
     EXPECT_EQ(result.exit_code, 2) << c.message;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
   }
+  // A group's help lists its verbs.
+  const CliResult image_help = RunCli({"image", "--help"});
+  EXPECT_EQ(image_help.exit_code, 0) << image_help.err;
+  EXPECT_NE(image_help.out.find("image info IN.bmp"), std::string::npos) << image_help.out;
+  EXPECT_EQ(image_help.out.find("profile show"), std::string::npos) << image_help.out;
 }
 
 TEST(Cli, PortsOnTheSimulatorAndAPortThatDoesNotOpen) {

@@ -181,6 +181,18 @@ TEST(CliProjectShow, ReadsTheElementSizesWithEitherSeparator) {
   EXPECT_NE(shown[0].find("\t11\t"), std::string::npos) << shown[0];
 }
 
+// A matrix the project does not have is a slip of the command line for every verb that takes --matrix.
+TEST(CliProjectShow, AMatrixBeyondTheProjectIsAUsageErrorForShowAndRun) {
+  TempDir dir;
+  const std::string project = dir.File("p.rzk");
+  WriteProject(ProjectSpec(), project);
+  const CliResult shown = RunCli({"project", "show", project, "--matrix", "9"});
+  EXPECT_EQ(shown.exit_code, 2) << shown.err;
+  const CliResult run = RunCli({"run", project, "--profile", DemoProfile(), "--matrix", "9", "--no-journal"});
+  EXPECT_EQ(run.exit_code, 2) << run.err;
+  EXPECT_NE(run.err.find("В проекте матриц 2, матрицы 9 нет"), std::string::npos) << run.err;
+}
+
 // The estimate names the file and the key or attribute of a value that is no number, as `run` does.
 TEST(CliProjectShow, TheEstimateNamesTheValueThatIsNoNumber) {
   TempDir dir;
