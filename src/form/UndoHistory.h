@@ -50,7 +50,6 @@ class UndoHistory {
   std::size_t RedoCount() const { return redo_.size(); }
   // What the kept steps hold, by their own count.
   std::size_t Bytes() const { return bytes_; }
-  std::size_t Limit() const { return limit_; }
   // Takes effect from the next step on.
   void SetLimit(std::size_t limit) { limit_ = limit; }
 

@@ -50,9 +50,6 @@ class StepRamp {
   long long BrakingSteps(Axis axis) const;
   // Puts the axis at `mm_s`, as a planner does that replays a stretch of passes it has timed before.
   void SetSpeed(Axis axis, double mm_s) { speed_[AxisIndex(axis)] = mm_s; }
-  // The gap after a pass without steps.
-  double IdleGap() const { return idle_gap_; }
-
   const std::array<AxisRamp, 3>& Axes() const { return axes_; }
   const std::array<double, 3>& StepMm() const { return step_mm_; }
 
@@ -60,7 +57,7 @@ class StepRamp {
   std::array<AxisRamp, 3> axes_;
   std::array<double, 3> step_mm_;
   std::array<double, 3> speed_;
-  double idle_gap_ = 0;
+  double idle_gap_ = 0;  // the gap after a pass without steps
 };
 
 // The speed limit of one axis as its three edits give it: nullopt when all three are empty (no ramp);

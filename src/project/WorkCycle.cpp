@@ -96,7 +96,6 @@ WorkCycle::Portal WorkCycle::PortalOf(int p, int index) const {
   portal.x = ExtendedOf(grid.Cell(PortalTable::kXCol, row.value), Tr("Портал %1, X", {number_text}).c_str());
   portal.y = ExtendedOf(grid.Cell(PortalTable::kYCol, row.value), Tr("Портал %1, Y", {number_text}).c_str());
   portal.z = ExtendedOf(grid.Cell(PortalTable::kZCol, row.value), Tr("Портал %1, Z", {number_text}).c_str());
-  portal.color = portals_.PortalColor(row);
   return portal;
 }
 

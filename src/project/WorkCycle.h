@@ -112,7 +112,6 @@ class WorkCycle {
  private:
   struct Portal {
     long double x = 0, y = 0, z = 0;  // extended, as every distance of the arrival tests
-    TColor color = clBlack;
   };
   // The step size of `axis` for the arrival tests: checked as StepSize::ForWork checks it, read in extended.
   long double ArrivalStep(Axis axis) const;
