@@ -87,15 +87,20 @@ bool NormalizeFloatText(std::string_view text, std::string& normalized) {
   while (i < text.size() && IsBlank(text[i])) ++i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-'))
     if (text[i++] == '-') normalized += '-';
-  std::string integral, fraction;
-  while (i < text.size() && IsDigit(text[i])) integral += text[i++];
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    return text.substr(from, i - from);
+  };
+  const std::string_view integral = digits();
+  std::string_view fraction;
   if (i < text.size() && IsSeparator(text[i])) {
     ++i;
-    while (i < text.size() && IsDigit(text[i])) fraction += text[i++];
+    fraction = digits();
   }
   if (integral.empty() && fraction.empty()) return false;
   normalized += integral.empty() ? "0" : integral;
-  if (!fraction.empty()) normalized += '.' + fraction;
+  if (!fraction.empty()) (normalized += '.') += fraction;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     normalized += 'e';
     ++i;
@@ -146,10 +151,9 @@ double StrToFloat(std::string_view text) {
 
 bool TryStrToExtended(std::string_view text, long double& value) {
   // The double parse decides what is a number and what is out of range; the extended one gives the digits.
-  double in_range = 0;
-  if (!TryStrToFloat(text, in_range)) return false;
   std::string normalized;
-  NormalizeFloatText(text, normalized);
+  double in_range = 0;
+  if (!NormalizeFloatText(text, normalized) || !FromNormalized(normalized, in_range)) return false;
   long double extended = 0;
   value = FromNormalized(normalized, extended) ? extended : in_range;
   return true;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "base/Color.h"
-#include "base/Error.h"
 #include "base/Messages.h"
 #include "base/NumberText.h"
 #include "cli/Command.h"
@@ -29,9 +28,7 @@ double EstimateSeconds(const LoadedProject& project, const MatrixWork& work, con
   PortalTable portals;
   const PrivateProfile profile = ReadMachineProfileFile(profile_path);
   // A value that is no number is named with its file and key, as `run` names it, not only by its text.
-  if (const std::vector<std::string> unreadable = KeysThatReadAsNoNumber(profile, profile_path, pins);
-      !unreadable.empty())
-    throw ConvertError(unreadable.front());
+  RefuseKeysThatReadAsNoNumber(profile, profile_path, pins);
   ReadElemSize(project, schema::elem_size::kEzsize, project.ezsize);
   ReadMachineProfile(profile, settings, pins, portals);
   const PaceSettings pace = ReadPaceSettings(settings);

@@ -122,15 +122,16 @@ int RunArguments(std::vector<std::string>& args, std::string& program) {
     std::cout << "Usage: rzk-cli " << command->usage << "\n" << Summary(*command) << "\n";
     return 0;
   }
+  const auto misused = [command](const std::exception& e) {
+    std::cerr << "rzk-cli " << command->name << ": " << e.what() << "\nUsage: rzk-cli " << command->usage << "\n";
+    return 2;
+  };
   try {
     return command->run(args);
   } catch (const rzk::cli::UsageError& e) {
-    std::cerr << "rzk-cli " << command->name << ": " << e.what() << "\nUsage: rzk-cli " << command->usage << "\n";
-    return 2;
+    return misused(e);
   } catch (const rzk::PortSpecError& e) {
-    // A --port value that names no port is a slip of the command line, as any other.
-    std::cerr << "rzk-cli " << command->name << ": " << e.what() << "\nUsage: rzk-cli " << command->usage << "\n";
-    return 2;
+    return misused(e);  // a --port value that names no port is a slip of the command line, as any other
   } catch (const std::exception& e) {
     std::cerr << "rzk-cli " << command->name << ": " << e.what() << "\n";
     return 1;

@@ -3,11 +3,9 @@
 #include <string_view>
 
 #include "base/DecimalText.h"
-#include "base/Error.h"
-#include "base/Messages.h"
-#include "base/NumberText.h"
 #include "profile/MachineProfile.h"
 #include "profile/ProfileLayout.h"
+#include "project/ProjectLoading.h"
 #include "project/ProjectSchema.h"
 
 namespace rzk {
@@ -27,9 +25,7 @@ void AdoptProfileDecimals(Controller& controller) {
 
 // Checked before anything is loaded, so that a refused profile changes nothing.
 void CheckProfile(Controller& controller, const std::string& path) {
-  const std::vector<std::string> unreadable =
-      KeysThatReadAsNoNumber(ReadMachineProfileFile(path), path, controller.machine.SignalPins);
-  if (!unreadable.empty()) throw ConvertError(unreadable.front());
+  RefuseKeysThatReadAsNoNumber(ReadMachineProfileFile(path), path, controller.machine.SignalPins);
 }
 
 }  // namespace
@@ -61,12 +57,7 @@ void OpenProjectOfAnyMachine(ProjectTab& tab, const std::string& path) {
   for (const auto& value : values) {
     // The header's xsize and ysize are left to the matrix choice, which mends a wrong row length.
     const std::string text = WithMachineSeparator(value.field->Get());
-    try {
-      StrToFloat(text);
-    } catch (const ConvertError& e) {
-      throw ConvertError(Tr("Файл проекта \"%1\", элемент %2, атрибут %3: %4",
-                            {path, schema::elem_size::kName, value.attribute, e.what()}));
-    }
+    ReadElemSize(*tab.Project(), value.attribute, text);
     value.field->Set(text);
   }
 }

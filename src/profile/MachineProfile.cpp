@@ -158,9 +158,10 @@ PrivateProfile ReadMachineProfileFile(const std::string& path) {
 std::vector<std::string> KeysThatReadAsNoNumber(const PrivateProfile& profile, const std::string& path,
                                                 PinSettings& pins) {
   std::vector<std::string> lines;
-  const auto check = [&](std::string_view section, std::string_view key, bool decimal) {
+  // `unset_when_empty`: a key of the pace and the ramps, which an empty text leaves unset.
+  const auto check = [&](std::string_view section, std::string_view key, bool decimal, bool unset_when_empty = false) {
     const std::string text = profile.ReadString(section, key, kAbsent);
-    if (text == kAbsent) return;
+    if (text == kAbsent || (unset_when_empty && text.empty())) return;
     double ignored_decimal = 0;
     int ignored_integer = 0;
     if (decimal ? TryStrToFloat(text, ignored_decimal) : TryStrToInt(text, ignored_integer)) return;
@@ -171,13 +172,17 @@ std::vector<std::string> KeysThatReadAsNoNumber(const PrivateProfile& profile, c
     for (const SettingKey& key : *keys) check(key.section, key.key, HoldsDecimal(key));
   // The pace and the ramps are decimals once set; empty, they are not set. OriginCorner names a corner.
   for (const SettingKey& key : OptionalMechOptionKeys())
-    if (key.key != "OriginCorner" && !profile.ReadString(key.section, key.key, "").empty())
-      check(key.section, key.key, true);
+    if (key.key != "OriginCorner") check(key.section, key.key, true, /*unset_when_empty=*/true);
   for (const auto& [name, box] : LptOptionBoxes(pins)) check(kLptOptionsSection, name, false);
   const int count = profile.ReadInteger(kPortalsSection, kPortalCountKey, kPortalCountFallback);
   for (int n = 1; n <= count; ++n)
     for (const char* suffix : {"X", "Y", "Z"}) check(kPortalsSection, PortalKeyName(n, suffix), true);
   return lines;
+}
+
+void RefuseKeysThatReadAsNoNumber(const PrivateProfile& profile, const std::string& path, PinSettings& pins) {
+  const std::vector<std::string> unreadable = KeysThatReadAsNoNumber(profile, path, pins);
+  if (!unreadable.empty()) throw ConvertError(unreadable.front());
 }
 
 MachineProfile::MachineProfile(MotionSettings& motion, PinSettings& pins, PortalTable& portals,

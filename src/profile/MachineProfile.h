@@ -65,6 +65,8 @@ PrivateProfile ReadMachineProfileFile(const std::string& path);
 // `pins` gives the names of the pin and level keys.
 std::vector<std::string> KeysThatReadAsNoNumber(const PrivateProfile& profile, const std::string& path,
                                                 PinSettings& pins);
+// For readers that refuse such a profile (rzk-cli): throws ConvertError with the first of those lines.
+void RefuseKeysThatReadAsNoNumber(const PrivateProfile& profile, const std::string& path, PinSettings& pins);
 
 class MachineProfile {
  public:
