@@ -1,8 +1,5 @@
 #include "machine/Motion.h"
 
-#include <cmath>
-#include <limits>
-
 #include "base/NumberText.h"
 
 namespace rzk {
@@ -56,15 +53,6 @@ void Motion::Step(Axis axis, Travel travel, long long left) {
   last_travel_[AxisIndex(axis)].store(1 + static_cast<int>(travel));
   edges_[AxisIndex(axis)].fetch_add(1);
   Pacer.StepMade(axis, left);
-}
-
-long long Motion::StepsLeftAfterNext(double distance, double step) {
-  // The mover steps while |d| > step: ceil(|d| / step) - 1 steps in all. Rounded down at exact multiples,
-  // so that a ramp brakes a step early rather than late.
-  const double steps = std::ceil(std::fabs(distance) / step - 1e-9) - 2;
-  if (!(steps > 0)) return 0;
-  // A count too large for the type (a step of 1e-300 mm, a head far off the table) is the largest there is.
-  return steps < 0x1p63 ? static_cast<long long>(steps) : std::numeric_limits<long long>::max();
 }
 
 void Motion::ToggleStepUncounted(Axis axis) {

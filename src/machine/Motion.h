@@ -98,8 +98,6 @@ class Motion {
   void Step(Axis axis, Travel travel) { Step(axis, travel, StepsLeftHint.load(std::memory_order_relaxed)); }
   // The same, with the steps its move has left after this one (kStepsUnbounded: no set end).
   void Step(Axis axis, Travel travel, long long left);
-  // Steps left after the next one of a mover that steps while more than a step away from its target.
-  static long long StepsLeftAfterNext(double distance, double step);
   // What a step without its own count reports as its steps left (counted and braking jogs set it).
   std::atomic<long long> StepsLeftHint{kStepsUnbounded};
 

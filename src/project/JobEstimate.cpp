@@ -10,8 +10,8 @@
 #include "base/Error.h"
 #include "base/Messages.h"
 #include "base/NumberText.h"
-#include "machine/Motion.h"
 #include "project/AxisTravel.h"
+#include "project/ElementPlan.h"
 #include "project/WorkSettingText.h"
 
 namespace rzk {
@@ -21,13 +21,13 @@ namespace {
 // Beyond this a step count is no longer exact in a double, and the time of the job means nothing.
 constexpr double kMostSteps = 9007199254740992.0;  // 2^53
 
-// The steps of a mover that steps while more than a step away: ceil(|d| / step) - 1, none within a step.
+// The steps of a move, refused when they cannot be counted.
 long long StepsToward(std::size_t axis, double distance, double step) {
   if (!(std::fabs(distance) > step)) return 0;
   if (!(std::fabs(distance) / step < kMostSteps))
     throw Error(Tr("Оценка времени: ход по оси %1 на %2 мм шагами по %3 мм не сосчитать",
                    {std::string(1, "XYZ"[axis]), FloatToStr(distance), FloatToStr(step)}));
-  return Motion::StepsLeftAfterNext(distance, step) + 1;
+  return MoveSteps(distance, step);
 }
 
 // Times the waits of the walk. Each wait closes the group of steps made since the one before.
@@ -129,25 +129,36 @@ class Walk {
   }
   // A wait that closes no step: the first pass of an element, after the climb of the element before.
   void Idle() { clock_.Idle(); }
-  // One pass's step toward the portal: X and Y each by a step when more than one away, or else Z.
-  void StepToward(double x, double y, double z) {
-    std::array<bool, 3> axes{};
-    std::array<long long, 3> left{};
-    const std::array<double, 3> target{x, y, z};
-    for (std::size_t i = 0; i < 2; ++i) {
-      const long long n = StepsToward(i, target[i] - at_[i], job_.step_mm[i]);
-      axes[i] = n > 0;
-      left[i] = n - 1;
+  // Each move of `moves` made in full.
+  void Moves(std::span<const PlanMove> moves, const PlanTargets<double>& targets) {
+    for (const PlanMove& move : moves) {
+      const PlanPoint<double> to = PointOf(move.target, targets);
+      if (move.kind == PlanMoveKind::kXY)
+        XYTo(to.x, to.y);
+      else
+        ZTo(to.z);
     }
-    if (!axes[0] && !axes[1]) {
-      const long long n = StepsToward(2, target[2] - at_[2], job_.step_mm[2]);
-      axes[2] = n > 0;
-      left[2] = n - 1;
+  }
+  // One pass of `moves`: a step of each axis of the first move that is not made yet.
+  void OnePass(std::span<const PlanMove> moves, const PlanTargets<double>& targets) {
+    for (const PlanMove& move : moves) {
+      if (move.kind == PlanMoveKind::kClimb) return;  // the climb after a grip, which the estimate leaves out
+      const PlanPoint<double> to = PointOf(move.target, targets);
+      std::array<bool, 3> axes{};
+      std::array<long long, 3> left{};
+      const std::array<double, 3> target{to.x, to.y, to.z};
+      const bool xy = move.kind == PlanMoveKind::kXY;
+      for (std::size_t i = xy ? 0 : 2; i < (xy ? 2 : 3); ++i) {
+        const long long n = StepsToward(i, target[i] - at_[i], job_.step_mm[i]);
+        axes[i] = n > 0;
+        left[i] = n - 1;
+      }
+      if (!axes[0] && !axes[1] && !axes[2]) continue;
+      clock_.Steps(axes, left, 1);
+      for (std::size_t i = 0; i < 3; ++i)
+        if (axes[i]) Move(i, target[i], 1);
+      return;
     }
-    if (!axes[0] && !axes[1] && !axes[2]) return;
-    clock_.Steps(axes, left, 1);
-    for (std::size_t i = 0; i < 3; ++i)
-      if (axes[i]) Move(i, target[i], 1);
   }
 
  private:
@@ -172,19 +183,14 @@ JobTime EstimateJobTime(const EstimateJob& job, const PaceSettings& pace, double
   // release's pass ends there, so the next element begins with a wait after no step.
   bool first = true;
   for (const EstimateElement& e : job.elements) {
+    const PlanTargets<double> targets{e.x, e.y, e.portal_x, e.portal_y, e.portal_z, job.release_z, job.flat_level};
     walk.Idle();
-    // Burning begins every element after the first with one pass toward its portal, then turns to the
-    // element.
-    if (job.burn && !first) walk.StepToward(e.portal_x, e.portal_y, e.portal_z);
+    const int portal_passes = PortalPartPasses(job.burn, first);
     first = false;
-    if (!job.burn) {
-      walk.XYTo(e.portal_x, e.portal_y);
-      walk.ZTo(e.portal_z);
-      walk.ZTo(job.flat_level);
-    }
-    walk.XYTo(e.x, e.y);
-    walk.ZTo(job.burn ? e.portal_z : job.release_z);
-    walk.ZTo(job.flat_level);
+    if (portal_passes == 1) walk.OnePass(PlanPartMoves(PlanPart::kToPortal, job.burn), targets);
+    if (portal_passes < 0) walk.Moves(PlanPartMoves(PlanPart::kToPortal, job.burn), targets);
+    walk.Moves(PlanPartMoves(PlanPart::kToPlace, job.burn), targets);
+    walk.Moves(PlanPartMoves(PlanPart::kDone, job.burn), targets);
     clock.ElementEnded();
   }
   walk.Idle();  // the pass that finds no element left ends the run

@@ -26,17 +26,15 @@ void WorkCycle::MatrixWorkPass() {
   labels_.Label77.Set(Tr("Текущая колонка:%1", {IntToStr(index % row_length)}));
 
   const long double release_height = static_cast<long double>(Round(ExtendedOf(tab_.EZ.Get(), "EZ")));
-  const long double xd = ArrivalStep(Axis::X);
-  const long double yd = ArrivalStep(Axis::Y);
-  const long double zd = ArrivalStep(Axis::Z);
+  const PartSettings settings{ReadArrivalSteps(), release_height};
 
-  if (!work_.TilePicked.Get()) PortalPhase(*element, index, xd, yd, zd, /*laying=*/true);
+  if (!work_.TilePicked.Get()) RunPart(PlanPart::kToPortal, *element, index, settings);
 
-  if (work_.TilePicked.Get() && !work_.TilePlaced.Get()) PositionPhase(*element, index, release_height, xd, yd, zd);
+  if (work_.TilePicked.Get() && !work_.TilePlaced.Get()) RunPart(PlanPart::kToPlace, *element, index, settings);
 
   if (work_.TilePlaced.Get()) {
     SetStatus(kStatusNextElement);
-    GoToFlatLevel();
+    RunPart(PlanPart::kDone, *element, index, settings);
     work_.ElementDone.Set(true);
     work_.TilePicked.Set(false);
     work_.TilePlaced.Set(false);

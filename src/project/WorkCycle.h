@@ -7,13 +7,13 @@
 // steps Z until it is within one step of the travel height, and the calling pass waits for it.
 //
 // What carries over between passes is the work state of the chosen matrix (project/WorkState.h):
-// ElementIndex and the flags. Per element the phases are
-//   to the portal   TilePicked clear: X and Y to the portal, Z down to the portal's Z, grip, Z up;
-//   to the position TilePicked set:   X and Y to the element, Z down to the release height (EZ), release;
-//   next element    TilePlaced set:   Z up, ElementDone set; the next pass advances to the next element.
-// Phases follow one another within one pass when their condition already holds. Burning differs: the depth
-// is the portal's Z, and TilePicked is set at every pass, so the portal phase runs only in the pass in which
-// an element begins.
+// ElementIndex and the flags. The moves of an element are its plan (ElementPlan.h); the flags say which part
+// of it a pass runs:
+//   to the portal   TilePicked clear
+//   to the place    TilePicked set
+//   done            TilePlaced set: after its climb ElementDone is set; the next pass advances to the next element.
+// Parts and moves follow one another within one pass when the head is already where the one before goes.
+// Burning sets TilePicked at every pass, so its portal part runs only in the pass in which an element begins.
 //
 // Settings are read from the controls at every use (all thread-safe fields): Xd, Yd, Zd, TimeSleep, KXS, EZ,
 // FlatLevel, the start/stop and portal choices, XMLSP and the cells of sgPortals. A text that does not convert,
@@ -33,6 +33,7 @@
 #include "base/Observable.h"
 #include "machine/Motion.h"
 #include "profile/PortalTable.h"
+#include "project/ElementPlan.h"
 #include "project/OperatorBox.h"
 #include "project/RunJournal.h"
 #include "project/WorkControls.h"
@@ -124,13 +125,23 @@ class WorkCycle {
   // Returns true when both were within a step (the head is there).
   bool StepXYToward(long double dx, long double dy, long double xd, long double yd);
   void StepZToward(long double dz, long double zd);
-  // `laying`: a tile is taken here; the journal is told as the head sets off and again once the gripper has
-  // closed.
-  void PortalPhase(const WorkElement& element, int index, long double xd, long double yd, long double zd, bool laying);
-  // TilePicked set: X and Y to the element, then Z to `release_height` (laying) or, with nullopt, down to the
-  // depth of the element's portal (burning); there the gripper opens and the element is marked placed.
-  void PositionPhase(const WorkElement& element, int index, std::optional<long double> release_height, long double xd,
-                     long double yd, long double zd);
+  struct ArrivalSteps {
+    long double xd = 0, yd = 0, zd = 0;
+  };
+  ArrivalSteps ReadArrivalSteps() const;
+  // One pass's part of `move` toward `to`: a step per axis that is more than a step away. Returns true when
+  // the head was there already; a climb always arrives within the pass.
+  bool MakeMove(const PlanMove& move, const PlanPoint<long double>& to, const ArrivalSteps& steps);
+  struct PartSettings {
+    ArrivalSteps steps;
+    std::optional<long double> release_height;  // laying; nullopt: burning, down to the portal's depth
+  };
+  // One pass of the element's plan from the first move of `part` on: each move the head has already made
+  // passes on to the next, the first it has not yet made takes its steps and ends the part. The portal part
+  // tells the journal as the head sets off and grips at the portal; the place part releases at the element.
+  void RunPart(PlanPart part, const WorkElement& element, int index, const PartSettings& settings);
+  void Grip(const WorkElement& element, int index, bool laying);
+  void Release(const WorkElement& element, int index, bool laying);
   // Records the tile put down (or the hole burnt) at element `index` for the live view and the journal.
   void MarkElement(const WorkElement& element, int index, bool laying);
   // Calls `record` with the journal, when there is one. A record that cannot be written (the disk is full)
