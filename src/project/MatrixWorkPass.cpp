@@ -22,8 +22,8 @@ void WorkCycle::MatrixWorkPass() {
 
   const int row_length = IntOf(tab_.KXS.Get(), "KXS");
   if (row_length == 0) throw Error(Tr("KXS = 0: длина ряда матрицы должна быть больше нуля"));
-  labels_.Label76.Set(Tr("Текущий ряд: %1", {IntToStr(index / row_length)}));
-  labels_.Label77.Set(Tr("Текущая колонка:%1", {IntToStr(index % row_length)}));
+  labels_.CurrentRow.Set(Tr("Текущий ряд: %1", {IntToStr(index / row_length)}));
+  labels_.CurrentColumn.Set(Tr("Текущая колонка:%1", {IntToStr(index % row_length)}));
 
   const long double release_height = static_cast<long double>(Round(ExtendedOf(tab_.EZ.Get(), "EZ")));
   const PartSettings settings{ReadArrivalSteps(), release_height};

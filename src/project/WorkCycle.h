@@ -18,7 +18,7 @@
 // Settings are read from the controls at every use (all thread-safe fields): Xd, Yd, Zd, TimeSleep, KXS, EZ,
 // FlatLevel, the start/stop and portal choices, XMLSP and the cells of sgPortals. A text that does not convert,
 // a portal that the project or the portal table lacks, a KXS of 0 or a step size that is not above 0 throws
-// rzk::Error with the operator's text; run control then ends the run with that text in Memo1 and Label78.
+// rzk::Error with the operator's text; run control then ends the run with that text in Memo1 and the status line.
 //
 // Thread-safety: the passes belong to the work thread; GoToFlatLevel may also run on the UI thread at a start,
 // while no pass runs (run control sees to that). Reading the fields while the window shows them is safe.
@@ -52,13 +52,13 @@ class RunThread {
   virtual void EndRun() = 0;
 };
 
-// The status labels that the cycles write besides Label78 of the project tab.
+// The status labels that the cycles write besides the status line of the project tab.
 struct WorkLabels {
-  TextField Label76{TrMark("Текущий ряд: ")};     // current row (laying) or the element's X in mm (burning)
-  TextField Label77{TrMark("Текущая колонка:")};  // current column, or Y
+  TextField CurrentRow{TrMark("Текущий ряд: ")};        // current row (laying) or the element's X in mm (burning)
+  TextField CurrentColumn{TrMark("Текущая колонка:")};  // current column, or Y
 };
 
-// The texts of Label78 that the cycles write.
+// The texts of the status line that the cycles write.
 inline constexpr const char* kStatusToPortal = TrMark("Двигаемся к порталу");
 inline constexpr const char* kStatusLowerZ = TrMark("Опускаем Z");
 inline constexpr const char* kStatusGrip = TrMark("Захват вкл");
@@ -77,10 +77,10 @@ class WorkCycle {
   // One pass of the laying cycle. A limit switch active at its start pauses the run and shows the limit
   // message as a box; the pass waits until the box is closed and then goes on.
   void MatrixWorkPass();
-  // One pass of the burning cycle. A limit switch pauses the run with the message in Memo1 and Label78; no box.
+  // One pass of the burning cycle. A limit switch pauses the run with the message in Memo1 and the status line; no box.
   void FireWorkPass();
   // Steps Z until it is within one Zd of FlatLevel. A limit switch stops the move at once, with the message in
-  // Memo1 and Label78, and pauses the run. Throws Error when FlatLevel, Zd or TimeSleep does not convert or Zd
+  // Memo1 and the status line, and pauses the run. Throws Error when FlatLevel, Zd or TimeSleep does not convert or Zd
   // is not above 0 (the move would never arrive); steps made before stay made.
   void GoToFlatLevel();
 
@@ -161,7 +161,7 @@ class WorkCycle {
   void PutBackPass(const WorkElement& element, int index);
   void EndByRequest();
   bool LimitActive() const;
-  void SetStatus(const std::string& text) { tab_.Label78.Set(text); }
+  void SetStatus(const std::string& text) { tab_.Status.Set(text); }
 
   Motion& motion_;
   Machine& machine_;
@@ -179,7 +179,7 @@ class WorkCycle {
   std::atomic<bool> finish_requested_{false};
 };
 
-// What Label78 shows while a tile goes back to its portal.
+// What the status line shows while a tile goes back to its portal.
 inline constexpr const char* kStatusPutBack = TrMark("Возвращаем плитку в портал");
 
 }  // namespace rzk

@@ -182,14 +182,14 @@ TEST(PacedRunTest, TheTimeLeftShownIsThePlanOfWhatRemains) {
     };
     std::mutex mutex;
     std::vector<Seen> seen;
-    const int id = rig.tab.Label78.Subscribe([&] {
+    const int id = rig.tab.Status.Subscribe([&] {
       const WorkProgress::Figures figures = rig.run.Progress.Read();
       std::lock_guard lock(mutex);
       if (seen.empty() || seen.back().done != figures.done)
         seen.push_back({figures.done, figures.seconds_left, rig.Sim().ClockSeconds()});
     });
     rig.LayAndWait();
-    rig.tab.Label78.Unsubscribe(id);
+    rig.tab.Status.Unsubscribe(id);
     const double total = rig.Sim().ClockSeconds();
     const std::size_t tiles = rig.tab.Work.SelectedElements()->size();
     std::lock_guard lock(mutex);
