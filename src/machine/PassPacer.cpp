@@ -109,7 +109,7 @@ void PassPacer::RefreshLocked() {
     if (pace_.ramp) {
       std::array<double, 3> step_mm{};
       for (const Axis axis : kAxes) step_mm[AxisIndex(axis)] = settings_.StepSize(axis).ForWork();
-      ramp_.emplace(*pace_.ramp, step_mm);
+      ramp_.emplace(*pace_.ramp, step_mm, pace_.pulse_us * 1e-6);
     }
   } catch (...) {
     dirty_.store(true);  // read again at the next wait: the operator may mend the edit

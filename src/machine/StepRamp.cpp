@@ -9,9 +9,16 @@
 
 namespace rzk {
 
-StepRamp::StepRamp(const std::array<AxisRamp, 3>& axes, const std::array<double, 3>& step_mm)
+StepRamp::StepRamp(const std::array<AxisRamp, 3>& axes, const std::array<double, 3>& step_mm, double min_gap_s)
     : axes_(axes), step_mm_(step_mm) {
   for (std::size_t i = 0; i < 3; ++i) {
+    // No gap is shorter than the pulse, so no axis goes faster than a step a pulse: a cruise planned above
+    // it would only be braked from a speed the axis never reached.
+    if (min_gap_s > 0) {
+      const double fastest = step_mm_[i] / min_gap_s;
+      axes_[i].max_mm_s = std::min(axes_[i].max_mm_s, fastest);
+      axes_[i].start_mm_s = std::min(axes_[i].start_mm_s, axes_[i].max_mm_s);
+    }
     speed_[i] = axes_[i].start_mm_s;
     idle_gap_ = std::max(idle_gap_, step_mm_[i] / axes_[i].start_mm_s);
   }
@@ -30,7 +37,7 @@ double StepRamp::NextGap(const PassSteps& steps) {
     if (steps.left[i] != kStepsUnbounded) {
       const double left = static_cast<double>(std::max(steps.left[i], 0LL));
       const double v0 = ramp.start_mm_s;
-      next = std::min(next, std::sqrt(v0 * v0 + 2 * ramp.accel_mm_s2 * d * left));
+      next = std::min(next, std::sqrt(v0 * v0 + 2 * BrakingAccel(i, steps.stepped) * d * left));
     }
     wanted[i] = next;
     gap = std::max(gap, d / next);
@@ -41,14 +48,30 @@ double StepRamp::NextGap(const PassSteps& steps) {
   return gap;
 }
 
+double StepRamp::BrakingAccel(std::size_t i, const std::array<bool, 3>& together) const {
+  // Axes that step in the same passes change speed in the same proportion: the one that slows down least
+  // readily, in steps per second per second, limits the braking of all.
+  double accel = axes_[i].accel_mm_s2;
+  for (std::size_t j = 0; j < 3; ++j)
+    if (j != i && together[j] && axes_[j].accel_mm_s2 / step_mm_[j] < accel / step_mm_[i])
+      accel = axes_[j].accel_mm_s2 * step_mm_[i] / step_mm_[j];
+  return accel;
+}
+
 long long StepRamp::BrakingSteps(Axis axis) const {
+  std::array<bool, 3> alone{};
+  alone[AxisIndex(axis)] = true;
+  return BrakingSteps(axis, alone);
+}
+
+long long StepRamp::BrakingSteps(Axis axis, const std::array<bool, 3>& together) const {
   const std::size_t i = AxisIndex(axis);
   const AxisRamp& ramp = axes_[i];
   const double v = speed_[i];
   const double v0 = ramp.start_mm_s;
   if (v <= v0) return 0;
   // The fewest n with sqrt(v0^2 + 2 a d n) >= v: n steps at the braking curve come down from v to v0.
-  return static_cast<long long>(std::ceil((v * v - v0 * v0) / (2 * ramp.accel_mm_s2 * step_mm_[i]) - 1e-9));
+  return static_cast<long long>(std::ceil((v * v - v0 * v0) / (2 * BrakingAccel(i, together) * step_mm_[i]) - 1e-9));
 }
 
 std::optional<AxisRamp> AxisRampOf(const char* axis_name, const std::string& start, const std::string& max,

@@ -10,12 +10,16 @@
 // acceleration and n the steps it has left after this one. The first term caps the speed, the second is the
 // acceleration from where the axis is, the third the braking curve: the steps that remain are always enough
 // to slow down to the start speed, for any move length, so a move too short to reach its cruise simply
-// turns from speeding up to slowing down (a triangle). The next gap is the longest d / v' of the axes that
+// turns from speeding up to slowing down (a triangle). Axes that step in the same passes keep one step
+// rate, so their speeds change in proportion: the braking curve of each takes the deceleration that the
+// least able of them allows (in steps per second per second), and no axis is slowed beyond its own
+// acceleration when another one comes to the end of its move. The next gap is the longest d / v' of the axes that
 // stepped, so none of them goes faster than it may; each takes the speed that gap gives it. A pass without
 // steps lasts as long as the slowest start-speed step, so whatever steps next starts from its start speed.
 //
 // Pure arithmetic: no clock, no port. Not thread-safe: its owner locks.
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -39,21 +43,27 @@ struct PassSteps {
 
 class StepRamp {
  public:
-  // REQUIRES: every step_mm > 0, 0 < start <= max, accel > 0 (see CheckAxisRamp).
-  StepRamp(const std::array<AxisRamp, 3>& axes, const std::array<double, 3>& step_mm);
+  // REQUIRES: every step_mm > 0, 0 < start <= max, accel > 0 (see CheckAxisRamp). With `min_gap_s` (the
+  // pulse) above 0 every speed is capped at a step in that time.
+  StepRamp(const std::array<AxisRamp, 3>& axes, const std::array<double, 3>& step_mm, double min_gap_s = 0);
 
   // The gap in seconds from the pass that made `steps` to the next pass; the speeds move on to it.
   double NextGap(const PassSteps& steps);
   // The speed of the axis after its last step; its start speed when it did not step in the last pass.
   double Speed(Axis axis) const { return speed_[AxisIndex(axis)]; }
-  // The steps the axis needs from its speed now to come down to its start speed.
+  // The steps the axis needs from its speed now to come down to its start speed: alone, or stepping in the
+  // same passes as the axes of `together`.
   long long BrakingSteps(Axis axis) const;
+  long long BrakingSteps(Axis axis, const std::array<bool, 3>& together) const;
   // Puts the axis at `mm_s`, as a planner does that replays a stretch of passes it has timed before.
   void SetSpeed(Axis axis, double mm_s) { speed_[AxisIndex(axis)] = mm_s; }
   const std::array<AxisRamp, 3>& Axes() const { return axes_; }
   const std::array<double, 3>& StepMm() const { return step_mm_; }
 
  private:
+  // The deceleration of axis `i` on its braking curve while the axes of `together` step with it.
+  double BrakingAccel(std::size_t i, const std::array<bool, 3>& together) const;
+
   std::array<AxisRamp, 3> axes_;
   std::array<double, 3> step_mm_;
   std::array<double, 3> speed_;

@@ -35,7 +35,7 @@ class WaitClock {
  public:
   WaitClock(const PaceSettings& pace, const std::array<double, 3>& step_mm, double cycles_wait_us)
       : pulse_s_(pace.pulse_us * 1e-6), cycles_s_(cycles_wait_us * 1e-6) {
-    if (pace.ramp) ramp_.emplace(*pace.ramp, step_mm);
+    if (pace.ramp) ramp_.emplace(*pace.ramp, step_mm, pulse_s_);
     form_ = pace.form;
   }
 
@@ -78,7 +78,7 @@ class WaitClock {
       if (gap == previous) {
         long long steady = passes - k;
         for (std::size_t i = 0; i < 3; ++i)
-          if (axes[i]) steady = std::min(steady, left[i] - k - ramp_->BrakingSteps(static_cast<Axis>(i)) - 1);
+          if (axes[i]) steady = std::min(steady, left[i] - k - ramp_->BrakingSteps(static_cast<Axis>(i), axes) - 1);
         if (steady > 0) {
           time_.seconds += static_cast<double>(steady) * gap;
           k += steady;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -118,6 +119,76 @@ TEST(StepRampTest, AxesSteppingTogetherTakeTheSlowerGapAndNoneExceedsItsLimits) 
   for (std::size_t i = 1; i < y_speeds.size(); ++i)
     ASSERT_LE(std::fabs(y_speeds[i] * y_speeds[i] - y_speeds[i - 1] * y_speeds[i - 1]) / (2 * 0.05), 100 * 1.000001)
         << "Y gap " << i;
+}
+
+// X and Y stepped together as the work cycle steps them, each while it has steps left. Every axis is judged
+// on its own from the times of its steps: speed d / interval, acceleration from two intervals in a row.
+TEST(StepRampTest, EachAxisKeepsItsOwnLimitsWhateverTheOtherDoes) {
+  struct Limits {
+    const char* name;
+    AxisRamp x, y;
+    double y_step_mm;
+  };
+  const Limits limits[] = {
+      {"equal", {10, 100, 500}, {10, 100, 500}, 0.05},
+      {"X 1000, Y 200 mm/s2", {10, 100, 1000}, {10, 100, 200}, 0.05},
+      {"X 200, Y 1000 mm/s2", {10, 100, 200}, {10, 100, 1000}, 0.05},
+      {"Y finer steps", {10, 100, 1000}, {5, 60, 200}, 0.02},
+  };
+  const struct {
+    const char* name;
+    long long x, y;
+  } shapes[] = {{"long", 4000, 4000},     {"triangular", 60, 60},   {"one step", 1, 1},
+                {"X shorter", 500, 4000}, {"Y shorter", 4000, 500}, {"X one step, Y long", 1, 3000}};
+  for (const Limits& l : limits) {
+    for (const auto& shape : shapes) {
+      SCOPED_TRACE(::testing::Message() << l.name << ", " << shape.name);
+      const std::array<AxisRamp, 3> axes{l.x, l.y, AxisRamp{5, 40, 200}};
+      const std::array<double, 3> step_mm{0.05, l.y_step_mm, 0.02};
+      StepRamp ramp(axes, step_mm);
+      std::array<std::vector<double>, 2> times;
+      const std::array<long long, 2> steps{shape.x, shape.y};
+      double now = 0;
+      for (long long k = 0; k < std::max(shape.x, shape.y); ++k) {
+        PassSteps pass;
+        for (std::size_t i = 0; i < 2; ++i) {
+          pass.stepped[i] = k < steps[i];
+          pass.left[i] = k < steps[i] ? steps[i] - 1 - k : kStepsUnbounded;
+          if (pass.stepped[i]) times[i].push_back(now);
+        }
+        now += ramp.NextGap(pass);
+      }
+      for (std::size_t i = 0; i < 2; ++i) {
+        const AxisRamp& r = axes[i];
+        const double d = step_mm[i];
+        const double one_step = std::sqrt(r.start_mm_s * r.start_mm_s + 2 * r.accel_mm_s2 * d);
+        double before = r.start_mm_s;
+        for (std::size_t k = 1; k < times[i].size(); ++k) {
+          // Below its start speed an axis starts and stops without a ramp.
+          const double v = std::max(d / (times[i][k] - times[i][k - 1]), r.start_mm_s);
+          ASSERT_LE(v, r.max_mm_s * (1 + kTolerance)) << "axis " << i << ", interval " << k;
+          ASSERT_LE(std::fabs(v * v - before * before) / (2 * d), r.accel_mm_s2 * (1 + kTolerance))
+              << "axis " << i << ", interval " << k << " at " << v << " mm/s after " << before;
+          if (k == 1 || k + 1 == times[i].size()) {
+            EXPECT_LE(v, one_step * (1 + kTolerance)) << "axis " << i;
+          }
+          before = v;
+        }
+      }
+    }
+  }
+}
+
+TEST(StepRampTest, NoAxisIsPlannedFasterThanAStepAPulse) {
+  // 0.05 mm a pulse of 1 ms: 50 mm/s at most, however fast the profile allows.
+  StepRamp ramp({AxisRamp{10, 100, 500}, AxisRamp{10, 100, 500}, AxisRamp{150, 200, 500}}, {0.05, 0.05, 0.1}, 1e-3);
+  PassSteps pass;
+  pass.stepped[0] = true;
+  for (int k = 0; k < 2000; ++k) ramp.NextGap(pass);
+  EXPECT_NEAR(ramp.Speed(Axis::X), 50, 1e-9);
+  // Braking from 50 mm/s, not from the 100 mm/s it never reached: (50² - 10²) / (2 * 500 * 0.05) = 48 steps.
+  EXPECT_EQ(ramp.BrakingSteps(Axis::X), 48);
+  EXPECT_DOUBLE_EQ(ramp.Axes()[2].start_mm_s, 100) << "a start speed above the cap is the cap";
 }
 
 TEST(StepRampTest, AHeldMoveBrakesInTheStepsItsSpeedNeeds) {
