@@ -1059,6 +1059,10 @@
         <source>Журнал работы не читается: под вопросом два элемента, %1 и %2; отложите журнал (кнопка «Отложить журнал» или rzk-cli run … --set-journal-aside) и задайте начало вручную</source>
         <translation>The run journal cannot be read: two elements are in doubt, %1 and %2; set the journal aside (the button “Set the journal aside” or rzk-cli run … --set-journal-aside) and choose the start by hand</translation>
     </message>
+    <message>
+        <source>Перемещение на заданный шаг не начато: ось движется, пока кнопка удерживается</source>
+        <translation>Fixed-step move not started: the axis moves while the button is held</translation>
+    </message>
 </context>
 <context>
     <name>rzk::ColoursTab</name>
