@@ -43,10 +43,12 @@ const Motion::AxisWiring& Motion::Wiring(Axis axis) const {
 
 void Motion::Step(Axis axis, Travel travel, long long left) {
   const AxisWiring& wiring = Wiring(axis);
-  // Converted before the pins move: a step that cannot be counted is not made.
-  const double size = machine_.Mechanics.StepSize(axis).Mm();
   SignalSlots& signals = machine_.Signals;
   MutexLock lock(axis_mutex_[AxisIndex(axis)]);
+  // Converted before the pins move: a step that cannot be counted is not made.
+  const double size =
+      step_mm_[AxisIndex(axis)].Of(machine_.Mechanics.StepSizeText(axis).Get(),
+                                   [axis](const std::string& text) { return StepSize(axis, text).Mm(); });
   (signals.*(travel == Travel::Plus ? wiring.dir_plus : wiring.dir_minus))();
   (signals.*wiring.step)();
   (Position.*wiring.position).fetch_add(travel == Travel::Plus ? size : -size);

@@ -43,6 +43,7 @@
 #include "base/Messages.h"
 #include "base/Mutex.h"
 #include "base/Observable.h"
+#include "base/ParsedText.h"
 #include "base/TextLines.h"
 #include "host/ThreadComponent.h"
 #include "machine/Axis.h"
@@ -150,6 +151,7 @@ class Motion {
 
   Machine& machine_;
   std::array<Mutex, 3> axis_mutex_;
+  std::array<ParsedText<double>, 3> step_mm_;  // under the axis's lock
   // Written under the axis's lock, read without it.
   std::array<std::atomic<int>, 3> last_travel_{};  // 0 none yet, else 1 + Travel
   std::array<std::atomic<unsigned long long>, 3> edges_{};

@@ -23,8 +23,7 @@ void WorkCycle::FireWorkPass() {
   const int index = work_.ElementIndex.Get();
 
   // Burning shows where the head goes, in mm, not the row and column.
-  labels_.CurrentRow.Set(Tr("Текущий ряд: %1", {IntToStr(Round(element->X))}));
-  labels_.CurrentColumn.Set(Tr("Текущая колонка:%1", {IntToStr(Round(element->Y))}));
+  ShowPlace(Round(element->X), Round(element->Y));
 
   const PartSettings settings{ReadArrivalSteps(), std::nullopt};
 

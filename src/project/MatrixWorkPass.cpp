@@ -20,12 +20,12 @@ void WorkCycle::MatrixWorkPass() {
   if (!element) return;
   const int index = work_.ElementIndex.Get();
 
-  const int row_length = IntOf(tab_.KXS.Get(), "KXS");
+  const int row_length = row_length_.Of(tab_.KXS.Get(), [](const std::string& text) { return IntOf(text, "KXS"); });
   if (row_length == 0) throw Error(Tr("KXS = 0: длина ряда матрицы должна быть больше нуля"));
-  labels_.CurrentRow.Set(Tr("Текущий ряд: %1", {IntToStr(index / row_length)}));
-  labels_.CurrentColumn.Set(Tr("Текущая колонка:%1", {IntToStr(index % row_length)}));
+  ShowPlace(index / row_length, index % row_length);
 
-  const long double release_height = static_cast<long double>(Round(ExtendedOf(tab_.EZ.Get(), "EZ")));
+  const long double release_height = release_height_.Of(
+      tab_.EZ.Get(), [](const std::string& text) { return static_cast<long double>(Round(ExtendedOf(text, "EZ"))); });
   const PartSettings settings{ReadArrivalSteps(), release_height};
 
   if (!work_.TilePicked.Get()) RunPart(PlanPart::kToPortal, *element, index, settings);

@@ -24,6 +24,17 @@ WorkCycle::WorkCycle(Motion& motion, PortalTable& portals, WorkControls& tab, Wo
       progress_(progress),
       thread_(thread) {}
 
+void WorkCycle::ShowPlace(long long row, long long column) {
+  // Written when they change, or the language did: the pass runs far more often than an element changes.
+  const Language language = CurrentLanguage();
+  if (shown_place_ && shown_place_->first == row && shown_place_->second == column && language == shown_language_)
+    return;
+  labels_.CurrentRow.Set(Tr("Текущий ряд: %1", {IntToStr(row)}));
+  labels_.CurrentColumn.Set(Tr("Текущая колонка:%1", {IntToStr(column)}));
+  shown_place_.emplace(row, column);
+  shown_language_ = language;
+}
+
 bool WorkCycle::LimitActive() const {
   const SignalSlots& signals = machine_.Signals;
   return signals.XLimitActive() || signals.YLimitActive() || signals.ZLimitActive();
@@ -91,18 +102,25 @@ WorkCycle::Portal WorkCycle::PortalOf(int p, int index) const {
   // this portal was checked when the run started (CheckRunPortals).
   const PortalRow row = RowOfPortal(number);
   const StringGrid& grid = portals_.sgPortals;
-  const std::string number_text = IntToStr(p);
+  // The name is made only for a text that is no number.
+  const auto coordinate = [&](int col, const char* name) {
+    return portal_cells_[static_cast<std::size_t>(col - PortalTable::kXCol)].Of(
+        grid.Cell(col, row.value),
+        [&](const std::string& text) { return ExtendedOf(text, Tr(name, {IntToStr(p)}).c_str()); });
+  };
   Portal portal;
-  portal.x = ExtendedOf(grid.Cell(PortalTable::kXCol, row.value), Tr("Портал %1, X", {number_text}).c_str());
-  portal.y = ExtendedOf(grid.Cell(PortalTable::kYCol, row.value), Tr("Портал %1, Y", {number_text}).c_str());
-  portal.z = ExtendedOf(grid.Cell(PortalTable::kZCol, row.value), Tr("Портал %1, Z", {number_text}).c_str());
+  portal.x = coordinate(PortalTable::kXCol, TrMark("Портал %1, X"));
+  portal.y = coordinate(PortalTable::kYCol, TrMark("Портал %1, Y"));
+  portal.z = coordinate(PortalTable::kZCol, TrMark("Портал %1, Z"));
   return portal;
 }
 
 long double WorkCycle::ArrivalStep(Axis axis) const {
-  const StepSize step = machine_.Mechanics.StepSize(axis);
-  step.ForWork();  // throws for a text that is no number or a step that is not above 0
-  return StrToExtended(step.Text());
+  return arrival_steps_[AxisIndex(axis)].Of(
+      machine_.Mechanics.StepSizeText(axis).Get(), [axis](const std::string& text) {
+        StepSize(axis, text).ForWork();  // throws for a text that is no number or a step that is not above 0
+        return StrToExtended(text);
+      });
 }
 
 bool WorkCycle::StepXYToward(long double dx, long double dy, long double xd, long double yd) {

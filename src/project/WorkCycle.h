@@ -22,15 +22,18 @@
 //
 // Thread-safety: the passes belong to the work thread; GoToFlatLevel may also run on the UI thread at a start,
 // while no pass runs (run control sees to that). Reading the fields while the window shows them is safe.
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/Color.h"
 #include "base/Messages.h"
 #include "base/Observable.h"
+#include "base/ParsedText.h"
 #include "machine/Motion.h"
 #include "profile/PortalTable.h"
 #include "project/ElementPlan.h"
@@ -161,6 +164,8 @@ class WorkCycle {
   void PutBackPass(const WorkElement& element, int index);
   void EndByRequest();
   bool LimitActive() const;
+  // The current row and column (laying) or the element's X and Y in mm (burning) in the two labels.
+  void ShowPlace(long long row, long long column);
   void SetStatus(const std::string& text) { tab_.Status.Set(text); }
 
   Motion& motion_;
@@ -177,6 +182,14 @@ class WorkCycle {
   // dealt with, or the journal opened a run. Written by the passes, and while no pass runs.
   std::atomic<int> told_fetching_{-1};
   std::atomic<bool> finish_requested_{false};
+  // The texts the passes convert, each once per change (the passes and GoToFlatLevel run one at a time).
+  mutable std::array<ParsedText<long double>, 3> arrival_steps_;
+  mutable std::array<ParsedText<long double>, 3> portal_cells_;  // X, Y and Z of the last portal read
+  ParsedText<int> row_length_;
+  ParsedText<long double> release_height_;
+  // What ShowPlace wrote last, and in which language.
+  std::optional<std::pair<long long, long long>> shown_place_;
+  Language shown_language_ = Language::kRussian;
 };
 
 // What the status line shows while a tile goes back to its portal.
