@@ -49,6 +49,8 @@ void Motion::Step(Axis axis, Travel travel, long long left) {
   const double size =
       step_mm_[AxisIndex(axis)].Of(machine_.Mechanics.StepSizeText(axis).Get(),
                                    [axis](const std::string& text) { return StepSize(axis, text).Mm(); });
+  // With a ramp each axis keeps its own time: a step asked for before it is due waits for a later pass.
+  if (!Pacer.Admit(axis, left)) return;
   (signals.*(travel == Travel::Plus ? wiring.dir_plus : wiring.dir_minus))();
   (signals.*wiring.step)();
   (Position.*wiring.position).fetch_add(travel == Travel::Plus ? size : -size);

@@ -97,7 +97,8 @@ class Motion {
   void StepZPlus() { Step(Axis::Z, Travel::Plus); }
   void StepZMinus() { Step(Axis::Z, Travel::Minus); }
   void Step(Axis axis, Travel travel) { Step(axis, travel, StepsLeftHint.load(std::memory_order_relaxed)); }
-  // The same, with the steps its move has left after this one (kStepsUnbounded: no set end).
+  // The same, with the steps its move has left after this one (kStepsUnbounded: no set end). With a ramp a
+  // step whose time has not come is not made in this pass (PassPacer::Admit); the mover asks again in the next.
   void Step(Axis axis, Travel travel, long long left);
   // What a step without its own count reports as its steps left (counted and braking jogs set it).
   std::atomic<long long> StepsLeftHint{kStepsUnbounded};

@@ -124,6 +124,15 @@ PaceForm PassPacer::Form() {
   return pace_.form;
 }
 
+bool PassPacer::Admit(Axis axis, long long left) {
+  if (form_.load(std::memory_order_relaxed) != PaceForm::Ramp) return true;
+  MutexLock lock(mutex_);
+  if (!ramp_ || ramp_->Due(axis)) return true;
+  pass_.asked[AxisIndex(axis)] = true;
+  pass_.left[AxisIndex(axis)] = left;
+  return false;
+}
+
 void PassPacer::StepMade(Axis axis, long long left) {
   if (form_.load(std::memory_order_relaxed) != PaceForm::Ramp) return;
   MutexLock lock(mutex_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <optional>
 #include <utility>
@@ -78,7 +79,7 @@ class WaitClock {
       if (gap == previous) {
         long long steady = passes - k;
         for (std::size_t i = 0; i < 3; ++i)
-          if (axes[i]) steady = std::min(steady, left[i] - k - ramp_->BrakingSteps(static_cast<Axis>(i), axes) - 1);
+          if (axes[i]) steady = std::min(steady, left[i] - k - ramp_->BrakingSteps(static_cast<Axis>(i)) - 1);
         if (steady > 0) {
           time_.seconds += static_cast<double>(steady) * gap;
           k += steady;
@@ -88,6 +89,53 @@ class WaitClock {
     }
     if (cacheable)
       single_moves_[std::make_pair(single, passes)] = {time_.seconds - before, ramp_->Speed(static_cast<Axis>(single))};
+  }
+  // `steps[i]` steps of each axis i, all asking from the first pass on, each while it has steps left. With a
+  // ramp each axis steps when its time comes, so the passes are as many as the axes' steps fall apart;
+  // otherwise every pass steps every axis that has steps left.
+  void Together(std::array<long long, 3> steps) {
+    if (form_ != PaceForm::Ramp) {
+      const long long both = std::min(steps[0], steps[1]);
+      Steps({true, true, false}, {steps[0] - 1, steps[1] - 1, 0}, both);
+      if (steps[0] > both) Steps({true, false, false}, {steps[0] - both - 1, 0, 0}, steps[0] - both);
+      if (steps[1] > both) Steps({false, true, false}, {0, steps[1] - both - 1, 0}, steps[1] - both);
+      return;
+    }
+    double previous = -1;
+    bool all_before = false;
+    while (steps[0] > 0 || steps[1] > 0 || steps[2] > 0) {
+      PassSteps pass;
+      bool all = true;
+      for (std::size_t i = 0; i < 3; ++i) {
+        if (steps[i] <= 0) continue;
+        pass.left[i] = steps[i] - 1;
+        if (ramp_->Due(static_cast<Axis>(i))) {
+          pass.stepped[i] = true;
+          --steps[i];
+        } else {
+          pass.asked[i] = true;
+          all = false;
+        }
+      }
+      const double gap = std::max(ramp_->NextGap(pass), pulse_s_);
+      time_.seconds += gap;
+      ++time_.waits;
+      // Every axis stepped in two passes of equal gaps: they cruise together, and go on doing so until the
+      // first of them must brake. Those passes are taken at once.
+      if (all && all_before && gap == previous) {
+        long long steady = std::numeric_limits<long long>::max();
+        for (std::size_t i = 0; i < 3; ++i)
+          if (pass.stepped[i]) steady = std::min(steady, steps[i] - ramp_->BrakingSteps(static_cast<Axis>(i)) - 1);
+        if (steady > 0 && steady != std::numeric_limits<long long>::max()) {
+          time_.seconds += static_cast<double>(steady) * gap;
+          time_.waits += static_cast<std::uint64_t>(steady);
+          for (std::size_t i = 0; i < 3; ++i)
+            if (pass.stepped[i]) steps[i] -= steady;
+        }
+      }
+      previous = gap;
+      all_before = all;
+    }
   }
   // One wait after a pass without steps.
   void Idle() { Steps({false, false, false}, {}, 1); }
@@ -110,14 +158,11 @@ class Walk {
  public:
   Walk(const EstimateJob& job, WaitClock& clock) : job_(job), clock_(clock), at_(job.start) {}
 
-  // Passes stepping X and Y toward (x, y), both at once while both have steps left.
+  // Passes stepping X and Y toward (x, y), each while it has steps left.
   void XYTo(double x, double y) {
     const long long nx = StepsToward(0, x - at_[0], job_.step_mm[0]);
     const long long ny = StepsToward(1, y - at_[1], job_.step_mm[1]);
-    const long long both = std::min(nx, ny);
-    clock_.Steps({true, true, false}, {nx - 1, ny - 1, 0}, both);
-    if (nx > both) clock_.Steps({true, false, false}, {nx - both - 1, 0, 0}, nx - both);
-    if (ny > both) clock_.Steps({false, true, false}, {0, ny - both - 1, 0}, ny - both);
+    clock_.Together({nx, ny, 0});
     Move(0, x, nx);
     Move(1, y, ny);
   }

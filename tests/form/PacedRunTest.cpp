@@ -60,6 +60,17 @@ BenchSetup Job() {
   return setup;
 }
 
+// The successive values of the data register's bits `pins` (pin 2 is bit 0) in an output log.
+std::vector<std::uint32_t> Changes(const std::vector<std::uint32_t>& log, std::uint32_t pins) {
+  std::vector<std::uint32_t> changes;
+  for (const std::uint32_t entry : log) {
+    if (entry == SimulatedMachine::kLogWait) continue;
+    const std::uint32_t value = (entry >> 8) & pins;
+    if (changes.empty() || changes.back() != value) changes.push_back(value);
+  }
+  return changes;
+}
+
 TEST(PacedRunTest, ThePaceKeysChangeWhenPassesComeNeverWhatThePinsDo) {
   struct Pace {
     const char* name;
@@ -84,14 +95,19 @@ TEST(PacedRunTest, ThePaceKeysChangeWhenPassesComeNeverWhatThePinsDo) {
       EXPECT_EQ(rig.Sim().ClockSeconds(), 0.0) << "the loop's time is not known";
       continue;
     }
+    if (pace.ramp) {
+      // Each axis keeps its own time, so X and Y may step in different passes; every axis makes the same
+      // edges in the same order, and Z and the gripper the same as well.
+      for (const std::uint32_t pins : {0x03u, 0x0Cu, 0x70u})
+        EXPECT_EQ(Changes(log, pins), Changes(reference, pins)) << pins;
+      EXPECT_GE(rig.Sim().ClockSeconds(), waits * 40e-6 - 1e-9) << "a ramp's gap is never shorter than PulseUs";
+      EXPECT_GE(waits, reference_waits);
+      continue;
+    }
     // Pass for pass: the same writes between the same waits.
     ASSERT_EQ(log.size(), reference.size());
     EXPECT_TRUE(log == reference);
-    if (pace.ramp) {
-      EXPECT_GE(rig.Sim().ClockSeconds(), waits * 40e-6 - 1e-9) << "a ramp's gap is never shorter than PulseUs";
-    } else {
-      EXPECT_NEAR(rig.Sim().ClockSeconds(), waits * 7e-6, 1e-9);
-    }
+    EXPECT_NEAR(rig.Sim().ClockSeconds(), waits * 7e-6, 1e-9);
     EXPECT_EQ(waits, reference_waits);
   }
 }

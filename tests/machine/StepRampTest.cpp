@@ -99,30 +99,47 @@ TEST(StepRampTest, AShortMoveTurnsBeforeCruise) {
   EXPECT_NEAR(peak, std::sqrt(10.0 * 10 + 500 * 99 * 0.05), 2.0);
 }
 
-TEST(StepRampTest, AxesSteppingTogetherTakeTheSlowerGapAndNoneExceedsItsLimits) {
-  StepRamp ramp({AxisRamp{10, 100, 500}, AxisRamp{10, 30, 100}, AxisRamp{5, 40, 200}}, {0.05, 0.05, 0.02});
-  const long long x_steps = 4000, y_steps = 1500;
-  std::vector<double> x_speeds, y_speeds;
-  for (long long k = 0; k < x_steps; ++k) {
+// X and Y asked for together as the work cycle asks, each while it has steps left, and stepped when due; the
+// times of each axis's steps.
+std::array<std::vector<double>, 2> StepTimes(StepRamp& ramp, std::array<long long, 2> steps) {
+  std::array<std::vector<double>, 2> times;
+  double now = 0;
+  while (steps[0] > 0 || steps[1] > 0) {
     PassSteps pass;
-    pass.stepped = {true, k < y_steps, false};
-    pass.left = {x_steps - 1 - k, k < y_steps ? y_steps - 1 - k : kStepsUnbounded, kStepsUnbounded};
-    const double gap = ramp.NextGap(pass);
-    x_speeds.push_back(0.05 / gap);
-    if (k < y_steps) y_speeds.push_back(0.05 / gap);
+    for (std::size_t i = 0; i < 2; ++i) {
+      if (steps[i] <= 0) continue;
+      pass.left[i] = steps[i] - 1;
+      if (ramp.Due(static_cast<Axis>(i))) {
+        pass.stepped[i] = true;
+        times[i].push_back(now);
+        --steps[i];
+      } else {
+        pass.asked[i] = true;
+      }
+    }
+    now += ramp.NextGap(pass);
   }
-  EXPECT_LE(*std::max_element(y_speeds.begin(), y_speeds.end()), 30 * (1 + kTolerance));
-  EXPECT_LE(*std::max_element(x_speeds.begin(), x_speeds.end()), 100 * (1 + kTolerance));
-  // Y held X back while both moved; alone, X went on to its own cruise.
-  EXPECT_LE(x_speeds[static_cast<std::size_t>(y_steps / 2)], 30 * (1 + kTolerance));
-  EXPECT_NEAR(x_speeds[static_cast<std::size_t>(y_steps + (x_steps - y_steps) / 2)], 100, 1e-6);
-  for (std::size_t i = 1; i < y_speeds.size(); ++i)
-    ASSERT_LE(std::fabs(y_speeds[i] * y_speeds[i] - y_speeds[i - 1] * y_speeds[i - 1]) / (2 * 0.05), 100 * 1.000001)
-        << "Y gap " << i;
+  return times;
 }
 
-// X and Y stepped together as the work cycle steps them, each while it has steps left. Every axis is judged
-// on its own from the times of its steps: speed d / interval, acceleration from two intervals in a row.
+TEST(StepRampTest, AxesAskingTogetherEachTakeTheirOwnSpeed) {
+  StepRamp ramp({AxisRamp{10, 100, 500}, AxisRamp{10, 30, 100}, AxisRamp{5, 40, 200}}, {0.05, 0.05, 0.02});
+  const std::array<std::vector<double>, 2> times = StepTimes(ramp, {8000, 1500});
+  ASSERT_EQ(times[0].size(), 8000u);
+  ASSERT_EQ(times[1].size(), 1500u);
+  const auto speed = [&](std::size_t axis, std::size_t k) { return 0.05 / (times[axis][k + 1] - times[axis][k]); };
+  // Y at its own cruise in the middle of its move while X, not held back by it, is at its own.
+  EXPECT_NEAR(speed(1, 750), 30, 1e-6);
+  EXPECT_NEAR(speed(0, 750), 100, 1e-6);
+  // X goes on at its cruise when Y ends its move, no dip.
+  const std::size_t y_end =
+      static_cast<std::size_t>(std::lower_bound(times[0].begin(), times[0].end(), times[1].back()) - times[0].begin());
+  ASSERT_LT(y_end + 1, times[0].size());
+  EXPECT_NEAR(speed(0, y_end), 100, 1e-6);
+}
+
+// Every axis is judged on its own from the times of its steps: speed d / interval, acceleration from two
+// intervals in a row.
 TEST(StepRampTest, EachAxisKeepsItsOwnLimitsWhateverTheOtherDoes) {
   struct Limits {
     const char* name;
@@ -146,18 +163,7 @@ TEST(StepRampTest, EachAxisKeepsItsOwnLimitsWhateverTheOtherDoes) {
       const std::array<AxisRamp, 3> axes{l.x, l.y, AxisRamp{5, 40, 200}};
       const std::array<double, 3> step_mm{0.05, l.y_step_mm, 0.02};
       StepRamp ramp(axes, step_mm);
-      std::array<std::vector<double>, 2> times;
-      const std::array<long long, 2> steps{shape.x, shape.y};
-      double now = 0;
-      for (long long k = 0; k < std::max(shape.x, shape.y); ++k) {
-        PassSteps pass;
-        for (std::size_t i = 0; i < 2; ++i) {
-          pass.stepped[i] = k < steps[i];
-          pass.left[i] = k < steps[i] ? steps[i] - 1 - k : kStepsUnbounded;
-          if (pass.stepped[i]) times[i].push_back(now);
-        }
-        now += ramp.NextGap(pass);
-      }
+      const std::array<std::vector<double>, 2> times = StepTimes(ramp, {shape.x, shape.y});
       for (std::size_t i = 0; i < 2; ++i) {
         const AxisRamp& r = axes[i];
         const double d = step_mm[i];
