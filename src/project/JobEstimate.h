@@ -4,10 +4,11 @@
 //
 // The estimate walks the elements through the plan of their cycle (ElementPlan.h), move by move as the work
 // cycle makes them. Every pass waits once and every climb step once. X and Y step together, one step per pass
-// each, while both are more than a step away; the one pass of burning's portal part is a step of X and Y
-// toward the portal, or else of Z (the grip and climb the cycle would make there are left out). The waits are then
-// timed as the pace asks: cycles at `cycles_wait_us` each, PulseUs at PulseUs, a ramp by its planned gaps. Long
-// stretches at constant speed are taken in one go, so a 100 x 100 matrix is estimated in well under a second.
+// each, while both are more than a step away (with a ramp each when its time comes, as the pacer has it); the one pass
+// of burning's portal part is a step of X and Y toward the portal, or else of Z (the grip and climb the cycle would
+// make there are left out). The waits are then timed as the pace asks: cycles at `cycles_wait_us` each, PulseUs at
+// PulseUs, a ramp by its planned gaps. Long stretches at constant speed are taken in one go, so a 100 x 100 matrix is
+// estimated in well under a second.
 //
 // Thread-safe: pure.
 #include <array>
