@@ -18,7 +18,7 @@ int RunPorts(std::vector<std::string>& args) {
   if (!controller.Start()) {
     throw rzk::Error(machine.StartupErrorText() + " (" + machine.LptConnection.ErrorText() + ")");
   }
-  const std::vector<std::string> ports = machine.SignalPins.ComboBox1.Items();
+  const std::vector<std::string> ports = machine.SignalPins.PortAddress.Items();
   std::cerr << "rzk-cli ports: " << machine.LptConnection.Description() << ": " << ports.size()
             << (ports.size() == 1 ? " port answers\n" : " ports answer\n");
   for (const std::string& port : ports) std::cout << port << "\n";

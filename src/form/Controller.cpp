@@ -23,7 +23,7 @@ bool Controller::Start() {
   }
   const bool open = machine.LptConnection.IsOpen();
   machine.FillPortList();
-  portals.RebuildCurPortal();
+  portals.RebuildPortalNumbers();
   return open;
 }
 

@@ -12,7 +12,7 @@
 //   3. list the ports that pass the presence test (ComboBox1). The test writes 0, $55 and $AA to the data
 //      register; with every signal still on pin 1, a control pin, those patterns step nothing, on a real
 //      machine as on the simulated one;
-//   4. fill CurPortal from the portal table.
+//   4. fill PortalNumbers from the portal table.
 // Only after Start may a profile (LoadProfile) or a test's wiring put the signals on data pins. Loading the
 // profile first would wire the step pins before the presence test, which would then step the axes.
 //

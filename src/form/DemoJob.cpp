@@ -72,7 +72,7 @@ void RequireTravelHeightAboveAll(FormModel& form) {
   for (const std::string& item : tab.XMLP.Items()) {
     const PortalNumber number = tab.ProjectPortalNumber(PortalNumber(StrToInt(item)));
     if (number.value < 1) continue;  // the pass reports it
-    const double z = StrToFloat(form.portals.sgPortals.Cell(PortalTable::kZCol, RowOfPortal(number).value));
+    const double z = StrToFloat(form.portals.Rows.Cell(PortalTable::kZCol, RowOfPortal(number).value));
     if (z > flat_level)
       throw Error(Tr("Высота перемещения FlatLevel %1 мм ниже портала %2 (Z %3 мм)",
                      {IntToStr(flat_level), item, FloatToStr(z)}));
@@ -235,7 +235,7 @@ DemoRun PlayDemoMatrix(FormModel& form, RunControl& run, const DemoProject& proj
   for (std::size_t k = 0; k < played.laid.tiles_per_portal.size(); ++k) {
     if (played.laid.tiles_per_portal[k] == 0) continue;
     const int row = static_cast<int>(k) + 1;
-    played.tiles.push_back({row, form.portals.sgPortals.Cell(PortalTable::kLabelCol, row),
+    played.tiles.push_back({row, form.portals.Rows.Cell(PortalTable::kLabelCol, row),
                             form.portals.PortalColor(PortalRow(row)), played.laid.tiles_per_portal[k]});
   }
   return played;

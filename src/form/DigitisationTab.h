@@ -54,7 +54,7 @@ class DigitisationTab {
   static constexpr const char* kSaveDialogFilter = "rzk|*.rzk|any|*.*";
 
   // `settings` (XSize, YSize), `colours` (ImageFire and its file name), `palette` (MosaicPalette and Pall)
-  // and `portals` (sgPortals, PortalColors) must outlive the tab.
+  // and `portals` (Rows, PortalColors) must outlive the tab.
   DigitisationTab(const MotionSettings& settings, const ColoursTab& colours, const PaletteTab& palette,
                   const PortalTable& portals);
   DigitisationTab(const DigitisationTab&) = delete;

@@ -21,12 +21,12 @@ class PortalsTab : public PortalTable {
   void AddPortalClick() { AddPortal(); }
 
   // `DelPortalClick` ("Удалить"): the portal of the selected row.
-  void DelPortalClick() { RemovePortal(sgPortals.Row()); }
+  void DelPortalClick() { RemovePortal(Rows.Row()); }
 
   // `BitBtn1Click` ("Уст XYZ"): the selected portal takes the texts of the position bar (`XTablo`, `YTablo`,
   // `ZTablo`).
   void BitBtn1Click(const std::string& x_tablo, const std::string& y_tablo, const std::string& z_tablo) {
-    SetPortalPosition(sgPortals.Row(), x_tablo, y_tablo, z_tablo);
+    SetPortalPosition(Rows.Row(), x_tablo, y_tablo, z_tablo);
   }
 
   // `sgPortalsDblClick`: on the label column of a portal row, runs `choose_color` (the colour dialog

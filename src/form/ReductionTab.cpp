@@ -75,8 +75,8 @@ bool ReductionTab::ReducePictureToTiles(const ProgressCallback& progress) {
   std::int64_t total = 0;
   for (std::size_t k = 0; k < tiles.size(); ++k) {
     const int row = static_cast<int>(k) + 1;
-    std::string portal(TrimBlanks(portals_.sgPortals.Cell(PortalTable::kNumberCol, row)));
-    const std::string label(TrimBlanks(portals_.sgPortals.Cell(PortalTable::kLabelCol, row)));
+    std::string portal(TrimBlanks(portals_.Rows.Cell(PortalTable::kNumberCol, row)));
+    const std::string label(TrimBlanks(portals_.Rows.Cell(PortalTable::kLabelCol, row)));
     if (!label.empty()) portal += " «" + label + "»";
     std::string line = Tr("Портал %1: нужно %2", {portal, IntToStr(reduced->needed[k])});
     if (count_stock)

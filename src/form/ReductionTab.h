@@ -1,7 +1,7 @@
 #pragma once
 // The panel "Цвета плиток" of the colours tab: reduces the picture of ImageFire to the tile colours of the
 // portal table in one pass (TileReduction.h), with a choice of how colours are compared and of dithering,
-// and optionally within the stock each portal holds (the stock column of sgPortals). The reduced picture
+// and optionally within the stock each portal holds (the stock column of Rows). The reduced picture
 // replaces the one on the tab as a merge would, so "Получить палитру" and everything after it work on it
 // as on any picture. `ReduceReport` then tells per portal how many tiles the picture needs and, with the
 // stock counted, how many the portal holds and how many it gets.

@@ -41,7 +41,7 @@ class AutoCalibration {
   AutoCalibration(const AutoCalibration&) = delete;
   AutoCalibration& operator=(const AutoCalibration&) = delete;
 
-  // Enabled states of the settings-tab panels that a calibration locks: Panel1 the port chooser ComboBox1,
+  // Enabled states of the settings-tab panels that a calibration locks: Panel1 the port chooser PortAddress,
   // Panel2 the jog buttons with CalStop and the fixed-step fields, Panel4 the portal table and its buttons,
   // Panel6 TimeSleep, Xd, Yd, Zd, XSize, YSize, ZSize, Panel7 the LPT pin and level boxes.
   BoolField Panel1Enabled{true};

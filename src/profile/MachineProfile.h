@@ -42,7 +42,7 @@ void WriteMachineProfile(PrivateProfile& profile, const MotionSettings& motion, 
                          const PortalTable& portals);
 
 // Reads every key of `profile` into the settings, missing keys giving the defaults of the layout, and
-// rebuilds CurPortal. Never fails. REQUIRES: the PortalCount of `profile` is at most kMaxPortalCount (see
+// rebuilds PortalNumbers. Never fails. REQUIRES: the PortalCount of `profile` is at most kMaxPortalCount (see
 // CheckMachineProfile).
 void ReadMachineProfile(const PrivateProfile& profile, MotionSettings& motion, PinSettings& pins, PortalTable& portals);
 
@@ -81,7 +81,7 @@ class MachineProfile {
   // or the write fails; the old file is then exactly as it was.
   void SaveRZKProfileClick(const std::string& path);
 
-  // `LoadRZKProfileClick`: loads the file at `path` into the settings, rebuilds CurPortal, then binds the
+  // `LoadRZKProfileClick`: loads the file at `path` into the settings, rebuilds PortalNumbers, then binds the
   // signals. Throws Error, with every setting left as it was, when the file does not exist, cannot be read
   // or is no machine profile. A ConvertError of the binding comes after the settings are loaded.
   // Each line of KeysThatReadAsNoNumber goes to the log before the values are taken: such a text is loaded as

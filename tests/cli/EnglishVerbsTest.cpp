@@ -47,7 +47,7 @@ std::vector<std::string> DemoPortalLabels() {
   ReadMachineProfile(ReadMachineProfileFile(DemoProfile()), motion, pins, portals);
   std::vector<std::string> labels;
   for (int row = 1; row <= portals.PortalCount(); ++row)
-    labels.push_back(portals.sgPortals.Cell(PortalTable::kLabelCol, row));
+    labels.push_back(portals.Rows.Cell(PortalTable::kLabelCol, row));
   return labels;
 }
 

@@ -24,7 +24,7 @@ TEST(Controller, StartingBeforeTheWiringStepsNothing) {
   testing::WireEachSignalOnItsOwnPin(started_first.machine.SignalPins, /*gripper_closes_high=*/true);
   started_first.machine.BindSignals();
   EXPECT_EQ(AllStepEdges(started_first), 0);
-  EXPECT_EQ(started_first.machine.SignalPins.ComboBox1.Items(), std::vector<std::string>{"$378"});
+  EXPECT_EQ(started_first.machine.SignalPins.PortAddress.Items(), std::vector<std::string>{"$378"});
 
   // The same wiring bound before the port list: the presence test's patterns reach the step pins.
   Controller wired_first;
@@ -78,7 +78,7 @@ TEST(Controller, APortThatDoesNotOpenStillListsAndFillsButReportsIt) {
   Controller c("/dev/rzk-no-such-parport");
   EXPECT_FALSE(c.Start());
   EXPECT_NE(c.StartupErrorText().find("Ошибка при создании объекта Lpt"), std::string::npos);
-  EXPECT_EQ(c.portals.CurPortal.Items(), std::vector<std::string>{" 1"});
+  EXPECT_EQ(c.portals.PortalNumbers.Items(), std::vector<std::string>{" 1"});
   c.Stop();
   c.Stop();  // a second stop does nothing
 }

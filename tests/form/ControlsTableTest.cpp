@@ -204,7 +204,7 @@ TEST(ControlsTable, AHandlerMustBeOneCallOfItsOperation) {
   const Case cases[] = {
       {" ReplaceColour(); ", "ReplaceColour", true},
       {" return ResizePicture(progress); ", "ResizePicture", true},
-      {"\n    SetPortalPosition(sgPortals.Row(), x, y, z);\n  ", "SetPortalPosition", true},
+      {"\n    SetPortalPosition(Rows.Row(), x, y, z);\n  ", "SetPortalPosition", true},
       {" ReplaceColourRect(); ", "ReplaceColour", false},     // another name that starts alike
       {" other_.ReplaceColour(); ", "ReplaceColour", false},  // somebody else's operation
       {" ChooseReplacedColour(a); ReplaceColour(); ", "ReplaceColour", false},

@@ -42,8 +42,7 @@ struct OrientationJob : DigitisationRig {
     Bitmap laid(width, height);
     std::map<int, TColor> portal_colour;
     for (int row = 1; row <= portals.PortalCount(); ++row)
-      portal_colour[StrToInt(portals.sgPortals.Cell(PortalTable::kNumberCol, row))] =
-          portals.PortalColor(PortalRow(row));
+      portal_colour[StrToInt(portals.Rows.Cell(PortalTable::kNumberCol, row))] = portals.PortalColor(PortalRow(row));
     const double pitch = 11;
     const auto pole = document.FindChild(document.Root(), "MatrixPole");
     for (std::size_t m = 0; m < document.ChildCount(pole); ++m) {

@@ -424,8 +424,8 @@ TEST_P(DigitisationTabTest, MatrixSizeWarnsOfTilesBeyondTheTravelAndOfAPortalThe
     rig.SetPortals(std::vector<TColor>(c.portals.size(), R));
     for (std::size_t i = 0; i < c.portals.size(); ++i) {
       const int row = static_cast<int>(i) + 1;
-      rig.portals.sgPortals.SetCell(PortalTable::kXCol, row, Decimal(c.portals[i].first));
-      rig.portals.sgPortals.SetCell(PortalTable::kYCol, row, Decimal(c.portals[i].second));
+      rig.portals.Rows.SetCell(PortalTable::kXCol, row, Decimal(c.portals[i].first));
+      rig.portals.Rows.SetCell(PortalTable::kYCol, row, Decimal(c.portals[i].second));
     }
     rig.tab.MPX.Set(c.field_x);
     rig.tab.MPY.Set(c.field_y);

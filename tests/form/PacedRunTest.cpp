@@ -237,10 +237,10 @@ TEST(ProjectTabEstimateTest, AMatrixChoiceShowsTheEstimateOfTheForm) {
   form.project.BitBtn33Click(path);
   form.portals.SetPortalCount(2);
   for (int row : {1, 2}) {
-    form.portals.sgPortals.SetCell(PortalTable::kNumberCol, row, std::to_string(row));
-    form.portals.sgPortals.SetCell(PortalTable::kXCol, row, std::to_string(100 * row));
-    form.portals.sgPortals.SetCell(PortalTable::kYCol, row, "5");
-    form.portals.sgPortals.SetCell(PortalTable::kZCol, row, "2");
+    form.portals.Rows.SetCell(PortalTable::kNumberCol, row, std::to_string(row));
+    form.portals.Rows.SetCell(PortalTable::kXCol, row, std::to_string(100 * row));
+    form.portals.Rows.SetCell(PortalTable::kYCol, row, "5");
+    form.portals.Rows.SetCell(PortalTable::kZCol, row, "2");
   }
   form.Settings.PulseUs.Set("1000");
   form.project.MatrixList.SetItemIndex(0);

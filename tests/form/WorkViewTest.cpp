@@ -11,7 +11,7 @@ namespace {
 TEST(WorkView, SnapshotShowsPortalsHeadTilesAndTheCurrentElement) {
   PassRig rig;
   rig.portals.SetPortalCount(3);
-  rig.portals.sgPortals.SetCell(PortalTable::kXCol, 3, "нет");  // a row still being typed is not drawn
+  rig.portals.Rows.SetCell(PortalTable::kXCol, 3, "нет");  // a row still being typed is not drawn
   rig.progress.BeginRun(rig.tab.Work.SelectedElements(), 6);
   WorkView view(rig.portals, rig.form.Tablo, rig.tab, rig.progress, rig.settings);
 

@@ -54,7 +54,7 @@ struct Form {
 
   std::vector<std::string> Row(int row) const {
     std::vector<std::string> texts;
-    for (int col = 0; col <= PortalTable::kLabelCol; ++col) texts.push_back(portals.sgPortals.Cell(col, row));
+    for (int col = 0; col <= PortalTable::kLabelCol; ++col) texts.push_back(portals.Rows.Cell(col, row));
     return texts;
   }
   // Everything a load may change, as one text, to see that a failed load changed nothing.
@@ -63,11 +63,11 @@ struct Form {
     for (const SettingKey& key : MechOptionKeys()) out << (motion.*key.field).Get() << '|';
     for (const SettingKey& key : OtherKeys()) out << (motion.*key.field).Get() << '|';
     for (const auto& [name, box] : pins.NamedBoxes()) out << name << '=' << box->Text() << '|';
-    out << portals.sgPortals.RowCount() << '|';
+    out << portals.Rows.RowCount() << '|';
     for (int row = 0; row <= portals.PortalCount(); ++row)
       for (const std::string& cell : Row(row)) out << cell << '|';
     for (TColor color : portals.PortalColors.Get()) out << color << '|';
-    for (const std::string& item : portals.CurPortal.Items()) out << item << '|';
+    for (const std::string& item : portals.PortalNumbers.Items()) out << item << '|';
     return out.str();
   }
 };
@@ -114,7 +114,7 @@ TEST_P(MachineProfileRoundTrip, FreshWindowSavesEveryKeyInOrderAndLoadsBack) {
   EXPECT_EQ(loaded.portals.PortalCount(), 1);
   EXPECT_EQ(loaded.Row(1), (std::vector<std::string>{"1", "10", "10", "10", ""}));
   EXPECT_EQ(loaded.portals.PortalColors.Get(), std::vector<TColor>{clWhite});
-  EXPECT_EQ(loaded.portals.CurPortal.Items(), std::vector<std::string>{"1"});
+  EXPECT_EQ(loaded.portals.PortalNumbers.Items(), std::vector<std::string>{"1"});
   EXPECT_EQ(loaded.motion.Xd.Get(), step);
   EXPECT_EQ(loaded.pins.XStepPin.Text(), "1");
   EXPECT_EQ(loaded.binds, 1);
@@ -165,7 +165,7 @@ TEST(MachineProfileTest, LoadsPortalsByTheFileRules) {
       numbers.push_back(c.rows[r][0]);
     }
     EXPECT_EQ(form.portals.PortalColors.Get(), c.colors) << c.name;
-    EXPECT_EQ(form.portals.CurPortal.Items(), numbers) << c.name;
+    EXPECT_EQ(form.portals.PortalNumbers.Items(), numbers) << c.name;
     EXPECT_EQ(form.Row(0)[0], " Номер") << c.name;  // the header is not part of the file
   }
 }
@@ -198,7 +198,7 @@ TEST(MachineProfileTest, SavingFewerPortalsKeepsTheKeysOfTheOthers) {
   Form three;
   three.portals.AddPortal();
   three.portals.AddPortal();
-  three.portals.sgPortals.SetCell(1, 3, "33");
+  three.portals.Rows.SetCell(1, 3, "33");
   three.profile.SaveRZKProfileClick(path);
 
   const PrivateProfile file = PrivateProfile::FromFile(path);
@@ -215,7 +215,7 @@ TEST(MachineProfileTest, SavingFewerPortalsKeepsTheKeysOfTheOthers) {
   Form loaded;
   loaded.profile.LoadRZKProfileClick(path);
   EXPECT_EQ(loaded.portals.PortalCount(), 3);
-  EXPECT_EQ(loaded.portals.CurPortal.Items(), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(loaded.portals.PortalNumbers.Items(), (std::vector<std::string>{"1", "2", "3"}));
 }
 
 TEST(MachineProfileTest, SaveUpdatesAnExistingFileWhereItsKeysStand) {
@@ -240,14 +240,14 @@ TEST(MachineProfileTest, CyrillicLabelSurvivesInWindows1251) {
   TempDir dir;
   const std::string path = dir.File("labels.ini");
   Form saved;
-  saved.portals.sgPortals.SetCell(4, 1, "Зелёный «стекло»");
+  saved.portals.Rows.SetCell(4, 1, "Зелёный «стекло»");
   saved.portals.SetPortalColor(1, RGBToColor(0, 128, 0));
   saved.profile.SaveRZKProfileClick(path);
   EXPECT_NE(ReadWholeFile(path).find(Utf8ToCp1251("P1I=Зелёный «стекло»")), std::string::npos);
 
   Form loaded;
   loaded.profile.LoadRZKProfileClick(path);
-  EXPECT_EQ(loaded.portals.sgPortals.Cell(4, 1), "Зелёный «стекло»");
+  EXPECT_EQ(loaded.portals.Rows.Cell(4, 1), "Зелёный «стекло»");
   EXPECT_EQ(loaded.portals.PortalColor(rzk::PortalRow(1)), RGBToColor(0, 128, 0));
 }
 
@@ -316,7 +316,7 @@ TEST(MachineProfileTest, FailedSaveLeavesTheOldFileIntact) {
   };
   for (const Case& c : cases) {
     Form form;
-    form.portals.sgPortals.SetCell(4, 1, c.label);
+    form.portals.Rows.SetCell(4, 1, c.label);
     try {
       form.profile.SaveRZKProfileClick(c.path);
       ADD_FAILURE() << c.name << ": no error";
@@ -339,7 +339,7 @@ TEST(MachineProfileTest, LoadedSettingsStayWhenTheBindingFails) {
   MachineProfile profile(motion, pins, portals, [&] { StrToInt(pins.XStepPin.Text()); });
   EXPECT_THROW(profile.LoadRZKProfileClick(path), ConvertError);
   EXPECT_EQ(pins.XStepPin.Text(), "abc");
-  EXPECT_EQ(portals.CurPortal.Items(), std::vector<std::string>{"4"});
+  EXPECT_EQ(portals.PortalNumbers.Items(), std::vector<std::string>{"4"});
 }
 
 TEST(MachineProfileTest, LptOptionsCoverEveryBoxOfThePinModelInFileOrder) {

@@ -113,7 +113,7 @@ PalettePanel::PalettePanel(PaletteTab& mapping, PortalTable& portals, QWidget* p
   cur_portal_->setObjectName("CurPortal");
   cur_portal_->setEditable(false);
   cur_portal_->setItemDelegate(new CurPortalDelegate(mapping_, cur_portal_));
-  BindComboBox(cur_portal_, portals_.CurPortal);
+  BindComboBox(cur_portal_, portals_.PortalNumbers);
   // The binding has stored the choice by the time this runs.
   connect(cur_portal_, &QComboBox::activated, this, [this](int) { mapping_.CurPortalChange(); });
   OnModelChange(cur_portal_, portals_.PortalColors, [this] { cur_portal_->update(); });

@@ -101,11 +101,11 @@ PortalPanel::PortalPanel(PortalsTab& portals, const PositionDisplay& tablo, QWid
   // Every column in view, with room for the scroll bar that many portals bring.
   grid_->setMinimumWidth(PortalTable::kColumns * PortalTable::kColWidth + 2 * grid_->frameWidth() +
                          grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_));
-  BindGrid(grid_, portals_.sgPortals);
+  BindGrid(grid_, portals_.Rows);
   // A colour change shows at the next paint.
   OnModelChange(grid_, portals_.PortalColors, [this] { grid_->viewport()->update(); });
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
-    portals_.sgPortals.Select(col, row);
+    portals_.Rows.Select(col, row);
     sgPortalsDblClick();
   });
 
