@@ -84,29 +84,25 @@ class PaletteTab {
   // one empty row before a palette is loaded) have black colours.
   std::vector<PaletteAssignment> Assignments() const;
 
-  // `BitBtn27Click` ("Загрузить палитру из цветов"): copies the image palette into MosaicPalette and gives
+  // `TakePaletteFromColours` ("Загрузить палитру из цветов"): copies the image palette into MosaicPalette and gives
   // Pall as many rows as PalGrid has. PalettePortalColors keeps its elements where they were; new ones are
   // black. Does nothing while PalGrid has fewer than 2 rows: a palette of one colour is never taken over.
   void TakePaletteFromColours();
-  void BitBtn27Click() { TakePaletteFromColours(); }
 
-  // `PallClick`: CurImCol takes the colour of the selected row, while the palette is loaded and matches
+  // `ShowChosenRowColour`: CurImCol takes the colour of the selected row, while the palette is loaded and matches
   // Pall's rows. PortalNumbers's choice stays.
   void ShowChosenRowColour();
-  void PallClick() { ShowChosenRowColour(); }
 
-  // `CurPortalChange`: CurPalCol takes the colour of the chosen portal, while PortalNumbers has entries and as
+  // `ShowChosenPortalColour`: CurPalCol takes the colour of the chosen portal, while PortalNumbers has entries and as
   // many as PortalColors has elements.
   void ShowChosenPortalColour();
-  void CurPortalChange() { ShowChosenPortalColour(); }
 
-  // `Button4Click` ("Сохранить"): for the selected row r, column 1 takes the text of the chosen PortalNumbers entry,
-  // PalettePortalColors[r] the colour CurPalCol shows, and column 2 the label of the portal table row whose
+  // `AssignChosenPortal` ("Сохранить"): for the selected row r, column 1 takes the text of the chosen PortalNumbers
+  // entry, PalettePortalColors[r] the colour CurPalCol shows, and column 2 the label of the portal table row whose
   // index is that text as an integer. With no portal chosen the empty number and the colour are stored and
   // ConvertError "'' не является правильным целым числом" follows; column 2 keeps its text.
   // Throws Error, changing nothing, when no palette is loaded or the selected row is no palette row.
   void AssignChosenPortal();
-  void Button4Click() { AssignChosenPortal(); }
 
   // The same assignment without the controls: row `row` gets PortalNumbers entry `entry` (its text), the colour
   // PortalColors[entry] has now, and that portal's label. For assigning every row at once. Throws Error,
@@ -121,7 +117,6 @@ class PaletteTab {
   bool AssignPortalsByColour(const ProgressCallback& progress = {});
   // The same on the worker of `Assigning`, so that the window stays live on a palette of millions.
   void StartAssigningPortalsByColour();
-  void AssignPortalsByColourClick() { StartAssigningPortalsByColour(); }
 
   // A palette this many times larger than the portal table was taken from a picture never reduced to its tiles.
   static constexpr std::size_t kFarLargerPalette = 16;

@@ -6,7 +6,7 @@
 // as on any picture. `ReduceReport` then tells per portal how many tiles the picture needs and, with the
 // stock counted, how many the portal holds and how many it gets.
 //
-// Thread-safety: every member may be used from any thread; ReduceToTilesClick runs one at a time and may
+// Thread-safety: every member may be used from any thread; ReducePictureToTiles runs one at a time and may
 // run on a worker thread (its progress callback runs there).
 #include <string>
 
@@ -44,7 +44,6 @@ class ReductionTab {
   // set), too few tiles for the picture, or when the picture on the tab changed while the reduction ran.
   // Returns false, changing nothing, when `progress` cancels.
   bool ReducePictureToTiles(const ProgressCallback& progress = {});
-  bool ReduceToTilesClick(const ProgressCallback& progress = {}) { return ReducePictureToTiles(progress); }
 
  private:
   ColoursTab& colours_;

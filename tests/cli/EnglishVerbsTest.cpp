@@ -358,7 +358,7 @@ std::string ProfileSavedUnder(Language language, const std::string& path) {
   form.FormCreate();
   form.LoadProfile(DemoProfile());
   OriginCornerList(form.Settings.OriginCorner).ChooseOriginCorner(3);
-  form.portals.AddPortalClick();
+  form.portals.AddPortal();
   form.profile.SaveRZKProfileClick(path);
   return ReadWholeFile(path, FileKind::kOther);
 }

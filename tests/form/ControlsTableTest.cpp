@@ -190,7 +190,10 @@ TEST(ControlsTable, EveryHandlerOfTheFormModelsHasItsRow) {
   for (const Row& row : ReadTable(ReadText(Root() / "docs" / "controls.md")))
     listed.insert(row.handler_class + "::" + row.handler);
   const std::set<std::string> handlers = FormHandlers();
-  EXPECT_GT(handlers.size(), 50u) << "the scan of src/form found too few handlers";
+  // Handlers the scan must find, one of each kind, or it has stopped seeing them.
+  for (const char* known :
+       {"ColoursTab::PalGridDrawCell", "ImageEditorTab::ImagePoleMouseDown", "PaletteTab::CurPortalDrawItem"})
+    EXPECT_TRUE(handlers.count(known)) << "the scan of src/form no longer finds " << known;
   for (const std::string& handler : handlers)
     EXPECT_TRUE(listed.count(handler)) << handler << " is not in docs/controls.md";
 }

@@ -15,7 +15,7 @@
 namespace rzk::testing {
 
 struct DigitisationRig {
-  // Portals " 1" to "<count>" numbered as AddPortalClick numbers them, with the given tile colours and labels
+  // Portals " 1" to "<count>" numbered as AddPortal numbers them, with the given tile colours and labels
   // "p1", "p2" ...
   void SetPortals(const std::vector<TColor>& colours) {
     while (portals.PortalCount() < static_cast<int>(colours.size())) portals.AddPortal();

@@ -201,7 +201,7 @@ TEST_P(DigitisationTabTest, AMatrixCountCancelledWritesNothingAndOnItsWorkerCoun
   const auto lines_direct = rig_.tab.Memo2.Lines();
   rig_.tab.Memo2.Clear();
   rig_.tab.Memo2.AddLines(lines_before);
-  rig_.tab.BitBtn30Click();
+  rig_.tab.StartMatrixCount();
   ASSERT_TRUE(Eventually([&] { return rig_.tab.Counting.Ended.Get() == 1 && !rig_.tab.Counting.Running.Get(); }));
   EXPECT_EQ(rig_.tab.Counting.LastEnd(), BackgroundTask::End::kFinished);
   EXPECT_EQ(rig_.tab.Counting.Percent.Get(), 100);
@@ -217,7 +217,7 @@ TEST_P(DigitisationTabTest, AMatrixCountCancelledWritesNothingAndOnItsWorkerCoun
     refused = e.what();
   }
   ASSERT_FALSE(refused.empty());
-  rig_.tab.BitBtn30Click();
+  rig_.tab.StartMatrixCount();
   ASSERT_TRUE(Eventually([&] { return rig_.tab.Counting.Ended.Get() == 2 && !rig_.tab.Counting.Running.Get(); }));
   EXPECT_EQ(rig_.tab.Counting.LastEnd(), BackgroundTask::End::kFailed);
   EXPECT_EQ(rig_.tab.Counting.LastError(), refused);

@@ -70,7 +70,7 @@ TEST(PortalsByOwnColourTest, ACancelledAssignmentAssignsNothingAndTheWorkerAssig
   EXPECT_EQ(rig.mapping.Assignments(), before);
   const std::uint64_t revision = rig.mapping.MosaicPaletteRevision.Get();
 
-  rig.mapping.AssignPortalsByColourClick();
+  rig.mapping.StartAssigningPortalsByColour();
   ASSERT_TRUE(
       Eventually([&] { return rig.mapping.Assigning.Ended.Get() == 1 && !rig.mapping.Assigning.Running.Get(); }));
   EXPECT_EQ(rig.mapping.Assigning.LastEnd(), BackgroundTask::End::kFinished);
@@ -83,7 +83,7 @@ TEST(PortalsByOwnColourTest, ACancelledAssignmentAssignsNothingAndTheWorkerAssig
   rig.portals.Rows.SetCell(0, 1, "один");
   rig.portals.RebuildPortalNumbers();
   const auto assigned = rig.mapping.Assignments();
-  rig.mapping.AssignPortalsByColourClick();
+  rig.mapping.StartAssigningPortalsByColour();
   ASSERT_TRUE(
       Eventually([&] { return rig.mapping.Assigning.Ended.Get() == 2 && !rig.mapping.Assigning.Running.Get(); }));
   EXPECT_EQ(rig.mapping.Assigning.LastEnd(), BackgroundTask::End::kFailed);

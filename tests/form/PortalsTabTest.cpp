@@ -64,7 +64,7 @@ TEST(PortalsTabTest, AddNumbersAboveTheHighest) {
     std::vector<Row> rows;
     for (const std::string& number : c.numbers) rows.push_back({number, "1", "2", "3", "label"});
     Fill(table, rows, std::vector<TColor>(rows.size(), kRed));
-    table.AddPortalClick();
+    table.AddPortal();
     const int row = static_cast<int>(c.numbers.size()) + 1;
     EXPECT_EQ(table.Rows.RowCount(), row + 1) << c.name;
     EXPECT_EQ(RowTexts(table, row), (Row{c.expected, "10", "10", "10", ""})) << c.name;
@@ -80,7 +80,7 @@ TEST(PortalsTabTest, AddWithABadNumberChangesNothing) {
   for (const std::string bad : {"", "abc", "1 2", "1x"}) {
     PortalsTab table;
     Fill(table, {{" 1", "1", "1", "1", ""}, {bad, "2", "2", "2", ""}}, {kRed, kGreen});
-    EXPECT_THROW(table.AddPortalClick(), ConvertError) << bad;
+    EXPECT_THROW(table.AddPortal(), ConvertError) << bad;
     EXPECT_EQ(table.Rows.RowCount(), 3) << bad;
     EXPECT_EQ(table.PortalColors.Get(), (std::vector<TColor>{kRed, kGreen})) << bad;
     EXPECT_EQ(table.PortalNumbers.Items(), (std::vector<std::string>{" 1", bad})) << bad;
@@ -108,7 +108,7 @@ TEST(PortalsTabTest, DeleteRemovesWithinItsLimits) {
     PortalsTab table;
     Fill(table, {p1, p2, p3}, {kRed, kGreen, kBlue});
     table.Rows.Select(1, c.selected);
-    table.DelPortalClick();
+    table.RemoveSelectedPortal();
     EXPECT_EQ(table.PortalCount(), static_cast<int>(c.rows_after.size())) << c.name;
     std::vector<std::string> numbers;
     for (std::size_t r = 0; r < c.rows_after.size(); ++r) {
@@ -126,16 +126,16 @@ TEST(PortalsTabTest, DeleteRemovesWithinItsLimits) {
 TEST(PortalsTabTest, DeleteTheOnlyPortalThenAddGivesPortalOne) {
   PortalsTab table;
   table.Rows.Select(0, 1);
-  table.DelPortalClick();
+  table.RemoveSelectedPortal();
   EXPECT_EQ(table.Rows.RowCount(), 1);
   EXPECT_TRUE(table.PortalColors.Get().empty());
   EXPECT_EQ(table.PortalNumbers.Count(), 0);
   EXPECT_EQ(table.Rows.Row(), 0);
 
-  table.DelPortalClick();  // header alone: nothing to remove
+  table.RemoveSelectedPortal();  // header alone: nothing to remove
   EXPECT_EQ(table.Rows.RowCount(), 1);
 
-  table.AddPortalClick();
+  table.AddPortal();
   EXPECT_EQ(RowTexts(table, 1), (Row{"1", "10", "10", "10", ""}));
   EXPECT_EQ(table.PortalColors.Get(), std::vector<TColor>{clBlack});
 }
@@ -145,8 +145,8 @@ TEST(PortalsTabTest, AddAfterDeletingTheLastOverwritesTheHiddenRow) {
   Fill(table, {{" 1", "1", "1", "1", "a"}, {"2", "2", "2", "2", "b"}, {"3", "33", "33", "33", "c"}},
        {kRed, kGreen, kBlue});
   table.Rows.Select(0, 3);
-  table.DelPortalClick();
-  table.AddPortalClick();
+  table.RemoveSelectedPortal();
+  table.AddPortal();
   EXPECT_EQ(RowTexts(table, 3), (Row{"3", "10", "10", "10", ""}));
   EXPECT_EQ(table.PortalColor(rzk::PortalRow(3)), clBlack);
   ExpectInvariant(table);
@@ -156,12 +156,12 @@ TEST(PortalsTabTest, SetXYZActsOnPortalRowsOnly) {
   PortalsTab table;
   Fill(table, {{" 1", "1", "1", "1", "a"}, {"2", "2", "2", "2", "b"}}, {kRed, kGreen});
   table.Rows.Select(4, 2);
-  table.BitBtn1Click("12,345", "-0,1", "0");
+  table.SetSelectedPortalPosition("12,345", "-0,1", "0");
   EXPECT_EQ(RowTexts(table, 2), (Row{"2", "12,345", "-0,1", "0", "b"}));
   EXPECT_EQ(table.PortalColor(rzk::PortalRow(2)), kGreen);
 
   table.Rows.Select(1, 0);
-  table.BitBtn1Click("7", "7", "7");
+  table.SetSelectedPortalPosition("7", "7", "7");
   EXPECT_EQ(RowTexts(table, 0), (Row{" Номер", " X", " Y", " Z", ""}));
   EXPECT_EQ(RowTexts(table, 1), (Row{" 1", "1", "1", "1", "a"}));
 }
@@ -183,7 +183,7 @@ TEST(PortalsTabTest, DoubleClickOpensTheDialogOnlyOnAPortalLabel) {
   };
   for (const Case& c : cases) {
     PortalsTab table;
-    table.AddPortalClick();
+    table.AddPortal();
     table.Rows.Select(c.col, c.row);
     int runs = 0;
     const bool opened = table.ChooseSelectedPortalColour([&] {
@@ -259,7 +259,7 @@ TEST(WriteTextTest, TextIsWrittenInTheColourThatReadsOnItsFill) {
 TEST(PortalsTabTest, DrawCellPaintsTheLabelOnThePortalColour) {
   const FakeMetrics metrics;
   PortalsTab table;
-  table.AddPortalClick();
+  table.AddPortal();
   table.Rows.SetCell(4, 2, "Синий");
   table.SetPortalColor(2, kBlue);
   const CellRect rect{200, 32, 250, 48};
@@ -294,11 +294,11 @@ TEST(PortalsTabTest, WorkThreadReadsWhileTheTableChanges) {
     }
   });
   for (int i = 0; i < 200; ++i) {
-    table.AddPortalClick();
+    table.AddPortal();
     table.SetPortalColor(table.PortalCount(), RGBToColor(i, 0, 0));
     if (i % 3 == 0) {
       table.Rows.Select(0, table.PortalCount());
-      table.DelPortalClick();
+      table.RemoveSelectedPortal();
     }
   }
   done.store(true);

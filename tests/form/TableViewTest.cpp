@@ -31,13 +31,13 @@ TEST(TableView, TheListShowsTheSettingAndTheFrontLeftLeavesItEmpty) {
   TextField setting;
   OriginCornerList list(setting);
   EXPECT_EQ(list.ItemIndex(), 0);
-  list.OriginCornerChange(3);
+  list.ChooseOriginCorner(3);
   EXPECT_EQ(setting.Get(), "BackRight");
   EXPECT_EQ(list.ItemIndex(), 3);
-  list.OriginCornerChange(4);  // outside the list
-  list.OriginCornerChange(-1);
+  list.ChooseOriginCorner(4);  // outside the list
+  list.ChooseOriginCorner(-1);
   EXPECT_EQ(setting.Get(), "BackRight");
-  list.OriginCornerChange(0);
+  list.ChooseOriginCorner(0);
   EXPECT_EQ(setting.Get(), "");
   setting.Set("FrontLeft");  // as typed into a profile by hand
   EXPECT_EQ(list.ItemIndex(), 0);
