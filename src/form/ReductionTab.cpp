@@ -25,18 +25,25 @@ std::vector<std::string> DitherCaptions() {
   return captions;
 }
 
-int BestDitheringIndex() {
-  const std::vector<Dithering>& all = AllDitherings();
-  return static_cast<int>(std::find(all.begin(), all.end(), kBestDithering) - all.begin());
+// The list entry of `choice` among `all`, the order in which the list offers them.
+template <typename Choice>
+int EntryOf(const std::vector<Choice>& all, Choice choice) {
+  return static_cast<int>(std::find(all.begin(), all.end(), choice) - all.begin());
 }
 
 }  // namespace
 
 ReductionTab::ReductionTab(ColoursTab& colours, const PortalTable& portals)
     : ReduceMetric(MetricCaptions(), 0),
-      ReduceDither(DitherCaptions(), BestDitheringIndex()),
+      ReduceDither(DitherCaptions(), EntryOf(AllDitherings(), kBestDithering)),
       colours_(colours),
       portals_(portals) {}
+
+void ReductionTab::ChooseMetric(ColourMetric metric) { ReduceMetric.SetItemIndex(EntryOf(AllColourMetrics(), metric)); }
+
+void ReductionTab::ChooseDithering(Dithering dithering) {
+  ReduceDither.SetItemIndex(EntryOf(AllDitherings(), dithering));
+}
 
 TileReductionOptions ReductionTab::Options() const {
   TileReductionOptions options;

@@ -37,6 +37,9 @@ class ReductionTab {
 
   // The options the controls stand for. Throws Error when a box holds no known choice.
   TileReductionOptions Options() const;
+  // Choose the entry of ReduceMetric or ReduceDither that stands for the option, whatever its caption reads.
+  void ChooseMetric(ColourMetric metric);
+  void ChooseDithering(Dithering dithering);
 
   // "Уменьшить до цветов плиток": reduces the picture of ImageFire to PortalColors and puts the 24-bit result
   // on the tab (ColoursTab::ReplacePicture), keeping the view size and file name. Throws Error, changing

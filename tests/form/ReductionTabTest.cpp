@@ -52,6 +52,20 @@ TEST(ReductionTabTest, StartsWithCIEDE2000FloydSteinbergInLinearLightAndNoStock)
   EXPECT_THROW(rig.panel.Options(), Error);
 }
 
+// What rzk-cli chooses by option comes out of Options() as that option, for every metric and dithering.
+TEST(ReductionTabTest, EveryOptionChosenIsTheOptionTheReductionGets) {
+  Rig rig;
+  for (ColourMetric metric : AllColourMetrics()) {
+    for (Dithering dithering : AllDitherings()) {
+      rig.panel.ChooseMetric(metric);
+      rig.panel.ChooseDithering(dithering);
+      const TileReductionOptions options = rig.panel.Options();
+      EXPECT_EQ(options.metric, metric) << ColourMetricCaption(metric);
+      EXPECT_EQ(options.dithering, dithering) << DitheringCaption(dithering);
+    }
+  }
+}
+
 // The reduced picture is an ordinary picture of the tab: same view and file name, and its palette is the
 // tile colours the picture uses.
 TEST(ReductionTabTest, TheResultGoesOnTheTabAndThroughGetPalette) {
