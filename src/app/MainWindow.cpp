@@ -29,7 +29,7 @@
 #include "app/panels/ReductionPanel.h"
 #include "app/panels/ResumePanel.h"
 #include "app/panels/RunPanel.h"
-#include "app/tabs/SettingsTab.h"
+#include "app/panels/SettingsTab.h"
 #include "base/Messages.h"
 #include "form/FormModel.h"
 

@@ -26,7 +26,7 @@
 #include "form/ColoursTab.h"
 #include "form/MosaicPreview.h"
 #include "form/PaletteTab.h"
-#include "form/TableView.h"
+#include "form/TableFrontView.h"
 #include "imaging/PictureOrientation.h"
 #include "machine/MotionSettings.h"
 #include "profile/PortalTable.h"

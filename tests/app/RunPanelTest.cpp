@@ -22,7 +22,7 @@
 #include "base/NumberText.h"
 #include "form/ResumeOffer.h"
 #include "form/RunControl.h"
-#include "form/TableView.h"
+#include "form/TableFrontView.h"
 #include "project/JobEstimate.h"
 #include "project/ProjectFileWriter.h"
 #include "project/RunJournal.h"

@@ -15,7 +15,7 @@
 #include "base/Messages.h"
 #include "form/DemoJob.h"
 #include "form/FormModel.h"
-#include "form/TableView.h"
+#include "form/TableFrontView.h"
 #include "imaging/BmpCodec.h"
 #include "machine/MotionSettings.h"
 #include "machine/PinSettings.h"

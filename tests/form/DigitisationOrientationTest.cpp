@@ -8,7 +8,7 @@
 #include "base/NumberText.h"
 #include "form/DigitisationTab.h"
 #include "form/PortalsByOwnColour.h"
-#include "form/TableView.h"
+#include "form/TableFrontView.h"
 #include "project/ProjectGeneration.h"
 
 namespace rzk {

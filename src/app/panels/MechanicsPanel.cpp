@@ -11,7 +11,7 @@
 #include "base/Messages.h"
 #include "form/BusyWaitRate.h"
 #include "form/PaceEdits.h"
-#include "form/TableView.h"
+#include "form/TableFrontView.h"
 #include "machine/MotionSettings.h"
 
 namespace rzk::app {

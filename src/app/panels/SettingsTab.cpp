@@ -1,4 +1,4 @@
-#include "app/tabs/SettingsTab.h"
+#include "app/panels/SettingsTab.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
