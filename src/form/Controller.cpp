@@ -27,7 +27,7 @@ bool Controller::Start() {
   return open;
 }
 
-void Controller::LoadProfile(const std::string& path) { profile.LoadRZKProfileClick(path); }
+void Controller::LoadProfile(const std::string& path) { profile.Load(path); }
 
 void Controller::ReadProfile(const std::string& path) {
   ReadMachineProfile(ReadMachineProfileFile(path), Settings, machine.SignalPins, portals);

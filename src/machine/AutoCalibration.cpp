@@ -19,7 +19,7 @@ bool AutoCalibration::PanelsLocked() const {
          !Panel7Enabled.Get();
 }
 
-void AutoCalibration::AutoCalibrateClick() {
+void AutoCalibration::StartCalibration() {
   motion_.ManualGuard.Check();
   SetPanelsEnabled(false);
   CalibrationStopRequested.store(false);
@@ -58,7 +58,7 @@ void AutoCalibration::CalibrationPass() {
   }
 }
 
-void AutoCalibration::StopCalibrateClick() {
+void AutoCalibration::StopCalibration() {
   CalibrationStopRequested.store(true);
   StopCalibrateEnabled.Set(false);
   AutoCalibrateEnabled.Set(true);

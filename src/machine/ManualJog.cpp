@@ -180,6 +180,6 @@ void ManualJog::JogStep(Axis axis, Travel travel) {
   }
 }
 
-void ManualJog::CalStopClick() { motion_.Position.Zero(); }
+void ManualJog::ZeroPosition() { motion_.Position.Zero(); }
 
 }  // namespace rzk

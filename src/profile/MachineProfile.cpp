@@ -189,7 +189,7 @@ MachineProfile::MachineProfile(MotionSettings& motion, PinSettings& pins, Portal
                                std::function<void()> bind_signals, TextLines* log)
     : motion_(motion), pins_(pins), portals_(portals), bind_signals_(std::move(bind_signals)), log_(log) {}
 
-void MachineProfile::SaveRZKProfileClick(const std::string& path) {
+void MachineProfile::Save(const std::string& path) {
   PrivateProfile profile;
   // The lines of an existing profile stay; one that cannot be read is not replaced blindly.
   if (PathExists(path)) {
@@ -209,7 +209,7 @@ void MachineProfile::SaveRZKProfileClick(const std::string& path) {
   FilePath.Set(path);
 }
 
-void MachineProfile::LoadRZKProfileClick(const std::string& path) {
+void MachineProfile::Load(const std::string& path) {
   const PrivateProfile profile = ReadMachineProfileFile(path);
   if (log_)
     for (const std::string& line : KeysThatReadAsNoNumber(profile, path, pins_)) log_->Add(line);

@@ -359,7 +359,7 @@ std::string ProfileSavedUnder(Language language, const std::string& path) {
   form.LoadProfile(DemoProfile());
   OriginCornerList(form.Settings.OriginCorner).ChooseOriginCorner(3);
   form.portals.AddPortal();
-  form.profile.SaveRZKProfileClick(path);
+  form.profile.Save(path);
   return ReadWholeFile(path, FileKind::kOther);
 }
 

@@ -32,7 +32,7 @@ TEST(FormModel, JogAndCalibrationAreRefusedWhileAProjectRuns) {
   ASSERT_TRUE(form.FormCreate());
   form.project.Work.RunActive.Set(true);
   EXPECT_THROW(form.jog.Press(JogButton::CalZUp), Error);
-  EXPECT_THROW(form.calibration.AutoCalibrateClick(), Error);
+  EXPECT_THROW(form.calibration.StartCalibration(), Error);
   form.project.Work.RunActive.Set(false);
   EXPECT_NO_THROW(form.jog.Press(JogButton::CalZUp));
   form.jog.Release(JogButton::CalZUp);

@@ -90,7 +90,7 @@ TEST_P(MachineProfileRoundTrip, FreshWindowSavesEveryKeyInOrderAndLoadsBack) {
   TempDir dir;
   const std::string path = dir.File("fresh.ini");
   Form saved;
-  saved.profile.SaveRZKProfileClick(path);
+  saved.profile.Save(path);
 
   const std::string step = std::string("0") + GetParam() + "1";
   std::vector<std::string> expected = {"[MechOptions]", "SleepTime=200000", "Xd=" + step, "Yd=" + step,  "Zd=" + step,
@@ -110,7 +110,7 @@ TEST_P(MachineProfileRoundTrip, FreshWindowSavesEveryKeyInOrderAndLoadsBack) {
   loaded.motion.Xd.Set("7");
   loaded.portals.AddPortal();
   loaded.pins.XStepPin.SetText("9");
-  loaded.profile.LoadRZKProfileClick(path);
+  loaded.profile.Load(path);
   EXPECT_EQ(loaded.portals.PortalCount(), 1);
   EXPECT_EQ(loaded.Row(1), (std::vector<std::string>{"1", "10", "10", "10", ""}));
   EXPECT_EQ(loaded.portals.PortalColors.Get(), std::vector<TColor>{clWhite});
@@ -157,7 +157,7 @@ TEST(MachineProfileTest, LoadsPortalsByTheFileRules) {
     const std::string path = dir.File("p.ini");
     WriteBytes(path, Utf8ToCp1251(c.file));
     Form form;
-    form.profile.LoadRZKProfileClick(path);
+    form.profile.Load(path);
     ASSERT_EQ(form.portals.PortalCount(), static_cast<int>(c.rows.size())) << c.name;
     std::vector<std::string> numbers;
     for (std::size_t r = 0; r < c.rows.size(); ++r) {
@@ -175,7 +175,7 @@ TEST(MachineProfileTest, MissingKeysGiveTheDefaultsOfTheLayout) {
   const std::string path = dir.File("sparse.ini");
   WriteBytes(path, "[LPTOptions]\r\nYDirLevel=\r\nXKPin=15\r\n");
   Form form;
-  form.profile.LoadRZKProfileClick(path);
+  form.profile.Load(path);
   EXPECT_EQ(form.motion.TimeSleep.Get(), "0.1");
   EXPECT_EQ(form.motion.Xd.Get(), "0.1");
   EXPECT_EQ(form.motion.ZSize.Get(), "1000");
@@ -193,13 +193,13 @@ TEST(MachineProfileTest, SavingFewerPortalsKeepsTheKeysOfTheOthers) {
   const std::string path = dir.File("five.ini");
   Form five;
   for (int i = 0; i < 4; ++i) five.portals.AddPortal();
-  five.profile.SaveRZKProfileClick(path);
+  five.profile.Save(path);
 
   Form three;
   three.portals.AddPortal();
   three.portals.AddPortal();
   three.portals.Rows.SetCell(1, 3, "33");
-  three.profile.SaveRZKProfileClick(path);
+  three.profile.Save(path);
 
   const PrivateProfile file = PrivateProfile::FromFile(path);
   EXPECT_EQ(file.ReadInteger("Portals", "PortalCount", 0), 3);
@@ -213,7 +213,7 @@ TEST(MachineProfileTest, SavingFewerPortalsKeepsTheKeysOfTheOthers) {
   EXPECT_LT(at("P5I="), at("[Other]"));
 
   Form loaded;
-  loaded.profile.LoadRZKProfileClick(path);
+  loaded.profile.Load(path);
   EXPECT_EQ(loaded.portals.PortalCount(), 3);
   EXPECT_EQ(loaded.portals.PortalNumbers.Items(), (std::vector<std::string>{"1", "2", "3"}));
 }
@@ -225,7 +225,7 @@ TEST(MachineProfileTest, SaveUpdatesAnExistingFileWhereItsKeysStand) {
              Utf8ToCp1251("; станок №2\r\n[other]\r\ncalstepdelta=5\r\nNote=keep\r\n\r\n[MechOptions]\r\nZSize=1\r\n"));
   Form form;
   form.motion.CalStepDelta.Set("2,5");
-  form.profile.SaveRZKProfileClick(path);
+  form.profile.Save(path);
   const std::vector<std::string> lines = FileLines(path);
   ASSERT_GE(lines.size(), 10u);
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
@@ -242,11 +242,11 @@ TEST(MachineProfileTest, CyrillicLabelSurvivesInWindows1251) {
   Form saved;
   saved.portals.Rows.SetCell(4, 1, "Зелёный «стекло»");
   saved.portals.SetPortalColor(1, RGBToColor(0, 128, 0));
-  saved.profile.SaveRZKProfileClick(path);
+  saved.profile.Save(path);
   EXPECT_NE(ReadWholeFile(path).find(Utf8ToCp1251("P1I=Зелёный «стекло»")), std::string::npos);
 
   Form loaded;
-  loaded.profile.LoadRZKProfileClick(path);
+  loaded.profile.Load(path);
   EXPECT_EQ(loaded.portals.Rows.Cell(4, 1), "Зелёный «стекло»");
   EXPECT_EQ(loaded.portals.PortalColor(rzk::PortalRow(1)), RGBToColor(0, 128, 0));
 }
@@ -281,7 +281,7 @@ TEST(MachineProfileTest, FailedLoadChangesNothingAndSaysWhy) {
     form.pins.ZKPin.SetText("13");
     const std::string before = form.Snapshot();
     try {
-      form.profile.LoadRZKProfileClick(c.path);
+      form.profile.Load(c.path);
       ADD_FAILURE() << c.name << ": no error";
     } catch (const Error& e) {
       const std::string message = e.what();
@@ -318,7 +318,7 @@ TEST(MachineProfileTest, FailedSaveLeavesTheOldFileIntact) {
     Form form;
     form.portals.Rows.SetCell(4, 1, c.label);
     try {
-      form.profile.SaveRZKProfileClick(c.path);
+      form.profile.Save(c.path);
       ADD_FAILURE() << c.name << ": no error";
     } catch (const Error& e) {
       EXPECT_NE(std::string(e.what()).find("Профиль не сохранён"), std::string::npos) << c.name << ": " << e.what();
@@ -337,7 +337,7 @@ TEST(MachineProfileTest, LoadedSettingsStayWhenTheBindingFails) {
   PinSettings pins;
   PortalTable portals;
   MachineProfile profile(motion, pins, portals, [&] { StrToInt(pins.XStepPin.Text()); });
-  EXPECT_THROW(profile.LoadRZKProfileClick(path), ConvertError);
+  EXPECT_THROW(profile.Load(path), ConvertError);
   EXPECT_EQ(pins.XStepPin.Text(), "abc");
   EXPECT_EQ(portals.PortalNumbers.Items(), std::vector<std::string>{"4"});
 }

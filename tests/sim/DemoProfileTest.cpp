@@ -28,7 +28,7 @@ TEST(DemoProfileTest, WiresTheSimulatedMachineWithDistinctPortals) {
     machine.FillPortList();
     PortalTable portals;
     MachineProfile profile(motion, machine.SignalPins, portals, [&] { machine.BindSignals(); });
-    profile.LoadRZKProfileClick(kDemoProfile);
+    profile.Load(kDemoProfile);
 
     const SignalWiring wiring = machine.Signals.Wiring();
     struct Case {
