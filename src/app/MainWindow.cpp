@@ -178,7 +178,7 @@ TForm1::TForm1(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) 
   timer_tablo->setObjectName("TimerTablo");
   timer_tablo->setInterval(PositionDisplay::kTimerTabloIntervalMs);
   connect(timer_tablo, &QTimer::timeout, this, [this] {
-    form_.Tablo.TimerTabloTimer();
+    form_.Tablo.Sample();
     form_.SwitchLamps.Refresh();
   });
   timer_tablo->start();

@@ -41,14 +41,14 @@ class AutoCalibration {
   AutoCalibration(const AutoCalibration&) = delete;
   AutoCalibration& operator=(const AutoCalibration&) = delete;
 
-  // Enabled states of the settings-tab panels that a calibration locks: Panel1 the port chooser PortAddress,
-  // Panel2 the jog buttons with CalStop and the fixed-step fields, Panel4 the portal table and its buttons,
-  // Panel6 TimeSleep, Xd, Yd, Zd, XSize, YSize, ZSize, Panel7 the LPT pin and level boxes.
-  BoolField Panel1Enabled{true};
-  BoolField Panel2Enabled{true};
-  BoolField Panel4Enabled{true};
-  BoolField Panel6Enabled{true};
-  BoolField Panel7Enabled{true};
+  // Enabled states of the parts of the settings tab that a calibration locks: the port chooser (PortAddress),
+  // the jog buttons with "0" and the fixed-step fields, the portal table and its buttons, the mechanics
+  // (TimeSleep, Xd, Yd, Zd, XSize, YSize, ZSize) and the LPT pin and level boxes.
+  BoolField PortChoiceEnabled{true};
+  BoolField JogEnabled{true};
+  BoolField PortalTableEnabled{true};
+  BoolField MechanicsEnabled{true};
+  BoolField PinBoxesEnabled{true};
   // The two buttons' enabled states.
   BoolField AutoCalibrateEnabled{true};
   BoolField StopCalibrateEnabled{false};

@@ -26,7 +26,7 @@
 
 namespace rzk {
 
-// The one dialog `SaveRZKProfileDialog` of both buttons: it neither asks before overwriting nor requires
+// The one file dialog of both profile buttons: it neither asks before overwriting nor requires
 // that the file exists.
 inline constexpr const char* kProfileDialogTitle = TrMark("Профиль программы");
 inline constexpr const char* kProfileDialogFilter = "ini files|*.ini|all files|*.*";

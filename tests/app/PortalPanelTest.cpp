@@ -82,7 +82,7 @@ TEST(PortalPanelTest, ButtonsRunTheTableOperations) {
 
   f.position.PosX.store(12.3456);
   f.position.PosY.store(-0.1);
-  f.tablo.TimerTabloTimer();
+  f.tablo.Sample();
   f.Grid()->setCurrentCell(2, 1);
   EXPECT_EQ(f.portals.Rows.Row(), 2);
   QTest::mouseClick(f.Button("BitBtn1"), Qt::LeftButton);

@@ -54,7 +54,7 @@ TEST(WorkView, SnapshotShowsPortalsHeadTilesAndTheCurrentElement) {
 TEST(WorkView, TheHeadIsReadOnceForTheViewAndThePositionBar) {
   PassRig rig;
   WorkView view(rig.portals, rig.form.Tablo, rig.tab, rig.progress, rig.settings);
-  rig.form.Tablo.TimerTabloTimer();
+  rig.form.Tablo.Sample();
   rig.MoveHeadTo(12, 7.5, 3);
   EXPECT_EQ(rig.form.Tablo.YTablo.Get(), "0") << "the bar's timer has not run since";
   const WorkSnapshot& s = view.Refresh();

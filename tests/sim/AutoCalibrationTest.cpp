@@ -28,7 +28,7 @@ class AutoCalibrationTest : public ::testing::Test {
  protected:
   std::vector<BoolField*> Panels() {
     AutoCalibration& c = rig_.calibration;
-    return {&c.Panel1Enabled, &c.Panel2Enabled, &c.Panel4Enabled, &c.Panel6Enabled, &c.Panel7Enabled};
+    return {&c.PortChoiceEnabled, &c.JogEnabled, &c.PortalTableEnabled, &c.MechanicsEnabled, &c.PinBoxesEnabled};
   }
   void ExpectPanelsLocked(bool locked) {
     for (BoolField* panel : Panels()) EXPECT_EQ(panel->Get(), !locked);

@@ -345,7 +345,7 @@ TEST_P(ManualJogTest, JogAndCountedMoveRunningAtOnceAgreeWithTheMachine) {
     } else {
       rig_.jog.Press(JogButton::CalRX);
     }
-    display.TimerTabloTimer();
+    display.Sample();
     if (rig_.machine.TH1.Stopped()) rig_.jog.KlavTTimer();
     std::this_thread::sleep_for(std::chrono::microseconds(300));
   }
@@ -388,7 +388,7 @@ TEST_P(ManualJogTest, ManualMotionIsRefusedWhileTheGuardsFlagIsSet) {
   EXPECT_THROW(rig_.jog.RequestFixedStep("1"), Error);
   EXPECT_THROW(rig_.calibration.StartCalibration(), Error);
   EXPECT_TRUE(rig_.calibration.AutoCalibrateEnabled.Get());
-  EXPECT_TRUE(rig_.calibration.Panel1Enabled.Get());
+  EXPECT_TRUE(rig_.calibration.PortChoiceEnabled.Get());
   EXPECT_TRUE(rig_.machine.TH1.Stopped());
   EXPECT_EQ(rig_.Sim().Position(SimAxis::X), x);
 

@@ -34,7 +34,7 @@ ManualControlPanel::ManualControlPanel(MotionSettings& settings, Motion& motion,
 
   auto* panel2 = new QGroupBox(tr("Ручная калибровка"), this);
   panel2->setObjectName("Panel2");
-  BindEnabled(panel2, calibration_.Panel2Enabled);
+  BindEnabled(panel2, calibration_.JogEnabled);
   auto* grid = new QGridLayout(panel2);
   Compact(grid);
   // Where each button sits: X across, Y up and down, Z in its own column.
