@@ -80,10 +80,10 @@ std::vector<Row> ReadTable(const std::string& markdown) {
   return rows;
 }
 
-// The text of the header that declares `class name`, searched in the core layers and, for the passes the
-// window runs on its own worker, in the window's folder.
+// The text of the header that declares `class name` (or `struct name`), searched in the core layers and, for the passes
+// the window runs on its own worker, in the window's folder.
 std::optional<std::string> HeaderOfClass(const std::string& name) {
-  const std::regex declares("\\bclass\\s+" + name + "\\b[^;{]*\\{");
+  const std::regex declares("\\b(class|struct)\\s+" + name + "\\b[^;{]*\\{");
   for (const char* layer : {"form", "project", "profile", "imaging", "machine", "app"}) {
     for (const auto& entry : fs::directory_iterator(Root() / "src" / layer)) {
       if (entry.path().extension() != ".h") continue;
@@ -196,6 +196,28 @@ TEST(ControlsTable, EveryHandlerOfTheFormModelsHasItsRow) {
     EXPECT_TRUE(handlers.count(known)) << "the scan of src/form no longer finds " << known;
   for (const std::string& handler : handlers)
     EXPECT_TRUE(listed.count(handler)) << handler << " is not in docs/controls.md";
+}
+
+// The list of controls whose field has a name of its own: each control is named in the window, each field is
+// declared by its class, and the window hands that field to a binding.
+TEST(ControlsTable, EveryControlOverAFieldOfAnotherNameHasThatField) {
+  const std::string doc = ReadText(Root() / "docs" / "controls.md");
+  const std::string window = SourceText(Root() / "src" / "app");
+  const std::regex item("\\n- (`(\\w+)`|[^`\\n]+): `(\\w+)::(\\w+)`");
+  int items = 0;
+  for (auto it = std::sregex_iterator(doc.begin(), doc.end(), item); it != std::sregex_iterator(); ++it, ++items) {
+    const std::string control = (*it)[2], cls = (*it)[3], field = (*it)[4];
+    SCOPED_TRACE(cls + "::" + field);
+    if (!control.empty()) {
+      EXPECT_NE(window.find(Literal(control)), std::string::npos) << "no control named " << control;
+    }
+    const std::optional<std::string> header = HeaderOfClass(cls);
+    ASSERT_TRUE(header) << "no class " << cls;
+    EXPECT_TRUE(std::regex_search(*header, std::regex("\\n\\s+[\\w:<>, ]+\\s+" + field + "\\s*[{;]")))
+        << cls << " has no field " << field;
+    EXPECT_TRUE(std::regex_search(window, std::regex("[.>]" + field + "\\b"))) << "the window never binds " << field;
+  }
+  EXPECT_GE(items, 8) << "docs/controls.md has lost its list of fields";
 }
 
 TEST(ControlsTable, AHandlerMustBeOneCallOfItsOperation) {
