@@ -1,0 +1,98 @@
+# The checks that scripts/port-test.sh runs inside its qemu guest (busybox sh, as root), against the emulated
+# ISA port at $378 through the kernel's ppdev driver and through port I/O. Prints "ok ..." or "FAIL ..." per
+# check; the exit code is the verdict.
+failed=0
+check() { # what, expected, got
+  if [ "$2" = "$3" ]; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1: expected '$2', got '$3'"
+    failed=1
+  fi
+}
+field() { # output of rzk-cli pins, its line's name: the value after the tab
+  echo "$1" | awk -F '\t' -v name="$2" '$1 == name { print $2 }'
+}
+hex2() { printf '0x%02X' "$1"; }
+
+# The connector as the port hardware wires it: pin, register, bit, whether the hardware inverts it.
+OUTPUT_PINS='1 control 1 1
+2 data 1 0
+3 data 2 0
+4 data 4 0
+5 data 8 0
+6 data 16 0
+7 data 32 0
+8 data 64 0
+9 data 128 0
+14 control 2 1
+16 control 4 0
+17 control 8 1'
+all_pins() { # level: --set for every output pin
+  echo "$OUTPUT_PINS" | while read -r pin reg bit inv; do printf -- '--set %s=%s ' "$pin" "$1"; done
+}
+# The registers with every output pin at one level: data, and the four control bits the pins drive.
+DATA_LOW=0
+CONTROL_LOW=11 # pins 1, 14 and 17 low: their bits set
+DATA_HIGH=255
+CONTROL_HIGH=4
+
+for port in /dev/parport0 direct; do
+  listed=$(rzk-cli ports --port $port 2>/dev/null)
+  check "$port: ports lists the port at \$378 first" '$378' "$(echo "$listed" | head -n 1)"
+  check "$port: ports lists the kernel's parport0 with both ways to it" "parport0 0x378 /dev/parport0 direct" \
+    "$(echo "$listed" | awk -F '\t' '$1 == "parport0" { print $1, $2, $4 }')"
+
+  # Each output pin set against a background of low pins and cleared against high ones, in one process each:
+  # ppdev hands the control register back to the kernel's idle state at every claim.
+  echo "$OUTPUT_PINS" | while read -r pin reg bit inv; do
+    for level in 1 0; do
+      if [ $level = 1 ]; then data=$DATA_LOW control=$CONTROL_LOW; else data=$DATA_HIGH control=$CONTROL_HIGH; fi
+      background=$((1 - level))
+      if [ $reg = data ]; then data=$((data ^ bit)); else control=$((control ^ bit)); fi
+      out=$(rzk-cli pins --port $port $(all_pins $background) --set $pin=$level)
+      check "$port: pin $pin = $level: data register" "$(hex2 $data)" "$(field "$out" data)"
+      check "$port: pin $pin = $level: control bits 0-3" "$(hex2 $control)" \
+        "$(hex2 $(($(field "$out" control) & 15)))"
+      check "$port: pin $pin = $level reads back" "$pin=$level" "$(field "$out" levels | tr ' ' '\n' | grep "^$pin=")"
+    done
+  done
+
+  # At rest (data low, control at the kernel's idle $0C) the emulated printer reports busy, acknowledge, online
+  # and no error: $D8. With the demo profile's levels (0: pressed while low) that is the X switch open and the
+  # Y and Z switches closed (pin 11 reads the inverted busy bit), and the enable input high.
+  rest=$(rzk-cli pins --port $port $(all_pins 0) --set 1=1 --set 14=1 --set 16=1)
+  check "$port: status at rest" 0xD8 "$(field "$rest" status)"
+  check "$port: input pins at rest" "10=1 11=0 12=0 13=1 15=1" \
+    "$(field "$rest" levels | tr ' ' '\n' | grep -E '^1[0-35]=' | tr '\n' ' ' | sed 's/ $//')"
+
+  # Counted jogs with the demo profile: X step on pin 2, X direction on pin 3 (high towards plus), Y on 4 and
+  # 5. A step is one edge, so an odd count leaves the step pin at the other level. The closed Y and Z switches
+  # refuse a move onto them and let the axis leave them.
+  jog() { rzk-cli jog "$@" --port $port --profile /demo.ini >/dev/null 2>&1; }
+  rzk-cli pins --port $port $(all_pins 0) >/dev/null
+  jog X+ --steps 5
+  check "$port: jog X+ 5 steps: done" 0 $?
+  check "$port: jog X+ 5 steps: X step pin high, direction high" "2=1 3=1" \
+    "$(field "$(rzk-cli pins --port $port)" levels | cut -d ' ' -f 2-3)"
+  jog X- --steps 4
+  check "$port: jog X- 4 steps: X step pin still high, direction low" "2=1 3=0" \
+    "$(field "$(rzk-cli pins --port $port)" levels | cut -d ' ' -f 2-3)"
+  for axis in Y Z; do
+    jog $axis- --steps 3
+    check "$port: jog $axis- onto the closed switch is refused" 1 $?
+  done
+  check "$port: the refused jogs left the Y and Z pins low" "4=0 5=0 6=0 7=0" \
+    "$(field "$(rzk-cli pins --port $port)" levels | cut -d ' ' -f 4-7)"
+  jog Y+ --steps 3
+  check "$port: jog Y+ away from the closed switch: done" 0 $?
+  check "$port: jog Y+ 3 steps: Y step pin high, direction high" "4=1 5=1" \
+    "$(field "$(rzk-cli pins --port $port)" levels | cut -d ' ' -f 4-5)"
+done
+
+# A card named by its base address reaches the same port, and only through the port code of that base.
+out=$(rzk-cli pins --port direct:0x378 $(all_pins 0) --set 9=1)
+check "direct:0x378: pin 9 = 1: data register" 0x80 "$(field "$out" data)"
+check "direct:0x378: only the port at \$378 answers" '$378' \
+  "$(rzk-cli ports --port direct:0x378 2>/dev/null | grep '^\$' | tr '\n' ' ' | sed 's/ $//')"
+exit $failed
