@@ -34,7 +34,8 @@ done
 }
 
 # The kernel: the package that linux-image-amd64 depends on, downloaded once.
-package=$(apt-cache depends linux-image-amd64 2>/dev/null | sed -n 's/^ *Depends: \(linux-image-[^ ]*\)$/\1/p' | head -n 1)
+package=$(apt-cache depends linux-image-amd64 2>/dev/null |
+  sed -n 's/^ *Depends: \(linux-image-[^ ]*\)$/\1/p' | head -n 1)
 [ -n "$package" ] || skip "apt knows no linux-image-amd64 (apt-get update?)"
 kernel_dir=$work/kernel/$package
 if [ ! -f "$kernel_dir/ready" ]; then
