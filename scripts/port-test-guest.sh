@@ -1,5 +1,5 @@
 # The checks that scripts/port-test.sh runs inside its qemu guest (busybox sh, as root), against the emulated
-# ISA port at $378 through the kernel's ppdev driver and through port I/O. Prints "ok ..." or "FAIL ..." per
+# ISA ports at $378 (parport0) and $D010 (parport1), each through the kernel's ppdev driver and by port I/O. Prints "ok ..." or "FAIL ..." per
 # check; the exit code is the verdict.
 failed=0
 check() { # what, expected, got
@@ -37,11 +37,15 @@ CONTROL_LOW=11 # pins 1, 14 and 17 low: their bits set
 DATA_HIGH=255
 CONTROL_HIGH=4
 
-for port in /dev/parport0 direct; do
-  listed=$(rzk-cli ports --port $port 2>/dev/null)
-  check "$port: ports lists the port at \$378 first" '$378' "$(echo "$listed" | head -n 1)"
-  check "$port: ports lists the kernel's parport0 with both ways to it" "parport0 0x378 /dev/parport0 direct" \
-    "$(echo "$listed" | awk -F '\t' '$1 == "parport0" { print $1, $2, $4 }')"
+listed=$(rzk-cli ports 2>/dev/null)
+check "ports lists the kernel's ports with the ways to each" \
+  "parport0 0x378 /dev/parport0 direct;parport1 0xD010 /dev/parport1 direct:0xD010;" \
+  "$(echo "$listed" | awk -F '\t' '$1 ~ /^parport/ { printf "%s %s %s;", $1, $2, $4 }')"
+
+# A port at another base than the three standard ones answers as the port at $378, through ppdev as by port I/O.
+for port in /dev/parport0 direct /dev/parport1 direct:0xD010; do
+  check "$port: ports lists the port at \$378 alone" '$378' \
+    "$(rzk-cli ports --port $port 2>/dev/null | grep '^\$' | tr '\n' ' ' | sed 's/ $//')"
 
   # Each output pin set against a background of low pins and cleared against high ones, in one process each:
   # ppdev hands the control register back to the kernel's idle state at every claim.
@@ -90,9 +94,11 @@ for port in /dev/parport0 direct; do
     "$(field "$(rzk-cli pins --port $port)" levels | cut -d ' ' -f 4-5)"
 done
 
-# A card named by its base address reaches the same port, and only through the port code of that base.
-out=$(rzk-cli pins --port direct:0x378 $(all_pins 0) --set 9=1)
-check "direct:0x378: pin 9 = 1: data register" 0x80 "$(field "$out" data)"
-check "direct:0x378: only the port at \$378 answers" '$378' \
+# Two ports, two sets of registers: what one is set to leaves the other as it was, whichever way it is reached.
+rzk-cli pins --port direct:0xD010 $(all_pins 1) >/dev/null
+rzk-cli pins --port direct:0x378 $(all_pins 0) --set 9=1 >/dev/null
+check "the card's data register after the port at \$378 was set" 0xFF "$(field "$(rzk-cli pins --port /dev/parport1)" data)"
+check "the data register at \$378 after the card was set" 0x80 "$(field "$(rzk-cli pins --port direct)" data)"
+check "direct:0x378 reaches only the port at \$378" '$378' \
   "$(rzk-cli ports --port direct:0x378 2>/dev/null | grep '^\$' | tr '\n' ' ' | sed 's/ $//')"
 exit $failed

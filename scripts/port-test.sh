@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real parallel-port drivers under rzk-cli: boots a Debian kernel in qemu with an emulated ISA port at $378
-# (-parallel file:), loads parport, parport_pc and ppdev, and runs scripts/port-test-guest.sh inside through
-# --port /dev/parport0 and --port direct. The guest's verdict comes back through qemu's isa-debug-exit device, so
+# (-parallel file:) and a second one at $D010, as a PCI card would sit, loads parport, parport_pc and ppdev, and
+# runs scripts/port-test-guest.sh inside through --port /dev/parportN, direct and direct:0xD010. The guest's verdict comes back through qemu's isa-debug-exit device, so
 # this script's exit code is the guest's: 0 passed, 1 failed; 77 skipped, with a line that says why, where qemu,
 # a static busybox or the kernel package is missing. Nothing is installed: the kernel package is downloaded once
 # (apt-get download) into WORK_DIR and only vmlinuz and the three modules with what they depend on are taken out.
@@ -86,6 +86,8 @@ for library in $(ldd "$cli" | grep -o '/[^ ]*'); do
 done
 cp "$source_dir/data/profiles/demo.ini" "$root/demo.ini"
 cp "$kernel_dir"/modules/*.ko "$kernel_dir/modules/order" "$root/modules/"
+# The standard port and a card at $D010, where parport_pc does not look by itself.
+echo "io=0x378,0xd010 irq=none,none" >"$root/modules/parport_pc.args"
 cp "$here/port-test-guest.sh" "$root/checks.sh"
 cat >"$root/init" <<'INIT'
 #!/bin/busybox sh
@@ -93,7 +95,9 @@ cat >"$root/init" <<'INIT'
 mount -t proc proc /proc
 mount -t sysfs sysfs /sys
 mount -t devtmpfs devtmpfs /dev
-for module in $(cat /modules/order); do insmod /modules/$module.ko || echo "guest: insmod $module failed"; done
+for module in $(cat /modules/order); do
+  insmod /modules/$module.ko $(cat /modules/$module.args 2>/dev/null) || echo "guest: insmod $module failed"
+done
 sh /checks.sh
 verdict=$?
 # isa-debug-exit at $F4: qemu ends with the code (value << 1) | 1.
@@ -110,9 +114,12 @@ timeout 150 "$qemu" -accel tcg -m 512 -nographic -no-reboot -monitor none \
   -kernel "$kernel_dir/vmlinuz" -initrd "$work/initramfs.cpio.gz" \
   -append "console=ttyS0 quiet panic=-1 rdinit=/init" \
   -parallel "file:$work/parallel.out" -net none \
+  -chardev "file,id=card,path=$work/card.out" -device isa-parallel,chardev=card,index=1,iobase=0xd010,irq=5 \
   -device isa-debug-exit,iobase=0xf4,iosize=0x04 >"$log" 2>&1 || status=$?
-tr -d '\r' <"$log" | grep -E 'FAIL|guest:' || true
-echo "port-test: $(tr -d '\r' <"$log" | grep -c '^ok ') checks passed in the guest"
+# The console's lines without carriage returns and terminal escapes.
+lines=$(tr -d '\r' <"$log" | sed -e 's/\x1bc//g' -e 's/\x1b\[[0-9;?]*[A-Za-z]//g')
+grep -E '^(FAIL|guest:)' <<<"$lines" || true
+echo "port-test: $(grep -c '^ok ' <<<"$lines" || true) checks passed in the guest"
 case $status in
   1)
     echo "port-test: passed"
