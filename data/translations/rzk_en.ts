@@ -1071,6 +1071,10 @@
         <source>%1: ни один порт не отвечает</source>
         <translation>%1: no port answers</translation>
     </message>
+    <message>
+        <source>%1: нет прав на %2: нужна группа lp (sudo adduser $USER lp, затем войти заново)</source>
+        <translation>%1: no right to %2: the group lp is needed (sudo adduser $USER lp, then log in again)</translation>
+    </message>
 </context>
 <context>
     <name>rzk::ColoursTab</name>

@@ -35,6 +35,10 @@ void PrintKernelPorts() {
       std::cerr << rzk::Tr("%1: нет устройства %2: драйвер ppdev не загружен (sudo modprobe ppdev)",
                            {port.name, port.device})
                 << "\n";
+    } else if (!port.device_usable) {
+      std::cerr << rzk::Tr("%1: нет прав на %2: нужна группа lp (sudo adduser $USER lp, затем войти заново)",
+                           {port.name, port.device})
+                << "\n";
     }
   }
 }

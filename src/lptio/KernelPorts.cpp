@@ -1,5 +1,7 @@
 #include "lptio/KernelPorts.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -58,7 +60,9 @@ std::vector<KernelPort> KernelPorts(const std::filesystem::path& root) {
     port.base = *base;
     port.modes = FirstLine(entry.path() / "modes");
     port.device = "/dev/" + name;
-    port.device_present = std::filesystem::exists(root / "dev" / name, error);
+    const std::filesystem::path device = root / "dev" / name;
+    port.device_present = std::filesystem::exists(device, error);
+    port.device_usable = port.device_present && ::access(device.c_str(), R_OK | W_OK) == 0;
     found.emplace_back(*number, std::move(port));
   }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

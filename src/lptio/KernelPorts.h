@@ -16,6 +16,7 @@ struct KernelPort {
   std::string modes;            // "PCSPP,TRISTATE,EPP", as the kernel writes them
   std::string device;           // "/dev/parport0"
   bool device_present = false;  // the device exists (ppdev is loaded)
+  bool device_usable = false;   // and this process may read and write it
 };
 
 // The ports in the order of their numbers (parport2 before parport10). `root` stands for "/": the lists are

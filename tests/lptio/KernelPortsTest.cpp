@@ -1,5 +1,6 @@
 // The kernel's parallel ports as /proc/sys/dev/parport lists them, read under a fake root.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -19,9 +20,10 @@ class FakeRoot {
     if (!base_addr.empty()) dir_.Write(folder + "/base-addr", base_addr);
     if (!modes.empty()) dir_.Write(folder + "/modes", modes);
   }
-  void AddDevice(const std::string& name) {
+  void AddDevice(const std::string& name, std::filesystem::perms perms = std::filesystem::perms::owner_read |
+                                                                         std::filesystem::perms::owner_write) {
     std::filesystem::create_directories(dir_.File("dev"));
-    dir_.Write("dev/" + name, "");
+    std::filesystem::permissions(dir_.Write("dev/" + name, ""), perms);
   }
   std::filesystem::path path() const { return dir_.path(); }
 
@@ -37,9 +39,11 @@ TEST(KernelPortsTest, ListsEachPortWithItsBaseModesAndDevice) {
   root.AddPort("default", "", "");  // the kernel's defaults, no port
   root.AddPort("parport3", "none\n", "PCSPP\n");
   root.AddPort("parport4", "", "PCSPP\n");
+  root.AddPort("parport5", "956\n", "SPP\n");
   root.AddPort("parportx", "888\n", "PCSPP\n");
   root.AddDevice("parport0");
   root.AddDevice("parport10");
+  root.AddDevice("parport2", std::filesystem::perms::owner_read);
 
   const std::vector<KernelPort> ports = KernelPorts(root.path());
   struct Expected {
@@ -48,11 +52,13 @@ TEST(KernelPortsTest, ListsEachPortWithItsBaseModesAndDevice) {
     const char* modes;
     const char* device;
     bool present;
+    bool usable;
   };
   const Expected expected[] = {
-      {"parport0", 0x378, "PCSPP,TRISTATE,EPP", "/dev/parport0", true},
-      {"parport2", 0x278, "", "/dev/parport2", false},
-      {"parport10", 0xD010, "PCSPP,TRISTATE", "/dev/parport10", true},
+      {"parport0", 0x378, "PCSPP,TRISTATE,EPP", "/dev/parport0", true, true},
+      {"parport2", 0x278, "", "/dev/parport2", true, false},
+      {"parport5", 0x3BC, "SPP", "/dev/parport5", false, false},
+      {"parport10", 0xD010, "PCSPP,TRISTATE", "/dev/parport10", true, true},
   };
   ASSERT_EQ(ports.size(), std::size(expected));
   for (std::size_t i = 0; i < ports.size(); ++i) {
@@ -62,6 +68,10 @@ TEST(KernelPortsTest, ListsEachPortWithItsBaseModesAndDevice) {
     EXPECT_EQ(ports[i].modes, expected[i].modes);
     EXPECT_EQ(ports[i].device, expected[i].device);
     EXPECT_EQ(ports[i].device_present, expected[i].present);
+    // Root may write a file that it may not: only a user without the right is told.
+    if (::geteuid() != 0) {
+      EXPECT_EQ(ports[i].device_usable, expected[i].usable);
+    }
   }
   EXPECT_EQ(KernelPortBase("parport10", root.path()), 0xD010u);
   EXPECT_EQ(KernelPortBase("parport3", root.path()), std::nullopt);
