@@ -1,6 +1,6 @@
 # The checks that scripts/port-test.sh runs inside its qemu guest (busybox sh, as root), against the emulated
-# ISA ports at $378 (parport0) and $D010 (parport1), each through the kernel's ppdev driver and by port I/O. Prints "ok ..." or "FAIL ..." per
-# check; the exit code is the verdict.
+# ISA ports at $378 (parport0) and $D010 (parport1), each through the kernel's ppdev driver and by port I/O.
+# Prints "ok ..." or "FAIL ..." per check; the exit code is the verdict.
 failed=0
 check() { # what, expected, got
   if [ "$2" = "$3" ]; then
@@ -62,9 +62,10 @@ for port in /dev/parport0 direct /dev/parport1 direct:0xD010; do
     done
   done
 
-  # At rest (data low, control at the kernel's idle $0C) the emulated printer reports busy, acknowledge, online
-  # and no error: $D8. With the demo profile's levels (0: pressed while low) that is the X switch open and the
-  # Y and Z switches closed (pin 11 reads the inverted busy bit), and the enable input high.
+  # At rest (data low, control at the kernel's idle $0C) the emulated printer is online, not busy, has paper
+  # and no error: status $D8, pins 10, 13 and 15 high, 11 (busy, inverted by the port) and 12 (paper out) low.
+  # With the demo profile's levels (0: pressed while low) that is the X switch open, the Y and Z switches
+  # closed, and the enable input high.
   rest=$(rzk-cli pins --port $port $(all_pins 0) --set 1=1 --set 14=1 --set 16=1)
   check "$port: status at rest" 0xD8 "$(field "$rest" status)"
   check "$port: input pins at rest" "10=1 11=0 12=0 13=1 15=1" \
@@ -97,7 +98,8 @@ done
 # Two ports, two sets of registers: what one is set to leaves the other as it was, whichever way it is reached.
 rzk-cli pins --port direct:0xD010 $(all_pins 1) >/dev/null
 rzk-cli pins --port direct:0x378 $(all_pins 0) --set 9=1 >/dev/null
-check "the card's data register after the port at \$378 was set" 0xFF "$(field "$(rzk-cli pins --port /dev/parport1)" data)"
+check "the card's data register after the port at \$378 was set" 0xFF \
+  "$(field "$(rzk-cli pins --port /dev/parport1)" data)"
 check "the data register at \$378 after the card was set" 0x80 "$(field "$(rzk-cli pins --port direct)" data)"
 check "direct:0x378 reaches only the port at \$378" '$378' \
   "$(rzk-cli ports --port direct:0x378 2>/dev/null | grep '^\$' | tr '\n' ' ' | sed 's/ $//')"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The real parallel-port drivers under rzk-cli: boots a Debian kernel in qemu with an emulated ISA port at $378
 # (-parallel file:) and a second one at $D010, as a PCI card would sit, loads parport, parport_pc and ppdev, and
-# runs scripts/port-test-guest.sh inside through --port /dev/parportN, direct and direct:0xD010. The guest's verdict comes back through qemu's isa-debug-exit device, so
-# this script's exit code is the guest's: 0 passed, 1 failed; 77 skipped, with a line that says why, where qemu,
-# a static busybox or the kernel package is missing. Nothing is installed: the kernel package is downloaded once
-# (apt-get download) into WORK_DIR and only vmlinuz and the three modules with what they depend on are taken out.
+# runs scripts/port-test-guest.sh inside through --port /dev/parportN, direct and direct:0xD010. The guest's
+# verdict comes back through qemu's isa-debug-exit device, so this script's exit code is the guest's: 0 passed,
+# 1 failed; 77 skipped, with a line that says why, where qemu, a static busybox or the kernel package is missing.
+# Nothing is installed: the kernel package is downloaded once (apt-get download) into WORK_DIR and only vmlinuz
+# and the three modules with what they depend on are taken out.
 #
 #   bash scripts/port-test.sh [RZK_CLI] [WORK_DIR]     (defaults: build/src/cli/rzk-cli, build/port-test)
 set -euo pipefail

@@ -24,7 +24,7 @@ have_clang=$(command -v clang++ || true)
 run_suite normal
 # The real parallel-port drivers in a qemu guest (scripts/port-test.sh): the stage of the label "port".
 echo "== port"
-ctest --preset normal -L port
+ctest --preset normal -L port --verbose | { grep -E "port-test:|FAIL|guest:|tests passed|tests failed|Skipped" || true; }
 run_suite asan
 # The Qt libraries are not instrumented for threads, so the window tests stay out of this one.
 if [ -n "$have_clang" ]; then
