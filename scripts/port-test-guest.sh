@@ -103,4 +103,11 @@ check "the card's data register after the port at \$378 was set" 0xFF \
 check "the data register at \$378 after the card was set" 0x80 "$(field "$(rzk-cli pins --port direct)" data)"
 check "direct:0x378 reaches only the port at \$378" '$378' \
   "$(rzk-cli ports --port direct:0x378 2>/dev/null | grep '^\$' | tr '\n' ' ' | sed 's/ $//')"
+
+# Without ppdev the kernel still drives the ports, and only port I/O reaches them.
+rmmod ppdev
+check "without ppdev: ports lists port I/O alone" "parport0 direct;parport1 direct:0xD010;" \
+  "$(rzk-cli ports 2>/dev/null | awk -F '\t' '$1 ~ /^parport/ { printf "%s %s;", $1, $4 }')"
+check "without ppdev: ports says that the device is missing" 2 \
+  "$(rzk-cli ports 2>&1 >/dev/null | grep -c 'нет устройства /dev/parport[01]: драйвер ppdev не загружен')"
 exit $failed
