@@ -1059,6 +1059,22 @@
         <source>Журнал работы не читается: под вопросом два элемента, %1 и %2; отложите журнал (кнопка «Отложить журнал» или rzk-cli run … --set-journal-aside) и задайте начало вручную</source>
         <translation>The run journal cannot be read: two elements are in doubt, %1 and %2; set the journal aside (the button “Set the journal aside” or rzk-cli run … --set-journal-aside) and choose the start by hand</translation>
     </message>
+    <message>
+        <source>Порты ядра (/proc/sys/dev/parport): %1</source>
+        <translation>Kernel ports (/proc/sys/dev/parport): %1</translation>
+    </message>
+    <message>
+        <source>%1: нет устройства %2: драйвер ppdev не загружен (sudo modprobe ppdev)</source>
+        <translation>%1: no device %2: the ppdev driver is not loaded (sudo modprobe ppdev)</translation>
+    </message>
+    <message>
+        <source>%1: ни один порт не отвечает</source>
+        <translation>%1: no port answers</translation>
+    </message>
+    <message>
+        <source>%1: нет прав на %2: нужна группа lp (sudo adduser $USER lp, затем войти заново)</source>
+        <translation>%1: no right to %2: the group lp is needed (sudo adduser $USER lp, then log in again)</translation>
+    </message>
 </context>
 <context>
     <name>rzk::ColoursTab</name>
