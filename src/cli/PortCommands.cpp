@@ -85,7 +85,7 @@ int RunPins(std::vector<std::string>& args) {
     throw rzk::Error(machine.StartupErrorText() + " (" + machine.LptConnection.ErrorText() + ")");
   }
   // The pins belong to the port that the settings tab would choose: the first that answers.
-  if (machine.SignalPins.ComboBox1.Items().empty()) {
+  if (machine.SignalPins.PortAddress.Items().empty()) {
     throw rzk::Error(rzk::Tr("%1: ни один порт не отвечает", {machine.LptConnection.Description()}));
   }
   rzk::PinOperations& pins = machine.PinOps;
@@ -99,7 +99,7 @@ int RunPins(std::vector<std::string>& args) {
   const std::uint8_t code = pins.SelectedPortCode();
   const std::pair<const char*, std::uint8_t> registers[] = {
       {"data", rzk::RegData}, {"status", rzk::RegStatus}, {"control", rzk::RegControl}};
-  std::cout << "port\t" << machine.SignalPins.ComboBox1.Text() << "\n";
+  std::cout << "port\t" << machine.SignalPins.PortAddress.Text() << "\n";
   for (const auto& [name, reg] : registers) {
     std::cout << name << "\t0x" << rzk::HexText(machine.LptConnection.ReadRegister(code, reg), 2) << "\n";
   }
