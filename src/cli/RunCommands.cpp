@@ -271,10 +271,10 @@ std::optional<int> PrepareResume(FormModel& job, KeptState& kept, const RunReque
 std::optional<int> PrepareRun(FormModel& job, KeptState& kept, const RunRequest& request) {
   job.Start();
   if (request.realtime) job.machine.SetRealTimeStepping(true);
-  LoadProfileOfAnyMachine(job, request.profile);
+  LoadProfileOfAnyMachine(job.controller, request.profile);
   // Simulated motors count each wait as the profile's TimeSleep at this processor's loop rate.
   const std::string profile_time_sleep = job.Settings.TimeSleep.Get();
-  kept.play = PlayOnSimulatedTime(job, request.profile, [&] {
+  kept.play = PlayOnSimulatedTime(job.controller, request.profile, [&] {
     return static_cast<double>(std::max(StrToInt(profile_time_sleep), -1) + 1LL) /
            MeasureBusyWaitIterationsPerMicrosecond();
   });
