@@ -134,12 +134,12 @@ TEST_F(RunSessionTest, GoesOnWithARunCutShortFromItsJournal) {
 }
 
 // A second Ctrl-C with a tile on its way: the journal learns that nobody knows where it is, and the resume then
-// asks the operator before anything moves.
+// asks the operator before anything is set; his answer decides where the run goes on.
 TEST_F(RunSessionTest, TheTileInHandWhenTheProgramEndsAtOnceIsAskedAboutAtTheResume) {
-  RunSession session(bench_.tab, bench_.form.run);
-  ASSERT_TRUE(session.OpenJournal(bench_.ProjectPath(), {}).kept);
-  std::optional<ResumePoint> point;
+  const std::string journal = JournalLocationFor(bench_.ProjectPath()).path;
   {
+    RunSession session(bench_.tab, bench_.form.run);
+    ASSERT_TRUE(session.OpenJournal(bench_.ProjectPath(), {}).kept);
     TileGate second_tile(bench_, 2);
     session.Begin();
     ASSERT_TRUE(second_tile.WaitHeld());
@@ -148,17 +148,47 @@ TEST_F(RunSessionTest, TheTileInHandWhenTheProgramEndsAtOnceIsAskedAboutAtTheRes
     EXPECT_EQ(place.element, 2);
     EXPECT_EQ(place.row, 1);
     EXPECT_EQ(place.column, 2);
-    // The journal as the program, killed right now, leaves it.
     bench_.form.run.Journal()->AwaitDurable();
-    const JournalReading reading = ReadJournalFile(JournalLocationFor(bench_.ProjectPath()).path);
-    point = UnfinishedRunOf(*bench_.tab.Project(), BindingOfFile(bench_.ProjectPath()), reading);
     second_tile.Open();
     session.Stop();
+    WaitForTheRunToEnd(bench_);
+    bench_.form.run.SetJournal(nullptr, {});
   }
-  WaitForTheRunToEnd(bench_);
-  ASSERT_TRUE(point.has_value());
-  ASSERT_TRUE(point->unconfirmed.has_value());
-  EXPECT_EQ(*point->unconfirmed, 1);
+  // Cut off after the record of the tile in hand, as the program killed right then left it.
+  const std::string text = ReadWholeFile(journal);
+  const std::size_t in_hand = text.find('\n', text.rfind("down=?"));
+  ASSERT_NE(in_hand, std::string::npos) << text;
+  const std::string killed = text.substr(0, in_hand + 1);
+
+  struct Case {
+    UnconfirmedAnswer answer;
+    ResumePreparation::Outcome outcome;
+    int goes_on_from;  // element index, -1: nothing set
+  };
+  const Case cases[] = {
+      {UnconfirmedAnswer::None, ResumePreparation::Outcome::NeedsAnswer, -1},
+      {UnconfirmedAnswer::LayAgain, ResumePreparation::Outcome::Ready, 1},
+      {UnconfirmedAnswer::CountAsDown, ResumePreparation::Outcome::Ready, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    WriteFileAtomically(journal, killed);
+    bench_.tab.MatrixListClick();
+    bench_.tab.Work.ElementIndex.Set(5);
+    RunSession session(bench_.tab, bench_.form.run);
+    const JournalOpening opening = session.OpenJournal(bench_.ProjectPath(), {.resume = true});
+    const ResumePreparation resume = session.PrepareResume(opening.reading, c.answer);
+    EXPECT_EQ(resume.outcome, c.outcome);
+    EXPECT_EQ(resume.doubt.rfind("Элемент 2 (ряд 1, колонка 2)", 0), 0u) << resume.doubt;
+    if (c.goes_on_from < 0) {
+      EXPECT_EQ(bench_.tab.Work.ElementIndex.Get(), 5) << "nothing is set before the operator answers";
+      EXPECT_TRUE(resume.caption.empty());
+    } else {
+      EXPECT_EQ(bench_.tab.Work.ElementIndex.Get(), c.goes_on_from);
+      EXPECT_EQ(resume.caption, ResumeCaption(c.goes_on_from, 3));
+    }
+    bench_.form.run.SetJournal(nullptr, {});
+  }
 }
 
 }  // namespace
