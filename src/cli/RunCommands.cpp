@@ -23,7 +23,6 @@
 #include "form/FilesOfAnyMachine.h"
 #include "form/FormModel.h"
 #include "form/RunResume.h"
-#include "form/SimulatedPlay.h"
 #include "host/ThreadComponent.h"
 #include "imaging/Bitmap.h"
 #include "imaging/BmpCodec.h"
@@ -31,6 +30,7 @@
 #include "project/LaidMatrix.h"
 #include "project/RunJournal.h"
 #include "session/RunSession.h"
+#include "session/SimulatedPlay.h"
 
 namespace rzk::cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "form/DemoJob.h"
+#include "session/DemoJob.h"
 
 #include <algorithm>
 #include <chrono>
