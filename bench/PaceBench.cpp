@@ -36,9 +36,9 @@
 #include "../tests/machine/PinWiring.h"
 #include "base/FileIO.h"
 #include "form/Controller.h"
-#include "form/DemoJob.h"
 #include "profile/MachineProfile.h"
 #include "project/JobEstimate.h"
+#include "session/DemoJob.h"
 
 namespace rzk {
 namespace {

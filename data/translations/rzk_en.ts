@@ -1553,6 +1553,17 @@
     </message>
 </context>
 <context>
+    <name>rzk::RunSession</name>
+    <message>
+        <source>Журнала работы &quot;%1&quot; нет: продолжать нечего</source>
+        <translation>There is no run journal &quot;%1&quot;: nothing to go on with</translation>
+    </message>
+    <message>
+        <source>Продолжить работу можно только с журналом работы</source>
+        <translation>A run can be continued only with a run journal</translation>
+    </message>
+</context>
+<context>
     <name>rzk::SimulatedTableFile</name>
     <message>
         <source>Не удалось открыть файл состояния имитатора &quot;%1&quot;: %2</source>
@@ -3056,10 +3067,6 @@
     <message>
         <source>Папка проекта закрыта для записи: журнал работы не ведётся, и прерванную работу нельзя будет продолжить (--journal ведёт его в %1)</source>
         <translation>The project folder is not writable: no run journal is kept, and a run cut short cannot be gone on with (--journal keeps it in %1)</translation>
-    </message>
-    <message>
-        <source>Журнала работы &quot;%1&quot; нет: продолжать нечего</source>
-        <translation>There is no run journal &quot;%1&quot;: nothing to go on with</translation>
     </message>
     <message>
         <source>Остановлено сразу на элементе %1 (ряд %2, колонка %3) с плиткой в захвате: положена ли она, неизвестно</source>

@@ -127,7 +127,7 @@ int RunGenerate(std::vector<std::string>& args) {
 
   FormModel form;
   form.Start();
-  ReadProfileOfAnyMachine(form, *profile_path);
+  ReadProfileOfAnyMachine(form.controller, *profile_path);
   const PortalTable& portals = form.portals;
 
   ColoursTab& colours = form.colours;

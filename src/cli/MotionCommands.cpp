@@ -16,11 +16,11 @@
 #include "base/TextLines.h"
 #include "cli/Command.h"
 #include "form/Controller.h"
-#include "form/DemoJob.h"
 #include "form/FilesOfAnyMachine.h"
 #include "machine/MachinePosition.h"
 #include "machine/ManualJog.h"
 #include "machine/PositionDisplay.h"
+#include "session/DemoJob.h"
 #include "sim/SimulatedPort.h"
 
 namespace rzk::cli {

@@ -36,7 +36,7 @@ int RunReduce(std::vector<std::string>& args) {
 
   FormModel form;
   form.Start();
-  ReadProfileOfAnyMachine(form, *profile_path);
+  ReadProfileOfAnyMachine(form.controller, *profile_path);
   ColoursTab& colours = form.colours;
   colours.OpenPicture(in);
   ReductionTab& panel = form.reduction;

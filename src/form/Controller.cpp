@@ -33,6 +33,16 @@ void Controller::ReadProfile(const std::string& path) {
   ReadMachineProfile(ReadMachineProfileFile(path), Settings, machine.SignalPins, portals);
 }
 
+void Controller::TakeHeadAsPosition(const StepPosition& head) {
+  // Every step size is read before any position changes.
+  const double x = static_cast<double>(head.x) * Settings.StepSize(Axis::X).ForWork();
+  const double y = static_cast<double>(head.y) * Settings.StepSize(Axis::Y).ForWork();
+  const double z = static_cast<double>(head.z) * Settings.StepSize(Axis::Z).ForWork();
+  Position.PosX.store(x);
+  Position.PosY.store(y);
+  Position.PosZ.store(z);
+}
+
 void Controller::Stop() {
   if (stopped_) return;
   stopped_ = true;

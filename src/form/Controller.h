@@ -48,7 +48,7 @@ class Controller {
   explicit Controller(std::string_view port = "sim");
   Controller(const Controller&) = delete;
   Controller& operator=(const Controller&) = delete;
-  virtual ~Controller();
+  ~Controller();
 
   // The start-up above. Returns whether the port connection is open.
   bool Start();
@@ -60,6 +60,11 @@ class Controller {
   void ReadProfile(const std::string& path);
   // Ends every worker and waits for it. A second call does nothing.
   void Stop();
+
+  // The program takes `head`, the machine's step counts, as the head's position, as after homing: PosX, PosY
+  // and PosZ become those steps at the step sizes of the settings. Throws the step size's Error, with the
+  // position as it was, when a step size does not convert or is 0. REQUIRES: no worker moves the head.
+  void TakeHeadAsPosition(const StepPosition& head);
 
   // "Ошибка при создании объекта Lpt,  драйвер ERROR,  код = <code>".
   std::string StartupErrorText() const { return machine.StartupErrorText(); }

@@ -13,7 +13,6 @@
 #include "CliRunner.h"
 #include "base/FileIO.h"
 #include "base/Messages.h"
-#include "form/DemoJob.h"
 #include "form/FormModel.h"
 #include "form/TableFrontView.h"
 #include "imaging/BmpCodec.h"
@@ -21,6 +20,7 @@
 #include "machine/PinSettings.h"
 #include "profile/MachineProfile.h"
 #include "profile/PortalTable.h"
+#include "session/DemoJob.h"
 #include "support/Eventually.h"
 
 namespace rzk::testing {

@@ -52,7 +52,7 @@ class ResumeTest : public ::testing::Test {
   // As a program started anew finds it: the matrix chosen afresh, laying chosen, the journal read back.
   ResumePoint Restart(WorkBench& bench) {
     bench.tab.ChooseMatrix();
-    bench.form.run.MatrixWorkSelectClick();
+    bench.form.run.ChooseLaying();
     bench.tab.WorkAllPortals();
     bench.tab.WorkWholeMatrix();
     KeepJournal(bench);
@@ -178,7 +178,7 @@ TEST_F(ResumeTest, ARunTellsTheJournalOfEachTileOnceNotAtEveryPass) {
 TEST_F(ResumeTest, ABurningRunGoesOnAtTheDepthOfEachElementsPortal) {
   WorkBench bench(TwoDepths());
   KeepJournal(bench);
-  bench.form.run.FireWorkSelectClick();
+  bench.form.run.ChooseBurning();
   ASSERT_TRUE(RunUntil(bench, 2));
   std::vector<std::size_t> burnt;
   for (const WorkMark& mark : bench.form.run.Progress.Marks()) burnt.push_back(mark.index);

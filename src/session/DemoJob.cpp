@@ -1,4 +1,4 @@
-#include "form/DemoJob.h"
+#include "session/DemoJob.h"
 
 #include <algorithm>
 #include <chrono>
@@ -106,7 +106,7 @@ DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, c
   if (options.out_dir.empty()) throw Error(Tr("Не задана папка для результатов демонстрации"));
 
   Say(progress, Tr("Профиль станка: %1", {options.profile_path}));
-  LoadProfileOfAnyMachine(form, options.profile_path);
+  LoadProfileOfAnyMachine(form.controller, options.profile_path);
 
   DemoProject made;
   made.picture = options.picture ? *options.picture : MakeDemoPicture();
@@ -187,8 +187,9 @@ DemoRun PlayDemoMatrix(FormModel& form, RunControl& run, const DemoProject& proj
 
   const ProjectTab& tab = form.project;
   const long long iterations_per_wait = std::max(played.profile_time_sleep, -1) + 1LL;
-  played.play = PlayOnSimulatedTime(
-      form, options.profile_path, [&] { return static_cast<double>(iterations_per_wait) / played.iterations_per_us; });
+  played.play = PlayOnSimulatedTime(form.controller, options.profile_path, [&] {
+    return static_cast<double>(iterations_per_wait) / played.iterations_per_us;
+  });
   StepPosition start, end;
   RunOutcome outcome;
   {

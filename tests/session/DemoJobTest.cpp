@@ -11,16 +11,16 @@
 #include <map>
 #include <string>
 
-#include "DigitisationRig.h"
+#include "../form/DigitisationRig.h"
 #include "base/Error.h"
 #include "base/FileIO.h"
 #include "base/NumberText.h"
-#include "form/DemoJob.h"
 #include "imaging/BmpCodec.h"
 #include "imaging/TileReduction.h"
 #include "machine/Motion.h"
 #include "profile/MachineProfile.h"
 #include "project/DemoPicture.h"
+#include "session/DemoJob.h"
 #include "support/SourceTree.h"
 
 namespace rzk {
