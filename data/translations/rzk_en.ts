@@ -1059,6 +1059,38 @@
         <source>Журнал работы не читается: под вопросом два элемента, %1 и %2; отложите журнал (кнопка «Отложить журнал» или rzk-cli run … --set-journal-aside) и задайте начало вручную</source>
         <translation>The run journal cannot be read: two elements are in doubt, %1 and %2; set the journal aside (the button “Set the journal aside” or rzk-cli run … --set-journal-aside) and choose the start by hand</translation>
     </message>
+    <message>
+        <source>Проверка задержек: импульс должен быть больше нуля</source>
+        <translation>Latency test: the pulse must be above zero</translation>
+    </message>
+    <message>
+        <source>Проверка задержек: время должно быть больше нуля</source>
+        <translation>Latency test: the time must be above zero</translation>
+    </message>
+    <message>
+        <source>Промежутков между шагами не измерено: вывода нет</source>
+        <translation>No gap between steps was measured: no verdict</translation>
+    </message>
+    <message>
+        <source>Самый короткий PulseUs, который держит этот ПК: %1 мкс</source>
+        <translation>The shortest PulseUs this PC holds: %1 µs</translation>
+    </message>
+    <message>
+        <source>(правило: p99,9 промежутков не больше импульса + %1 %, самый длинный не больше %2 импульсов; измерено при импульсе %3 мкс)</source>
+        <translation>(the rule: p99.9 of the gaps at most the pulse + %1 %, the longest at most %2 pulses; measured at a pulse of %3 µs)</translation>
+    </message>
+    <message>
+        <source>Импульс проверки выдержан; более короткий не проверялся</source>
+        <translation>The pulse tested is held; a shorter one was not tested</translation>
+    </message>
+    <message>
+        <source>Проверьте ещё раз при импульсе %1 мкс</source>
+        <translation>Test again at a pulse of %1 µs</translation>
+    </message>
+    <message>
+        <source>Реальное время не получено: цифры без него</source>
+        <translation>Real time was not granted: the figures are without it</translation>
+    </message>
 </context>
 <context>
     <name>rzk::ColoursTab</name>
@@ -3057,6 +3089,14 @@
         <source>Продолжить её: %1; начать заново, если стол очищен: добавьте --new-run</source>
         <translation>To go on with it: %1; to begin anew once the table is cleared: add --new-run</translation>
     </message>
+    <message>
+        <source>Проверка задержек: импульс %1 мкс, %2 с%3</source>
+        <translation>Latency test: pulse %1 µs, %2 s%3</translation>
+    </message>
+    <message>
+        <source>, реальное время</source>
+        <translation>, real time</translation>
+    </message>
 </context>
 <context>
     <name>rzk::cli::ProgressView</name>
@@ -3294,6 +3334,14 @@
     <message>
         <source>Матрицы проекта не складываются в картинку: предпросмотр мозаики невозможен</source>
         <translation>The project&apos;s matrices do not make up the picture: no mosaic preview is possible</translation>
+    </message>
+    <message>
+        <source>%1 с, промежутков %2: медиана %3 мкс; p99 %4 мкс; p99,9 %5 мкс; максимум %6 мкс; steal %7 %</source>
+        <translation>%1 s, %2 gaps: median %3 µs; p99 %4 µs; p99.9 %5 µs; maximum %6 µs; steal %7 %</translation>
+    </message>
+    <message>
+        <source> (ядро %1: %2 %)</source>
+        <translation> (core %1: %2 %)</translation>
     </message>
 </context>
 </TS>
