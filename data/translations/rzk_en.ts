@@ -1091,6 +1091,34 @@
         <source>Реальное время не получено: цифры без него</source>
         <translation>Real time was not granted: the figures are without it</translation>
     </message>
+    <message>
+        <source>порт %1</source>
+        <translation>port %1</translation>
+    </message>
+    <message>
+        <source>реальное время и закреплённая память</source>
+        <translation>real time and locked memory</translation>
+    </message>
+    <message>
+        <source>Права программы (файловые capabilities): %1</source>
+        <translation>The program's rights (file capabilities): %1</translation>
+    </message>
+    <message>
+        <source>Запущено от root, работает от пользователя %1 (uid %2, gid %3); права root оставлены: %4</source>
+        <translation>Started as root, working as the user %1 (uid %2, gid %3); root's rights kept: %4</translation>
+    </message>
+    <message>
+        <source>Работает от root: не указан --user и нет SUDO_UID; файлы будут принадлежать root</source>
+        <translation>Working as root: no --user given and no SUDO_UID; the files will belong to root</translation>
+    </message>
+    <message>
+        <source>Ввод-вывод порта не получен: %1</source>
+        <translation>Port I/O not granted: %1</translation>
+    </message>
+    <message>
+        <source>Пределы реального времени не подняты: %1</source>
+        <translation>The real-time limits were not raised: %1</translation>
+    </message>
 </context>
 <context>
     <name>rzk::ColoursTab</name>
@@ -3342,6 +3370,30 @@
     <message>
         <source> (ядро %1: %2 %)</source>
         <translation> (core %1: %2 %)</translation>
+    </message>
+    <message>
+        <source>Пользователь &apos;%1&apos; не найден: программа не будет работать от root</source>
+        <translation>User &apos;%1&apos; not found: the program will not work as root</translation>
+    </message>
+    <message>
+        <source>%1 не является номером: программа не будет работать от root</source>
+        <translation>%1 is no number: the program will not work as root</translation>
+    </message>
+    <message>
+        <source>Не удалось сменить группы на группы пользователя %1: %2</source>
+        <translation>Could not take the groups of the user %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось сменить группу на группу пользователя %1: %2</source>
+        <translation>Could not take the group of the user %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось сменить пользователя root на %1: %2</source>
+        <translation>Could not change the user from root to %1: %2</translation>
+    </message>
+    <message>
+        <source>Права root после смены пользователя на %1 не сброшены: программа не будет работать</source>
+        <translation>Root's rights were not dropped after changing the user to %1: the program will not work</translation>
     </message>
 </context>
 </TS>

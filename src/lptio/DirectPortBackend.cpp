@@ -6,6 +6,7 @@
 
 #include "base/SystemError.h"
 #include "lptio/PortCodes.h"
+#include "lptio/PortIoGrant.h"
 
 #if defined(__linux__) && (defined(__x86_64__) || defined(__i386__))
 #define RZK_HAVE_PORT_IO 1
@@ -17,8 +18,15 @@
 namespace rzk {
 
 namespace {
-constexpr unsigned kPortBases[] = {0x3BC, 0x378, 0x278};
-constexpr unsigned long kPortSpan = 3;  // data, status, control
+constexpr auto& kPortBases = DirectPortBackend::kPortBases;
+constexpr unsigned long kPortSpan = DirectPortBackend::kPortSpan;
+
+// Granted before the process dropped root: kept for its life, since it could not be asked for again.
+bool GrantedEarly() {
+  for (const unsigned base : kPortBases)
+    if (!PortIoGranted(base, kPortSpan)) return false;
+  return true;
+}
 
 // Only the three registers are granted: base + 3 and up belong to other hardware (base $3BC + 4 is
 // already the VGA's range), and an access outside the grant would kill the process.
@@ -29,6 +37,11 @@ bool DirectPortBackend::Supported() { return RZK_HAVE_PORT_IO != 0; }
 
 DirectPortBackend::DirectPortBackend() {
 #if RZK_HAVE_PORT_IO
+  if (GrantedEarly()) {
+    open_ = true;
+    granted_early_ = true;
+    return;
+  }
   for (const unsigned base : kPortBases) {
     if (::ioperm(base, kPortSpan, 1) != 0) {
       error_ = errno;
@@ -51,7 +64,7 @@ DirectPortBackend::DirectPortBackend() {
 
 DirectPortBackend::~DirectPortBackend() {
 #if RZK_HAVE_PORT_IO
-  if (open_)
+  if (open_ && !granted_early_)
     for (const unsigned base : kPortBases) ::ioperm(base, kPortSpan, 0);
 #endif
 }

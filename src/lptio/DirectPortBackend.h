@@ -13,8 +13,12 @@ class DirectPortBackend : public PortBackend {
  public:
   // True when this build can do port I/O at all (x86 Linux).
   static bool Supported();
+  // The ports it reaches and the registers of each (data, status, control).
+  static constexpr unsigned kPortBases[] = {0x3BC, 0x378, 0x278};
+  static constexpr unsigned long kPortSpan = 3;
 
-  // Asks for access to the three port ranges. Never throws.
+  // Asks for access to the three port ranges, unless GrantPortIo granted them already (PortIoGrant.h):
+  // a process that has dropped root could not ask again. Never throws.
   DirectPortBackend();
   ~DirectPortBackend() override;
 
@@ -27,6 +31,7 @@ class DirectPortBackend : public PortBackend {
 
  private:
   bool open_ = false;
+  bool granted_early_ = false;
   int error_ = 0;
   std::string error_text_;
 };
