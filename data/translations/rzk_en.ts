@@ -1101,11 +1101,11 @@
     </message>
     <message>
         <source>Права программы (файловые capabilities): %1</source>
-        <translation>The program's rights (file capabilities): %1</translation>
+        <translation>The program&apos;s rights (file capabilities): %1</translation>
     </message>
     <message>
         <source>Запущено от root, работает от пользователя %1 (uid %2, gid %3); права root оставлены: %4</source>
-        <translation>Started as root, working as the user %1 (uid %2, gid %3); root's rights kept: %4</translation>
+        <translation>Started as root, working as the user %1 (uid %2, gid %3); root&apos;s rights kept: %4</translation>
     </message>
     <message>
         <source>Работает от root: не указан --user и нет SUDO_UID; файлы будут принадлежать root</source>
@@ -2403,6 +2403,18 @@
         <source>Начало координат</source>
         <translation>Origin</translation>
     </message>
+    <message>
+        <source>%1 мкс и больше</source>
+        <translation>%1 µs and more</translation>
+    </message>
+    <message>
+        <source>Проверить задержки</source>
+        <translation>Test latency</translation>
+    </message>
+    <message>
+        <source>Проверка задержек</source>
+        <translation>Latency test</translation>
+    </message>
 </context>
 <context>
     <name>rzk::app::PalettePanel</name>
@@ -3393,7 +3405,7 @@
     </message>
     <message>
         <source>Права root после смены пользователя на %1 не сброшены: программа не будет работать</source>
-        <translation>Root's rights were not dropped after changing the user to %1: the program will not work</translation>
+        <translation>Root&apos;s rights were not dropped after changing the user to %1: the program will not work</translation>
     </message>
 </context>
 </TS>
