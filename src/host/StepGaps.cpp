@@ -46,14 +46,24 @@ std::optional<int> ShortestHeldPulseUs(const GapFigures& figures, double tested_
 }
 
 void GapRecorder::Edge(std::int64_t at_ns) {
-  MutexLock lock(mutex_);
-  if (last_ns_) histogram_.Add(static_cast<double>(at_ns - *last_ns_) / 1000.0);
+  const std::int64_t last = last_ns_;
   last_ns_ = at_ns;
+  if (last < 0) return;
+  const double gap_us = std::max(0.0, static_cast<double>(at_ns - last) / 1000.0);
+  const double bucket = std::floor(gap_us);
+  buckets_[bucket < GapHistogram::kGapBuckets ? static_cast<std::size_t>(bucket) : GapHistogram::kGapBuckets].fetch_add(
+      1, std::memory_order_relaxed);
+  if (gap_us > longest_us_.load(std::memory_order_relaxed)) longest_us_.store(gap_us, std::memory_order_relaxed);
 }
 
 GapHistogram GapRecorder::Snapshot() const {
-  MutexLock lock(mutex_);
-  return histogram_;
+  GapHistogram histogram;
+  for (std::size_t i = 0; i < buckets_.size(); ++i) {
+    histogram.buckets_[i] = buckets_[i].load(std::memory_order_relaxed);
+    histogram.count_ += histogram.buckets_[i];
+  }
+  histogram.longest_us_ = longest_us_.load(std::memory_order_relaxed);
+  return histogram;
 }
 
 std::vector<CoreTime> ParseCoreTimes(std::string_view proc_stat) {

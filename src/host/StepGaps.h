@@ -14,12 +14,11 @@
 //
 // Pure and single-threaded, except GapRecorder (see there).
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
-
-#include "base/Mutex.h"
 
 namespace rzk {
 
@@ -42,6 +41,7 @@ class GapHistogram {
   double QuantileUs(double q) const;
 
  private:
+  friend class GapRecorder;
   std::array<long long, kGapBuckets + 1> buckets_{};
   long long count_ = 0;
   double longest_us_ = 0;
@@ -60,17 +60,20 @@ GapFigures FiguresOf(const GapHistogram& histogram);
 // nullopt with no gaps.
 std::optional<int> ShortestHeldPulseUs(const GapFigures& figures, double tested_pulse_us);
 
-// The stepping thread records its edges, another thread reads the histogram meanwhile. Thread-safe.
+// One thread (the stepping thread) records its edges while any other reads the histogram. Recording takes no
+// lock: a reader that the kernel stops while it reads must not hold up a real-time thread that waits for it.
+// A snapshot taken while edges come may miss the latest of them.
 class GapRecorder {
  public:
-  // The time of a step edge on the monotonic clock, in ns; the first only starts the count.
+  // The time of a step edge on the monotonic clock, in ns; the first only starts the count. From one thread.
   void Edge(std::int64_t at_ns);
+  // Thread-safe.
   GapHistogram Snapshot() const;
 
  private:
-  mutable Mutex mutex_;
-  GapHistogram histogram_ GUARDED_BY(mutex_);
-  std::optional<std::int64_t> last_ns_ GUARDED_BY(mutex_);
+  std::array<std::atomic<long long>, GapHistogram::kGapBuckets + 1> buckets_{};
+  std::atomic<double> longest_us_{0};
+  std::int64_t last_ns_ = -1;  // the recording thread's own; -1 before the first edge
 };
 
 // The processors' time from a /proc/stat text, in clock ticks: per core, all of it and the part a hypervisor

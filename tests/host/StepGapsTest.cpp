@@ -2,6 +2,8 @@
 // host holds, the recorder of step edges and the steal read from /proc/stat.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "host/StepGaps.h"
@@ -97,6 +99,29 @@ TEST(GapRecorder, GapsAreBetweenSuccessiveEdges) {
   EXPECT_EQ(histogram.InBucket(50), 2);
   EXPECT_EQ(histogram.InBucket(300), 1);
   EXPECT_DOUBLE_EQ(histogram.LongestUs(), 300);
+}
+
+TEST(GapRecorder, ReadWhileTheSteppingThreadRecords) {
+  GapRecorder recorder;
+  std::atomic<bool> done{false};
+  std::thread stepping([&] {
+    for (std::int64_t i = 0; i < 200000; ++i) recorder.Edge(i * 50000 + (i % 1000 == 0 ? 30000 : 0));
+    done.store(true);
+  });
+  long long seen = 0;
+  while (!done.load()) {
+    const long long now = recorder.Snapshot().Count();
+    EXPECT_GE(now, seen);  // a later snapshot never has fewer
+    seen = now;
+  }
+  stepping.join();
+  const GapHistogram histogram = recorder.Snapshot();
+  EXPECT_EQ(histogram.Count(), 199999);
+  // Every thousandth edge is 30 µs late: the gap before it 80 µs, the one after it 20 µs.
+  EXPECT_EQ(histogram.InBucket(80), 199);
+  EXPECT_EQ(histogram.InBucket(20), 200);
+  EXPECT_EQ(histogram.InBucket(50), 199999 - 399);
+  EXPECT_DOUBLE_EQ(histogram.LongestUs(), 80);
 }
 
 constexpr const char* kStatBefore =
