@@ -1119,6 +1119,10 @@
         <source>Пределы реального времени не подняты: %1</source>
         <translation>The real-time limits were not raised: %1</translation>
     </message>
+    <message>
+        <source>реальное время и закреплённая память (CAP_SYS_NICE, CAP_IPC_LOCK)</source>
+        <translation>real time and locked memory (CAP_SYS_NICE, CAP_IPC_LOCK)</translation>
+    </message>
 </context>
 <context>
     <name>rzk::ColoursTab</name>

@@ -9,8 +9,11 @@
 
 #ifdef __linux__
 #include <grp.h>
+#include <linux/capability.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -89,9 +92,12 @@ PrivilegeOutcome TakeRightsAndDrop(const PrivilegeRequest& request, PrivilegeCal
     out.kind = PrivilegeOutcome::Kind::StayedRoot;  // root needs no raised limits
     return out;
   }
+  // Real time for the user: raised limits, or where root may not raise them (a container without
+  // CAP_SYS_RESOURCE), the two capabilities it needs kept across the change of user, and no other.
+  bool keep_caps = false;
   if (request.realtime) {
     if (const int error = calls.RaiseRealTimeLimits())
-      out.realtime_refused = error;
+      keep_caps = calls.KeepCapabilitiesAcrossUserChange() == 0 || (out.realtime_refused = error, false);
     else
       out.realtime_limits = true;
   }
@@ -105,6 +111,12 @@ PrivilegeOutcome TakeRightsAndDrop(const PrivilegeRequest& request, PrivilegeCal
   if (const int error = calls.SetGroups(calls.GroupsOf(*user))) return fail(PrivilegeOutcome::Failure::Groups, error);
   if (const int error = calls.SetGid(user->gid)) return fail(PrivilegeOutcome::Failure::Group, error);
   if (const int error = calls.SetUid(user->uid)) return fail(PrivilegeOutcome::Failure::User, error);
+  if (keep_caps) {
+    if (const int error = calls.LimitCapabilitiesToRealTime())
+      out.realtime_refused = error;
+    else
+      out.realtime_caps = true;
+  }
   if (calls.CanRegainRoot()) return fail(PrivilegeOutcome::Failure::RootRegained, 0);
   calls.SetEnvironment("HOME", user->home);
   calls.SetEnvironment("USER", user->name);
@@ -142,6 +154,7 @@ std::vector<std::string> RightsLines(const PrivilegeOutcome& outcome) {
   const auto keep = [&kept](const std::string& right) { kept += (kept.empty() ? "" : ", ") + right; };
   for (const PortIoRange& range : outcome.port_io) keep(Tr("порт %1", {Range(range)}));
   if (outcome.realtime_limits) keep(Tr("реальное время и закреплённая память"));
+  if (outcome.realtime_caps) keep(Tr("реальное время и закреплённая память (CAP_SYS_NICE, CAP_IPC_LOCK)"));
   if (kept.empty()) kept = Tr("нет");
   switch (outcome.kind) {
     case PrivilegeOutcome::Kind::NotRoot:
@@ -222,6 +235,15 @@ class LinuxPrivilegeCalls : public PrivilegeCalls {
     const rlimit memlock{RLIM_INFINITY, RLIM_INFINITY};
     if (::setrlimit(RLIMIT_RTPRIO, &rtprio) != 0 || ::setrlimit(RLIMIT_MEMLOCK, &memlock) != 0) return errno;
     return 0;
+  }
+  int KeepCapabilitiesAcrossUserChange() override { return ::prctl(PR_SET_KEEPCAPS, 1, 0, 0, 0) == 0 ? 0 : errno; }
+  int LimitCapabilitiesToRealTime() override {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    data[0].effective = data[0].permitted = (1u << CAP_SYS_NICE) | (1u << CAP_IPC_LOCK);
+    const int error = ::syscall(SYS_capset, &header, data) == 0 ? 0 : errno;
+    ::prctl(PR_SET_KEEPCAPS, 0, 0, 0, 0);
+    return error;
   }
   int SetGroups(const std::vector<unsigned>& groups) override {
     const std::vector<gid_t> ids(groups.begin(), groups.end());

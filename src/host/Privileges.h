@@ -7,7 +7,8 @@
 //   1. port I/O for the registers of the port named (ioperm; the kernel keeps the grant across the drop
 //      and hands it to every thread made later);
 //   2. with real time asked for and a user to drop to: the limits of the real-time class and of locked memory
-//      raised (RLIMIT_RTPRIO, RLIMIT_MEMLOCK), which that user may then use;
+//      raised (RLIMIT_RTPRIO, RLIMIT_MEMLOCK), which that user may then use; where root may not raise them,
+//      the capabilities CAP_SYS_NICE and CAP_IPC_LOCK kept across the drop instead, and no other;
 //   3. the operator's groups, group and user (setgroups, setgid, setuid, real, effective and saved alike),
 //      from --user NAME or else SUDO_UID/SUDO_GID; HOME, USER and LOGNAME become the operator's;
 //   4. a check that root cannot be taken back.
@@ -48,6 +49,10 @@ class PrivilegeCalls {
   virtual std::vector<unsigned> GroupsOf(const UserEntry& user) = 0;
   virtual int GrantPortIo(const PortIoRange& range) = 0;
   virtual int RaiseRealTimeLimits() = 0;  // RLIMIT_RTPRIO and RLIMIT_MEMLOCK, soft and hard, to the top
+  // The capabilities survive the change of user (PR_SET_KEEPCAPS); then, after it, only CAP_SYS_NICE and
+  // CAP_IPC_LOCK are left, and they are not kept across a further change.
+  virtual int KeepCapabilitiesAcrossUserChange() = 0;
+  virtual int LimitCapabilitiesToRealTime() = 0;
   virtual int SetGroups(const std::vector<unsigned>& groups) = 0;
   virtual int SetGid(unsigned gid) = 0;
   virtual int SetUid(unsigned uid) = 0;
@@ -78,6 +83,7 @@ struct PrivilegeOutcome {
   std::vector<PortIoRange> port_io;       // granted before the drop
   std::optional<int> port_io_refused;     // errno
   bool realtime_limits = false;           // raised before the drop
+  bool realtime_caps = false;             // or, where they may not be raised, CAP_SYS_NICE and CAP_IPC_LOCK kept
   std::optional<int> realtime_refused;    // errno
   std::vector<std::string> capabilities;  // of a program that is not root
 

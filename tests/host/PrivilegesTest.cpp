@@ -44,6 +44,8 @@ class FakeCalls : public PrivilegeCalls {
   std::vector<unsigned> GroupsOf(const UserEntry& user) override { return {user.gid, 7 /* lp */}; }
   int GrantPortIo(const PortIoRange& range) override { return Call("ioperm " + std::to_string(range.from)); }
   int RaiseRealTimeLimits() override { return Call("setrlimit"); }
+  int KeepCapabilitiesAcrossUserChange() override { return Call("keepcaps"); }
+  int LimitCapabilitiesToRealTime() override { return Call("capset"); }
   int SetGroups(const std::vector<unsigned>& groups) override {
     groups_set = groups;
     return Call("setgroups");
@@ -92,6 +94,49 @@ TEST(Privileges, TakesPortAndRealTimeFirstThenDropsToTheSudoUser) {
   EXPECT_EQ(lines[0],
             "Запущено от root, работает от пользователя anna (uid 1000, gid 1000); права root оставлены: порт "
             "$378-$37A, порт $278-$27A, реальное время и закреплённая память");
+}
+
+TEST(Privileges, WhereRootMayNotRaiseTheLimitsTheRealTimeCapabilitiesAloneAreKept) {
+  struct Case {
+    const char* what;
+    std::map<std::string, int> fails;
+    std::vector<std::string> calls;
+    bool caps;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"limits refused",
+       {{"setrlimit", EPERM}},
+       {"setrlimit", "keepcaps", "setgroups", "setgid 1000", "setuid 1000", "capset", "setuid 0?"},
+       true,
+       "реальное время и закреплённая память (CAP_SYS_NICE, CAP_IPC_LOCK)"},
+      {"capabilities refused too",
+       {{"setrlimit", EPERM}, {"capset", EPERM}},
+       {"setrlimit", "keepcaps", "setgroups", "setgid 1000", "setuid 1000", "capset", "setuid 0?"},
+       false,
+       "нет"},
+      {"nothing kept",
+       {{"setrlimit", EPERM}, {"keepcaps", EINVAL}},
+       {"setrlimit", "keepcaps", "setgroups", "setgid 1000", "setuid 1000", "setuid 0?"},
+       false,
+       "нет"},
+  };
+  for (const Case& c : cases) {
+    FakeCalls calls;
+    calls.fails = c.fails;
+    PrivilegeRequest request;
+    request.realtime = true;
+    const PrivilegeOutcome out = TakeRightsAndDrop(request, calls);
+    EXPECT_EQ(out.kind, Kind::Dropped) << c.what;
+    std::vector<std::string> expected = c.calls;
+    for (const char* env : {"setenv HOME", "setenv USER", "setenv LOGNAME"}) expected.push_back(env);
+    EXPECT_EQ(calls.calls, expected) << c.what;
+    EXPECT_EQ(out.realtime_caps, c.caps) << c.what;
+    EXPECT_EQ(out.realtime_refused.has_value(), !c.caps) << c.what;
+    const std::vector<std::string> lines = RightsLines(out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find(std::string("права root оставлены: ") + c.kept), std::string::npos) << lines[0];
+  }
 }
 
 TEST(Privileges, WhoItBecomes) {
