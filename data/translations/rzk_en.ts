@@ -1060,6 +1060,86 @@
         <translation>The run journal cannot be read: two elements are in doubt, %1 and %2; set the journal aside (the button “Set the journal aside” or rzk-cli run … --set-journal-aside) and choose the start by hand</translation>
     </message>
     <message>
+        <source>Порты ядра (/proc/sys/dev/parport): %1</source>
+        <translation>Kernel ports (/proc/sys/dev/parport): %1</translation>
+    </message>
+    <message>
+        <source>%1: нет устройства %2: драйвер ppdev не загружен (sudo modprobe ppdev)</source>
+        <translation>%1: no device %2: the ppdev driver is not loaded (sudo modprobe ppdev)</translation>
+    </message>
+    <message>
+        <source>%1: ни один порт не отвечает</source>
+        <translation>%1: no port answers</translation>
+    </message>
+    <message>
+        <source>%1: нет прав на %2: нужна группа lp (sudo adduser $USER lp, затем войти заново)</source>
+        <translation>%1: no right to %2: the group lp is needed (sudo adduser $USER lp, then log in again)</translation>
+    </message>
+    <message>
+        <source>Проверка задержек: импульс должен быть больше нуля</source>
+        <translation>Latency test: the pulse must be above zero</translation>
+    </message>
+    <message>
+        <source>Проверка задержек: время должно быть больше нуля</source>
+        <translation>Latency test: the time must be above zero</translation>
+    </message>
+    <message>
+        <source>Промежутков между шагами не измерено: вывода нет</source>
+        <translation>No gap between steps was measured: no verdict</translation>
+    </message>
+    <message>
+        <source>Самый короткий PulseUs, который держит этот ПК: %1 мкс</source>
+        <translation>The shortest PulseUs this PC holds: %1 µs</translation>
+    </message>
+    <message>
+        <source>(правило: p99,9 промежутков не больше импульса + %1 %, самый длинный не больше %2 импульсов; измерено при импульсе %3 мкс)</source>
+        <translation>(the rule: p99.9 of the gaps at most the pulse + %1 %, the longest at most %2 pulses; measured at a pulse of %3 µs)</translation>
+    </message>
+    <message>
+        <source>Импульс проверки выдержан; более короткий не проверялся</source>
+        <translation>The pulse tested is held; a shorter one was not tested</translation>
+    </message>
+    <message>
+        <source>Проверьте ещё раз при импульсе %1 мкс</source>
+        <translation>Test again at a pulse of %1 µs</translation>
+    </message>
+    <message>
+        <source>Реальное время не получено: цифры без него</source>
+        <translation>Real time was not granted: the figures are without it</translation>
+    </message>
+    <message>
+        <source>порт %1</source>
+        <translation>port %1</translation>
+    </message>
+    <message>
+        <source>реальное время и закреплённая память</source>
+        <translation>real time and locked memory</translation>
+    </message>
+    <message>
+        <source>Права программы (файловые capabilities): %1</source>
+        <translation>The program&apos;s rights (file capabilities): %1</translation>
+    </message>
+    <message>
+        <source>Запущено от root, работает от пользователя %1 (uid %2, gid %3); права root оставлены: %4</source>
+        <translation>Started as root, working as the user %1 (uid %2, gid %3); root&apos;s rights kept: %4</translation>
+    </message>
+    <message>
+        <source>Работает от root: не указан --user и нет SUDO_UID; файлы будут принадлежать root</source>
+        <translation>Working as root: no --user given and no SUDO_UID; the files will belong to root</translation>
+    </message>
+    <message>
+        <source>Ввод-вывод порта не получен: %1</source>
+        <translation>Port I/O not granted: %1</translation>
+    </message>
+    <message>
+        <source>Пределы реального времени не подняты: %1</source>
+        <translation>The real-time limits were not raised: %1</translation>
+    </message>
+    <message>
+        <source>реальное время и закреплённая память (CAP_SYS_NICE, CAP_IPC_LOCK)</source>
+        <translation>real time and locked memory (CAP_SYS_NICE, CAP_IPC_LOCK)</translation>
+    </message>
+    <message>
         <source>Перемещение на заданный шаг не начато: ось движется, пока кнопка удерживается</source>
         <translation>Fixed-step move not started: the axis moves while the button is held</translation>
     </message>
@@ -1538,6 +1618,17 @@
     <message>
         <source>В журнале работы незаконченная работа по матрице %1: уже выжжено элементов %2 из %3. Новая работа начнёт с начала и пройдёт их снова</source>
         <translation>The run journal holds an unfinished run of matrix %1: %2 of %3 elements are burnt already. A new run begins from the start and works them again</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::RunSession</name>
+    <message>
+        <source>Журнала работы &quot;%1&quot; нет: продолжать нечего</source>
+        <translation>There is no run journal &quot;%1&quot;: nothing to go on with</translation>
+    </message>
+    <message>
+        <source>Продолжить работу можно только с журналом работы</source>
+        <translation>A run can be continued only with a run journal</translation>
     </message>
 </context>
 <context>
@@ -2347,6 +2438,18 @@
         <source>Начало координат</source>
         <translation>Origin</translation>
     </message>
+    <message>
+        <source>%1 мкс и больше</source>
+        <translation>%1 µs and more</translation>
+    </message>
+    <message>
+        <source>Проверить задержки</source>
+        <translation>Test latency</translation>
+    </message>
+    <message>
+        <source>Проверка задержек</source>
+        <translation>Latency test</translation>
+    </message>
 </context>
 <context>
     <name>rzk::app::PalettePanel</name>
@@ -3046,10 +3149,6 @@
         <translation>The project folder is not writable: no run journal is kept, and a run cut short cannot be gone on with (--journal keeps it in %1)</translation>
     </message>
     <message>
-        <source>Журнала работы &quot;%1&quot; нет: продолжать нечего</source>
-        <translation>There is no run journal &quot;%1&quot;: nothing to go on with</translation>
-    </message>
-    <message>
         <source>Остановлено сразу на элементе %1 (ряд %2, колонка %3) с плиткой в захвате: положена ли она, неизвестно</source>
         <translation>Stopped at once at element %1 (row %2, column %3) with a tile in the gripper: whether it is down is unknown</translation>
     </message>
@@ -3060,6 +3159,14 @@
     <message>
         <source>Продолжить её: %1; начать заново, если стол очищен: добавьте --new-run</source>
         <translation>To go on with it: %1; to begin anew once the table is cleared: add --new-run</translation>
+    </message>
+    <message>
+        <source>Проверка задержек: импульс %1 мкс, %2 с%3</source>
+        <translation>Latency test: pulse %1 µs, %2 s%3</translation>
+    </message>
+    <message>
+        <source>, реальное время</source>
+        <translation>, real time</translation>
     </message>
 </context>
 <context>
@@ -3298,6 +3405,38 @@
     <message>
         <source>Матрицы проекта не складываются в картинку: предпросмотр мозаики невозможен</source>
         <translation>The project&apos;s matrices do not make up the picture: no mosaic preview is possible</translation>
+    </message>
+    <message>
+        <source>%1 с, промежутков %2: медиана %3 мкс; p99 %4 мкс; p99,9 %5 мкс; максимум %6 мкс; steal %7 %</source>
+        <translation>%1 s, %2 gaps: median %3 µs; p99 %4 µs; p99.9 %5 µs; maximum %6 µs; steal %7 %</translation>
+    </message>
+    <message>
+        <source> (ядро %1: %2 %)</source>
+        <translation> (core %1: %2 %)</translation>
+    </message>
+    <message>
+        <source>Пользователь &apos;%1&apos; не найден: программа не будет работать от root</source>
+        <translation>User &apos;%1&apos; not found: the program will not work as root</translation>
+    </message>
+    <message>
+        <source>%1 не является номером: программа не будет работать от root</source>
+        <translation>%1 is no number: the program will not work as root</translation>
+    </message>
+    <message>
+        <source>Не удалось сменить группы на группы пользователя %1: %2</source>
+        <translation>Could not take the groups of the user %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось сменить группу на группу пользователя %1: %2</source>
+        <translation>Could not take the group of the user %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось сменить пользователя root на %1: %2</source>
+        <translation>Could not change the user from root to %1: %2</translation>
+    </message>
+    <message>
+        <source>Права root после смены пользователя на %1 не сброшены: программа не будет работать</source>
+        <translation>Root&apos;s rights were not dropped after changing the user to %1: the program will not work</translation>
     </message>
 </context>
 </TS>

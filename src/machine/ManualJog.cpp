@@ -118,7 +118,7 @@ void ManualJog::RequestFixedStep(const std::string& step_size_text) {
   // An axis has one mover at a time: two threads stepping it through one pace would put two steps into one
   // gap, more than the motor can follow.
   if (delta_set != imp_set && holding_.load() && !machine_.TH1.Stopped()) {
-    machine_.Memo1.Add(kCountedMoveRefused);
+    machine_.EventLog.Add(kCountedMoveRefused);
     return;
   }
   if (delta_set && !imp_set) {
@@ -173,7 +173,7 @@ void ManualJog::TH2Run(ThreadComponent& thread) {
   motion_.KlavT.SwitchOff();
   const int wait = StrToInt(machine_.Mechanics.TimeSleep.Get());
   const int count = FixedStepCount();
-  machine_.Memo1.Add(Tr("Сделать %1 шагов", {IntToStr(count)}));
+  machine_.EventLog.Add(Tr("Сделать %1 шагов", {IntToStr(count)}));
   // A step that throws (a closed switch ahead, a step size that no longer converts) ends the move; the steps
   // after it are not the move's, whoever makes them.
   struct HintReset {
@@ -240,6 +240,6 @@ void ManualJog::JogStep(Axis axis, Travel travel) {
   }
 }
 
-void ManualJog::CalStopClick() { motion_.Position.Zero(); }
+void ManualJog::ZeroPosition() { motion_.Position.Zero(); }
 
 }  // namespace rzk

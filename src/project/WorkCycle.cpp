@@ -101,7 +101,7 @@ WorkCycle::Portal WorkCycle::PortalOf(int p, int index) const {
   // A row beyond the row count is read too: the grid keeps the texts of its hidden rows. That the row holds
   // this portal was checked when the run started (CheckRunPortals).
   const PortalRow row = RowOfPortal(number);
-  const StringGrid& grid = portals_.sgPortals;
+  const StringGrid& grid = portals_.Rows;
   // The name is made only for a text that is no number.
   const auto coordinate = [&](int col, const char* name) {
     return portal_cells_[static_cast<std::size_t>(col - PortalTable::kXCol)].Of(
