@@ -8,6 +8,8 @@
 
 #include "CliFixtures.h"
 #include "CliRunner.h"
+#include "base/FileIO.h"
+#include "support/TempDir.h"
 
 namespace rzk::testing {
 namespace {
@@ -120,6 +122,42 @@ TEST(CliJog, ACountedMoveEndsAtTheSwitchItRunsOnto) {
   }
 }
 
+// The edge log of a counted jog on the demo machine paced at 1000 us a pass: every line well formed and in
+// time order, the presence test's writes at the start, and the X step pin (pin 2, bit 0 of the data register)
+// changing once a pass.
+TEST(CliEdgeLog, AJogRecordsEveryWriteWithItsSimulatedTime) {
+  TempDir dir;
+  std::string profile = ReadWholeFile(DemoProfile());
+  const std::size_t section = profile.find("[MechOptions]");
+  ASSERT_NE(section, std::string::npos);
+  profile.insert(profile.find('\n', section) + 1, "PulseUs=1000\n");
+  const std::string paced = dir.Write("paced.ini", profile);
+  const std::string path = dir.File("edges.log");
+  const CliResult result = RunCli({"jog", "X+", "--steps", "4", "--profile", paced, "--edge-log", path});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const std::vector<std::string> lines = Lines(ReadWholeFile(path));
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+            (std::vector<std::string>{"0 data 0x00", "0 data 0x55", "0 data 0xaa", "0 data 0x00"}));
+  long long last_t = 0;
+  int data = 0;
+  std::vector<long long> x_edges;
+  for (const std::string& line : lines) {
+    long long t = -1;
+    char reg[16] = {};
+    unsigned value = 256;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lld %15s 0x%x", &t, reg, &value), 3) << line;
+    EXPECT_GE(t, last_t) << line;
+    EXPECT_LT(value, 256u) << line;
+    last_t = t;
+    if (std::string(reg) != "data") continue;
+    if ((static_cast<int>(value) ^ data) & 1) x_edges.push_back(t);
+    data = static_cast<int>(value);
+  }
+  ASSERT_EQ(x_edges.size(), 6u) << "two edges of the presence test, four of the jog";
+  for (std::size_t i = 3; i < x_edges.size(); ++i) EXPECT_EQ(x_edges[i] - x_edges[i - 1], 1000000) << i;
+}
+
 TEST(CliMotion, RefusedOptionsPortsAndProfiles) {
   const std::string demo = DemoProfile();
   struct Case {
@@ -142,6 +180,10 @@ TEST(CliMotion, RefusedOptionsPortsAndProfiles) {
       {{"jog", "X+", "Y+", "--steps", "3"}, 2, "unexpected argument 'Y+'"},
       {{"jog", "X+", "--steps", "3", "--profile", "/nonexistent/machine.ini"}, 1, "не найден"},
       {{"jog", "X+", "--steps", "3", "--port", "/dev/rzk-no-such-parport"}, 1, "Ошибка при создании объекта Lpt"},
+      {{"jog", "X+", "--steps", "3", "--port", "/dev/rzk-no-such-parport", "--edge-log", "/tmp/rzk-edges.log"},
+       2,
+       "--edge-log records the simulated port only"},
+      {{"calibrate", "--profile", demo, "--edge-log", "/nonexistent/edges.log"}, 1, "/nonexistent"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
