@@ -1059,6 +1059,25 @@
         <source>Журнал работы не читается: под вопросом два элемента, %1 и %2; отложите журнал (кнопка «Отложить журнал» или rzk-cli run … --set-journal-aside) и задайте начало вручную</source>
         <translation>The run journal cannot be read: two elements are in doubt, %1 and %2; set the journal aside (the button “Set the journal aside” or rzk-cli run … --set-journal-aside) and choose the start by hand</translation>
     </message>
+    <message>
+        <source>Поиск нуля оси %1: задайте все три ключа %2</source>
+        <translation>Homing of axis %1: set all three keys %2</translation>
+    </message>
+    <message>
+        <source>Поиск нуля оси %1: %2</source>
+        <translation>Homing of axis %1: %2</translation>
+    </message>
+    <message>
+        <source>Поиск нуля оси %1: нужно 0 &lt; %2 &lt;= %3 и %4 &gt; 0</source>
+        <translation>Homing of axis %1: needs 0 &lt; %2 &lt;= %3 and %4 &gt; 0</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::AutoCalibration</name>
+    <message>
+        <source>Поиск нуля: скорости поиска и касания требуют импульса в мкс или разгона осей</source>
+        <translation>Homing: the seek and latch speeds need a pulse in µs or the axes' acceleration</translation>
+    </message>
 </context>
 <context>
     <name>rzk::ColoursTab</name>
@@ -3056,6 +3075,10 @@
     <message>
         <source>Продолжить её: %1; начать заново, если стол очищен: добавьте --new-run</source>
         <translation>To go on with it: %1; to begin anew once the table is cleared: add --new-run</translation>
+    </message>
+    <message>
+        <source>Ноль найден: %1</source>
+        <translation>Zero found: %1</translation>
     </message>
 </context>
 <context>

@@ -118,12 +118,18 @@ int RunCalibrate(std::vector<std::string>& args) {
   const bool x = signals.XLimitActive(), y = signals.YLimitActive(), z = signals.ZLimitActive();
   auto state = [](bool active) { return active ? Tr("сработал") : Tr("не сработал"); };
   std::cout << Tr("Концевые выключатели: X %1; Y %2; Z %3", {state(x), state(y), state(z)}) << "\n";
+  // A homed axis ends off its switch, pulled off the point it called 0.
+  std::string homed;
+  for (const Axis axis : kAxes)
+    if (rig.calibration.Homed(axis)) homed += std::string(homed.empty() ? "" : ", ") + "XYZ"[AxisIndex(axis)];
+  if (!homed.empty()) std::cout << Tr("Ноль найден: %1", {homed}) << "\n";
   PrintPosition(rig);
   if (gave_up) {
     std::cerr << Tr("rzk-cli calibrate: остановлено после %1 шагов по оси", {std::to_string(max_steps)}) << "\n";
     return 1;
   }
-  if (!(x && y && z)) {
+  const auto done = [&](Axis axis, bool active) { return active || rig.calibration.Homed(axis); };
+  if (!(done(Axis::X, x) && done(Axis::Y, y) && done(Axis::Z, z))) {
     std::cerr << Tr("rzk-cli calibrate: не все концевые выключатели сработали") << "\n";
     return 1;
   }

@@ -27,6 +27,7 @@ double StepRamp::NextGap(const PassSteps& steps) {
     const double d = step_mm_[i];
     const double v = speed_[i];
     double next = std::min(ramp.max_mm_s, std::sqrt(v * v + 2 * ramp.accel_mm_s2 * d));
+    if (steps.cap_mm_s[i] > 0) next = std::min(next, steps.cap_mm_s[i]);
     if (steps.left[i] != kStepsUnbounded) {
       const double left = static_cast<double>(std::max(steps.left[i], 0LL));
       const double v0 = ramp.start_mm_s;

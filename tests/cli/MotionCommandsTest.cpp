@@ -2,6 +2,7 @@
 // per axis, the three switches, the counted position against the simulator's, and refused options.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,6 +28,22 @@ Steps ReadSteps(const std::string& out, const std::string& prefix) {
   EXPECT_EQ(std::sscanf(out.c_str() + at + prefix.size(), "X %lld; Y %lld; Z %lld", &steps.x, &steps.y, &steps.z), 3)
       << out;
   return steps;
+}
+
+// The demo profile with `keys` ("Key=value\n" lines) added at the head of its [MechOptions], written into `dir`.
+std::string DemoProfileWith(TempDir& dir, const std::string& name, const std::string& keys) {
+  std::string profile = ReadWholeFile(DemoProfile());
+  const std::size_t section = profile.find("[MechOptions]");
+  EXPECT_NE(section, std::string::npos);
+  profile.insert(profile.find('\n', section) + 1, keys);
+  return dir.Write(name, profile);
+}
+
+// FNV-1a of the bytes, 64 bits.
+std::uint64_t Fnv1a(const std::string& bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const unsigned char c : bytes) hash = (hash ^ c) * 0x100000001b3ULL;
+  return hash;
 }
 
 TEST(CliCalibrate, DemoProfileDrivesEveryAxisOntoItsSwitch) {
@@ -127,11 +144,7 @@ TEST(CliJog, ACountedMoveEndsAtTheSwitchItRunsOnto) {
 // changing once a pass.
 TEST(CliEdgeLog, AJogRecordsEveryWriteWithItsSimulatedTime) {
   TempDir dir;
-  std::string profile = ReadWholeFile(DemoProfile());
-  const std::size_t section = profile.find("[MechOptions]");
-  ASSERT_NE(section, std::string::npos);
-  profile.insert(profile.find('\n', section) + 1, "PulseUs=1000\n");
-  const std::string paced = dir.Write("paced.ini", profile);
+  const std::string paced = DemoProfileWith(dir, "paced.ini", "PulseUs=1000\n");
   const std::string path = dir.File("edges.log");
   const CliResult result = RunCli({"jog", "X+", "--steps", "4", "--profile", paced, "--edge-log", path});
   ASSERT_EQ(result.exit_code, 0) << result.err;
@@ -156,6 +169,69 @@ TEST(CliEdgeLog, AJogRecordsEveryWriteWithItsSimulatedTime) {
   }
   ASSERT_EQ(x_edges.size(), 6u) << "two edges of the presence test, four of the jog";
   for (std::size_t i = 3; i < x_edges.size(); ++i) EXPECT_EQ(x_edges[i] - x_edges[i - 1], 1000000) << i;
+}
+
+// Profiles that set none of the homing keys drive the port write for write as before homing came: the logs'
+// hashes and line counts were taken from rzk-cli built just before it, with these very commands.
+TEST(CliEdgeLog, ProfilesWithoutHomingKeysWriteThePortAsBefore) {
+  TempDir dir;
+  const std::string pulse = DemoProfileWith(dir, "pulse.ini", "PulseUs=200\n");
+  const std::string ramp = DemoProfileWith(dir, "ramp.ini",
+                                           "XStartSpeed=10\nXMaxSpeed=60\nXAcceleration=400\n"
+                                           "YStartSpeed=8\nYMaxSpeed=40\nYAcceleration=200\n"
+                                           "ZStartSpeed=5\nZMaxSpeed=20\nZAcceleration=100\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::size_t lines;
+    std::uint64_t hash;
+  };
+  const Case cases[] = {
+      {{"calibrate", "--profile", pulse}, 454, 0x7b9acc2afe6c4d66ULL},
+      {{"calibrate", "--profile", ramp}, 454, 0x8eb07d1c8f0e76acULL},
+      {{"jog", "X+", "--steps", "300", "--profile", ramp}, 305, 0xdc773d876288879fULL},
+      {{"jog", "Z-", "--steps", "40", "--profile", pulse}, 44, 0x0bac9e86024bcc11ULL},
+      {{"jog", "Y-", "--steps", "25", "--profile", ramp}, 29, 0x4c6b24e1393ebdb9ULL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const std::string path = dir.File("edges.log");
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--edge-log", path});
+    const CliResult result = RunCli(args);
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const std::string log = ReadWholeFile(path);
+    EXPECT_EQ(Lines(log).size(), c.lines);
+    EXPECT_EQ(Fnv1a(log), c.hash);
+  }
+}
+
+// Homing on the simulated machine: the axes end pulled off their switches at 0, which is a success.
+TEST(CliCalibrate, HomingKeysEndEachAxisAtZeroOffItsSwitch) {
+  TempDir dir;
+  // Quick speeds at a short pulse keep the run short; the pull-off of 1 mm puts each axis 4 mm below the start.
+  const std::string homing = DemoProfileWith(dir, "homing.ini",
+                                             "PulseUs=50\nXHomeSeek=200\nXHomeLatch=100\nXHomePullOff=1\n"
+                                             "YHomeSeek=200\nYHomeLatch=100\nYHomePullOff=1\n"
+                                             "ZHomeSeek=200\nZHomeLatch=100\nZHomePullOff=1\n");
+  const CliResult result = RunCli({"calibrate", "--profile", homing});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  const std::vector<std::string> lines = Lines(result.out);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+            (std::vector<std::string>{
+                "Концевые выключатели: X не сработал; Y не сработал; Z не сработал",
+                "Ноль найден: X, Y, Z",
+                "Позиция, мм: X 0; Y 0; Z 0",
+                "Симулятор, шаги от начала: X -80; Y -80; Z -200",
+            }));
+
+  // A homing key that is no number refuses the profile, as any other key, before anything moves.
+  const std::string bad = DemoProfileWith(dir, "bad.ini", "PulseUs=50\nYHomeLatch=slow\n");
+  const CliResult refused = RunCli({"calibrate", "--profile", bad});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_NE(refused.err.find("ключ YHomeLatch: 'slow' не является правильным числом"), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(refused.out.find("Шагов"), std::string::npos) << refused.out;
 }
 
 TEST(CliMotion, RefusedOptionsPortsAndProfiles) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "MotionRig.h"
+#include "StepTimingRig.h"
 #include "base/FileIO.h"
 #include "sim/EdgeLog.h"
 #include "support/StepTimingChecker.h"
@@ -15,18 +15,6 @@ namespace rzk::testing {
 namespace {
 
 constexpr double kStepMm = 0.05;
-
-void SetRamp(MotionRig& rig, const std::array<AxisTimingLimits, 3>& limits) {
-  rig.motion.Pacer.SetClockOnly(true);
-  TextField* fields[3][3] = {{&rig.settings.XStartSpeed, &rig.settings.XMaxSpeed, &rig.settings.XAcceleration},
-                             {&rig.settings.YStartSpeed, &rig.settings.YMaxSpeed, &rig.settings.YAcceleration},
-                             {&rig.settings.ZStartSpeed, &rig.settings.ZMaxSpeed, &rig.settings.ZAcceleration}};
-  for (std::size_t i = 0; i < 3; ++i) {
-    fields[i][0]->Set(FloatToStr(limits[i].start_mm_s));
-    fields[i][1]->Set(FloatToStr(limits[i].max_mm_s));
-    fields[i][2]->Set(FloatToStr(limits[i].accel_mm_s2));
-  }
-}
 
 // A counted move of `steps` steps, as a jog button with CalStepImp set.
 void Jog(MotionRig& rig, const char* hint, int steps) {
@@ -41,16 +29,6 @@ void Jog(MotionRig& rig, const char* hint, int steps) {
     return;
   }
   FAIL() << "no button " << hint;
-}
-
-std::array<AxisWires, 3> WiresOf(const MotionRig& rig) {
-  const SignalWiring wiring = rig.machine.Signals.Wiring();
-  const Signal step[3] = {Signal::XStep, Signal::YStep, Signal::ZStep};
-  const Signal dir[3] = {Signal::XDir, Signal::YDir, Signal::ZDir};
-  std::array<AxisWires, 3> wires;
-  for (std::size_t i = 0; i < 3; ++i)
-    wires[i] = {wiring[step[i]].pin, wiring[dir[i]].pin, wiring[dir[i]].level, kStepMm};
-  return wires;
 }
 
 TEST(StepTimingTest, EveryMoveShapeKeepsEachAxisWithinItsLimits) {

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -41,6 +42,7 @@ struct StepTimingReport {
   std::array<long long, 3> over_braking{};
   std::array<long long, 3> fast_turns{};  // turned from above the start speed
   std::array<double, 3> top_mm_s{};
+  std::array<long long, 3> net_steps{};  // + travel less - travel
   long long Violations() const {
     long long n = 0;
     for (std::size_t i = 0; i < 3; ++i) n += over_speed[i] + over_acceleration[i] + over_braking[i] + fast_turns[i];
@@ -79,8 +81,12 @@ inline bool PinLevel(int pin, int data, int control) {
 
 }  // namespace step_timing_detail
 
+// Told every step: the axis (0 X, 1 Y, 2 Z), its net steps after it, its travel and its speed.
+using StepObserver = std::function<void(std::size_t axis, long long net_steps, bool plus, double mm_s)>;
+
 inline StepTimingReport CheckStepTiming(const std::string& log, const std::array<AxisWires, 3>& wires,
-                                        const std::array<AxisTimingLimits, 3>& limits) {
+                                        const std::array<AxisTimingLimits, 3>& limits,
+                                        const StepObserver& on_step = {}) {
   using step_timing_detail::PinLevel;
   StepTimingReport report;
   int data = 0, control = 0;
@@ -131,6 +137,8 @@ inline StepTimingReport CheckStepTiming(const std::string& log, const std::array
       if (sq(lo) - sq(before_hi) > most) ++report.over_acceleration[i];
       if (sq(before_lo) - sq(hi) > most) ++report.over_braking[i];
       report.top_mm_s[i] = std::max(report.top_mm_s[i], lo);
+      report.net_steps[i] += plus ? 1 : -1;
+      if (on_step) on_step(i, report.net_steps[i], plus, lo);
       last_ns[i] = t;
       last_lo[i] = lo;
       last_hi[i] = hi;
