@@ -79,6 +79,66 @@ TEST(StepTimingTest, EveryMoveShapeKeepsEachAxisWithinItsLimits) {
   }
 }
 
+// X at 100000 steps with every switch open, on a ramp of 10..100 mm/s at 500 mm/s² with motors of those
+// limits; returns the ramp.
+AxisTimingLimits FarFromTheSwitches(MotionRig& rig) {
+  for (TextField* d : {&rig.settings.Xd, &rig.settings.Yd, &rig.settings.Zd}) d->Set(FloatToStr(kStepMm));
+  rig.settings.XSize.Set("100000");
+  rig.machine.BindSignals();
+  rig.Sim().SetPosition({100000, 0, 0});
+  const AxisTimingLimits axis{10, 100, 500};
+  rig.RampOnMotorsOfItsLimits(axis.start_mm_s, axis.max_mm_s, axis.accel_mm_s2);
+  return axis;
+}
+
+// Shows that a second jog button pressed during a counted move at cruise turns the axis at full speed.
+TEST(StepTimingTest, DISABLED_ASecondButtonDuringACountedMoveBrakesBeforeItTurns) {
+  MotionRig rig;
+  const AxisTimingLimits axis = FarFromTheSwitches(rig);
+  TempDir dir;
+  EdgeLogFile log(dir.File("edges.log"), rig.Sim());
+  const int count = 20000;
+  rig.settings.CalStepDelta.Set("0");
+  rig.settings.CalStepImp.Set(std::to_string(count));
+  rig.jog.Press(JogButton::CalLX);
+  rig.jog.Release(JogButton::CalLX);
+  // Past the 198 steps of speeding up: at cruise.
+  ASSERT_TRUE(Eventually([&] { return rig.Sim().Position(Axis::X) >= 100000 + 400; }));
+  rig.jog.Press(JogButton::CalRX);
+  rig.jog.Release(JogButton::CalRX);
+  ASSERT_LT(rig.Sim().Position(Axis::X), 100000 + count) << "the first move ended before the second press";
+  WaitUntilEnded(rig.machine.TH2);
+  log.Finish();
+  const StepTimingReport report = CheckStepTiming(ReadWholeFile(log.Path()), WiresOf(rig), {axis, axis, axis});
+  EXPECT_GE(report.reversals[0], 1) << report.Text();
+  EXPECT_EQ(report.Violations(), 0) << report.Text();
+  EXPECT_EQ(rig.Sim().LostSteps(Axis::X), 0);
+}
+
+// Shows that a counted move longer than the hold timer, with the button held, is stepped by two threads at once.
+TEST(StepTimingTest, DISABLED_AHeldButtonDuringALongCountedMoveLeavesTheAxisOneOwner) {
+  MotionRig rig;
+  const AxisTimingLimits axis = FarFromTheSwitches(rig);
+  TempDir dir;
+  EdgeLogFile log(dir.File("edges.log"), rig.Sim());
+  // On the clock: the counted move must still run when the hold timer's interval elapses.
+  rig.motion.Pacer.SetClockOnly(false);
+  rig.settings.CalStepImp.Set("0");
+  rig.settings.CalStepDelta.Set("20");  // 400 steps, about 0,3 s
+  rig.jog.Press(JogButton::CalLX);
+  ASSERT_TRUE(Eventually([&] { return rig.motion.KlavT.Enabled(); }));
+  rig.jog.KlavTTimer();
+  ASSERT_FALSE(rig.machine.TH2.Stopped()) << "the counted move ended before the timer";
+  ASSERT_TRUE(Eventually([&] { return rig.Sim().StepEdges(Axis::X) >= 300; }));  // edges: a stalled carriage stays
+  rig.jog.Release(JogButton::CalLX);
+  WaitUntilEnded(rig.machine.TH2);
+  WaitUntilEnded(rig.machine.TH1);
+  log.Finish();
+  const StepTimingReport report = CheckStepTiming(ReadWholeFile(log.Path()), WiresOf(rig), {axis, axis, axis});
+  EXPECT_EQ(report.Violations(), 0) << report.Text();
+  EXPECT_EQ(rig.Sim().LostSteps(Axis::X), 0);
+}
+
 // The checker itself, on logs made by hand: X on data pins 2 and 3, Z on the inverted control pins 14 and 17.
 TEST(StepTimingCheckerTest, FindsEachKindOfViolation) {
   const std::array<AxisWires, 3> wires{AxisWires{2, 3, 1, 0.05}, {}, AxisWires{14, 17, 1, 0.05}};
