@@ -18,6 +18,8 @@
 // time, Z, then X, then Y, so no axis brakes or turns while another moves; an axis without keys seeks its
 // switch in its turn as above. The switches are the run's own business then: one closed at the click is where
 // the axis starts. The speeds need a clock (PulseUs or the ramp); in the cycles form the click is refused.
+// StopCalibrateClick ends a homing run at the next pass as it ends any run, without braking, and leaves the
+// positions of the axes not yet homed as they were.
 //
 // How a run ends:
 //  - a switch already closed at the click: the first pass logs the limit message, calls CalibrationPass

@@ -155,6 +155,7 @@ TEST(HomingTest, TheSwitchIsReachedAtTheLatchSpeedOnlyWithTheKeys) {
     ::testing::Test::RecordProperty(keys ? "with_keys_seek_touch_mm_s" : "without_keys_touch_mm_s", FloatToStr(first));
     ::testing::Test::RecordProperty(keys ? "with_keys_latch_touch_mm_s" : "without_keys_last_touch_mm_s",
                                     FloatToStr(last));
+    ::testing::Test::RecordProperty(keys ? "with_keys_s" : "without_keys_s", FloatToStr(rig.Sim().ClockSeconds()));
     if (keys) {
       EXPECT_LE(first, 40 * (1 + 1e-6));
       EXPECT_LE(last, 2 * (1 + 1e-6));
