@@ -1143,6 +1143,25 @@
         <source>Перемещение на заданный шаг не начато: ось движется, пока кнопка удерживается</source>
         <translation>Fixed-step move not started: the axis moves while the button is held</translation>
     </message>
+    <message>
+        <source>Поиск нуля оси %1: задайте все три ключа %2</source>
+        <translation>Homing of axis %1: set all three keys %2</translation>
+    </message>
+    <message>
+        <source>Поиск нуля оси %1: %2</source>
+        <translation>Homing of axis %1: %2</translation>
+    </message>
+    <message>
+        <source>Поиск нуля оси %1: нужно 0 &lt; %2 &lt;= %3 и %4 &gt; 0</source>
+        <translation>Homing of axis %1: needs 0 &lt; %2 &lt;= %3 and %4 &gt; 0</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::AutoCalibration</name>
+    <message>
+        <source>Поиск нуля: скорости поиска и касания требуют импульса в мкс или разгона осей</source>
+        <translation>Homing: the seek and latch speeds need a pulse in µs or the axes&apos; acceleration</translation>
+    </message>
 </context>
 <context>
     <name>rzk::ColoursTab</name>
@@ -3167,6 +3186,10 @@
     <message>
         <source>, реальное время</source>
         <translation>, real time</translation>
+    </message>
+    <message>
+        <source>Ноль найден: %1</source>
+        <translation>Zero found: %1</translation>
     </message>
 </context>
 <context>

@@ -121,12 +121,12 @@ void ManualJog::RequestFixedStep(const std::string& step_size_text) {
     machine_.EventLog.Add(kCountedMoveRefused);
     return;
   }
-  if (delta_set && !imp_set) {
-    FixedStepSize.Set(step_size_text);
-    machine_.TH2.Start();
-  } else if (imp_set && !delta_set) {
-    machine_.TH2.Start();
-  }
+  if (delta_set == imp_set) return;
+  if (delta_set) FixedStepSize.Set(step_size_text);
+  // The axis is the move's from the press on, not from its thread's first pass: a hold timer that fires in
+  // between must find it taken.
+  counted_running_.store(true);
+  machine_.TH2.Start();
 }
 
 void ManualJog::KlavTTimer() {

@@ -35,6 +35,7 @@ double StepRamp::NextGap(const PassSteps& steps) {
       // The speed the axis really had: its step before came this long ago (none: it starts).
       const double v = since_[i] > 0 ? d / since_[i] : ramp.start_mm_s;
       double next = std::min(ramp.max_mm_s, std::sqrt(v * v + 2 * ramp.accel_mm_s2 * d));
+      if (steps.cap_mm_s[i] > 0) next = std::min(next, steps.cap_mm_s[i]);
       if (steps.left[i] != kStepsUnbounded) {
         const double left = static_cast<double>(std::max(steps.left[i], 0LL));
         const double v0 = ramp.start_mm_s;

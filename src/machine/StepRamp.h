@@ -41,6 +41,8 @@ struct PassSteps {
   std::array<bool, 3> stepped{};
   std::array<bool, 3> asked{};  // asked for a step and was not due: it goes on moving
   std::array<long long, 3> left{kStepsUnbounded, kStepsUnbounded, kStepsUnbounded};
+  // A speed the axis's move keeps under (homing's seek and latch), on top of its limits; 0: none.
+  std::array<double, 3> cap_mm_s{};
 };
 
 class StepRamp {

@@ -19,6 +19,7 @@
 #include "imaging/BmpCodec.h"
 #include "imaging/TileReduction.h"
 #include "project/DemoPicture.h"
+#include "sim/EdgeLog.h"
 
 namespace rzk {
 
@@ -186,9 +187,9 @@ DemoRun PlayDemoMatrix(FormModel& form, RunControl& run, const DemoProject& proj
 
   const ProjectTab& tab = form.project;
   const long long iterations_per_wait = std::max(played.profile_time_sleep, -1) + 1LL;
-  played.play = PlayOnSimulatedTime(form.controller, options.profile_path, [&] {
-    return static_cast<double>(iterations_per_wait) / played.iterations_per_us;
-  });
+  const auto cycles_wait_us = [&] { return static_cast<double>(iterations_per_wait) / played.iterations_per_us; };
+  played.play = PlayOnSimulatedTime(form.controller, options.profile_path, cycles_wait_us);
+  if (options.edge_log && !played.play.OnSimulatedTime()) form.motion.Pacer.SetCyclesWaitUs(cycles_wait_us());
   StepPosition start, end;
   RunOutcome outcome;
   {
@@ -312,8 +313,12 @@ DemoResult RunDemoJob(FormModel& form, DigitisationTab& digitisation, RunControl
 
 DemoResult RunDemoJob(const DemoOptions& options, const DemoProgress& progress) {
   FormModel form(FormOptions{"sim"});
+  std::optional<EdgeLogFile> edge_log;
+  if (options.edge_log) edge_log.emplace(*options.edge_log, *form.Simulator());
   if (!form.Start()) throw Error(form.StartupErrorText());
-  return RunDemoJob(form, form.digitisation, form.run, options, progress);
+  DemoResult result = RunDemoJob(form, form.digitisation, form.run, options, progress);
+  if (edge_log) edge_log->Finish();
+  return result;
 }
 
 }  // namespace rzk
