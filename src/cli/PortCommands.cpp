@@ -26,7 +26,11 @@ int RunPorts(std::vector<std::string>& args) {
 }
 
 const rzk::cli::CommandRegistration kPorts{
-    {"ports", "ports [--port sim|/dev/parportN|direct]",
-     "list the parallel ports that pass the presence test, in the order of the port chooser", &RunPorts}};
+    {"ports",
+     "ports [--port sim|/dev/parportN|direct]",
+     "list the parallel ports that pass the presence test, in the order of the port chooser",
+     &RunPorts,
+     {rzk::cli::PortOption()},
+     "ports --port /dev/parport0"}};
 
 }  // namespace

@@ -91,9 +91,12 @@ int RunProfileShow(std::vector<std::string>& args) {
   return 0;
 }
 
-const CommandRegistration kProfileShow{{"profile show", "profile show FILE.ini",
+const CommandRegistration kProfileShow{{"profile show",
+                                        "profile show FILE.ini",
                                         "print the settings and portal table that a machine profile loads",
-                                        &RunProfileShow}};
+                                        &RunProfileShow,
+                                        {},
+                                        "profile show /usr/share/rzk/profiles/demo.ini"}};
 
 }  // namespace
 }  // namespace rzk::cli

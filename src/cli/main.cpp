@@ -22,24 +22,7 @@ namespace {
 using rzk::cli::AllCommands;
 using rzk::cli::Command;
 
-// A verb's summary with the window's captions it names, in quotes or in brackets ("По вертикали",
-// (Автокалибровка по КВ)), as the window shows them in the language in use; the rest of the help is English
-// in every language.
-std::string Summary(const Command& command) {
-  auto between = [](const std::string& text, char open, char close) {
-    std::string shown;
-    std::size_t from = 0;
-    for (;;) {
-      const std::size_t begin = text.find(open, from);
-      const std::size_t end = begin == std::string::npos ? begin : text.find(close, begin + 1);
-      if (end == std::string::npos) return shown + text.substr(from);
-      shown += text.substr(from, begin + 1 - from) +
-               rzk::Translated(std::string_view(text).substr(begin + 1, end - begin - 1)) + close;
-      from = end + 1;
-    }
-  };
-  return between(between(command.summary, '"', '"'), '(', ')');
-}
+std::string Summary(const Command& command) { return rzk::cli::ShownText(command.summary); }
 
 void PrintHelp(std::ostream& out) {
   out << "Usage: rzk-cli VERB [ARGS...]\n"
@@ -119,7 +102,7 @@ int RunArguments(std::vector<std::string>& args, std::string& program) {
   program = "rzk-cli " + command->name;
   rzk::SetInterruptedProgram(program);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << "Usage: rzk-cli " << command->usage << "\n" << Summary(*command) << "\n";
+    rzk::cli::PrintCommandHelp(std::cout, *command);
     return 0;
   }
   const auto misused = [command](const std::exception& e) {
@@ -127,7 +110,7 @@ int RunArguments(std::vector<std::string>& args, std::string& program) {
     return 2;
   };
   try {
-    return command->run(args);
+    return rzk::cli::RunCommand(*command, args);
   } catch (const rzk::cli::UsageError& e) {
     return misused(e);
   } catch (const rzk::PortSpecError& e) {
