@@ -1694,6 +1694,22 @@
         <source>Не загружен последний профиль %1: %2</source>
         <translation>The last profile %1 was not loaded: %2</translation>
     </message>
+    <message>
+        <source>Профиль станка ещё не задан: без него все сигналы на контакте 1, а поле 1000 x 1000 мм. Загрузить демонстрационный профиль %1? Свой профиль загружается на вкладке &quot;Настройки&quot;.</source>
+        <translation>No machine profile is set yet: without one every signal is on pin 1 and the field is 1000 x 1000 mm. Load the demo profile %1? Your own profile is loaded on the &quot;Settings&quot; tab.</translation>
+    </message>
+    <message>
+        <source>Загружен профиль %1 (демонстрационный, предложен при запуске)</source>
+        <translation>Profile %1 loaded (the demo profile, offered at start)</translation>
+    </message>
+    <message>
+        <source>Загружен профиль %1 (для демонстрации)</source>
+        <translation>Profile %1 loaded (for the demonstration)</translation>
+    </message>
+    <message>
+        <source>Профиль не загружен: действуют настройки при запуске (все сигналы на контакте 1, поле 1000 x 1000 мм); профиль загружается на вкладке &quot;Настройки&quot;</source>
+        <translation>No profile loaded: the settings at start are in use (every signal on pin 1, a 1000 x 1000 mm field); a profile is loaded on the &quot;Settings&quot; tab</translation>
+    </message>
 </context>
 <context>
     <name>rzk::app::ColoursPanel</name>

@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
   rzk::app::StartRequest request;
   request.profile_path = parser.value(profile_option);
   request.remembered_profile = places.LastProfile();
+  request.offer_demo_profile = true;
   request.project_path = parser.value(project_option);
   request.matrix = parser.value(matrix_option).toInt();
   request.demo_dir = parser.value(demo_option);

@@ -29,7 +29,8 @@ void PrintHelp(std::ostream& out) {
          "RZK mosaic machine controller, headless.\n\n"
          "Verbs:\n";
   for (const Command& command : AllCommands()) out << "  " << command.usage << "\n      " << Summary(command) << "\n";
-  out << "\nOptions:\n  --help     this text\n  --version  the program version\n"
+  out << "\n'rzk-cli VERB --help' gives the options of a verb, their units and defaults, and an example.\n"
+         "\nOptions:\n  --help     this text\n  --version  the program version\n"
          "  --lang ru|en  before the verb: the language of the messages (by default the locale's: English under\n"
          "             an English locale such as en_GB.UTF-8, Russian otherwise)\n"
          "\nNumbers: a decimal on the command line may be written 2.5 or 2,5; a list of decimals is A;B;C\n"
