@@ -57,7 +57,7 @@
     </message>
     <message>
         <source>Раскладка на имитаторе станка, TimeSleep %1</source>
-        <translation>Laying on the simulated machine, TimeSleep %1</translation>
+        <translation>Laying on the simulated machine, step pulse (SleepTime) %1</translation>
     </message>
     <message>
         <source>Демонстрация прервана</source>
@@ -193,7 +193,7 @@
     </message>
     <message>
         <source>Журнал работы называет матрицу %1, а в проекте матриц %2</source>
-        <translation>The run journal names matrix %1, but the project has %2 matrices</translation>
+        <translation>The run journal names matrix %1, but the project&apos;s matrix count is %2</translation>
     </message>
     <message>
         <source>все порталы матрицы</source>
@@ -333,15 +333,15 @@
     </message>
     <message>
         <source>по %1 %2 элементов в матрице (матриц %3)</source>
-        <translation>along %1 %2 elements per matrix (%3 matrices)</translation>
+        <translation>along %1 %2 elements per matrix (matrices: %3)</translation>
     </message>
     <message>
         <source>по X %1 элементов в матрице (матриц %2, лишних рядов %3)</source>
-        <translation>along X %1 elements per matrix (%2 matrices, %3 extra rows)</translation>
+        <translation>along X %1 elements per matrix (matrices: %2, extra rows: %3)</translation>
     </message>
     <message>
         <source>по Y %1 элементов в матрице (матриц %2, лишних колонок %3)</source>
-        <translation>along Y %1 elements per matrix (%2 matrices, %3 extra columns)</translation>
+        <translation>along Y %1 elements per matrix (matrices: %2, extra columns: %3)</translation>
     </message>
     <message>
         <source>или картинка %1 пикселей, целые матрицы %2 x %3</source>
@@ -381,7 +381,7 @@
     </message>
     <message>
         <source>Проект сгенерирован и сохранен: %1, матриц %2</source>
-        <translation>The project was generated and saved: %1, %2 matrices</translation>
+        <translation>The project was generated and saved: %1, matrices: %2</translation>
     </message>
     <message>
         <source>Не удаётся открыть файл &quot;%1&quot;. %2</source>
@@ -413,7 +413,7 @@
     </message>
     <message>
         <source>Нет такого файла или папки</source>
-        <translation>No such file or folder</translation>
+        <translation>No such file or directory</translation>
     </message>
     <message>
         <source>Вызов прерван сигналом</source>
@@ -1226,7 +1226,7 @@
     <name>rzk::Machine</name>
     <message>
         <source>Ошибка при создании объекта Lpt,  драйвер ERROR,  код = %1</source>
-        <translation>Error creating the Lpt object,  driver ERROR,  code = %1</translation>
+        <translation>Error creating the Lpt object, driver ERROR, code = %1</translation>
     </message>
 </context>
 <context>
@@ -1465,6 +1465,10 @@
     <message>
         <source>Картинка на вкладке изменилась, пока уменьшались цвета: результат не применён, повторите</source>
         <translation>The picture on the tab changed while the colours were being reduced: the result was not applied, try again</translation>
+    </message>
+    <message>
+        <source> «%1»</source>
+        <translation> &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
@@ -1893,7 +1897,7 @@
     </message>
     <message>
         <source>Длительность импульса шага, циклов ожидания</source>
-        <translation>Step pulse length, wait loops</translation>
+        <translation>Step pulse length, in wait loops (profile key SleepTime)</translation>
     </message>
     <message>
         <source>Длительность импульса шага, мкс</source>
@@ -2313,7 +2317,7 @@
     </message>
     <message>
         <source>Импульс (циклов)</source>
-        <translation>Pulse (loops)</translation>
+        <translation>Step pulse, loops</translation>
     </message>
     <message>
         <source>X мм/шаг</source>
@@ -2915,7 +2919,7 @@
     </message>
     <message>
         <source>%1  Матрица номер: %2  рядов %3, элементов в первом ряду %4</source>
-        <translation>%1  Matrix number: %2  %3 rows, %4 elements in the first row</translation>
+        <translation>%1  Matrix %2: rows: %3, elements in the first row: %4</translation>
     </message>
     <message>
         <source>Матрица %1: порталы%2; элементов %3</source>
@@ -2959,7 +2963,7 @@
     </message>
     <message>
         <source>В проекте матриц %1, матрицы %2 нет</source>
-        <translation>The project has %1 matrices, no matrix %2</translation>
+        <translation>The project&apos;s matrix count is %1: there is no matrix %2</translation>
     </message>
     <message>
         <source>%1; элементов %2; выжигание</source>
@@ -3165,7 +3169,7 @@
     </message>
     <message>
         <source>Картинка %1 x %2; цветов %3; сведена к %4 цветам плиток; матриц в проекте %5</source>
-        <translation>Picture %1 x %2; %3 colours; reduced to %4 tile colours; %5 matrices in the project</translation>
+        <translation>Picture %1 x %2; colours: %3; reduced to tile colours: %4; matrices in the project: %5</translation>
     </message>
     <message>
         <source>Матрица: %1 рядов по %2 элементов; уложено плиток %3 из %4</source>
@@ -3197,11 +3201,11 @@
     </message>
     <message>
         <source>Время на станке при TimeSleep %1 профиля: %2 (%3 с = %4 ожиданий x %5 итераций / %6 итераций в мкс, измерено на этом процессоре)</source>
-        <translation>Time on the machine at the profile&apos;s TimeSleep %1: %2 (%3 s = %4 waits x %5 iterations / %6 iterations per µs, measured on this processor)</translation>
+        <translation>Time on the machine at the profile&apos;s step pulse (SleepTime) %1: %2 (%3 s = %4 waits x %5 iterations / %6 iterations per µs, measured on this processor)</translation>
     </message>
     <message>
         <source>Имитация шла с TimeSleep %1 (без ожидания импульса) и заняла %2 с</source>
-        <translation>The simulation ran at TimeSleep %1 (no pulse wait) and took %2 s</translation>
+        <translation>The simulation ran at step pulse (SleepTime) %1 (no pulse wait) and took %2 s</translation>
     </message>
     <message>
         <source>Выложенная матрица совпадает с первой матрицей сведённой картинки плитка в плитку</source>

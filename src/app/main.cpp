@@ -15,6 +15,7 @@
 #include "app/Places.h"
 #include "app/QtTranslations.h"
 #include "app/Startup.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "form/FormModel.h"
 
@@ -31,6 +32,25 @@ bool AsksOnlyForText(int argc, char** argv) {
   return false;
 }
 
+// The help names the window's captions as the window would show them: in the language of --lang, else the
+// system's. Chosen before the options are described; a wrong --lang is refused by the parser later.
+void UseLanguageOfArguments(int argc, char** argv) {
+  QString name;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--lang" && i + 1 < argc) name = QString::fromLocal8Bit(argv[i + 1]);
+    if (arg.rfind("--lang=", 0) == 0) name = QString::fromLocal8Bit(argv[i] + 7);
+  }
+  const std::optional<rzk::Language> language = rzk::app::ChosenLanguage(name);
+  try {
+    if (language) rzk::UseLanguage(*language);
+  } catch (const std::exception&) {
+    // The captions stay Russian, as the window would.
+  }
+}
+
+QString Caption(const char* caption) { return QString::fromStdString(rzk::Translated(caption)); }
+
 void NameTheApplication() {
   QCoreApplication::setApplicationName("RZK");
   QCoreApplication::setApplicationVersion(RZK_VERSION);
@@ -39,25 +59,28 @@ void NameTheApplication() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AsksOnlyForText(argc, argv)) UseLanguageOfArguments(argc, argv);
   QCommandLineParser parser;
   parser.setApplicationDescription("RZK mosaic machine controller");
   parser.addHelpOption();
   parser.addVersionOption();
   QCommandLineOption port_option("port", "Port back-end: sim (default), /dev/parportN or direct.", "SPEC", "sim");
   QCommandLineOption profile_option("profile", "Machine profile to load at start.", "FILE.ini");
-  QCommandLineOption tab_option("tab", "Tab to show at start, 1 to 6 (default 3, \"Цвета\").", "N");
+  QCommandLineOption tab_option("tab", "Tab to show at start, 1 to 6 (default 3, \"" + Caption("Цвета") + "\").", "N");
   parser.addOption(tab_option);
   QCommandLineOption project_option("project", "Project file to open at start (shown on its tab).", "FILE.rzk");
   QCommandLineOption matrix_option("matrix", "With --project: the matrix to choose, from 1.", "K");
   QCommandLineOption demo_option("demo",
                                  "Prepare the demonstration: the demo picture made into a project in DIR, "
-                                 "opened with its first matrix chosen, ready for \"Старт\".",
+                                 "opened with its first matrix chosen, ready for \"" +
+                                     Caption("Старт") + "\".",
                                  "DIR");
   parser.addOption(demo_option);
   QCommandLineOption realtime_option(
       "realtime",
       "Real-time stepping (SCHED_FIFO, locked memory, the last two cores) for the stepping "
-      "threads, as the priority \"Критичный\" asks for it.");
+      "threads, as the priority \"" +
+          Caption("Критичный") + "\" asks for it.");
   parser.addOption(realtime_option);
   QCommandLineOption lang_option("lang", "Language of the window: ru (its own) or en; by default the system's.",
                                  "LANG");

@@ -84,7 +84,7 @@ Action MirrorV(std::vector<std::string>&) {
 Action MirrorH(std::vector<std::string>&) {
   return [](ImageEditorTab& e) { e.MirrorTopBottom(); };
 }
-Action Gray(std::vector<std::string>&) {
+Action Grey(std::vector<std::string>&) {
   return [](ImageEditorTab& e) { e.GreyScale(); };
 }
 Action Tint(std::vector<std::string>& a) {
@@ -194,7 +194,9 @@ const CommandRegistration kMirrorV{
     RZK_FILTER_VERB("mirror-v", "", "mirror left-right (\"По вертикали\")", MirrorV, "")};
 const CommandRegistration kMirrorH{
     RZK_FILTER_VERB("mirror-h", "", "mirror top-bottom (\"По горизонтали\")", MirrorH, "")};
-const CommandRegistration kGray{RZK_FILTER_VERB("gray", "", "grey scale of the whole picture", Gray, "")};
+const CommandRegistration kGrey{RZK_FILTER_VERB("grey", "", "grey scale of the whole picture", Grey, "")};
+// The name the verb had first, kept for the scripts that use it.
+const CommandRegistration kGray{RZK_FILTER_VERB("gray", "", "the same as image grey", Grey, "")};
 const CommandRegistration kTint{
     RZK_FILTER_VERB("tint", " R,G,B", "tint towards the colour R,G,B (0 to 255 each): brightness 100 takes the colour",
                     Tint, " 200,120,40")};

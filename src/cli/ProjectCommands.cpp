@@ -58,8 +58,8 @@ int RunProjectShow(std::vector<std::string>& args) {
   const auto project = LoadProject(path);
   const ProjectDocument& doc = project->document;
   if (matrix_option && static_cast<std::size_t>(matrix_number) > project->matrices.size())
-    throw UsageError("the project has " + std::to_string(project->matrices.size()) + " matrices, not " +
-                     std::to_string(matrix_number));
+    throw UsageError("there is no matrix " + std::to_string(matrix_number) + ": the project's matrix count is " +
+                     std::to_string(project->matrices.size()));
   // The chosen matrix is worked out before anything is printed, so a matrix that is refused shows no half
   // report.
   std::optional<MatrixWork> work;
