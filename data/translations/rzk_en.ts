@@ -3077,6 +3077,22 @@
         <source>Продолжить её: %1; начать заново, если стол очищен: добавьте --new-run</source>
         <translation>To go on with it: %1; to begin anew once the table is cleared: add --new-run</translation>
     </message>
+    <message>
+        <source>Расстояния в палитре: запись i, запись j, расстояние</source>
+        <translation>Palette distances: entry i, entry j, distance</translation>
+    </message>
+    <message>
+        <source>(не задан)</source>
+        <translation>(not set)</translation>
+    </message>
+    <message>
+        <source>(нет ключа)</source>
+        <translation>(no such key)</translation>
+    </message>
+    <message>
+        <source>Запас</source>
+        <translation>Stock</translation>
+    </message>
 </context>
 <context>
     <name>rzk::cli::ProgressView</name>

@@ -93,7 +93,11 @@ int RunImageOptimise(std::vector<std::string>& args) {
   tab.ColEx.Set(spread);
   tab.OptimiseColours(TerminalProgress());
   if (log) {
-    for (const std::string& line : tab.Memo4.Lines()) std::cout << Translated(line) << "\n";
+    // The palette pass compares every entry i with every entry j, i outer: the distances come in that order.
+    std::cout << Tr("Расстояния в палитре: запись i, запись j, расстояние") << "\n";
+    const std::vector<std::string> distances = tab.Memo4.Lines();
+    for (std::size_t k = 0; k < distances.size(); ++k)
+      std::cout << k / before << "\t" << k % before << "\t" << distances[k] << "\n";
   }
   WriteBmpFile(out, *tab.ImageFire());
   const std::size_t after = ExtractImagePalette(*tab.ImageFire())->size();
@@ -136,8 +140,8 @@ const CommandRegistration kImageOptimise{{"image optimise",
                                             "each) is below S, a decimal (required)"},
                                            {"-o", "OUT.bmp", "the optimised picture (required)"},
                                            {"--log", "",
-                                            "also print the distance of each pair of palette "
-                                            "colours that was compared"}},
+                                            "also print the distance of each pair of palette entries "
+                                            "compared, a line i TAB j TAB distance each (from 0)"}},
                                           "image optimise photo.bmp --spread 12 -o fewer.bmp"}};
 const CommandRegistration kImageMerge{{"image merge",
                                        "image merge IN.bmp --from RRGGBB --into RRGGBB -o OUT.bmp",
