@@ -133,12 +133,13 @@ std::string ShownText(const std::string& text) {
   return between(between(text, '"', '"'), '(', ')');
 }
 
-void PrintCommandHelp(std::ostream& out, const Command& command) {
-  const std::vector<std::string> forms = Split(command.usage, '\n');
-  for (std::size_t k = 0; k < forms.size(); ++k)
-    Wrap(out, k == 0 ? "Usage: rzk-cli " : "   or: rzk-cli ", forms[k].substr(forms[k].find_first_not_of(' ')), 8);
-  Wrap(out, "", ShownText(command.summary), 0);
-  if (!command.options.empty()) out << "\nOptions:\n";
+void PrintCommandLine(std::ostream& out, const Command& command) {
+  for (const std::string& form : Split(command.usage, '\n'))
+    Wrap(out, "  ", form.substr(form.find_first_not_of(' ')), 8);
+  Wrap(out, "      ", ShownText(command.summary), 6);
+}
+
+void PrintCommandOptions(std::ostream& out, const Command& command) {
   for (const Option& option : command.options) {
     std::string head = "  " + option.name + (option.value.empty() ? "" : " " + option.value);
     if (head.size() + 2 > kOptionTextColumn) {
@@ -147,6 +148,17 @@ void PrintCommandHelp(std::ostream& out, const Command& command) {
     }
     head.resize(kOptionTextColumn, ' ');
     Wrap(out, head, ShownText(option.text), kOptionTextColumn);
+  }
+}
+
+void PrintCommandHelp(std::ostream& out, const Command& command) {
+  const std::vector<std::string> forms = Split(command.usage, '\n');
+  for (std::size_t k = 0; k < forms.size(); ++k)
+    Wrap(out, k == 0 ? "Usage: rzk-cli " : "   or: rzk-cli ", forms[k].substr(forms[k].find_first_not_of(' ')), 8);
+  Wrap(out, "", ShownText(command.summary), 0);
+  if (!command.options.empty()) {
+    out << "\nOptions:\n";
+    PrintCommandOptions(out, command);
   }
   if (!command.example.empty()) {
     out << "\nExample:\n";

@@ -62,6 +62,10 @@ int RunCommand(const Command& command, std::vector<std::string>& args);
 std::string ShownText(const std::string& text);
 // A verb's --help: its usage, summary, options and example, in lines of less than 80 columns.
 void PrintCommandHelp(std::ostream& out, const Command& command);
+// A verb's line in the list of verbs: its usage, and its summary below it.
+void PrintCommandLine(std::ostream& out, const Command& command);
+// Only the option lines of that help, as the manual page lists them under each verb.
+void PrintCommandOptions(std::ostream& out, const Command& command);
 
 // Argument helpers. Options may stand anywhere among the arguments. Each one removes what it took.
 // TakeOption("--port") gives the value after it (UsageError when the value is missing);

@@ -46,7 +46,8 @@ std::vector<std::string> ListedVerbs() {
         break;
       verb += (verb.empty() ? "" : " ") + word;
     }
-    verbs.push_back(verb);
+    // A verb with several forms of usage has a line for each.
+    if (std::find(verbs.begin(), verbs.end(), verb) == verbs.end()) verbs.push_back(verb);
   }
   return verbs;
 }
@@ -102,9 +103,21 @@ VerbHelp ReadHelp(const std::string& help) {
   return read;
 }
 
+// The options part of a verb's --help: from "Options:" to the blank line after it.
+std::string OptionsPart(const std::string& help) {
+  const std::size_t begin = help.find("\nOptions:\n");
+  if (begin == std::string::npos) return "";
+  const std::size_t from = begin + std::string("\nOptions:\n").size();
+  return help.substr(from, help.find("\n\n", from) - from + 1);
+}
+
 TEST(CliHelp, EveryVerbDocumentsEveryOptionItTakes) {
   const std::vector<std::string> verbs = ListedVerbs();
   ASSERT_GE(verbs.size(), 20u);
+  // The manual page's text: the main help, then each verb's options under a heading of its own.
+  const CliResult all = RunCli({"--help-all"});
+  ASSERT_EQ(all.exit_code, 0) << all.err;
+  for (const std::string& line : LinesOf(all.out)) EXPECT_LT(Columns(line), 80u) << line;
   for (const std::string& verb : verbs) {
     SCOPED_TRACE(verb);
     std::vector<std::string> args = Words(verb);
@@ -118,6 +131,9 @@ TEST(CliHelp, EveryVerbDocumentsEveryOptionItTakes) {
     std::set<std::string> documented;
     for (const auto& [name, value] : read.documented) documented.insert(name);
     EXPECT_EQ(documented, read.in_usage) << "the usage and the options list differ:\n" << help.out;
+    if (!documented.empty()) {
+      EXPECT_NE(all.out.find("\nOptions of " + verb + ":\n" + OptionsPart(help.out)), std::string::npos) << all.out;
+    }
     // Each documented option gets past the check of the command line, which then stops at one it does
     // not know, before the verb does anything.
     for (const auto& [name, value] : read.documented) {
