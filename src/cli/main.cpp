@@ -1,6 +1,7 @@
 // rzk-cli: the RZK pipeline without a window, for scripts and for machines without a display.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <iostream>
@@ -117,7 +118,8 @@ int RunArguments(std::vector<std::string>& args, std::string& program) {
   args.erase(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(words));
   program = "rzk-cli " + command->name;
   rzk::SetInterruptedProgram(program);
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+  // --help anywhere among the verb's arguments, as "rzk-cli run wall.rzk --help" is typed; -h first only.
+  if (std::find(args.begin(), args.end(), "--help") != args.end() || (!args.empty() && args[0] == "-h")) {
     rzk::cli::PrintCommandHelp(std::cout, *command);
     return 0;
   }

@@ -124,6 +124,10 @@ TEST(CliHelp, EveryVerbDocumentsEveryOptionItTakes) {
     args.push_back("--help");
     const CliResult help = RunCli(args);
     ASSERT_EQ(help.exit_code, 0) << help.err;
+    // Asked for after other arguments, the same help.
+    std::vector<std::string> late = Words(verb);
+    late.insert(late.end(), {"IN", "--help"});
+    EXPECT_EQ(RunCli(late).out, help.out);
     for (const std::string& line : LinesOf(help.out)) EXPECT_LT(Columns(line), 80u) << line;
     const VerbHelp read = ReadHelp(help.out);
     ASSERT_EQ(read.examples.size(), 1u) << help.out;
