@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>Картинка %1 x %2, цветов %3, сведена к цветам плиток: %4</source>
-        <translation>Picture %1 x %2, %3 colours, reduced to the tile colours: %4</translation>
+        <translation>Picture %1 x %2, colours: %3, reduced to the tile colours: %4</translation>
     </message>
     <message>
         <source>В картинке, сведённой к цветам плиток, меньше двух цветов: мозаику из неё не составить</source>
@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>%1: %2 рядов по %3 элементов</source>
-        <translation>%1: %2 rows of %3 elements</translation>
+        <translation>%1: rows: %2, elements per row: %3</translation>
     </message>
     <message>
         <source>Демонстрация идёт только на имитаторе станка (порт sim)</source>
@@ -261,7 +261,7 @@
     </message>
     <message>
         <source>%1: ряд %2 короче первого (%3 элементов вместо %4)</source>
-        <translation>%1: row %2 is shorter than the first (%3 elements instead of %4)</translation>
+        <translation>%1: row %2 is shorter than the first (elements: %3 instead of %4)</translation>
     </message>
     <message>
         <source>%1, ряд %2, элемент %3</source>
@@ -1064,7 +1064,7 @@
     <name>rzk::ColoursTab</name>
     <message>
         <source>В палитре %1 цветов</source>
-        <translation>%1 colours in the palette</translation>
+        <translation>Colours in the palette: %1</translation>
     </message>
     <message>
         <source>Строка %1 не относится к палитре</source>
@@ -2863,7 +2863,7 @@
     </message>
     <message>
         <source>rzk-cli calibrate: остановлено после %1 шагов по оси</source>
-        <translation>rzk-cli calibrate: stopped after %1 steps on an axis</translation>
+        <translation>rzk-cli calibrate: stopped at the limit of %1 steps on an axis</translation>
     </message>
     <message>
         <source>rzk-cli calibrate: не все концевые выключатели сработали</source>
@@ -2923,7 +2923,7 @@
     </message>
     <message>
         <source>Матрица %1: порталы%2; элементов %3</source>
-        <translation>Matrix %1: portals%2; %3 elements</translation>
+        <translation>Matrix %1: portals%2; elements: %3</translation>
     </message>
     <message>
         <source>Оценка времени: %1</source>
@@ -2939,7 +2939,7 @@
     </message>
     <message>
         <source>%1/%2 элементов; проходов %3; осталось %4</source>
-        <translation>%1/%2 elements; %3 passes; %4 left</translation>
+        <translation>elements %1/%2; passes: %3; left: %4</translation>
     </message>
     <message>
         <source>Папка проекта закрыта для записи: журнал работы ведётся в %1</source>
@@ -2967,11 +2967,11 @@
     </message>
     <message>
         <source>%1; элементов %2; выжигание</source>
-        <translation>%1; %2 elements; burning</translation>
+        <translation>%1; elements: %2; burning</translation>
     </message>
     <message>
         <source>%1; элементов %2; раскладка</source>
-        <translation>%1; %2 elements; laying</translation>
+        <translation>%1; elements: %2; laying</translation>
     </message>
     <message>
         <source>выжигание матрицы %1</source>
@@ -2999,7 +2999,7 @@
     </message>
     <message>
         <source>Шагов: X %1; Y %2; Z %3; проходов %4; время работы %5</source>
-        <translation>Steps: X %1; Y %2; Z %3; %4 passes; working time %5</translation>
+        <translation>Steps: X %1; Y %2; Z %3; passes: %4; working time %5</translation>
     </message>
     <message>
         <source>Позиция, мм: X %1; Y %2; Z %3 (шаги машины %4; %5; %6)</source>
@@ -3051,7 +3051,7 @@
     </message>
     <message>
         <source>Портала номер %1 нет в таблице порталов профиля (порталов в ней %2)</source>
-        <translation>The profile&apos;s portal table has no portal number %1 (it has %2 portals)</translation>
+        <translation>The profile&apos;s portal table has no portal number %1 (portals in it: %2)</translation>
     </message>
     <message>
         <source>--only: портала %1 в матрице нет, его элементов работа не коснётся</source>
@@ -3189,7 +3189,7 @@
     </message>
     <message>
         <source>Матрица: %1 рядов по %2 элементов; уложено плиток %3 из %4</source>
-        <translation>Matrix: %1 rows of %2 elements; %3 of %4 tiles laid</translation>
+        <translation>Matrix: rows: %1, elements per row: %2; tiles laid: %3 of %4</translation>
     </message>
     <message>
         <source>Плиток по порталам:</source>
@@ -3229,7 +3229,7 @@
     </message>
     <message>
         <source>Выложенная матрица НЕ совпадает с первой матрицей сведённой картинки: элементов не так %1; без плитки %2; пустых укладок %3; плиток не с портала %4; мимо места %5; вторых на месте %6</source>
-        <translation>The laid matrix does NOT match the first matrix of the reduced picture: %1 elements wrong; %2 without a tile; %3 empty put-downs; %4 tiles not from a portal; %5 off their place; %6 second on a place</translation>
+        <translation>The laid matrix does NOT match the first matrix of the reduced picture: elements wrong: %1; without a tile: %2; empty put-downs: %3; tiles not from a portal: %4; off their place: %5; second on a place: %6</translation>
     </message>
     <message>
         <source>Потеряно шагов: X %1, Y %2, Z %3; плиток не на месте: %4 из %5</source>
