@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth imagemagick locales
   dpkg-dev help2man librsvg2-bin qt6-tools-dev qt6-l10n-tools
   lintian desktop-file-utils appstream
+  qemu-system-x86 busybox-static cpio
 )
 
 missing=()

@@ -17,11 +17,14 @@ run_suite() {  # preset, extra configure arguments...
   echo "== $preset"
   cmake --preset "$preset" "$@" >/dev/null
   cmake --build --preset "$preset" -- -j"$jobs" | { grep -v -E '^\[[0-9]+/[0-9]+\]' || true; }
-  ctest --preset "$preset" -j"$jobs"
+  ctest --preset "$preset" -j"$jobs" -LE port
 }
 
 have_clang=$(command -v clang++ || true)
 run_suite normal
+# The real parallel-port drivers in a qemu guest (scripts/port-test.sh): the stage of the label "port".
+echo "== port"
+ctest --preset normal -L port --verbose | { grep -E "port-test:|FAIL|guest:|tests passed|tests failed|Skipped" || true; }
 run_suite asan
 # The Qt libraries are not instrumented for threads, so the window tests stay out of this one.
 if [ -n "$have_clang" ]; then

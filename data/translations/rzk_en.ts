@@ -1059,6 +1059,22 @@
         <source>Журнал работы не читается: под вопросом два элемента, %1 и %2; отложите журнал (кнопка «Отложить журнал» или rzk-cli run … --set-journal-aside) и задайте начало вручную</source>
         <translation>The run journal cannot be read: two elements are in doubt, %1 and %2; set the journal aside (the button “Set the journal aside” or rzk-cli run … --set-journal-aside) and choose the start by hand</translation>
     </message>
+    <message>
+        <source>Порты ядра (/proc/sys/dev/parport): %1</source>
+        <translation>Kernel ports (/proc/sys/dev/parport): %1</translation>
+    </message>
+    <message>
+        <source>%1: нет устройства %2: драйвер ppdev не загружен (sudo modprobe ppdev)</source>
+        <translation>%1: no device %2: the ppdev driver is not loaded (sudo modprobe ppdev)</translation>
+    </message>
+    <message>
+        <source>%1: ни один порт не отвечает</source>
+        <translation>%1: no port answers</translation>
+    </message>
+    <message>
+        <source>%1: нет прав на %2: нужна группа lp (sudo adduser $USER lp, затем войти заново)</source>
+        <translation>%1: no right to %2: the group lp is needed (sudo adduser $USER lp, then log in again)</translation>
+    </message>
 </context>
 <context>
     <name>rzk::ColoursTab</name>
@@ -1538,6 +1554,17 @@
     <message>
         <source>В журнале работы незаконченная работа по матрице %1: уже выжжено элементов %2 из %3. Новая работа начнёт с начала и пройдёт их снова</source>
         <translation>The run journal holds an unfinished run of matrix %1: %2 of %3 elements are burnt already. A new run begins from the start and works them again</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::RunSession</name>
+    <message>
+        <source>Журнала работы &quot;%1&quot; нет: продолжать нечего</source>
+        <translation>There is no run journal &quot;%1&quot;: nothing to go on with</translation>
+    </message>
+    <message>
+        <source>Продолжить работу можно только с журналом работы</source>
+        <translation>A run can be continued only with a run journal</translation>
     </message>
 </context>
 <context>
@@ -3060,10 +3087,6 @@
     <message>
         <source>Папка проекта закрыта для записи: журнал работы не ведётся, и прерванную работу нельзя будет продолжить (--journal ведёт его в %1)</source>
         <translation>The project folder is not writable: no run journal is kept, and a run cut short cannot be gone on with (--journal keeps it in %1)</translation>
-    </message>
-    <message>
-        <source>Журнала работы &quot;%1&quot; нет: продолжать нечего</source>
-        <translation>There is no run journal &quot;%1&quot;: nothing to go on with</translation>
     </message>
     <message>
         <source>Остановлено сразу на элементе %1 (ряд %2, колонка %3) с плиткой в захвате: положена ли она, неизвестно</source>

@@ -7,8 +7,8 @@
 
 #include "base/Error.h"
 #include "base/Messages.h"
-#include "form/DemoJob.h"
 #include "form/FormModel.h"
+#include "session/DemoJob.h"
 
 namespace rzk::app {
 namespace {

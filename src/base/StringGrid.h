@@ -1,7 +1,7 @@
 #pragma once
-// A string grid (sgPortals, Pall, PalGrid): cell texts addressed by column and row. Like the toolkit's grid,
-// texts are kept by position: lowering RowCount hides rows but keeps their texts, and raising it again shows
-// them as they were.
+// A grid of strings (the portal rows, a palette table): cell texts addressed by column and row. Like the
+// toolkit's grid, texts are kept by position: lowering RowCount hides rows but keeps their texts, and raising it
+// again shows them as they were.
 #include <map>
 #include <string>
 #include <utility>

@@ -94,8 +94,9 @@ const std::vector<Command>& AllCommands() {
 
 Option PortOption() {
   return {"--port", "SPEC",
-          "the port: sim (the simulated machine), /dev/parportN (a real port through the Linux ppdev driver) or "
-          "direct (x86 port I/O, root only); default sim"};
+          "the port: sim (the simulated machine), /dev/parportN (a real port through the Linux ppdev driver), "
+          "direct or direct:0xADDR (x86 port I/O, at base address ADDR with the second form; root only); "
+          "default sim"};
 }
 
 Option TimeSleepOption(const std::string& without) {

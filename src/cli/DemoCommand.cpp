@@ -20,7 +20,7 @@
 #include "base/NumberText.h"
 #include "base/SystemError.h"
 #include "cli/Command.h"
-#include "form/DemoJob.h"
+#include "session/DemoJob.h"
 
 namespace rzk::cli {
 namespace {

@@ -80,9 +80,9 @@ void CheckSize(const char* option, const std::vector<std::string>& texts, std::s
                    (zero_allowed ? "from 0" : "above 0") + " to " + FloatToStr(kLargestSizeMm));
 }
 
-// The CurPortal entry of portal number `number`.
+// The PortalNumbers entry of portal number `number`.
 ListEntry PortalEntry(const PortalTable& portals, PortalNumber number) {
-  const std::vector<std::string> entries = portals.CurPortal.Items();
+  const std::vector<std::string> entries = portals.PortalNumbers.Items();
   for (std::size_t k = 0; k < entries.size(); ++k) {
     int value = 0;
     if (TryStrToInt(entries[k], value) && PortalNumber(value) == number) return ListEntry(static_cast<int>(k));
@@ -127,7 +127,7 @@ int RunGenerate(std::vector<std::string>& args) {
 
   FormModel form;
   form.Start();
-  ReadProfileOfAnyMachine(form, *profile_path);
+  ReadProfileOfAnyMachine(form.controller, *profile_path);
   const PortalTable& portals = form.portals;
 
   ColoursTab& colours = form.colours;

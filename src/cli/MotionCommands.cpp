@@ -16,11 +16,11 @@
 #include "base/TextLines.h"
 #include "cli/Command.h"
 #include "form/Controller.h"
-#include "form/DemoJob.h"
 #include "form/FilesOfAnyMachine.h"
 #include "machine/MachinePosition.h"
 #include "machine/ManualJog.h"
 #include "machine/PositionDisplay.h"
+#include "session/DemoJob.h"
 #include "sim/SimulatedPort.h"
 
 namespace rzk::cli {
@@ -88,14 +88,14 @@ int RunCalibrate(std::vector<std::string>& args) {
   Controller rig(port);
   SetUp(rig, profile, time_sleep);
   std::cout << Tr("Автокалибровка по КВ: %1", {rig.machine.LptConnection.Description()}) << "\n";
-  rig.calibration.AutoCalibrateClick();
+  rig.calibration.StartCalibration();
   bool gave_up = false;
   WaitForEnd(rig.machine.TH1, [&] {
     const long long most = std::max(
         {rig.calibration.StepsMade(Axis::X), rig.calibration.StepsMade(Axis::Y), rig.calibration.StepsMade(Axis::Z)});
     if (most >= max_steps && !gave_up) {
       gave_up = true;
-      rig.calibration.StopCalibrateClick();  // the next pass ends the run
+      rig.calibration.StopCalibration();  // the next pass ends the run
     }
     return false;
   });

@@ -86,11 +86,11 @@ int RunProfileShow(std::vector<std::string>& args) {
     std::vector<std::vector<std::string>> rows;
     for (int row = 1; row <= count; ++row) {
       const TColor color = portals.PortalColor(PortalRow(row));
-      rows.push_back({std::to_string(row), portals.sgPortals.Cell(PortalTable::kNumberCol, row),
-                      portals.sgPortals.Cell(PortalTable::kXCol, row), portals.sgPortals.Cell(PortalTable::kYCol, row),
-                      portals.sgPortals.Cell(PortalTable::kZCol, row), HexColor(color),
-                      StockText(portals.sgPortals.Cell(PortalTable::kStockCol, row)),
-                      portals.sgPortals.Cell(PortalTable::kLabelCol, row)});
+      rows.push_back({std::to_string(row), portals.Rows.Cell(PortalTable::kNumberCol, row),
+                      portals.Rows.Cell(PortalTable::kXCol, row), portals.Rows.Cell(PortalTable::kYCol, row),
+                      portals.Rows.Cell(PortalTable::kZCol, row), HexColor(color),
+                      StockText(portals.Rows.Cell(PortalTable::kStockCol, row)),
+                      portals.Rows.Cell(PortalTable::kLabelCol, row)});
     }
     std::vector<std::size_t> widths(header.size(), 0);
     for (std::size_t col = 0; col < header.size(); ++col) {

@@ -36,12 +36,12 @@ int RunReduce(std::vector<std::string>& args) {
 
   FormModel form;
   form.Start();
-  ReadProfileOfAnyMachine(form, *profile_path);
+  ReadProfileOfAnyMachine(form.controller, *profile_path);
   ColoursTab& colours = form.colours;
   colours.OpenPicture(in);
   ReductionTab& panel = form.reduction;
-  panel.ReduceMetric.SetText(std::string(ColourMetricCaption(chosen_metric)));
-  panel.ReduceDither.SetText(std::string(DitheringCaption(chosen_dither)));
+  panel.ChooseMetric(chosen_metric);
+  panel.ChooseDithering(chosen_dither);
   panel.ReduceStock.Set(stock);
   panel.ReducePictureToTiles();
   WriteBmpFile(*out, *colours.ImageFire());

@@ -46,7 +46,7 @@ class ThreadComponent {
  public:
   using Handler = std::function<void(ThreadComponent&)>;
 
-  // `event_log` (Memo1) receives the text of an error that ends the worker; it must outlive the component.
+  // `event_log` receives the text of an error that ends the worker; it must outlive the component.
   ThreadComponent(std::string name, StopMode stop_mode, ThreadPriority priority, TextLines& event_log);
   // Terminates the worker, wakes it if it is suspended and waits for it.
   ~ThreadComponent();

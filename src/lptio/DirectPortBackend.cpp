@@ -1,7 +1,6 @@
 #include "lptio/DirectPortBackend.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "base/SystemError.h"
@@ -17,28 +16,28 @@
 namespace rzk {
 
 namespace {
-constexpr unsigned kPortBases[] = {0x3BC, 0x378, 0x278};
-constexpr unsigned long kPortSpan = 3;  // data, status, control
-
 // Only the three registers are granted: base + 3 and up belong to other hardware (base $3BC + 4 is
 // already the VGA's range), and an access outside the grant would kill the process.
-[[maybe_unused]] bool WithinGrantedRange(std::uint8_t address_code) { return (address_code & 7) <= RegControl; }
+constexpr unsigned long kPortSpan = 3;  // data, status, control
 }  // namespace
 
 bool DirectPortBackend::Supported() { return RZK_HAVE_PORT_IO != 0; }
 
-DirectPortBackend::DirectPortBackend() {
+DirectPortBackend::DirectPortBackend() { Open(); }
+
+DirectPortBackend::DirectPortBackend(unsigned base) : bases_{base}, base_count_(1) {
+  port_code_ = PortCodeForBase(base);
+  if (port_code_ == 0) port_code_ = PortCodeLpt2;
+  Open();
+}
+
+void DirectPortBackend::Open() {
 #if RZK_HAVE_PORT_IO
-  for (const unsigned base : kPortBases) {
-    if (::ioperm(base, kPortSpan, 1) != 0) {
+  for (std::size_t i = 0; i < base_count_; ++i) {
+    if (::ioperm(bases_[i], kPortSpan, 1) != 0) {
       error_ = errno;
-      char where[48];
-      std::snprintf(where, sizeof where, "direct port I/O at $%X: ", base);
-      error_text_ = where + SystemErrorText(error_) + " (run as root)";
-      for (const unsigned granted : kPortBases) {
-        if (granted == base) break;
-        ::ioperm(granted, kPortSpan, 0);
-      }
+      error_text_ = "direct port I/O at $" + HexText(bases_[i]) + ": " + SystemErrorText(error_) + " (run as root)";
+      for (std::size_t granted = 0; granted < i; ++granted) ::ioperm(bases_[granted], kPortSpan, 0);
       return;
     }
   }
@@ -52,16 +51,30 @@ DirectPortBackend::DirectPortBackend() {
 DirectPortBackend::~DirectPortBackend() {
 #if RZK_HAVE_PORT_IO
   if (open_)
-    for (const unsigned base : kPortBases) ::ioperm(base, kPortSpan, 0);
+    for (std::size_t i = 0; i < base_count_; ++i) ::ioperm(bases_[i], kPortSpan, 0);
 #endif
+}
+
+std::string DirectPortBackend::Description() const {
+  if (port_code_ == 0) return "direct port I/O";
+  return "direct port I/O at $" + HexText(bases_[0]);
+}
+
+long DirectPortBackend::IoAddress(std::uint8_t address_code) const {
+  const unsigned reg = address_code & 7;
+  if (reg > RegControl) return -1;
+  if (port_code_ == 0) return PortIoAddress(address_code);
+  if ((address_code & 0xF0) != port_code_) return -1;
+  return static_cast<long>(bases_[0] + reg);
 }
 
 bool DirectPortBackend::ReadRegisters(RegisterEntry* entries, std::size_t count) {
   if (!open_) return false;
 #if RZK_HAVE_PORT_IO
   for (std::size_t i = 0; i < count; ++i) {
-    if (!WithinGrantedRange(entries[i].address_code)) return false;
-    entries[i].value = ::inb(PortIoAddress(entries[i].address_code));
+    const long address = IoAddress(entries[i].address_code);
+    if (address < 0) return false;
+    entries[i].value = ::inb(static_cast<unsigned short>(address));
   }
   return true;
 #else
@@ -75,8 +88,9 @@ bool DirectPortBackend::WriteRegisters(RegisterEntry* entries, std::size_t count
   if (!open_) return false;
 #if RZK_HAVE_PORT_IO
   for (std::size_t i = 0; i < count; ++i) {
-    if (!WithinGrantedRange(entries[i].address_code)) return false;
-    ::outb(entries[i].value, PortIoAddress(entries[i].address_code));
+    const long address = IoAddress(entries[i].address_code);
+    if (address < 0) return false;
+    ::outb(entries[i].value, static_cast<unsigned short>(address));
   }
   return true;
 #else

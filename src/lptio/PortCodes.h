@@ -3,8 +3,11 @@
 //
 // An address code names one register of one of the three standard parallel ports: the port code in the high
 // nibble, the register number in the low three bits ($21 is the status register of the port at $378).
+#include <cctype>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace rzk {
 
@@ -53,6 +56,17 @@ constexpr std::uint8_t PortCodeForBase(unsigned base) {
     default:
       return 0;
   }
+}
+
+// `value` in upper-case hexadecimal digits without a prefix, at least `width` of them: "D010", "3BC", "0";
+// "08" for 8 at width 2.
+inline std::string HexText(unsigned value, std::size_t width = 1) {
+  char digits[8];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
+  std::string text(digits, end);
+  if (text.size() < width) text.insert(0, width - text.size(), '0');
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
 }
 
 }  // namespace rzk

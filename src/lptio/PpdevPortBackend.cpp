@@ -10,9 +10,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <optional>
 
 #include "base/SystemError.h"
+#include "lptio/KernelPorts.h"
 
 namespace rzk {
 
@@ -21,12 +22,8 @@ namespace {
 // The port code of the standard port whose base the kernel reports for the device, else the port at $378.
 std::uint8_t PortCodeOfDevice(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
-  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-  std::ifstream base_file("/proc/sys/dev/parport/" + name + "/base-addr");
-  unsigned long base = 0;
-  if (base_file >> base) {
-    if (const std::uint8_t code = PortCodeForBase(static_cast<unsigned>(base))) return code;
-  }
+  if (const std::optional<unsigned> base = KernelPortBase(path.substr(slash == std::string::npos ? 0 : slash + 1)))
+    if (const std::uint8_t code = PortCodeForBase(*base)) return code;
   return PortCodeLpt2;
 }
 

@@ -9,17 +9,17 @@ AutoCalibration::~AutoCalibration() {
 }
 
 void AutoCalibration::SetPanelsEnabled(bool enabled) {
-  for (BoolField* panel : {&Panel1Enabled, &Panel2Enabled, &Panel4Enabled, &Panel6Enabled, &Panel7Enabled}) {
+  for (BoolField* panel : {&PortChoiceEnabled, &JogEnabled, &PortalTableEnabled, &MechanicsEnabled, &PinBoxesEnabled}) {
     panel->Set(enabled);
   }
 }
 
 bool AutoCalibration::PanelsLocked() const {
-  return !Panel1Enabled.Get() || !Panel2Enabled.Get() || !Panel4Enabled.Get() || !Panel6Enabled.Get() ||
-         !Panel7Enabled.Get();
+  return !PortChoiceEnabled.Get() || !JogEnabled.Get() || !PortalTableEnabled.Get() || !MechanicsEnabled.Get() ||
+         !PinBoxesEnabled.Get();
 }
 
-void AutoCalibration::AutoCalibrateClick() {
+void AutoCalibration::StartCalibration() {
   motion_.ManualGuard.Check();
   SetPanelsEnabled(false);
   CalibrationStopRequested.store(false);
@@ -58,7 +58,7 @@ void AutoCalibration::CalibrationPass() {
   }
 }
 
-void AutoCalibration::StopCalibrateClick() {
+void AutoCalibration::StopCalibration() {
   CalibrationStopRequested.store(true);
   StopCalibrateEnabled.Set(false);
   AutoCalibrateEnabled.Set(true);

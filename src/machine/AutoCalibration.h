@@ -14,9 +14,9 @@
 //    once and TH1 ends; unless all three limits are active in that call, the panels stay locked. A switch
 //    that closes later does not end the run: that axis stops stepping while the others go on to theirs;
 //  - CalibrationPass finds all three limits active: TH1 stops and the panels are unlocked;
-//  - StopCalibrateClick unlocks the panels at once; the next CalibrationPass still steps the axes that are
+//  - StopCalibration unlocks the panels at once; the next CalibrationPass still steps the axes that are
 //    not at their limits, then unlocks again and stops TH1.
-// AutoCalibrate stays disabled and StopCalibrate enabled until StopCalibrateClick.
+// AutoCalibrate stays disabled and StopCalibrate enabled until StopCalibration.
 //
 // Thread-safe: the click handlers belong to the UI thread, CalibrationPass runs on TH1 and writes the
 // panels' enabled states from there (the fields are thread-safe; the window re-posts their changes).
@@ -41,14 +41,14 @@ class AutoCalibration {
   AutoCalibration(const AutoCalibration&) = delete;
   AutoCalibration& operator=(const AutoCalibration&) = delete;
 
-  // Enabled states of the settings-tab panels that a calibration locks: Panel1 the port chooser ComboBox1,
-  // Panel2 the jog buttons with CalStop and the fixed-step fields, Panel4 the portal table and its buttons,
-  // Panel6 TimeSleep, Xd, Yd, Zd, XSize, YSize, ZSize, Panel7 the LPT pin and level boxes.
-  BoolField Panel1Enabled{true};
-  BoolField Panel2Enabled{true};
-  BoolField Panel4Enabled{true};
-  BoolField Panel6Enabled{true};
-  BoolField Panel7Enabled{true};
+  // Enabled states of the parts of the settings tab that a calibration locks: the port chooser (PortAddress),
+  // the jog buttons with "0" and the fixed-step fields, the portal table and its buttons, the mechanics
+  // (TimeSleep, Xd, Yd, Zd, XSize, YSize, ZSize) and the LPT pin and level boxes.
+  BoolField PortChoiceEnabled{true};
+  BoolField JogEnabled{true};
+  BoolField PortalTableEnabled{true};
+  BoolField MechanicsEnabled{true};
+  BoolField PinBoxesEnabled{true};
   // The two buttons' enabled states.
   BoolField AutoCalibrateEnabled{true};
   BoolField StopCalibrateEnabled{false};
@@ -59,9 +59,9 @@ class AutoCalibration {
   // CalibrationStopRequested, enables StopCalibrate and disables AutoCalibrate,
   // then BindSignals (a ConvertError propagates: nothing moves, and StopCalibrate unlocks), XDirMinus,
   // CurrentAction := CalibrationPass, and starts TH1.
-  void AutoCalibrateClick();
+  void StartCalibration();
   // Sets CalibrationStopRequested, disables StopCalibrate, enables AutoCalibrate, unlocks the panels.
-  void StopCalibrateClick();
+  void StopCalibration();
   // One calibration pass (see above). Runs as CurrentAction on TH1.
   void CalibrationPass();
 

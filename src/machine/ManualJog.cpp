@@ -126,7 +126,7 @@ void ManualJog::TH2Run(ThreadComponent& thread) {
   motion_.KlavT.SwitchOff();
   const int wait = StrToInt(machine_.Mechanics.TimeSleep.Get());
   const int count = FixedStepCount();
-  machine_.Memo1.Add(Tr("Сделать %1 шагов", {IntToStr(count)}));
+  machine_.EventLog.Add(Tr("Сделать %1 шагов", {IntToStr(count)}));
   // A step that throws (a closed switch ahead, a step size that no longer converts) ends the move; the steps
   // after it are not the move's, whoever makes them.
   struct HintReset {
@@ -180,6 +180,6 @@ void ManualJog::JogStep(Axis axis, Travel travel) {
   }
 }
 
-void ManualJog::CalStopClick() { motion_.Position.Zero(); }
+void ManualJog::ZeroPosition() { motion_.Position.Zero(); }
 
 }  // namespace rzk

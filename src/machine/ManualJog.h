@@ -99,8 +99,8 @@ class ManualJog {
   // Jog steps refused at a closed switch since construction.
   std::atomic<long long> SwitchRefusals{0};
 
-  // `CalStopClick`: PosX, PosY, PosZ := 0. Motion goes on, counting from 0.
-  void CalStopClick();
+  // "0" of the jog panel: PosX, PosY, PosZ := 0. Motion goes on, counting from 0.
+  void ZeroPosition();
 
   // N of the counted move for the fixed-step fields as they are now (see TH2Run). Throws as TH2Run does.
   int FixedStepCount() const;

@@ -97,7 +97,7 @@ bool Motion::LimitActive(Axis axis) {
 bool Motion::CheckLimits(ThreadComponent& thread) {
   SignalSlots& signals = machine_.Signals;
   if (!signals.XLimitActive() && !signals.YLimitActive() && !signals.ZLimitActive()) return false;
-  machine_.Memo1.Add(kLimitSwitchMessage);
+  machine_.EventLog.Add(kLimitSwitchMessage);
   thread.Stop();
   return true;
 }

@@ -10,7 +10,7 @@ void WorkCycle::FireWorkPass() {
   progress_.PassMade();
   if (LimitActive()) {
     thread_.PauseRun();
-    machine_.Memo1.Add(kLimitSwitchMessage);
+    machine_.EventLog.Add(kLimitSwitchMessage);
     SetStatus(kLimitSwitchMessage);
   }
   if (finish_requested_.load() && WindDown(CurrentElement(*work_.SelectedElements()), /*laying=*/false)) return;

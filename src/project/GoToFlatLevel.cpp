@@ -17,7 +17,7 @@ void WorkCycle::GoToFlatLevel() {
     if (!(std::fabs(z.load() - flat_level) > zd)) return;
     if (LimitActive()) {
       thread_.PauseRun();
-      machine_.Memo1.Add(kLimitSwitchMessage);
+      machine_.EventLog.Add(kLimitSwitchMessage);
       SetStatus(kLimitSwitchMessage);
       return;
     }

@@ -207,7 +207,7 @@ EstimateJob EstimateJobFrom(const EstimateSource& source, const PortalTable& por
     CheckWithinTravel(travel, Axis::X, x, what() + ", X");
     CheckWithinTravel(travel, Axis::Y, y, what() + ", Y");
   };
-  const StringGrid& grid = portals.sgPortals;
+  const StringGrid& grid = portals.Rows;
   ForEachElementOfRun(source.elements, source.scope, [&](std::size_t i) {
     const WorkElement& element = source.elements[i];
     const std::string number_text = IntToStr(static_cast<long long>(i + 1));

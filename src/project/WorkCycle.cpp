@@ -90,7 +90,7 @@ WorkCycle::Portal WorkCycle::PortalOf(int p, int index) const {
   // A row beyond the row count is read too: the grid keeps the texts of its hidden rows. That the row holds
   // this portal was checked when the run started (CheckRunPortals).
   const PortalRow row = RowOfPortal(number);
-  const StringGrid& grid = portals_.sgPortals;
+  const StringGrid& grid = portals_.Rows;
   const std::string number_text = IntToStr(p);
   Portal portal;
   portal.x = ExtendedOf(grid.Cell(PortalTable::kXCol, row.value), Tr("Портал %1, X", {number_text}).c_str());

@@ -16,7 +16,7 @@
 // an element begins.
 //
 // Settings are read from the controls at every use (all thread-safe fields): Xd, Yd, Zd, TimeSleep, KXS, EZ,
-// FlatLevel, the start/stop and portal choices, XMLSP and the cells of sgPortals. A text that does not convert,
+// FlatLevel, the start/stop and portal choices, XMLSP and the cells of Rows. A text that does not convert,
 // a portal that the project or the portal table lacks, a KXS of 0 or a step size that is not above 0 throws
 // rzk::Error with the operator's text; run control then ends the run with that text in Memo1 and Label78.
 //
@@ -118,7 +118,7 @@ class WorkCycle {
   // Steps 2 to 5 of a pass: the stop position, the selected-portals search, the advance and the end of the
   // list. Returns the element to work, or nullptr when the pass ends here.
   const WorkElement* ChooseElement(const WorkState::Elements& elements);
-  // Portal number `p` of element `index`, from the row of sgPortals that the project gives it.
+  // Portal number `p` of element `index`, from the row of Rows that the project gives it.
   Portal PortalOf(int p, int index) const;
   // For the distances dx, dy measured before: one step of X and of Y, each only when more than a step away.
   // Returns true when both were within a step (the head is there).

@@ -115,7 +115,7 @@ TEST(EnglishWindow, AnOperatorsSessionShowsNoRussian) {
   // The portals' names are the operator's, read from the profile.
   QStringList data;
   for (int row = 1; row <= form.portals.PortalCount(); ++row)
-    data << QString::fromStdString(form.portals.sgPortals.Cell(PortalTable::kLabelCol, row));
+    data << QString::fromStdString(form.portals.Rows.Cell(PortalTable::kLabelCol, row));
   data.removeAll("");
   ASSERT_FALSE(data.isEmpty());
 

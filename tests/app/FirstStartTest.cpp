@@ -11,8 +11,8 @@
 #include "ModalAnswer.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "form/DemoJob.h"
 #include "form/FormModel.h"
+#include "session/DemoJob.h"
 #include "support/SourceTree.h"
 
 namespace rzk::app {

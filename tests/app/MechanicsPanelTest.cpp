@@ -76,7 +76,7 @@ TEST(MechanicsPanelTest, PaceEditsEnterWhatReadsAndRefuseTheRestWithTheReason) {
   // What was entered is what the profile keeps; what was refused never reached it.
   const rzk::testing::TempDir dir;
   const std::string path = dir.File("machine.ini");
-  form.profile.SaveRZKProfileClick(path);
+  form.profile.Save(path);
   const std::string text = ReadWholeFile(path);
   for (const char* line : {"XStartSpeed=12,5", "XMaxSpeed=100", "XAcceleration=500", "ZMaxSpeed=80"})
     EXPECT_NE(text.find(line), std::string::npos) << line;

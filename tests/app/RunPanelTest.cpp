@@ -22,7 +22,7 @@
 #include "base/NumberText.h"
 #include "form/ResumeOffer.h"
 #include "form/RunControl.h"
-#include "form/TableView.h"
+#include "form/TableFrontView.h"
 #include "project/JobEstimate.h"
 #include "project/ProjectFileWriter.h"
 #include "project/RunJournal.h"
@@ -348,7 +348,7 @@ TEST(RunPanel, StartOverAnUnfinishedRunAsksAndAResumedRunShowsTheTilesDownBefore
     earlier.PutDown(0, rig.Element(0).P);
   }
   rig.run.SetJournal(std::make_shared<JournalWriter>(journal), BindingOfFile(rig.ProjectPath()));
-  rig.tab.MatrixListClick();
+  rig.tab.ChooseMatrix();
   cleared = true;
   // The button comes back through the window's relay after the run's end: a click before that is lost.
   ASSERT_TRUE(WaitFor([&] { return start->isEnabled(); }));

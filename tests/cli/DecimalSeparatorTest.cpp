@@ -56,19 +56,24 @@ std::vector<std::string> RunArgs(const std::string& project, const std::string& 
 
 class UnderEveryLocale : public ::testing::TestWithParam<const char*> {};
 
-// The shipped demo profile and the demo's own project play under every locale, with the same moves.
+// The shipped demo profile and the demo's own project play under every locale, with the same moves. The last
+// row is as far from the origin as the matrix goes, and its tiles come from more than one portal: the rows
+// before it would repeat the same readings of the same files.
 TEST_P(UnderEveryLocale, TheDemoProjectRunsWithTheDemoProfile) {
   REQUIRE_LOCALE(GetParam());
   static const TempDir demo;  // one demonstration for every locale
   static const CliResult made = RunCli({"demo", "--out", demo.path()});
   ASSERT_EQ(made.exit_code, 0) << made.err;
   const LocaleScope locale(GetParam());
-  const CliResult run = RunCli(RunArgs(demo.File("demo.rzk"), DemoProfile()));
+  std::vector<std::string> last_row = RunArgs(demo.File("demo.rzk"), DemoProfile());
+  last_row.insert(last_row.end(), {"--from", "24,1", "--to", "24,16"});
+  const CliResult run = RunCli(last_row);
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_NE(run.out.find("Элементов выполнено: 384 из 384"), std::string::npos) << run.out;
-  // The last tile is put where it belongs whichever separator the machine writes.
-  EXPECT_NE(WithComma(run.out).find("Плитка 383 (ряд 24; колонка 16); портал 3 #28963C; X 253; Y 165; машина "
-                                    "положила на X 252,95; Y 165; Z 2"),
+  // The stop position itself is where the cycle stops, not a tile it lays.
+  EXPECT_NE(run.out.find("Элементов выполнено: 15 из 15"), std::string::npos) << run.out;
+  // The tiles are put where they belong whichever separator the machine writes.
+  EXPECT_NE(WithComma(run.out).find("Плитка 382 (ряд 24; колонка 15); портал 3 #28963C; X 253; Y 154; машина "
+                                    "положила на X 252,95; Y 154; Z 2"),
             std::string::npos)
       << run.out;
   // No list item follows a number after a comma: the comma belongs to the decimals only.

@@ -13,14 +13,14 @@
 #include "CliRunner.h"
 #include "base/FileIO.h"
 #include "base/Messages.h"
-#include "form/DemoJob.h"
 #include "form/FormModel.h"
-#include "form/TableView.h"
+#include "form/TableFrontView.h"
 #include "imaging/BmpCodec.h"
 #include "machine/MotionSettings.h"
 #include "machine/PinSettings.h"
 #include "profile/MachineProfile.h"
 #include "profile/PortalTable.h"
+#include "session/DemoJob.h"
 #include "support/Eventually.h"
 
 namespace rzk::testing {
@@ -47,7 +47,7 @@ std::vector<std::string> DemoPortalLabels() {
   ReadMachineProfile(ReadMachineProfileFile(DemoProfile()), motion, pins, portals);
   std::vector<std::string> labels;
   for (int row = 1; row <= portals.PortalCount(); ++row)
-    labels.push_back(portals.sgPortals.Cell(PortalTable::kLabelCol, row));
+    labels.push_back(portals.Rows.Cell(PortalTable::kLabelCol, row));
   return labels;
 }
 
@@ -358,8 +358,8 @@ std::string ProfileSavedUnder(Language language, const std::string& path) {
   form.FormCreate();
   form.LoadProfile(DemoProfile());
   OriginCornerList(form.Settings.OriginCorner).ChooseOriginCorner(3);
-  form.portals.AddPortalClick();
-  form.profile.SaveRZKProfileClick(path);
+  form.portals.AddPortal();
+  form.profile.Save(path);
   return ReadWholeFile(path, FileKind::kOther);
 }
 

@@ -234,17 +234,17 @@ TEST(ProjectTabEstimateTest, AMatrixChoiceShowsTheEstimateOfTheForm) {
   const TempDir dir;
   const std::string path = dir.File("job.rzk");
   WriteProjectFile(MakeMosaic(MosaicSpec{}), path);
-  form.project.BitBtn33Click(path);
+  form.project.OpenProject(path);
   form.portals.SetPortalCount(2);
   for (int row : {1, 2}) {
-    form.portals.sgPortals.SetCell(PortalTable::kNumberCol, row, std::to_string(row));
-    form.portals.sgPortals.SetCell(PortalTable::kXCol, row, std::to_string(100 * row));
-    form.portals.sgPortals.SetCell(PortalTable::kYCol, row, "5");
-    form.portals.sgPortals.SetCell(PortalTable::kZCol, row, "2");
+    form.portals.Rows.SetCell(PortalTable::kNumberCol, row, std::to_string(row));
+    form.portals.Rows.SetCell(PortalTable::kXCol, row, std::to_string(100 * row));
+    form.portals.Rows.SetCell(PortalTable::kYCol, row, "5");
+    form.portals.Rows.SetCell(PortalTable::kZCol, row, "2");
   }
   form.Settings.PulseUs.Set("1000");
   form.project.MatrixList.SetItemIndex(0);
-  form.project.MatrixListClick();
+  form.project.ChooseMatrix();
   const std::string shown = form.project.Estimate.Get();
   EXPECT_EQ(shown.rfind(ProjectTab::kEstimatePrefix, 0), 0u) << shown;
   const MachinePosition& p = form.motion.Position;
@@ -254,7 +254,7 @@ TEST(ProjectTabEstimateTest, AMatrixChoiceShowsTheEstimateOfTheForm) {
           .seconds;
   EXPECT_EQ(shown, ProjectTab::kEstimatePrefix + EstimateText(seconds));
   form.Settings.PulseUs.Set("fast");  // a pace that does not read gives no estimate
-  form.project.MatrixListClick();
+  form.project.ChooseMatrix();
   EXPECT_EQ(form.project.Estimate.Get(), "");
 }
 
@@ -311,7 +311,7 @@ TEST(ProjectTabEstimateTest, TheEstimateShownIsOfTheWorkKindChosen) {
   ASSERT_NE(estimate_of(true), estimate_of(false));  // the two differ for this matrix
   rig.form.run.ChooseBurning();
   EXPECT_EQ(rig.tab.Estimate.Get(), estimate_of(true));
-  rig.tab.MatrixListClick();  // a new choice keeps the kind
+  rig.tab.ChooseMatrix();  // a new choice keeps the kind
   EXPECT_EQ(rig.tab.Estimate.Get(), estimate_of(true));
   rig.form.run.ChooseLaying();
   EXPECT_EQ(rig.tab.Estimate.Get(), estimate_of(false));

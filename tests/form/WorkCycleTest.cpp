@@ -115,7 +115,7 @@ TEST_P(LayingPass, ArrivalIsTestedInExtendedPrecision) {
   // test would take the head as arrived and grip. In extended the portal is a little more than a step away.
   PassRig rig;
   rig.MoveHeadTo(30, 5, 2);
-  rig.portals.sgPortals.SetCell(PortalTable::kXCol, 1, Decimal("30,50000000000000001"));
+  rig.portals.Rows.SetCell(PortalTable::kXCol, 1, Decimal("30,50000000000000001"));
   rig.cycle.MatrixWorkPass();
   EXPECT_FALSE(rig.tab.Work.TilePicked.Get());
   EXPECT_FALSE(rig.Sim().GripperClosed());
@@ -124,7 +124,7 @@ TEST_P(LayingPass, ArrivalIsTestedInExtendedPrecision) {
   // Exactly a step away in extended as well: there.
   PassRig there;
   there.MoveHeadTo(30, 5, 2);
-  there.portals.sgPortals.SetCell(PortalTable::kXCol, 1, Decimal("30,5"));
+  there.portals.Rows.SetCell(PortalTable::kXCol, 1, Decimal("30,5"));
   there.cycle.MatrixWorkPass();
   EXPECT_TRUE(there.tab.Work.TilePicked.Get());
 }
@@ -249,9 +249,9 @@ TEST_P(LayingPass, PassErrorsCarryTheOperatorsText) {
          r.tab.Work.SetSelectedElements({{0, 0, 3}});
        },
        "Элемент 0: портала 3 нет среди порталов проекта"},
-      {"portal X", [](PassRig& r) { r.portals.sgPortals.SetCell(PortalTable::kXCol, 1, "abc"); },
+      {"portal X", [](PassRig& r) { r.portals.Rows.SetCell(PortalTable::kXCol, 1, "abc"); },
        "Портал 1, X: 'abc' не является правильным числом с плавающей точкой"},
-      {"portal Z", [](PassRig& r) { r.portals.sgPortals.SetCell(PortalTable::kZCol, 1, ""); },
+      {"portal Z", [](PassRig& r) { r.portals.Rows.SetCell(PortalTable::kZCol, 1, ""); },
        "Портал 1, Z: '' не является правильным числом с плавающей точкой"},
       {"KXS 0", [](PassRig& r) { r.tab.KXS.Set("0"); }, "KXS = 0"},
       {"KXS text", [](PassRig& r) { r.tab.KXS.Set("x"); }, "KXS: 'x' не является правильным целым числом"},

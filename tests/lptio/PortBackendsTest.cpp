@@ -62,5 +62,55 @@ TEST(PortBackendFactoryTest, ChoosesTheBackEndByItsName) {
   }
 }
 
+TEST(PortBackendFactoryTest, DirectAtABaseAddress) {
+  const std::pair<const char*, unsigned> taken[] = {
+      {"direct:0xD010", 0xD010}, {"direct:0xd010", 0xD010}, {"direct:$D010", 0xD010},    {"direct:0X378", 0x378},
+      {"direct:0x0", 0},         {"direct:0xFFFD", 0xFFFD}, {"direct:0x0000278", 0x278},
+  };
+  for (const auto& [spec, base] : taken) EXPECT_EQ(DirectPortBase(spec), base) << spec;
+  // Decimal is refused rather than guessed at; the registers of a base above $FFFD would leave the I/O space.
+  const std::pair<const char*, const char*> refused[] = {
+      {"direct:", "in hex"},
+      {"direct:378", "in hex"},
+      {"direct:0x", "in hex"},
+      {"direct:0xD01G", "in hex"},
+      {"direct:0x-1", "in hex"},
+      {"direct: 0x378", "in hex"},
+      {"direct:0xFFFE", "at most 0xFFFD"},
+      {"direct:0x10000", "at most 0xFFFD"},
+      {"direct:0xFFFFFFFFFFFFFFFFFF", "at most 0xFFFD"},
+  };
+  for (const auto& [spec, says] : refused) {
+    SCOPED_TRACE(spec);
+    try {
+      MakePortBackend(spec);
+      ADD_FAILURE() << "taken";
+    } catch (const PortSpecError& error) {
+      EXPECT_NE(std::string(error.what()).find(says), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find(spec), std::string::npos) << error.what();
+    }
+  }
+  // The value that ports prints for a base is one the factory takes back to the same base.
+  for (const unsigned base : {0xD010u, 0x3BCu, 0x378u, 0x278u, 0x100u, 0xFFFDu}) {
+    const std::string spec = DirectPortSpec(base);
+    SCOPED_TRACE(spec);
+    if (PortCodeForBase(base) != 0) {
+      EXPECT_EQ(spec, "direct");
+    } else {
+      EXPECT_EQ(DirectPortBase(spec), base);
+    }
+  }
+}
+
+TEST(DirectPortBackendTest, AFailedOpenNamesTheBaseItWasRefused) {
+  if (DirectPortBackend::Supported() && DirectPortBackend(0xD010).IsOpen()) GTEST_SKIP() << "port I/O is allowed here";
+  const DirectPortBackend card(0xD010);
+  EXPECT_FALSE(card.IsOpen());
+  EXPECT_NE(card.LastErrorCode(), 0);
+  EXPECT_NE(card.ErrorText().find("$D010"), std::string::npos) << card.ErrorText();
+  EXPECT_EQ(card.Description(), "direct port I/O at $D010");
+  EXPECT_EQ(DirectPortBackend().Description(), "direct port I/O");
+}
+
 }  // namespace
 }  // namespace rzk

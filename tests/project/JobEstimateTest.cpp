@@ -29,10 +29,10 @@ class EstimateOfHostileNumbers : public ::testing::Test {
  protected:
   EstimateOfHostileNumbers() {
     portals.SetPortalCount(1);
-    portals.sgPortals.SetCell(PortalTable::kNumberCol, 1, "1");
-    portals.sgPortals.SetCell(PortalTable::kXCol, 1, "30");
-    portals.sgPortals.SetCell(PortalTable::kYCol, 1, "5");
-    portals.sgPortals.SetCell(PortalTable::kZCol, 1, "2");
+    portals.Rows.SetCell(PortalTable::kNumberCol, 1, "1");
+    portals.Rows.SetCell(PortalTable::kXCol, 1, "30");
+    portals.Rows.SetCell(PortalTable::kYCol, 1, "5");
+    portals.Rows.SetCell(PortalTable::kZCol, 1, "2");
     elements = {{10, 10, 1}, {20, 10, 1}};
     settings.PulseUs.Set("300");
   }

@@ -317,7 +317,7 @@ TEST_P(ManualJogTest, CalStopZeroesAndCountingGoesOnFromZero) {
   Click(JogButton::CalLX);
   Click(JogButton::CalUY);
   EXPECT_GT(rig_.motion.Position.PosX.load(), 0.0);
-  rig_.jog.CalStopClick();
+  rig_.jog.ZeroPosition();
   EXPECT_EQ(rig_.motion.Position.PosX.load(), 0.0);
   EXPECT_EQ(rig_.motion.Position.PosY.load(), 0.0);
   Click(JogButton::CalRX);
@@ -345,7 +345,7 @@ TEST_P(ManualJogTest, JogAndCountedMoveRunningAtOnceAgreeWithTheMachine) {
     } else {
       rig_.jog.Press(JogButton::CalRX);
     }
-    display.TimerTabloTimer();
+    display.Sample();
     if (rig_.machine.TH1.Stopped()) rig_.jog.KlavTTimer();
     std::this_thread::sleep_for(std::chrono::microseconds(300));
   }
@@ -386,9 +386,9 @@ TEST_P(ManualJogTest, ManualMotionIsRefusedWhileTheGuardsFlagIsSet) {
     rig_.jog.Release(button);
   }
   EXPECT_THROW(rig_.jog.RequestFixedStep("1"), Error);
-  EXPECT_THROW(rig_.calibration.AutoCalibrateClick(), Error);
+  EXPECT_THROW(rig_.calibration.StartCalibration(), Error);
   EXPECT_TRUE(rig_.calibration.AutoCalibrateEnabled.Get());
-  EXPECT_TRUE(rig_.calibration.Panel1Enabled.Get());
+  EXPECT_TRUE(rig_.calibration.PortChoiceEnabled.Get());
   EXPECT_TRUE(rig_.machine.TH1.Stopped());
   EXPECT_EQ(rig_.Sim().Position(SimAxis::X), x);
 

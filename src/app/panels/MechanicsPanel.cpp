@@ -11,7 +11,7 @@
 #include "base/Messages.h"
 #include "form/BusyWaitRate.h"
 #include "form/PaceEdits.h"
-#include "form/TableView.h"
+#include "form/TableFrontView.h"
 #include "machine/MotionSettings.h"
 
 namespace rzk::app {
@@ -70,7 +70,7 @@ MechanicsPanel::MechanicsPanel(MotionSettings& settings, PaceEdits& pace, QWidge
     TextField& field = pace.Field(name);
     OnModelChange(line, field, [line, &field] { line->setText(QString::fromStdString(field.Get())); });
     connect(line, &QLineEdit::editingFinished, line, [line, &pace, &field, name = std::string(name)] {
-      if (!pace.PaceEditChange(name, line->text().toStdString())) line->setText(QString::fromStdString(field.Get()));
+      if (!pace.EnterPaceText(name, line->text().toStdString())) line->setText(QString::fromStdString(field.Get()));
     });
     return line;
   };
@@ -105,7 +105,7 @@ MechanicsPanel::MechanicsPanel(MotionSettings& settings, PaceEdits& pace, QWidge
     corner->addItem(QString::fromStdString(Translated(choice.caption)));
   auto list = std::make_shared<OriginCornerList>(settings.OriginCorner);
   OnModelChange(corner, settings.OriginCorner, [corner, list] { corner->setCurrentIndex(list->ItemIndex()); });
-  connect(corner, &QComboBox::activated, this, [list](int index) { list->OriginCornerChange(index); });
+  connect(corner, &QComboBox::activated, this, [list](int index) { list->ChooseOriginCorner(index); });
   form->addRow(tr("Начало координат"), corner);
 }
 

@@ -21,7 +21,7 @@
 // Every climb is a GoToFlatLevel and every descent a pass's step while the travel height lies above every
 // portal and the release height, so climb steps = (Z step edges + Z travel up - Z travel down) / 2; the job
 // refuses a profile or project for which that does not hold. A profile with simulated motors or the pace
-// keys plays on simulated time instead (form/SimulatedPlay.h), and the summary says what the motors lost.
+// keys plays on simulated time instead (session/SimulatedPlay.h), and the summary says what the motors lost.
 //
 // Thread-safety: the functions belong to the thread that owns the models (the UI thread or rzk-cli's main
 // thread); the run itself goes on THWork, and `progress` is called on the calling thread.
@@ -37,10 +37,10 @@
 #include "form/DigitisationTab.h"
 #include "form/FormModel.h"
 #include "form/RunControl.h"
-#include "form/SimulatedPlay.h"
 #include "imaging/Bitmap.h"
 #include "project/LaidMatrix.h"
 #include "project/WorkProgress.h"
+#include "session/SimulatedPlay.h"
 
 namespace rzk {
 
@@ -118,7 +118,7 @@ struct DemoRun {
   std::string run_time_sleep;
   double iterations_per_us = 0;
   double simulated_seconds = 0;  // on the machine at profile_time_sleep
-  // The profile's simulated motors and pace keys (form/SimulatedPlay.h); with either, simulated_seconds is
+  // The profile's simulated motors and pace keys (session/SimulatedPlay.h); with either, simulated_seconds is
   // the simulated time of the passes.
   SimulatedPlay play;
   SimulatedOutcome outcome;
