@@ -1075,6 +1075,70 @@
         <source>%1: нет прав на %2: нужна группа lp (sudo adduser $USER lp, затем войти заново)</source>
         <translation>%1: no right to %2: the group lp is needed (sudo adduser $USER lp, then log in again)</translation>
     </message>
+    <message>
+        <source>Проверка задержек: импульс должен быть больше нуля</source>
+        <translation>Latency test: the pulse must be above zero</translation>
+    </message>
+    <message>
+        <source>Проверка задержек: время должно быть больше нуля</source>
+        <translation>Latency test: the time must be above zero</translation>
+    </message>
+    <message>
+        <source>Промежутков между шагами не измерено: вывода нет</source>
+        <translation>No gap between steps was measured: no verdict</translation>
+    </message>
+    <message>
+        <source>Самый короткий PulseUs, который держит этот ПК: %1 мкс</source>
+        <translation>The shortest PulseUs this PC holds: %1 µs</translation>
+    </message>
+    <message>
+        <source>(правило: p99,9 промежутков не больше импульса + %1 %, самый длинный не больше %2 импульсов; измерено при импульсе %3 мкс)</source>
+        <translation>(the rule: p99.9 of the gaps at most the pulse + %1 %, the longest at most %2 pulses; measured at a pulse of %3 µs)</translation>
+    </message>
+    <message>
+        <source>Импульс проверки выдержан; более короткий не проверялся</source>
+        <translation>The pulse tested is held; a shorter one was not tested</translation>
+    </message>
+    <message>
+        <source>Проверьте ещё раз при импульсе %1 мкс</source>
+        <translation>Test again at a pulse of %1 µs</translation>
+    </message>
+    <message>
+        <source>Реальное время не получено: цифры без него</source>
+        <translation>Real time was not granted: the figures are without it</translation>
+    </message>
+    <message>
+        <source>порт %1</source>
+        <translation>port %1</translation>
+    </message>
+    <message>
+        <source>реальное время и закреплённая память</source>
+        <translation>real time and locked memory</translation>
+    </message>
+    <message>
+        <source>Права программы (файловые capabilities): %1</source>
+        <translation>The program&apos;s rights (file capabilities): %1</translation>
+    </message>
+    <message>
+        <source>Запущено от root, работает от пользователя %1 (uid %2, gid %3); права root оставлены: %4</source>
+        <translation>Started as root, working as the user %1 (uid %2, gid %3); root&apos;s rights kept: %4</translation>
+    </message>
+    <message>
+        <source>Работает от root: не указан --user и нет SUDO_UID; файлы будут принадлежать root</source>
+        <translation>Working as root: no --user given and no SUDO_UID; the files will belong to root</translation>
+    </message>
+    <message>
+        <source>Ввод-вывод порта не получен: %1</source>
+        <translation>Port I/O not granted: %1</translation>
+    </message>
+    <message>
+        <source>Пределы реального времени не подняты: %1</source>
+        <translation>The real-time limits were not raised: %1</translation>
+    </message>
+    <message>
+        <source>реальное время и закреплённая память (CAP_SYS_NICE, CAP_IPC_LOCK)</source>
+        <translation>real time and locked memory (CAP_SYS_NICE, CAP_IPC_LOCK)</translation>
+    </message>
 </context>
 <context>
     <name>rzk::ColoursTab</name>
@@ -2390,6 +2454,18 @@
         <source>Начало координат</source>
         <translation>Origin</translation>
     </message>
+    <message>
+        <source>%1 мкс и больше</source>
+        <translation>%1 µs and more</translation>
+    </message>
+    <message>
+        <source>Проверить задержки</source>
+        <translation>Test latency</translation>
+    </message>
+    <message>
+        <source>Проверка задержек</source>
+        <translation>Latency test</translation>
+    </message>
 </context>
 <context>
     <name>rzk::app::PalettePanel</name>
@@ -3116,6 +3192,14 @@
         <source>Запас</source>
         <translation>Stock</translation>
     </message>
+    <message>
+        <source>Проверка задержек: импульс %1 мкс, %2 с%3</source>
+        <translation>Latency test: pulse %1 µs, %2 s%3</translation>
+    </message>
+    <message>
+        <source>, реальное время</source>
+        <translation>, real time</translation>
+    </message>
 </context>
 <context>
     <name>rzk::cli::ProgressView</name>
@@ -3353,6 +3437,38 @@
     <message>
         <source>Матрицы проекта не складываются в картинку: предпросмотр мозаики невозможен</source>
         <translation>The project&apos;s matrices do not make up the picture: no mosaic preview is possible</translation>
+    </message>
+    <message>
+        <source>%1 с, промежутков %2: медиана %3 мкс; p99 %4 мкс; p99,9 %5 мкс; максимум %6 мкс; steal %7 %</source>
+        <translation>%1 s, %2 gaps: median %3 µs; p99 %4 µs; p99.9 %5 µs; maximum %6 µs; steal %7 %</translation>
+    </message>
+    <message>
+        <source> (ядро %1: %2 %)</source>
+        <translation> (core %1: %2 %)</translation>
+    </message>
+    <message>
+        <source>Пользователь &apos;%1&apos; не найден: программа не будет работать от root</source>
+        <translation>User &apos;%1&apos; not found: the program will not work as root</translation>
+    </message>
+    <message>
+        <source>%1 не является номером: программа не будет работать от root</source>
+        <translation>%1 is no number: the program will not work as root</translation>
+    </message>
+    <message>
+        <source>Не удалось сменить группы на группы пользователя %1: %2</source>
+        <translation>Could not take the groups of the user %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось сменить группу на группу пользователя %1: %2</source>
+        <translation>Could not take the group of the user %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось сменить пользователя root на %1: %2</source>
+        <translation>Could not change the user from root to %1: %2</translation>
+    </message>
+    <message>
+        <source>Права root после смены пользователя на %1 не сброшены: программа не будет работать</source>
+        <translation>Root&apos;s rights were not dropped after changing the user to %1: the program will not work</translation>
     </message>
 </context>
 </TS>

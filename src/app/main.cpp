@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/Language.h"
 #include "app/MainWindow.h"
@@ -18,6 +20,7 @@
 #include "base/Messages.h"
 #include "base/NumberText.h"
 #include "form/FormModel.h"
+#include "form/RootRights.h"
 
 namespace {
 
@@ -59,6 +62,8 @@ void NameTheApplication() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Started as root: the port and real time taken, then the operator's user, before any thread or file.
+  const rzk::PrivilegeOutcome rights = rzk::DropRootRights(std::vector<std::string>(argv + 1, argv + argc));
   if (AsksOnlyForText(argc, argv)) UseLanguageOfArguments(argc, argv);
   QCommandLineParser parser;
   parser.setApplicationDescription("RZK mosaic machine controller");
@@ -82,6 +87,12 @@ int main(int argc, char** argv) {
       "threads, as the priority \"" +
           Caption("Критичный") + "\" asks for it.");
   parser.addOption(realtime_option);
+  QCommandLineOption user_option("user",
+                                 "Started as root (sudo): the user to work as once the port's registers and real "
+                                 "time are taken (by default the one sudo names); the settings and the files "
+                                 "saved are that user's.",
+                                 "NAME");
+  parser.addOption(user_option);
   QCommandLineOption lang_option("lang", "Language of the window: ru (its own) or en; by default the system's.",
                                  "LANG");
   parser.addOption(lang_option);
@@ -111,6 +122,10 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "rzk: %s\n", e.what());  // the window stays in Russian
   }
+  if (rights.failure != rzk::PrivilegeOutcome::Failure::None) {
+    std::fprintf(stderr, "rzk: %s\n", rzk::FailureText(rights).c_str());
+    return 1;
+  }
   // In Russian the toolkit's own dialogs speak Russian too; in English they keep their own texts.
   std::unique_ptr<QTranslator> qt_texts;
   if (rzk::CurrentLanguage() == rzk::Language::kRussian) {
@@ -128,6 +143,7 @@ int main(int argc, char** argv) {
     QMessageBox::critical(nullptr, "ERROR", QString::fromStdString(e.what()));
     return 2;
   }
+  for (const std::string& line : rzk::RightsLines(rights)) form->Memo1.Add(line);
   if (parser.isSet(realtime_option)) form->machine.SetRealTimeStepping(true);
   rzk::app::Places places(rzk::app::Places::UserFile());
   rzk::app::TForm1 window(*form);

@@ -16,6 +16,7 @@
 #include "base/NumberText.h"
 #include "base/SystemError.h"
 #include "cli/Command.h"
+#include "form/RootRights.h"
 #include "lptio/PortBackendFactory.h"
 
 namespace {
@@ -37,6 +38,9 @@ void PrintHelp(std::ostream& out) {
          "  --lang ru|en  before the verb: the language of the messages (by default the\n"
          "                locale's: English under an English locale such as en_GB.UTF-8,\n"
          "                Russian otherwise)\n"
+         "  --user NAME   started as root (sudo): the user to work as once the port's\n"
+         "                registers and real time are taken (by default the one sudo\n"
+         "                names, SUDO_UID); the files written are that user's\n"
          "\nNumbers: a decimal on the command line may be written 2.5 or 2,5; a list of\n"
          "decimals is A;B;C (or A,B,C with points). Files are written with this machine's\n"
          "decimal separator (the one of LC_NUMERIC: ',' under ru_RU.UTF-8 or de_DE.UTF-8,\n"
@@ -204,11 +208,19 @@ int ChooseLanguage(std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // First, before any thread: SIGINT and SIGTERM then remove the temporary file of a write in flight.
+  std::vector<std::string> args(argv + 1, argv + argc);
+  // Started as root: the port and real time taken, then the operator's user, before any thread or file.
+  const rzk::PrivilegeOutcome rights = rzk::DropRootRights(args);
+  rzk::RemoveUserOption(args);
+  // Before any thread: SIGINT and SIGTERM then remove the temporary file of a write in flight.
   rzk::InstallInterruption("rzk-cli");
   rzk::InitDecimalSeparatorFromLocale();
-  std::vector<std::string> args(argv + 1, argv + argc);
   if (const int code = ChooseLanguage(args)) return code;
+  if (rights.failure != rzk::PrivilegeOutcome::Failure::None) {
+    std::cerr << "rzk-cli: " << rzk::FailureText(rights) << "\n";
+    return 1;
+  }
+  for (const std::string& line : rzk::RightsLines(rights)) std::cerr << "rzk-cli: " << line << "\n";
   // A reader that goes away (| head) gives a failed write instead of SIGPIPE, so the verb still writes its
   // files; the failure is told at the end.
   std::signal(SIGPIPE, SIG_IGN);

@@ -74,6 +74,8 @@ class ThreadComponent {
   void SetRealTime(bool on);
   // Whether the running worker (or the last one) got real-time scheduling.
   bool RealTimeGranted() const;
+  // Whether real-time stepping is asked for (SetRealTime, or the priority TimeCritical).
+  bool RealTimeAsked() const;
   // The cores the running worker (or the last one) moved between in real-time stepping (nullopt: it did
   // not move), and the moves of all its workers so far.
   struct CoreMoves {

@@ -7,7 +7,6 @@
 #include <optional>
 #include <set>
 
-#include "base/DataLocation.h"
 #include "base/Error.h"
 #include "base/FileIO.h"
 #include "base/Messages.h"
@@ -315,14 +314,6 @@ DemoResult RunDemoJob(const DemoOptions& options, const DemoProgress& progress) 
   FormModel form(FormOptions{"sim"});
   if (!form.Start()) throw Error(form.StartupErrorText());
   return RunDemoJob(form, form.digitisation, form.run, options, progress);
-}
-
-std::string FindDemoProfile() {
-  if (const std::optional<std::filesystem::path> found = FindDataFile(kDemoProfileData)) return found->string();
-  throw Error(
-      Tr("Профиль демонстрации %1 не найден ни в share/rzk рядом с программой, ни в data текущей папки, "
-         "ни в data выше программы: укажите его с --profile FILE.ini",
-         {kDemoProfileData}));
 }
 
 }  // namespace rzk

@@ -38,6 +38,7 @@
 #include "form/FormModel.h"
 #include "form/RunControl.h"
 #include "imaging/Bitmap.h"
+#include "profile/DemoProfileFile.h"
 #include "project/LaidMatrix.h"
 #include "project/WorkProgress.h"
 #include "session/SimulatedPlay.h"
@@ -49,14 +50,6 @@ inline constexpr const char kDemoPictureFile[] = "picture.bmp";
 inline constexpr const char kDemoReducedFile[] = "reduced.bmp";
 inline constexpr const char kDemoLaidFile[] = "laid.bmp";
 inline constexpr const char kDemoSummaryFile[] = "summary.txt";
-
-// The demo profile in the program's data folder (data/ of the checkout, share/rzk/ when installed).
-inline constexpr const char kDemoProfileData[] = "profiles/demo.ini";
-
-// The shipped demo profile, found by FindDataFile: beside an installed program, in the current folder's data/
-// (scripts/start.sh runs in the checkout), above the running program or in the checkout it was built from.
-// Throws Error saying where it looked when there is none.
-std::string FindDemoProfile();
 
 struct DemoOptions {
   std::string profile_path;  // the machine profile; data/profiles/demo.ini for the demonstration

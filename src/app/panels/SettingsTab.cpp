@@ -32,7 +32,8 @@ SettingsTab::SettingsTab(FormModel& form, QWidget* parent) : QWidget(parent) {
   Compact(grid, 2);
 
   auto* left = new QVBoxLayout;
-  auto* mechanics = new MechanicsPanel(form.Settings, form.pace, this);
+  auto* mechanics = new MechanicsPanel(
+      form.Settings, form.pace, [&form] { return form.machine.THWork.RealTimeAsked(); }, this);
   left->addWidget(mechanics);
   left->addWidget(new ManualControlPanel(form.Settings, form.motion, form.jog, form.calibration, this));
   auto* control_panel = new QGroupBox(tr("Панель управления"), this);
