@@ -1139,6 +1139,10 @@
         <source>реальное время и закреплённая память (CAP_SYS_NICE, CAP_IPC_LOCK)</source>
         <translation>real time and locked memory (CAP_SYS_NICE, CAP_IPC_LOCK)</translation>
     </message>
+    <message>
+        <source>Перемещение на заданный шаг не начато: ось движется, пока кнопка удерживается</source>
+        <translation>Fixed-step move not started: the axis moves while the button is held</translation>
+    </message>
 </context>
 <context>
     <name>rzk::ColoursTab</name>

@@ -109,7 +109,7 @@ void PassPacer::RefreshLocked() {
     if (pace_.ramp) {
       std::array<double, 3> step_mm{};
       for (const Axis axis : kAxes) step_mm[AxisIndex(axis)] = settings_.StepSize(axis).ForWork();
-      ramp_.emplace(*pace_.ramp, step_mm);
+      ramp_.emplace(*pace_.ramp, step_mm, pace_.pulse_us * 1e-6);
     }
   } catch (...) {
     dirty_.store(true);  // read again at the next wait: the operator may mend the edit
@@ -122,6 +122,15 @@ PaceForm PassPacer::Form() {
   MutexLock lock(mutex_);
   RefreshLocked();
   return pace_.form;
+}
+
+bool PassPacer::Admit(Axis axis, long long left) {
+  if (form_.load(std::memory_order_relaxed) != PaceForm::Ramp) return true;
+  MutexLock lock(mutex_);
+  if (!ramp_ || ramp_->Due(axis)) return true;
+  pass_.asked[AxisIndex(axis)] = true;
+  pass_.left[AxisIndex(axis)] = left;
+  return false;
 }
 
 void PassPacer::StepMade(Axis axis, long long left) {

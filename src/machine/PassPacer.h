@@ -5,7 +5,8 @@
 //            clock: asleep for the most of it and busy-waiting for the last part, so the pace no longer
 //            depends on the processor;
 //   ramp     as PulseUs, with a StepRamp planning each gap from the steps the pass made (never shorter
-//            than PulseUs when that is set too).
+//            than PulseUs when that is set too); a step of an axis whose time has not come is left for a
+//            later pass.
 // The step operations report each step and the steps left after it; the wait closes the pass.
 //
 // A simulated machine may follow the time of the passes instead of the clock: then every wait hands its
@@ -48,6 +49,9 @@ class PassPacer {
   // The form the settings ask for now. Throws as ReadPaceSettings.
   PaceForm Form();
 
+  // Whether a step of `axis`, with `left` steps of its move after it, may be made in this pass: always but
+  // with a ramp, and then when the axis's time has come. A step left for later keeps the axis moving.
+  bool Admit(Axis axis, long long left);
   // A step of `axis` was made, with `left` steps of its move after it (kStepsUnbounded: no set end).
   void StepMade(Axis axis, long long left);
   // The wait of one pass. Throws as ReadPaceSettings, and ConvertError for a TimeSleep that is not an
