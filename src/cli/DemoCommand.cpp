@@ -167,11 +167,17 @@ int RunDemo(std::vector<std::string>& args) {
   return result.run.differing_pixels == 0 && result.run.laid.Clean() ? 0 : 1;
 }
 
-const CommandRegistration kDemo{{"demo", "demo [--out DIR] [--profile FILE.ini] [--edge-log FILE]",
+const CommandRegistration kDemo{{"demo",
+                                 "demo [--out DIR] [--profile FILE.ini] [--edge-log FILE]",
                                  "the whole job on the simulated machine: demo picture, tile colours, project, "
-                                 "its first matrix laid; files into DIR (default out/demo); --edge-log writes "
-                                 "every port write of the simulated machine into FILE",
-                                 &RunDemo}};
+                                 "its first matrix laid; files into DIR (default out/demo)",
+                                 &RunDemo,
+                                 {{"--out", "DIR",
+                                   "the folder for the files, replaced whole when the job is done; "
+                                   "default out/demo"},
+                                  {"--profile", "FILE.ini", "the machine profile; default the installed demo profile"},
+                                  EdgeLogOption()},
+                                 "demo --out /tmp/demo"}};
 
 }  // namespace
 }  // namespace rzk::cli

@@ -10,6 +10,12 @@
 
 namespace rzk::cli {
 
+Option EdgeLogOption() {
+  return {"--edge-log", "FILE",
+          "write every port write of the simulated machine into FILE, a line each: the simulated time in "
+          "nanoseconds, data or control, the register's new byte in hex; simulated port only"};
+}
+
 std::optional<std::string> TakeEdgeLog(std::vector<std::string>& args, std::string_view port) {
   std::optional<std::string> path = TakeOption(args, "--edge-log");
   if (path && !IsSimulatedPortSpec(port)) throw UsageError("--edge-log records the simulated port only (--port sim)");

@@ -7,10 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/Command.h"
 #include "form/Controller.h"
 #include "sim/EdgeLog.h"
 
 namespace rzk::cli {
+
+// The line of --edge-log in a verb's option table.
+Option EdgeLogOption();
 
 // Takes "--edge-log FILE" from `args`. UsageError when it is given with a port other than the simulated one
 // (only the simulator sees its own time).

@@ -183,16 +183,34 @@ int RunJog(std::vector<std::string>& args) {
   return 0;
 }
 
+const Option kMotionProfile{"--profile", "FILE.ini",
+                            "the machine profile; default on the simulated port: the installed demo profile (said "
+                            "so), elsewhere the settings at start (every pin 1)"};
+
 const CommandRegistration kCalibrate{
-    {"calibrate", "calibrate [--port SPEC] [--profile FILE.ini] [--time-sleep N] [--max-steps N] [--edge-log FILE]",
-     "drive the axes onto their limit switches (Автокалибровка по КВ); prints the steps per axis; "
-     "--edge-log writes every port write of the simulated machine into FILE",
-     &RunCalibrate}};
+    {"calibrate",
+     "calibrate [--port SPEC] [--profile FILE.ini] [--time-sleep N] [--max-steps N] [--edge-log FILE]",
+     "drive the axes onto their limit switches (Автокалибровка по КВ); prints the steps per axis; an "
+     "axis whose profile sets XHomeSeek, XHomeLatch and XHomePullOff (mm/s, mm/s, mm; likewise Y, Z) is "
+     "homed: seek, back off, touch again at the latch speed, pull off, zero",
+     &RunCalibrate,
+     {PortOption(),
+      kMotionProfile,
+      TimeSleepOption("the profile's"),
+      {"--max-steps", "N", "give up (exit code 1) after N steps on one axis without its switch; default 1000000"},
+      EdgeLogOption()},
+     "calibrate --port /dev/parport0 --profile machine.ini"}};
 const CommandRegistration kJog{
-    {"jog", "jog AXIS(+|-) --steps N [--port SPEC] [--profile FILE.ini] [--time-sleep N] [--edge-log FILE]",
-     "a counted move of N steps, as a jog button with CalStepImp = N; --edge-log writes every port write of "
-     "the simulated machine into FILE",
-     &RunJog}};
+    {"jog",
+     "jog AXIS(+|-) --steps N [--port SPEC] [--profile FILE.ini] [--time-sleep N] [--edge-log FILE]",
+     "a counted move of N steps, as a jog button with CalStepImp = N",
+     &RunJog,
+     {{"--steps", "N", "the steps to move, a whole number (required; 0 moves nothing)"},
+      PortOption(),
+      kMotionProfile,
+      TimeSleepOption("the profile's"),
+      EdgeLogOption()},
+     "jog X+ --steps 400 --profile machine.ini"}};
 
 }  // namespace
 }  // namespace rzk::cli

@@ -563,9 +563,36 @@ const CommandRegistration kRun{
      "  run FILE.rzk --profile FILE.ini --set-journal-aside",
      "lay (or burn) matrix K on the simulated machine and report where each tile went; the "
      "run journal beside the project lets a run cut short go on with --resume, and a new run over "
-     "its tiles is refused unless --new-run says the table was cleared; --edge-log writes every port write "
-     "of the simulated machine into FILE",
-     &RunRun}};
+     "its tiles is refused unless --new-run says the table was cleared",
+     &RunRun,
+     {{"--profile", "FILE.ini", "the machine profile (required)"},
+      {"--matrix", "K", "the matrix to lay, counted from 1 (required unless --resume)"},
+      {"--burn", "", "burn the matrix's pattern instead of laying tiles"},
+      {"--from", "ROW,COL",
+       "with --to: work only from this element of the matrix, counted from 1; default "
+       "the whole matrix"},
+      {"--to", "ROW,COL", "with --from: the last element to work"},
+      {"--only", "P,...", "lay only the tiles of these portal numbers; default every portal"},
+      {"--picture", "OUT.bmp", "write the matrix as laid, one pixel per element"},
+      TimeSleepOption("none: the simulated machine runs as fast as it can"),
+      {"--realtime", "", "ask the system for real-time scheduling of the stepping threads"},
+      {"--journal", "",
+       "keep the run journal even where it cannot lie beside the project (then in "
+       "~/.local/state/rzk/); default: beside the project when its folder is writable"},
+      {"--no-journal", "", "keep no journal (the run cannot be resumed)"},
+      {"--new-run", "", "the table was cleared: start anew over an unfinished run's tiles"},
+      {"--resume", "", "go on with the journal's unfinished run, its matrix and positions"},
+      {"--unconfirmed", "lay|down",
+       "with --resume, the element whose laying was not confirmed: lay it "
+       "again, or count it as down"},
+      {"--set-journal-aside", "",
+       "rename the journal aside, kept whole, so that the next run begins a "
+       "fresh one; nothing moves"},
+      {"--sim-state", "FILE",
+       "keep the simulated table in FILE: the head starts where it last stood and "
+       "laid tiles stay"},
+      EdgeLogOption()},
+     "run wall.rzk --profile machine.ini --matrix 1 --picture laid.bmp"}};
 
 }  // namespace
 }  // namespace rzk::cli
