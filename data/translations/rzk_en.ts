@@ -1275,6 +1275,10 @@
         <source>Внимание: плитки матрицы по Y доходят до %1 мм, дальше хода оси Y (YSize %2 мм): работа таких элементов будет отклонена</source>
         <translation>Warning: the matrix&apos;s tiles reach %1 mm along Y, beyond the travel of axis Y (YSize %2 mm): a run of those elements will be refused</translation>
     </message>
+    <message>
+        <source>Проект не создан: %1</source>
+        <translation>Project not made: %1</translation>
+    </message>
 </context>
 <context>
     <name>rzk::GeneratingScope</name>
@@ -1419,6 +1423,10 @@
     <message>
         <source>В палитре мозаики %1 цветов, а в таблице порталов %2: каждому порталу достанется много цветов, и назначение займёт время. Лучше сначала уменьшить картинку до цветов плиток (вкладка &quot;Цвета&quot;, &quot;Цвета плиток&quot;), потом снова получить палитру.</source>
         <translation>The mosaic palette has %1 colours and the portal table %2: each portal gets many colours, and assigning takes time. Better first reduce the picture to the tile colours (&quot;Colours&quot; tab, &quot;Tile colours&quot;), then get the palette again.</translation>
+    </message>
+    <message>
+        <source>Порталы назначены для других цветов: в %1 строках палитры мозаики цвет уже не тот, для которого выбран портал (строки %2). Назначьте им порталы заново или подтвердите их кнопкой &quot;Оставить порталы для новых цветов&quot; на вкладке &quot;Подготовка палитры&quot;</source>
+        <translation>Portals chosen for other colours: in %1 rows of the mosaic palette the colour is no longer the one the portal was chosen for (rows %2). Assign their portals again or confirm them with &quot;Keep the portals for the new colours&quot; on the &quot;Palette preparation&quot; tab</translation>
     </message>
 </context>
 <context>
@@ -2531,6 +2539,10 @@
     <message>
         <source>Цвет палитры</source>
         <translation>Palette colour</translation>
+    </message>
+    <message>
+        <source>Оставить порталы для новых цветов</source>
+        <translation>Keep the portals for the new colours</translation>
     </message>
 </context>
 <context>

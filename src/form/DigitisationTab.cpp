@@ -286,6 +286,10 @@ std::optional<MosaicPreview> DigitisationTab::MosaicPreviewNow(long long max_ele
       why = Tr("Мозаика не показана: %1", {Translated(kStalePaletteNotice)});
       return std::nullopt;
     }
+    if (const std::string notice = AssignedForOtherColourNotice(); !notice.empty()) {
+      why = Tr("Мозаика не показана: %1", {notice});
+      return std::nullopt;
+    }
     const GenerationInput input = TakeGenerationInput();
     CheckPictureColoursHavePortals(input);
     const long long elements = PlanGeneration(input).ElementCount();
@@ -324,6 +328,8 @@ void DigitisationTab::GenerateAndSave(const GenerationInput& input) {
   if (PaletteStale())
     throw Error(Tr("Проект не создан: %1; получите палитру и загрузите её на вкладке \"Подготовка палитры\" заново",
                    {Translated(kStalePaletteNotice)}));
+  if (const std::string notice = AssignedForOtherColourNotice(); !notice.empty())
+    throw Error(Tr("Проект не создан: %1", {notice}));
   CheckPictureColoursHavePortals(input);
 
   GenerationProgress progress;

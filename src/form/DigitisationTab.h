@@ -159,11 +159,18 @@ class DigitisationTab {
   // True while the mosaic palette no longer belongs to the colours tab's picture. Any thread.
   bool PaletteStale() const;
   std::vector<const Observable*> PaletteStaleSources() const { return palette_.PaletteStaleSources(); }
+  // What the palette tab says of rows whose portal was chosen for another colour
+  // (PaletteTab::AssignedForOtherColourNotice), "" when there is none. Any thread.
+  std::string AssignedForOtherColourNotice() const { return palette_.AssignedForOtherColourNotice(); }
+  std::vector<const Observable*> AssignedForOtherColourSources() const {
+    return palette_.AssignedForOtherColourSources();
+  }
 
   // Generates the project from `input`, setting the progress bars as it goes, and saves it to
   // SaveMatrixDialogFileName (as it is when generation starts). Throws Error with nothing written when the
   // input is refused, no file was chosen, the mosaic palette no longer belongs to the picture
-  // (PaletteTab::MosaicPaletteStale), a pixel's colour is not in the palette or has no portal, another
+  // (PaletteTab::MosaicPaletteStale), a row's portal was chosen for another colour (AssignedForOtherColourNotice),
+  // a pixel's colour is not in the palette or has no portal, another
   // generation is running or the file cannot be written. The
   // progress bars keep their last positions either way. Any thread.
   void GenerateAndSave(const GenerationInput& input);

@@ -189,6 +189,10 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
   layout->addWidget(MakeStalePaletteNotice(
                         this, [this] { return tab_.PaletteStale(); }, tab_.PaletteStaleSources()),
                     5, 0, 1, 2);
+  layout->addWidget(MakeModelNotice(
+                        this, "AssignedForOtherColourNotice", [this] { return tab_.AssignedForOtherColourNotice(); },
+                        tab_.AssignedForOtherColourSources()),
+                    6, 0, 1, 3);
   layout->setRowStretch(3, 1);
 }
 
