@@ -23,6 +23,7 @@
 #include "app/Startup.h"
 #include "app/panels/ManualControlPanel.h"
 #include "form/FormModel.h"
+#include "form/TableFrontView.h"
 #include "support/QtWaitFor.h"
 
 namespace rzk::app {
@@ -193,6 +194,41 @@ TEST(WindowKeys, JogKeysMoveTheHeadAsFarAsTheJogButtons) {
   EXPECT_FALSE(rig.form.jog.JogHeld.load());
   QTest::keyRelease(field, Qt::Key_Right, Qt::ControlModifier);
   EXPECT_TRUE(rig.machine.TH2.Stopped());
+}
+
+// The arrow keys move the head the way they point on the live view, for every corner the zero may sit in.
+TEST(WindowKeys, ArrowKeysMoveTheHeadTheirWayOnTheView) {
+  WindowRig rig;
+  rig.MoveHeadTo(20, 20, 20);  // clear of every limit switch
+  rig.settings.CalStepDelta.Set("0");
+  rig.settings.CalStepImp.Set("4");
+  rig.window.findChild<ManualControlPanel*>()->SetHoldIntervalMs(24 * 3600 * 1000);
+  MachinePosition& p = rig.motion.Position;
+  const struct {
+    Qt::Key key;
+    double dx, dy;  // the sign of the move in view pixels, y downward
+  } kArrows[] = {{Qt::Key_Up, 0, -1}, {Qt::Key_Down, 0, +1}, {Qt::Key_Left, -1, 0}, {Qt::Key_Right, +1, 0}};
+  for (const OriginCornerChoice& choice : OriginCornerChoices()) {
+    SCOPED_TRACE(std::string(choice.token));
+    rig.settings.OriginCorner.Set(std::string(choice.token));
+    const TableFrontView view(choice.corner, {0, 0, 100, 100}, 400, 400);
+    for (const auto& arrow : kArrows) {
+      SCOPED_TRACE(arrow.key);
+      const TableFrontView::Point before = view.At(p.PosX.load(), p.PosY.load());
+      const double z = p.PosZ.load();
+      QTest::keyPress(rig.window.PageControl1()->currentWidget(), arrow.key, Qt::ControlModifier);
+      QTest::keyRelease(rig.window.PageControl1()->currentWidget(), arrow.key, Qt::ControlModifier);
+      ASSERT_TRUE(WaitFor([&] {
+        const TableFrontView::Point now = view.At(p.PosX.load(), p.PosY.load());
+        return rig.machine.TH2.Stopped() && (now.x != before.x || now.y != before.y);
+      }));
+      const TableFrontView::Point after = view.At(p.PosX.load(), p.PosY.load());
+      EXPECT_GT((after.x - before.x) * arrow.dx + (after.y - before.y) * arrow.dy, 0);
+      EXPECT_DOUBLE_EQ((after.x - before.x) * arrow.dy + (after.y - before.y) * arrow.dx, 0) << "one axis only";
+      EXPECT_EQ(p.PosZ.load(), z);
+    }
+  }
+  EXPECT_TRUE(rig.errors.empty());
 }
 
 TEST(WindowHints, EveryButtonAndEditHasAHintWithItsKeyAndUnit) {
