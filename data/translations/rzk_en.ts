@@ -1244,10 +1244,6 @@
         <translation>; they will be laid with tiles of portal %1</translation>
     </message>
     <message>
-        <source>с флажком &quot;%1&quot;</source>
-        <translation>with the &quot;%1&quot; box ticked</translation>
-    </message>
-    <message>
         <source>Без лишних элементов: %1</source>
         <translation>Without extra elements: %1</translation>
     </message>
@@ -1278,6 +1274,22 @@
     <message>
         <source>Проект не создан: %1</source>
         <translation>Project not made: %1</translation>
+    </message>
+    <message>
+        <source>Ни одна матрица этих элементов не помещается в ход осей вне мест порталов</source>
+        <translation>No matrix of these elements fits the axes' travel clear of the portals</translation>
+    </message>
+    <message>
+        <source>Помещается матрица %1 x %2 элементов: &quot;%3&quot; ставит этот размер</source>
+        <translation>A matrix of %1 x %2 elements fits: &quot;%3&quot; sets this size</translation>
+    </message>
+    <message>
+        <source>Без лишних элементов только с флажком &quot;%1&quot;</source>
+        <translation>No extra elements only with &quot;%1&quot; ticked</translation>
+    </message>
+    <message>
+        <source>Взять размер, который помещается</source>
+        <translation>Take the size that fits</translation>
     </message>
 </context>
 <context>
@@ -2001,6 +2013,10 @@
     <message>
         <source>Без поворота</source>
         <translation>No turn</translation>
+    </message>
+    <message>
+        <source>Количество элементов матрицы: %1 x %2</source>
+        <translation>Elements of the matrix: %1 x %2</translation>
     </message>
 </context>
 <context>

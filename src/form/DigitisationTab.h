@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/Messages.h"
 #include "base/Observable.h"
@@ -103,8 +104,15 @@ class DigitisationTab {
   // line when the matrix's tiles reach beyond the X or Y travel (XSize, YSize), and one naming the first portal
   // whose stack they reach: a run would refuse those elements. The tiles are measured as a project places them:
   // element (i, j) centred on ((Mdx + MDd) i, (MDy + MDd) j), i below MXc and Pxw, j below MYc and Pyh (when the
-  // picture's size is filled in).
+  // picture's size is filled in). After a warning it offers the largest matrix that fits the travel and keeps off
+  // the portals: a line "Помещается матрица <x> x <y> элементов …" and FittingMatrixSize.
   void CalculateMatrixSize();
+  // The size the last warning of CalculateMatrixSize offered, {0, 0} when there is none.
+  Field<std::pair<long long, long long>> FittingMatrixSize{std::pair<long long, long long>{0, 0}};
+  static constexpr const char* kTakeFittingMatrixSizeCaption = TrMark("Взять размер, который помещается");
+  // "Взять размер, который помещается": MXc and MYc := FittingMatrixSize, which is then spent. Nothing without an
+  // offer.
+  void TakeFittingMatrixSize();
 
   // "Расчитать количества матриц мозаики": MatrCol := (trunc(Pxw / MXc) + 1) (trunc(Pyh / MYc) + 1); a line
   // "Мозаики палитра № <portal> - <count> шт" per MosaicPalette entry, with the number of pixels of exactly its

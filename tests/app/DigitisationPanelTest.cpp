@@ -193,6 +193,29 @@ TEST(DigitisationPanelTest, SaysWhenPortalsWereChosenForOtherColoursAndDoesNotGe
   EXPECT_TRUE(FileExists(f.path));
 }
 
+// A field beyond the travel: the matrix size warns and offers one that fits, which one click puts in.
+TEST(DigitisationPanelTest, OffersAMatrixSizeThatFitsTheTravel) {
+  DigitisationFixture f;
+  f.panel.show();
+  f.settings.XSize.Set("600");
+  f.settings.YSize.Set("400");
+  for (const int portal : {1, 2}) f.portals.Rows.SetCell(PortalTable::kXCol, portal, "900");  // beyond the travel
+  for (auto [name, text] : {std::pair{"MPX", "800"}, {"MPY", "500"}, {"Mdx", "10"}, {"MDy", "10"}, {"MDd", "1"}})
+    f.Type(name, text);
+  auto* take = f.Find<QPushButton>("TakeFittingMatrixSize");
+  ASSERT_TRUE(WaitFor([&] { return take->isHidden(); }));
+  f.Click("BitBtn29");
+  EXPECT_EQ(f.tab.MXc.Get(), "73");
+  ASSERT_TRUE(WaitFor([&] { return take->isVisible(); }));
+  EXPECT_EQ(take->text(), QString::fromUtf8("Взять размер, который помещается"));
+  take->click();
+  EXPECT_TRUE(f.errors.empty());
+
+  EXPECT_TRUE(WaitFor([&] {
+    return f.Find<QLineEdit>("MXc")->text() == "55" && f.Find<QLineEdit>("MYc")->text() == "36" && take->isHidden();
+  }));
+}
+
 // The count runs on its worker: the window shows its progress and "Прервать" and keeps the calculations off,
 // and a cancel writes nothing.
 TEST(DigitisationPanelTest, TheMatrixCountShowsItsProgressAndACancelWritesNothing) {
