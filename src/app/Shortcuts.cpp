@@ -140,6 +140,11 @@ bool WindowKeys::KeyPress(const QKeyEvent& key) {
     const OriginCorner corner = ParseOriginCorner(form_.Settings.OriginCorner.Get()).value_or(OriginCorner::FrontLeft);
     if (const std::optional<JogButton> jog = JogButtonOfKey(key.key(), corner)) {
       if (key.isAutoRepeat() || held_) return true;  // the held key goes on jogging by itself
+      // During a run the jog buttons are off; their keys say why in the log, not in a box at every press.
+      if (form_.motion.ManualGuard.Refuses()) {
+        form_.Memo1.Add(kManualMotionDuringRunText);
+        return true;
+      }
       try {
         form_.jog.Press(*jog);
         held_ = *jog;

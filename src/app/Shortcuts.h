@@ -3,7 +3,8 @@
 // tab in view, Ctrl+S saves it, F5 is "Старт", Space is "Пауза" or "Продолжить" while a project runs, Esc is
 // "Стоп" while it runs), so a key does exactly what a click does, enabled state included. Ctrl with an arrow
 // key jogs X or Y the way the arrow points on the live view (form/ScreenJog.h) and Ctrl with PgUp or PgDn jogs Z,
-// as the jog buttons do, held as long as the key is held; the manual-motion guard refuses them during a run.
+// as the jog buttons do, held as long as the key is held. During a run the manual-motion guard refuses them, and its
+// reason goes to Memo1 (the jog buttons are off meanwhile).
 //
 // Space and the jog keys are left to a text field that has the focus; the other keys act from anywhere in
 // the window. The window's layout is untouched: the keys live in an event filter.

@@ -133,17 +133,23 @@ TEST(WindowKeys, RunKeysStartPauseContinueAndStopAsTheButtonsDo) {
   ASSERT_TRUE(WaitFor([&] { return pause->isEnabled() && !start->isEnabled(); }));
   ASSERT_TRUE(next->WaitHeld());
 
-  // The head belongs to the run: the jog keys are refused as the jog buttons are.
+  // The head belongs to the run: the jog buttons are off, and the keys say why in the log, not in a box.
+  for (const char* name : {"CalLX", "CalRX", "CalUY", "CalDY", "CalZUp", "CalZDown"})
+    EXPECT_TRUE(WaitFor([&] { return !rig.Find<QToolButton>(name)->isEnabled(); })) << name;
+  const int refusals = rig.LogCount(rig.form.Memo1, kManualMotionDuringRunText);
   rig.Key(Qt::Key_Right, Qt::ControlModifier);
-  ASSERT_EQ(rig.errors.size(), 1u);
-  EXPECT_EQ(rig.errors[0], QString::fromUtf8(kManualMotionDuringRunText));
+  rig.Key(Qt::Key_PageUp, Qt::ControlModifier);
+  QTest::mouseClick(rig.Find<QToolButton>("CalUY"), Qt::LeftButton);
+  EXPECT_TRUE(rig.errors.empty());
+  EXPECT_EQ(rig.LogCount(rig.form.Memo1, kManualMotionDuringRunText), refusals + 2);
   EXPECT_FALSE(rig.form.jog.JogHeld.load());
 
   rig.Key(Qt::Key_Escape);
   next.reset();
   ASSERT_TRUE(WaitFor([&] { return !rig.form.run.RunActive() && start->isEnabled(); }));
   EXPECT_EQ(rig.LogCount(rig.tab.Memo3, kWorkEndedLine), 1);
-  EXPECT_EQ(rig.errors.size(), 1u);
+  EXPECT_TRUE(rig.errors.empty());
+  EXPECT_TRUE(WaitFor([&] { return rig.Find<QToolButton>("CalUY")->isEnabled(); })) << "on again after the run";
 }
 
 TEST(WindowKeys, JogKeysMoveTheHeadAsFarAsTheJogButtons) {

@@ -51,6 +51,12 @@ ManualControlPanel::ManualControlPanel(MotionSettings& settings, Motion& motion,
     jog_buttons_[static_cast<std::size_t>(info->button)] = button;
   }
   jog_grid_ = grid;
+  // While the run owns the head the jog buttons are off, rather than answering each press with a box.
+  if (const BoolField* busy = motion_.ManualGuard.BusyFlag()) {
+    OnModelChange(panel2, *busy, [this, busy] {
+      for (QToolButton* button : jog_buttons_) button->setEnabled(!busy->Get());
+    });
+  }
   OnModelChange(this, settings.OriginCorner, [this, &settings] { PlaceJogButtons(settings.OriginCorner.Get()); });
   auto* cal_stop = new QToolButton(panel2);
   cal_stop->setObjectName("CalStop");
@@ -140,7 +146,9 @@ void ManualControlPanel::FollowHoldTimer() {
 
 bool ManualControlPanel::eventFilter(QObject* watched, QEvent* event) {
   const QVariant which = watched->property(kJogButtonProperty);
-  if (which.isValid() && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+  const bool enabled = static_cast<QWidget*>(watched)->isEnabled();
+  if (which.isValid() && enabled &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
     // Any mouse button jogs, not only the left one.
     const auto button = static_cast<JogButton>(which.toInt());
     if (event->type() == QEvent::MouseButtonPress) {
