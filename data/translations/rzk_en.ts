@@ -1277,7 +1277,7 @@
     </message>
     <message>
         <source>Ни одна матрица этих элементов не помещается в ход осей вне мест порталов</source>
-        <translation>No matrix of these elements fits the axes' travel clear of the portals</translation>
+        <translation>No matrix of these elements fits the axes&apos; travel clear of the portals</translation>
     </message>
     <message>
         <source>Помещается матрица %1 x %2 элементов: &quot;%3&quot; ставит этот размер</source>
@@ -3524,6 +3524,10 @@
     <message>
         <source>Права root после смены пользователя на %1 не сброшены: программа не будет работать</source>
         <translation>Root&apos;s rights were not dropped after changing the user to %1: the program will not work</translation>
+    </message>
+    <message>
+        <source>держит плитку портала %1</source>
+        <translation>holds a tile of portal %1</translation>
     </message>
 </context>
 </TS>

@@ -21,6 +21,7 @@
 #include "app/MainWindow.h"
 #include "app/Shortcuts.h"
 #include "app/Startup.h"
+#include "app/panels/MachineView.h"
 #include "app/panels/ManualControlPanel.h"
 #include "form/FormModel.h"
 #include "form/TableFrontView.h"
@@ -124,10 +125,23 @@ TEST(WindowKeys, RunKeysStartPauseContinueAndStopAsTheButtonsDo) {
   rig.window.PageControl1()->setCurrentIndex(1);  // the run keys act from any tab
   rig.Key(Qt::Key_F5);
   ASSERT_TRUE(WaitFor([&] { return rig.form.run.RunActive() && !start->isEnabled(); }));
+  // The first tile in hand: running, the live view's status line says nothing of it.
+  auto* view = rig.window.findChild<MachineView*>("MachineView");
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(first->WaitHeld());
+  view->RefreshNow();
+  EXPECT_TRUE(view->Snapshot().gripper_closed);
+  EXPECT_FALSE(view->Readout().contains(QString::fromUtf8("держит плитку"))) << view->Readout().toStdString();
   rig.Key(Qt::Key_Space);
   ASSERT_TRUE(WaitFor([&] { return !pause->isEnabled() && start->isEnabled() && start->text() == "Продолжить"; }));
   first.reset();
   ASSERT_TRUE(WaitFor([&] { return rig.form.run.CurrentPhase() == RunControl::Phase::Paused; }));
+  // Paused with it: the status line names its portal.
+  const std::string held = "держит плитку портала " + std::to_string(rig.Element(0).P);
+  EXPECT_TRUE(WaitFor([&] {
+    view->RefreshNow();
+    return view->Readout().endsWith(QString::fromStdString(", " + held));
+  })) << view->Readout().toStdString();
   auto next = std::make_unique<TileGate>(rig);
   rig.Key(Qt::Key_Space);
   ASSERT_TRUE(WaitFor([&] { return pause->isEnabled() && !start->isEnabled(); }));
