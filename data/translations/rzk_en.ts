@@ -2446,6 +2446,18 @@
         <source>Стоп</source>
         <translation>Stop</translation>
     </message>
+    <message>
+        <source>как кнопки</source>
+        <translation>as buttons</translation>
+    </message>
+    <message>
+        <source>%1 мм</source>
+        <translation>%1 mm</translation>
+    </message>
+    <message>
+        <source>Шаг клавиш: на сколько сдвигает ось одно нажатие Ctrl со стрелкой, PgUp или PgDn; &quot;как кнопки&quot; - клавиша нажимает и держит, как кнопка</source>
+        <translation>Key step: how far one press of Ctrl with an arrow, PgUp or PgDn moves the axis; &quot;as buttons&quot;: the key presses and holds as a button does</translation>
+    </message>
 </context>
 <context>
     <name>rzk::app::MechanicsPanel</name>

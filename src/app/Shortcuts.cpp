@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include "app/panels/ManualControlPanel.h"
 #include "base/Error.h"
 #include "form/FormModel.h"
 
@@ -139,16 +140,25 @@ bool WindowKeys::KeyPress(const QKeyEvent& key) {
   if (Chord(key) == kJogModifier && !typing) {
     const OriginCorner corner = ParseOriginCorner(form_.Settings.OriginCorner.Get()).value_or(OriginCorner::FrontLeft);
     if (const std::optional<JogButton> jog = JogButtonOfKey(key.key(), corner)) {
-      if (key.isAutoRepeat() || held_) return true;  // the held key goes on jogging by itself
+      if (held_) return true;  // the held key goes on jogging by itself
+      // With a key step chosen each press, and each repeat of a held key once the last step has ended, is one
+      // counted move of that length.
+      const auto* panel = window_->findChild<const ManualControlPanel*>();
+      const std::optional<std::string> step = panel ? panel->KeyStepMm() : std::nullopt;
+      if (key.isAutoRepeat() && !step) return true;
       // During a run the jog buttons are off; their keys say why in the log, not in a box at every press.
       if (form_.motion.ManualGuard.Refuses()) {
-        form_.Memo1.Add(kManualMotionDuringRunText);
+        if (!key.isAutoRepeat()) form_.Memo1.Add(kManualMotionDuringRunText);
         return true;
       }
       try {
-        form_.jog.Press(*jog);
-        held_ = *jog;
-        held_key_ = key.key();
+        if (step) {
+          form_.jog.StepBy(*jog, *step);
+        } else {
+          form_.jog.Press(*jog);
+          held_ = *jog;
+          held_key_ = key.key();
+        }
       } catch (const Error& e) {
         report_error_(window_, QString::fromUtf8(e.what()));
       }

@@ -111,6 +111,25 @@ void ManualJog::Release(JogButton button) {
   }
 }
 
+bool ManualJog::StepBy(JogButton button, const std::string& length_mm) {
+  motion_.ManualGuard.Check();
+  if (counted_running_.load() || !machine_.TH1.Stopped()) return false;
+  machine_.BindSignals();
+  motion_.TH1SkipsLimitCheck.store(false);
+  const JogButtonInfo& info = JogButtonOf(button);
+  pressed_.store(true);
+  turn_to_.store(-1);
+  SetAction(button);
+  FixedStepSize.Set(machine_.Mechanics.StepSizeText(info.axis).Get());
+  {
+    MutexLock lock(step_length_mutex_);
+    step_length_ = length_mm;
+  }
+  counted_running_.store(true);
+  machine_.TH2.Start();
+  return true;
+}
+
 void ManualJog::RequestFixedStep(const std::string& step_size_text) {
   motion_.ManualGuard.Check();
   const bool delta_set = FixedStepFieldSet(machine_.Mechanics.CalStepDelta.Get());
@@ -150,8 +169,11 @@ int ManualJog::FixedStepCount() const {
   const bool imp_set = FixedStepFieldSet(imp);
   if (imp_set && !delta_set) return StrToInt(imp);
   if (!delta_set || imp_set) return 0;  // both or neither: the fields were changed after the press
+  return StepCountOf(delta);
+}
 
-  const double length = StrToFloat(delta);
+int ManualJog::StepCountOf(const std::string& length_text) const {
+  const double length = StrToFloat(length_text);
   const double step_size = StrToFloat(FixedStepSize.Get());
   if (step_size == 0.0) throw Error(length == 0.0 ? kInvalidOperation : kDivisionByZero);
   const double steps = length / step_size;
@@ -169,10 +191,16 @@ void ManualJog::TH2Run(ThreadComponent& thread) {
     explicit Running(std::atomic<bool>& running) : flag(running) { flag.store(true); }
     ~Running() { flag.store(false); }
   } running(counted_running_);
+  // Taken first, so that a move that fails leaves no length to the next one.
+  std::optional<std::string> step_length;
+  {
+    MutexLock lock(step_length_mutex_);
+    step_length.swap(step_length_);
+  }
   motion_.CheckLimits(thread);
   motion_.KlavT.SwitchOff();
   const int wait = StrToInt(machine_.Mechanics.TimeSleep.Get());
-  const int count = FixedStepCount();
+  const int count = step_length ? StepCountOf(*step_length) : FixedStepCount();
   machine_.EventLog.Add(Tr("Сделать %1 шагов", {IntToStr(count)}));
   // A step that throws (a closed switch ahead, a step size that no longer converts) ends the move; the steps
   // after it are not the move's, whoever makes them.

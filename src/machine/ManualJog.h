@@ -34,6 +34,7 @@
 // thread; TH2Run runs on TH2.
 #include <array>
 #include <atomic>
+#include <optional>
 #include <string>
 
 #include "base/Messages.h"
@@ -83,6 +84,11 @@ class ManualJog {
   void Press(JogButton button);
   // Mouse-up: JogHeld := false; KlavT off; TH1 stopped unless it already is.
   void Release(JogButton button);
+
+  // One counted move of `length_mm` (a decimal text, mm) for `button`, whatever the fixed-step fields say, and no
+  // continuous stepping after it: the jog keys' own step. Refused as Press is; false, doing nothing, while a
+  // counted move or a held button's stepping runs (the axis has one mover at a time).
+  bool StepBy(JogButton button, const std::string& length_mm);
 
   // Refused as Press is. Starts TH2 when exactly one fixed-step field is set; for CalStepDelta it first keeps
   // `step_size_text` in FixedStepSize.
@@ -139,6 +145,11 @@ class ManualJog {
     Travel side = Travel::Minus;
     unsigned long long edges = 0;
   };
+  // The length StepBy asked for, taken by the counted move it starts; none for a button's move.
+  Mutex step_length_mutex_;
+  std::optional<std::string> step_length_ GUARDED_BY(step_length_mutex_);
+  // N for a move of `length_text` mm at FixedStepSize. Throws as TH2Run does.
+  int StepCountOf(const std::string& length_text) const;
   Mutex switch_mutex_;
   std::array<SwitchSide, 3> switch_side_ GUARDED_BY(switch_mutex_){};
 };

@@ -23,6 +23,7 @@
 #include "app/Startup.h"
 #include "app/panels/MachineView.h"
 #include "app/panels/ManualControlPanel.h"
+#include "base/NumberText.h"
 #include "form/FormModel.h"
 #include "form/TableFrontView.h"
 #include "support/QtWaitFor.h"
@@ -214,6 +215,48 @@ TEST(WindowKeys, JogKeysMoveTheHeadAsFarAsTheJogButtons) {
   EXPECT_FALSE(rig.form.jog.JogHeld.load());
   QTest::keyRelease(field, Qt::Key_Right, Qt::ControlModifier);
   EXPECT_TRUE(rig.machine.TH2.Stopped());
+}
+
+// With a key step chosen, a jog key moves the axis by that length, whatever the fixed-step fields say, and the
+// button's counted move stays that of the fields.
+TEST(WindowKeys, AChosenKeyStepMovesTheAxisByThatLength) {
+  WindowRig rig;
+  rig.MoveHeadTo(20, 20, 20);  // clear of every limit switch
+  rig.settings.CalStepDelta.Set("0");
+  rig.settings.CalStepImp.Set("4");
+  auto* jog_panel = rig.window.findChild<ManualControlPanel*>();
+  jog_panel->SetHoldIntervalMs(24 * 3600 * 1000);
+  auto* choice = rig.Find<QComboBox>("KeyJogStep");
+  ASSERT_EQ(choice->count(), 4);
+  EXPECT_EQ(choice->currentIndex(), 0) << "the keys do what the buttons do until a step is chosen";
+  MachinePosition& p = rig.motion.Position;
+  const struct {
+    int entry;
+    Qt::Key key;
+    double mm, dx, dz;
+  } kCases[] = {{1, Qt::Key_Right, 0.1, +1, 0}, {2, Qt::Key_Left, 1, -1, 0}, {3, Qt::Key_PageUp, 10, 0, +1}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.mm);
+    choice->setCurrentIndex(c.entry);
+    EXPECT_EQ(choice->currentText(), QString::fromStdString(FloatToStr(c.mm)) + QString::fromUtf8(" мм"));
+    const double x = p.PosX.load(), z = p.PosZ.load();
+    QTest::keyPress(rig.window.PageControl1()->currentWidget(), c.key, Qt::ControlModifier);
+    QTest::keyRelease(rig.window.PageControl1()->currentWidget(), c.key, Qt::ControlModifier);
+    EXPECT_FALSE(rig.form.jog.JogHeld.load()) << "a key step holds nothing";
+    // The nearest whole number of steps, as a counted move of the fields makes it.
+    const double moved = rig.Mm(rig.Steps(c.mm));
+    EXPECT_TRUE(WaitFor([&] {
+      return rig.machine.TH2.Stopped() && p.PosX.load() == x + c.dx * moved && p.PosZ.load() == z + c.dz * moved;
+    })) << p.PosX.load() - x
+        << " " << p.PosZ.load() - z << " of " << moved;
+  }
+  // The button keeps the fields' four steps.
+  const double x = p.PosX.load();
+  auto* button = rig.Find<QToolButton>("CalLX");
+  QTest::mousePress(button, Qt::LeftButton);
+  QTest::mouseRelease(button, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return rig.machine.TH2.Stopped() && p.PosX.load() == x + rig.Mm(4); }));
+  EXPECT_TRUE(rig.errors.empty());
 }
 
 // The arrow keys move the head the way they point on the live view, for every corner the zero may sit in.

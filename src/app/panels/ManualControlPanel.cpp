@@ -1,5 +1,6 @@
 #include "app/panels/ManualControlPanel.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "app/Shortcuts.h"
 #include "base/Error.h"
 #include "base/Messages.h"
+#include "base/NumberText.h"
 #include "form/ScreenJog.h"
 
 namespace rzk::app {
@@ -80,6 +82,17 @@ ManualControlPanel::ManualControlPanel(MotionSettings& settings, Motion& motion,
     grid->addWidget(edit, row++, 2, 1, 2);
   }
 
+  // The jog keys' own step, beside the jog buttons; the first entry, the start, keeps the keys to what the buttons
+  // do.
+  key_step_ = new QComboBox(panel2);
+  key_step_->setObjectName("KeyJogStep");
+  key_step_->addItem(tr("как кнопки"));
+  for (const double mm : kKeyStepsMm) key_step_->addItem(tr("%1 мм").arg(QString::fromStdString(FloatToStr(mm))));
+  key_step_->setToolTip(
+      tr("Шаг клавиш: на сколько сдвигает ось одно нажатие Ctrl со стрелкой, PgUp или PgDn; \"как кнопки\" - клавиша "
+         "нажимает и держит, как кнопка"));
+  grid->addWidget(key_step_, 1, 3);
+
   auto* auto_calibrate = new QPushButton(QString::fromStdString(Translated(kAutoCalibrateCaption)), this);
   auto_calibrate->setObjectName("AutoCalibrate");
   BindEnabled(auto_calibrate, calibration_.AutoCalibrateEnabled);
@@ -129,6 +142,12 @@ void ManualControlPanel::PlaceJogButtons(const std::string& corner_text) {
     button->setText(caption);
     button->setToolTip(caption + " (" + JogShortcutOf(jog, corner) + ")");
   }
+}
+
+std::optional<std::string> ManualControlPanel::KeyStepMm() const {
+  const int chosen = key_step_->currentIndex() - 1;
+  if (chosen < 0 || chosen >= static_cast<int>(std::size(kKeyStepsMm))) return std::nullopt;
+  return FloatToStr(kKeyStepsMm[static_cast<std::size_t>(chosen)]);
 }
 
 void ManualControlPanel::FollowHoldTimer() {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "machine/AutoCalibration.h"
@@ -18,6 +19,7 @@
 #include "machine/Motion.h"
 
 class QAbstractButton;
+class QComboBox;
 class QGridLayout;
 class QToolButton;
 
@@ -36,6 +38,10 @@ class ManualControlPanel : public QWidget {
   void SetErrorReporter(ErrorReporter reporter) { report_error_ = std::move(reporter); }
   void SetHoldIntervalMs(int ms) { klavt_clock_.setInterval(ms); }
   const QTimer& HoldClock() const { return klavt_clock_; }
+  // The jog keys' step chosen in KeyJogStep, as a decimal text in mm; nullopt for "как кнопки", the start:
+  // the keys then press and hold as the buttons do.
+  std::optional<std::string> KeyStepMm() const;
+  static constexpr double kKeyStepsMm[] = {0.1, 1, 10};
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,6 +57,7 @@ class ManualControlPanel : public QWidget {
   ErrorReporter report_error_;
   std::array<QToolButton*, 6> jog_buttons_{};  // by JogButton
   QGridLayout* jog_grid_ = nullptr;
+  QComboBox* key_step_ = nullptr;
   QTimer klavt_clock_;
   std::uint64_t clock_generation_ = 0;
 };
