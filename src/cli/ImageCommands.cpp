@@ -72,9 +72,14 @@ int RunFilter(std::vector<std::string>& args, Filter filter) {
   // Nothing is written before the filter has run, so a failure leaves OUT.bmp as it was.
   action(editor);
   editor.SavePictureAs(*out);
-  const Size size = editor.PictureSize();
-  std::cout << *out << ": " << size.width << " x " << size.height << ", " << editor.PictureCopy().BitsPerPixel()
-            << " bits per pixel\n";
+  // Read in place: a copy of a 12 MP picture for its layout would cost more than most filters.
+  int width = 0, height = 0, bits = 0;
+  editor.WithPicture([&](const Bitmap& picture) {
+    width = picture.Width();
+    height = picture.Height();
+    bits = picture.BitsPerPixel();
+  });
+  std::cout << *out << ": " << width << " x " << height << ", " << bits << " bits per pixel\n";
   return 0;
 }
 
