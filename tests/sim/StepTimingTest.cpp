@@ -127,8 +127,9 @@ TEST(StepTimingTest, AHeldButtonDuringALongCountedMoveLeavesTheAxisOneOwner) {
   rig.settings.CalStepDelta.Set("20");  // 400 steps, about 0,3 s
   rig.jog.Press(JogButton::CalLX);
   ASSERT_TRUE(Eventually([&] { return rig.motion.KlavT.Enabled(); }));
+  // The timer fires while the move is under way, maybe before its thread's first pass.
   rig.jog.KlavTTimer();
-  ASSERT_FALSE(rig.machine.TH2.Stopped()) << "the counted move ended before the timer";
+  ASSERT_LT(rig.Sim().StepEdges(Axis::X), 400) << "the counted move ended before the timer";
   ASSERT_TRUE(Eventually([&] { return rig.Sim().StepEdges(Axis::X) >= 300; }));  // edges: a stalled carriage stays
   rig.jog.Release(JogButton::CalLX);
   WaitUntilEnded(rig.machine.TH2);
