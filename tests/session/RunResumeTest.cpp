@@ -13,14 +13,15 @@
 #include <thread>
 #include <vector>
 
-#include "WorkRig.h"
+#include "../form/WorkRig.h"
 #include "base/Error.h"
 #include "base/FileIO.h"
-#include "form/ResumeOffer.h"
 #include "form/RunResume.h"
 #include "form/RunToEnd.h"
 #include "project/LaidMatrix.h"
 #include "project/RunJournal.h"
+#include "session/ResumeOffer.h"
+#include "session/WindowSession.h"
 
 namespace rzk::testing {
 namespace {
@@ -322,7 +323,8 @@ TEST_F(ResumeTest, AnElementInDoubtIsNeverGuessed) {
 TEST_F(ResumeTest, TheTabOffersTheUnfinishedRunAndStartsItWhenAccepted) {
   WorkBench bench(TwoDepths());
   const std::string journal = bench.ProjectPath() + ".journal";
-  ResumeOffer& offer = bench.form.resume;
+  WindowSession window(bench.form);
+  ResumeOffer& offer = window.resume;
   offer.Check();  // the project is open: its journal is taken up, and there is nothing to offer yet
   EXPECT_FALSE(offer.Visible.Get());
   ASSERT_TRUE(RunUntil(bench, 2));
@@ -372,7 +374,8 @@ TEST_F(ResumeTest, TheTabOffersTheUnfinishedRunAndStartsItWhenAccepted) {
 TEST_F(ResumeTest, TheOfferWaitsForTheOperatorsWordOnTheElementInDoubt) {
   WorkBench bench(TwoDepths());
   const std::string journal = bench.ProjectPath() + ".journal";
-  ResumeOffer& offer = bench.form.resume;
+  WindowSession window(bench.form);
+  ResumeOffer& offer = window.resume;
   offer.Check();
   ASSERT_TRUE(RunUntil(bench, 1));
   const int doubt = static_cast<int>(bench.form.run.Progress.Marks().size());
@@ -464,7 +467,8 @@ TEST_F(ResumeTest, AJournalThatCannotBeWrittenEndsTheRunAndSaysWhereTheTileIs) {
 TEST_F(ResumeTest, ADamagedJournalIsOfferedFromWhatReadsOrSetAside) {
   WorkBench bench(TwoDepths());
   const std::string journal = bench.ProjectPath() + ".journal";
-  ResumeOffer& offer = bench.form.resume;
+  WindowSession window(bench.form);
+  ResumeOffer& offer = window.resume;
   offer.Check();
   ASSERT_TRUE(RunUntil(bench, 2));
   const int done = static_cast<int>(bench.form.run.Progress.Marks().size());
