@@ -1,5 +1,6 @@
 #pragma once
-// One run session: the run's use cases in one place, driven alike by the window's run panel and by rzk-cli.
+// One run session: the run's use cases in one place, driven alike by the window's run and resume panels
+// (session/WindowSession.h), by rzk-cli's run and by the demonstration.
 // The session drives run control and the project tab (form/RunControl.h, form/ProjectTab.h) and keeps what a
 // run needs besides them: the run journal for the project (where it lies, and whether one is kept at all),
 // the resume from it (the resume point, the element in doubt and the operator's answer, the profile notice),
@@ -10,7 +11,10 @@
 // for the window or the terminal to present.
 //
 // Thread-safety: the methods belong to the thread that owns run control (the UI thread or rzk-cli's main
-// thread), except ElementInHandUnknown, which may be called from any thread while the run goes on.
+// thread), except ElementInHandUnknown and EndAfterElement, which may be called from any thread while the run
+// goes on.
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
