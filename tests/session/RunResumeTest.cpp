@@ -34,6 +34,12 @@ BenchSetup TwoDepths() {
   return setup;
 }
 
+// The bench with the offer of a window over it, which works through the window's run session.
+struct OfferBench : WorkBench {
+  OfferBench() : WorkBench(TwoDepths()) {}
+  WindowSession window{form};
+};
+
 class ResumeTest : public ::testing::Test {
  protected:
   ResumeTest()
@@ -321,10 +327,9 @@ TEST_F(ResumeTest, AnElementInDoubtIsNeverGuessed) {
 }
 
 TEST_F(ResumeTest, TheTabOffersTheUnfinishedRunAndStartsItWhenAccepted) {
-  WorkBench bench(TwoDepths());
+  OfferBench bench;
   const std::string journal = bench.ProjectPath() + ".journal";
-  WindowSession window(bench.form);
-  ResumeOffer& offer = window.resume;
+  ResumeOffer& offer = bench.window.resume;
   offer.Check();  // the project is open: its journal is taken up, and there is nothing to offer yet
   EXPECT_FALSE(offer.Visible.Get());
   ASSERT_TRUE(RunUntil(bench, 2));
@@ -372,10 +377,9 @@ TEST_F(ResumeTest, TheTabOffersTheUnfinishedRunAndStartsItWhenAccepted) {
 }
 
 TEST_F(ResumeTest, TheOfferWaitsForTheOperatorsWordOnTheElementInDoubt) {
-  WorkBench bench(TwoDepths());
+  OfferBench bench;
   const std::string journal = bench.ProjectPath() + ".journal";
-  WindowSession window(bench.form);
-  ResumeOffer& offer = window.resume;
+  ResumeOffer& offer = bench.window.resume;
   offer.Check();
   ASSERT_TRUE(RunUntil(bench, 1));
   const int doubt = static_cast<int>(bench.form.run.Progress.Marks().size());
@@ -465,10 +469,9 @@ TEST_F(ResumeTest, AJournalThatCannotBeWrittenEndsTheRunAndSaysWhereTheTileIs) {
 // A damaged journal: the run is offered from the lines that read while the damage cannot hide where it
 // stopped, and otherwise only withdrawn with the reason; either way the journal can be set aside, kept whole.
 TEST_F(ResumeTest, ADamagedJournalIsOfferedFromWhatReadsOrSetAside) {
-  WorkBench bench(TwoDepths());
+  OfferBench bench;
   const std::string journal = bench.ProjectPath() + ".journal";
-  WindowSession window(bench.form);
-  ResumeOffer& offer = window.resume;
+  ResumeOffer& offer = bench.window.resume;
   offer.Check();
   ASSERT_TRUE(RunUntil(bench, 2));
   const int done = static_cast<int>(bench.form.run.Progress.Marks().size());
