@@ -49,12 +49,19 @@ int RunLatency(std::vector<std::string>& args) {
 }
 
 const CommandRegistration kLatency{
-    {"latency", "latency [--pulse-us N] [--seconds S] [--realtime]",
+    {"latency",
+     "latency [--pulse-us N] [--seconds S] [--realtime]",
      "step a simulated axis at a pulse of N us (default 50) for S seconds (default 10) with the real stepping "
      "thread; print live the median, p99, p99.9 and longest gap between step edges and the steal time, and at "
      "the end the shortest PulseUs this PC holds: its p99.9 gap at most 25% above the pulse and its longest gap "
      "at most 3 pulses (never shorter than the pulse tested)",
-     &RunLatency}};
+     &RunLatency,
+     {{"--pulse-us", "N", "the step pulse to test, in microseconds, a decimal; default 50"},
+      {"--seconds", "S", "how long to step, in seconds, a decimal; default 10"},
+      {"--realtime", "",
+       "ask the system for real-time scheduling of the stepping thread, as a run with "
+       "--realtime does"}},
+     "latency --pulse-us 40 --seconds 5 --realtime"}};
 
 }  // namespace
 }  // namespace rzk::cli

@@ -112,14 +112,23 @@ int RunPins(std::vector<std::string>& args) {
 }
 
 const rzk::cli::CommandRegistration kPorts{
-    {"ports", "ports [--port sim|/dev/parportN|direct|direct:0xADDR]",
+    {"ports",
+     "ports [--port sim|/dev/parportN|direct|direct:0xADDR]",
      "list the parallel ports that pass the presence test, in the order of the port chooser, then the kernel's "
      "ports (name, base, modes, the --port values that reach each)",
-     &RunPorts}};
+     &RunPorts,
+     {rzk::cli::PortOption()},
+     "ports --port /dev/parport0"}};
 const rzk::cli::CommandRegistration kPins{
-    {"pins", "pins [--port SPEC] [--set PIN=0|1]...",
+    {"pins",
+     "pins [--port SPEC] [--set PIN=0|1]...",
      "set output pins to a level at the connector, in order, then print the chosen port's data, status and "
      "control registers and the levels of pins 1-17",
-     &RunPins}};
+     &RunPins,
+     {rzk::cli::PortOption(),
+      {"--set", "PIN=0|1",
+       "drive output pin PIN (1-9, 14, 16 or 17) low (0) or high (1) at the connector; "
+       "may be given again for further pins, set in order; default none"}},
+     "pins --port /dev/parport0 --set 2=1 --set 3=0"}};
 
 }  // namespace

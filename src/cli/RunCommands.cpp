@@ -19,6 +19,7 @@
 #include "base/NumberText.h"
 #include "base/TextLines.h"
 #include "cli/Command.h"
+#include "cli/EdgeLogOption.h"
 #include "form/BusyWaitRate.h"
 #include "form/FilesOfAnyMachine.h"
 #include "form/FormModel.h"
@@ -121,6 +122,7 @@ struct RunRequest {
   bool set_journal_aside = false;  // only that: the journal is renamed, nothing moves
   UnconfirmedAnswer unconfirmed = UnconfirmedAnswer::None;
   std::optional<std::string> sim_state;
+  std::optional<std::string> edge_log;
 };
 
 RunRequest ParseRunRequest(std::vector<std::string>& args) {
@@ -141,11 +143,12 @@ RunRequest ParseRunRequest(std::vector<std::string>& args) {
   request.set_journal_aside = TakeFlag(args, "--set-journal-aside");
   const std::optional<std::string> unconfirmed = TakeOption(args, "--unconfirmed");
   request.sim_state = TakeOption(args, "--sim-state");
+  request.edge_log = TakeEdgeLog(args);
   request.project_path = TakePositional(args, "FILE.rzk");
   ExpectNoMore(args);
   if (request.set_journal_aside) {
     if (matrix || from || to || only || request.burn || request.resume || unconfirmed || request.no_journal ||
-        request.picture || request.time_sleep || request.sim_state || request.new_run)
+        request.picture || request.time_sleep || request.sim_state || request.new_run || request.edge_log)
       throw UsageError("--set-journal-aside goes alone with FILE.rzk (and --profile, --journal)");
     return request;
   }
@@ -187,6 +190,7 @@ RunRequest ParseRunRequest(std::vector<std::string>& args) {
 // machine is still there.
 struct KeptState {
   explicit KeptState(FormModel& job) : session(job.project, job.run) {}
+  std::unique_ptr<EdgeLogFile> edge_log;
   RunSession session;
   SimulatedPlay play;
 };
@@ -254,6 +258,7 @@ std::optional<int> PrepareResume(KeptState& kept, const RunRequest& request, con
 // Starts the simulated machine, loads the profile, opens the project and chooses the matrix, the stretch and the
 // portals asked for, or those of the journal's unfinished run. Returns an exit code when the run does not start.
 std::optional<int> PrepareRun(FormModel& job, KeptState& kept, const RunRequest& request) {
+  kept.edge_log = StartEdgeLog(request.edge_log, job.controller);
   job.Start();
   if (request.realtime) job.machine.SetRealTimeStepping(true);
   LoadProfileOfAnyMachine(job.controller, request.profile);
@@ -263,6 +268,7 @@ std::optional<int> PrepareRun(FormModel& job, KeptState& kept, const RunRequest&
     return static_cast<double>(std::max(StrToInt(profile_time_sleep), -1) + 1LL) /
            MeasureBusyWaitIterationsPerMicrosecond();
   });
+  if (!kept.play.OnSimulatedTime()) TimeCyclesWaits(kept.edge_log.get(), job.controller, profile_time_sleep);
   // The simulated machine plays as fast as it can unless a pace is asked for.
   job.Settings.TimeSleep.Set(request.time_sleep ? *request.time_sleep : "-1");
   if (request.time_sleep) job.motion.Pacer.SetClockOnly(false);
@@ -532,6 +538,7 @@ int RunRun(std::vector<std::string>& args) {
               << "\n";
     return kExitUnconfirmed;
   }
+  if (kept.edge_log) kept.edge_log->Finish();
   ReportRun(job, kept, request);
   if (const std::string error = job.run.RunError(); !error.empty()) {
     std::cerr << Tr("Работа прервана: %1", {Translated(error)}) << "\n";
@@ -552,13 +559,41 @@ const CommandRegistration kRun{
     {"run",
      "run FILE.rzk --profile FILE.ini --matrix K [--burn] [--from ROW,COL --to ROW,COL] "
      "[--only P,...] [--picture OUT.bmp] [--time-sleep N] [--realtime] [--journal | --no-journal] "
-     "[--new-run] [--sim-state FILE]\n"
-     "  run FILE.rzk --profile FILE.ini --resume [--unconfirmed lay|down] [--sim-state FILE]\n"
+     "[--new-run] [--sim-state FILE] [--edge-log FILE]\n"
+     "  run FILE.rzk --profile FILE.ini --resume [--unconfirmed lay|down] [--sim-state FILE] [--edge-log FILE]\n"
      "  run FILE.rzk --profile FILE.ini --set-journal-aside",
      "lay (or burn) matrix K on the simulated machine and report where each tile went; the "
      "run journal beside the project lets a run cut short go on with --resume, and a new run over "
      "its tiles is refused unless --new-run says the table was cleared",
-     &RunRun}};
+     &RunRun,
+     {{"--profile", "FILE.ini", "the machine profile (required)"},
+      {"--matrix", "K", "the matrix to lay, counted from 1 (required unless --resume)"},
+      {"--burn", "", "burn the matrix's pattern instead of laying tiles"},
+      {"--from", "ROW,COL",
+       "with --to: work only from this element of the matrix, counted from 1; default "
+       "the whole matrix"},
+      {"--to", "ROW,COL", "with --from: the last element to work"},
+      {"--only", "P,...", "lay only the tiles of these portal numbers; default every portal"},
+      {"--picture", "OUT.bmp", "write the matrix as laid, one pixel per element"},
+      TimeSleepOption("none: the simulated machine runs as fast as it can"),
+      {"--realtime", "", "ask the system for real-time scheduling of the stepping threads"},
+      {"--journal", "",
+       "keep the run journal even where it cannot lie beside the project (then in "
+       "~/.local/state/rzk/); default: beside the project when its folder is writable"},
+      {"--no-journal", "", "keep no journal (the run cannot be resumed)"},
+      {"--new-run", "", "the table was cleared: start anew over an unfinished run's tiles"},
+      {"--resume", "", "go on with the journal's unfinished run, its matrix and positions"},
+      {"--unconfirmed", "lay|down",
+       "with --resume, the element whose laying was not confirmed: lay it "
+       "again, or count it as down"},
+      {"--set-journal-aside", "",
+       "rename the journal aside, kept whole, so that the next run begins a "
+       "fresh one; nothing moves"},
+      {"--sim-state", "FILE",
+       "keep the simulated table in FILE: the head starts where it last stood and "
+       "laid tiles stay"},
+      EdgeLogOption()},
+     "run wall.rzk --profile machine.ini --matrix 1 --picture laid.bmp"}};
 
 }  // namespace
 }  // namespace rzk::cli

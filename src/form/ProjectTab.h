@@ -6,7 +6,7 @@
 // which reads and advances `Work`.
 //
 // Fields carry the names of the tab's controls. Every field is thread-safe: the work thread reads KXS, EZ,
-// FlatLevel, workFromPos, MRowStop, MColStop, WorkOnlySelected and XMLSP and writes Label78 while the window
+// FlatLevel, workFromPos, MRowStop, MColStop, WorkOnlySelected and XMLSP and writes Status while the window
 // shows them. The operations of the tab's buttons and lists run on the UI thread and throw rzk::Error with
 // the text for the operator's message box; an operation that throws has changed nothing.
 #include <atomic>
@@ -39,7 +39,7 @@ class ProjectTab : public WorkControls {
   ProjectTab& operator=(const ProjectTab&) = delete;
 
   TextLines Memo3{{TrMark("Информация о проекте")}};
-  // KXS, EZ, FlatLevel, XMLSP, WorkOnlySelected, workFromPos, the start and stop lists, Label78 and Work are
+  // KXS, EZ, FlatLevel, XMLSP, WorkOnlySelected, workFromPos, the start and stop lists, Status and Work are
   // the work controls (project/WorkControls.h) that the cycles read.
   TextField KYS;                           // ysize, only shown
   TextField EX, EY, ED;                    // element size X, Y and seam, mm; the operator may edit them and EZ
@@ -55,7 +55,7 @@ class ProjectTab : public WorkControls {
   // previous choice until a matrix is chosen. Refused while a run is active.
   void OpenProject(const std::string& path);
   // Chooses the matrix selected in MatrixList: nothing when no project is open or nothing is selected.
-  // Builds the new work state in full, then clears the cycle flags, sets Label78 "Статус: не обработана",
+  // Builds the new work state in full, then clears the cycle flags, sets Status "Статус: не обработана",
   // fills XMLP and MatrixPortalColors, empties XMLSP, fills the start and stop lists, replaces
   // SelectedElements and sets ElementIndex 0. Refused while a run is active; refused, and MatrixList set back
   // to the matrix in work, when EX, EY or ED is no number, the matrix cannot be worked, or the element height

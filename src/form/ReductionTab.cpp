@@ -84,7 +84,7 @@ bool ReductionTab::ReducePictureToTiles(const ProgressCallback& progress) {
     const int row = static_cast<int>(k) + 1;
     std::string portal(TrimBlanks(portals_.Rows.Cell(PortalTable::kNumberCol, row)));
     const std::string label(TrimBlanks(portals_.Rows.Cell(PortalTable::kLabelCol, row)));
-    if (!label.empty()) portal += " «" + label + "»";
+    if (!label.empty()) portal += Tr(" «%1»", {label});  // the label quoted as the language quotes
     std::string line = Tr("Портал %1: нужно %2", {portal, IntToStr(reduced->needed[k])});
     if (count_stock)
       line = Tr("Портал %1: нужно %2, в запасе %3, уложено %4",

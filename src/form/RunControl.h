@@ -85,7 +85,7 @@ class RunControl : private RunThread {
   RunControl(const RunControl&) = delete;
   RunControl& operator=(const RunControl&) = delete;
 
-  WorkLabels Labels;                         // Label76, Label77
+  WorkLabels Labels;                         // CurrentRow, CurrentColumn
   BoolField MatrixWorkSelect{true};          // "Раскладка мозаики"
   BoolField FireWorkSelect{false};           // "Простое выжигание (сверление)"
   TextField BitBtn38Caption{kStartCaption};  // "Старт" / "Продолжить"

@@ -22,7 +22,7 @@ void WorkCycle::GoToFlatLevel() {
       return;
     }
     const long long left =
-        Motion::StepsLeftAfterNext(static_cast<double>(z.load() - flat_level), settings.StepSize(Axis::Z).ForWork());
+        StepsLeftAfterNext(static_cast<double>(z.load() - flat_level), settings.StepSize(Axis::Z).ForWork());
     if (z.load() - flat_level > zd) motion_.Step(Axis::Z, Travel::Minus, left);
     if (z.load() - flat_level < -zd) motion_.Step(Axis::Z, Travel::Plus, left);
     motion_.Pacer.Wait();

@@ -18,6 +18,7 @@
 #include "imaging/BmpCodec.h"
 #include "imaging/TileReduction.h"
 #include "project/DemoPicture.h"
+#include "sim/EdgeLog.h"
 
 namespace rzk {
 
@@ -186,9 +187,9 @@ DemoRun PlayDemoMatrix(FormModel& form, RunSession& session, const DemoProject& 
 
   const ProjectTab& tab = form.project;
   const long long iterations_per_wait = std::max(played.profile_time_sleep, -1) + 1LL;
-  played.play = PlayOnSimulatedTime(form.controller, options.profile_path, [&] {
-    return static_cast<double>(iterations_per_wait) / played.iterations_per_us;
-  });
+  const auto cycles_wait_us = [&] { return static_cast<double>(iterations_per_wait) / played.iterations_per_us; };
+  played.play = PlayOnSimulatedTime(form.controller, options.profile_path, cycles_wait_us);
+  if (options.edge_log && !played.play.OnSimulatedTime()) form.motion.Pacer.SetCyclesWaitUs(cycles_wait_us());
   StepPosition start, end;
   RunOutcome outcome;
   {
@@ -312,9 +313,13 @@ DemoResult RunDemoJob(FormModel& form, DigitisationTab& digitisation, RunSession
 
 DemoResult RunDemoJob(const DemoOptions& options, const DemoProgress& progress) {
   FormModel form(FormOptions{"sim"});
+  std::optional<EdgeLogFile> edge_log;
+  if (options.edge_log) edge_log.emplace(*options.edge_log, *form.Simulator());
   if (!form.Start()) throw Error(form.StartupErrorText());
   RunSession session(form.project, form.run);
-  return RunDemoJob(form, form.digitisation, session, options, progress);
+  DemoResult result = RunDemoJob(form, form.digitisation, session, options, progress);
+  if (edge_log) edge_log->Finish();
+  return result;
 }
 
 }  // namespace rzk

@@ -70,6 +70,9 @@ struct DemoOptions {
   double iterations_per_us = 0;
   // Set from another thread to end the run after its current pass.
   const std::atomic<bool>* cancel = nullptr;
+  // Where the simulator's record of its port writes goes (sim/EdgeLog.h), with each wait of the cycles form
+  // counted at the profile's TimeSleep; none when empty. Written when the job has laid its matrix.
+  std::optional<std::string> edge_log;
 };
 
 struct DemoProgress {

@@ -187,7 +187,7 @@ TEST(EnglishWindow, AnOperatorsSessionShowsNoRussian) {
   form.Settings.TimeSleep.Set("-1");
   form.Simulator()->ClearRecord();
   // The work thread waits with the fourth tile in hand, three down, until "Пауза" is in: the run cannot end first.
-  auto fourth = std::make_unique<testing::TileGate>(form.project.Label78, 4);
+  auto fourth = std::make_unique<testing::TileGate>(form.project.Status, 4);
   click("BitBtn38");
   ASSERT_TRUE(fourth->WaitHeld());
   click("BitBtn39");

@@ -256,14 +256,14 @@ TEST(RunPanel, AStartWithNoMatrixChosenSaysSoAndMovesNothing) {
   QTest::mouseClick(matrices->viewport(), Qt::LeftButton, {}, matrices->visualItemRect(matrices->item(0)).center());
   ASSERT_EQ(project_errors.size(), 1u);
 
-  const std::string status = rig.tab.Label78.Get();
+  const std::string status = rig.tab.Status.Get();
   auto* start = rig.Find<QPushButton>("BitBtn38");
   QTest::mouseClick(start, Qt::LeftButton);
   ASSERT_EQ(rig.errors.size(), 1u);
   EXPECT_TRUE(rig.errors[0].contains("Матрица не выбрана")) << rig.errors[0].toStdString();
   QTest::qWait(50);
   EXPECT_EQ(rig.Sim().Position(), (StepPosition{0, 0, 0}));
-  EXPECT_EQ(rig.tab.Label78.Get(), status);
+  EXPECT_EQ(rig.tab.Status.Get(), status);
   EXPECT_EQ(rig.Ended(), 0);
   EXPECT_FALSE(rig.Find<QLabel>("WorkProgressText")->text().startsWith("Выполнено 0 из 0"));
   EXPECT_TRUE(start->isEnabled());

@@ -154,7 +154,8 @@ TEST(CliImageFilters, EachVerbGivesTheExpectedPixels) {
       {{"mirror-v"}, 3, 1, {a, b, c}, 3, 1, {c, b, a}},
       {{"mirror-h"}, 3, 1, {a, b, c}, 3, 1, {a, b, c}},
       // 0.3 R + 0.59 G + 0.11 B, rounded.
-      {{"gray"}, 2, 2, {kRed, kGreen, kBlue, a}, 2, 2, {Grey(76), Grey(150), Grey(28), Grey(18)}},
+      {{"grey"}, 2, 2, {kRed, kGreen, kBlue, a}, 2, 2, {Grey(76), Grey(150), Grey(28), Grey(18)}},
+      {{"gray"}, 2, 2, {kRed, kGreen, kBlue, a}, 2, 2, {Grey(76), Grey(150), Grey(28), Grey(18)}},  // the old name
       // Factor round(2.55 c) times (R + G + B) / 300, clamped.
       {{"tint", "100,0,0"},
        2,

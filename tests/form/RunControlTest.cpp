@@ -323,10 +323,10 @@ TEST(RunControl, AStartWithoutAChosenMatrixSaysSoAndMovesNothing) {
   for (const auto& leave_no_matrix : no_choice) {
     leave_no_matrix();
     ASSERT_FALSE(rig.tab.MatrixInWork());
-    const std::string status = rig.tab.Label78.Get();
+    const std::string status = rig.tab.Status.Get();
     const std::vector<std::string> memo3 = rig.tab.Memo3.Lines();
     ExpectStartRefusedBeforeAnyMotion(rig, "Матрица не выбрана");
-    EXPECT_EQ(rig.tab.Label78.Get(), status);
+    EXPECT_EQ(rig.tab.Status.Get(), status);
     EXPECT_EQ(rig.tab.Memo3.Lines(), memo3);
     EXPECT_TRUE(rig.run.BitBtn38Enabled.Get());
     EXPECT_EQ(rig.run.BitBtn38Caption.Get(), kStartCaption);
@@ -592,7 +592,7 @@ TEST(RunControl, EveryStateOfTheRunShowsItsOwnStatus) {
   second.reset();
   rig.WaitForPause();
   // The pass that was running when the button was pressed ends by writing the pause over its own status.
-  ASSERT_TRUE(Eventually([&] { return rig.tab.Label78.Get() == kStatusPaused; })) << rig.tab.Label78.Get();
+  ASSERT_TRUE(Eventually([&] { return rig.tab.Status.Get() == kStatusPaused; })) << rig.tab.Status.Get();
   EXPECT_FALSE(rig.run.BitBtn39Enabled.Get());
   EXPECT_THAT(ProgressText(rig.run.Progress.Read()), HasSubstr(", пауза, осталось "));
 
@@ -604,19 +604,19 @@ TEST(RunControl, EveryStateOfTheRunShowsItsOwnStatus) {
   EXPECT_THAT(ProgressText(rig.run.Progress.Read()), Not(HasSubstr("пауза")));
   ASSERT_TRUE(next->WaitHeld());
   EXPECT_GT(rig.Sim().PutDowns().size(), laid);
-  EXPECT_NE(rig.tab.Label78.Get(), kStatusPaused);  // every tile put down writes the next element's status
+  EXPECT_NE(rig.tab.Status.Get(), kStatusPaused);  // every tile put down writes the next element's status
 
   rig.run.StopRun();
   next.reset();
   rig.WaitForEnd();
-  EXPECT_EQ(rig.tab.Label78.Get(), kStatusStopped);
+  EXPECT_EQ(rig.tab.Status.Get(), kStatusStopped);
   EXPECT_THAT(ProgressText(rig.run.Progress.Read()), ::testing::EndsWith(", остановлено"));
   EXPECT_TRUE(rig.run.BitBtn39Enabled.Get());
 
   rig.settings.TimeSleep.Set("-1");
   rig.run.StartRun();
   rig.WaitForEnd(2);
-  EXPECT_EQ(rig.tab.Label78.Get(), kStatusFinished);
+  EXPECT_EQ(rig.tab.Status.Get(), kStatusFinished);
   EXPECT_EQ(ProgressText(rig.run.Progress.Read()), "Выполнено 12 из 12, готово");
 }
 
@@ -640,7 +640,7 @@ TEST(RunControl, AnErrorInAPassEndsTheRunWithItsTextInMemo1AndLabel78) {
   rig.run.StartRun();
   rig.WaitForEnd();
   const std::string text = "Портал 2, X: 'сорок' не является правильным числом с плавающей точкой";
-  EXPECT_EQ(rig.tab.Label78.Get(), text);
+  EXPECT_EQ(rig.tab.Status.Get(), text);
   EXPECT_EQ(rig.LogCount(rig.Memo1, text), 1);
   EXPECT_EQ(rig.run.RunError(), text);
   EXPECT_EQ(rig.Sim().PutDowns().size(), 1u);

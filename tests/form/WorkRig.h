@@ -134,13 +134,13 @@ class WorkBench {
 class ReleaseRecorder {
  public:
   explicit ReleaseRecorder(WorkBench& bench) : bench_(bench) {
-    id_ = bench_.tab.Label78.Subscribe([this] {
-      if (bench_.tab.Label78.Get() != "Отпускаем захват") return;
+    id_ = bench_.tab.Status.Subscribe([this] {
+      if (bench_.tab.Status.Get() != "Отпускаем захват") return;
       std::lock_guard lock(mutex_);
       at_.push_back(bench_.Sim().Position());
     });
   }
-  ~ReleaseRecorder() { bench_.tab.Label78.Unsubscribe(id_); }
+  ~ReleaseRecorder() { bench_.tab.Status.Unsubscribe(id_); }
   std::vector<StepPosition> At() const {
     std::lock_guard lock(mutex_);
     return at_;
@@ -161,8 +161,8 @@ class ReleaseRecorder {
 class TileGate {
  public:
   explicit TileGate(WorkBench& bench, int nth = 1, std::string status = kStatusToPosition)
-      : TileGate(bench.tab.Label78, nth, std::move(status)) {}
-  // The same on the status line (Label78) of any project tab, such as a window test's own form.
+      : TileGate(bench.tab.Status, nth, std::move(status)) {}
+  // The same on the status line (Status) of any project tab, such as a window test's own form.
   explicit TileGate(Field<std::string>& status_line, int nth = 1, std::string status = kStatusToPosition)
       : label_(status_line), state_(std::make_shared<State>()) {
     state_->status = std::move(status);

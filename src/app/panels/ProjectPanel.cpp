@@ -121,7 +121,7 @@ ProjectPanel::ProjectPanel(ProjectTab& tab, QWidget* parent) : QWidget(parent), 
   auto* status = new QLabel(this);
   status->setObjectName("Label78");
   status->setWordWrap(true);
-  BindLabel(status, tab_.Label78);
+  BindLabel(status, tab_.Status);
   auto* estimate = new QLabel(this);
   estimate->setObjectName("Estimate");
   BindLabel(estimate, tab_.Estimate);

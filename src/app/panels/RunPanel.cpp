@@ -123,8 +123,8 @@ RunPanel::RunPanel(RunSession& session, ProjectTab& tab, const PortalTable& port
   controls->addWidget(kind, 0, 0, 5, 1);
   int row = 0;
   for (QPushButton* button : {start, pause, stop}) controls->addWidget(button, row++, 1);
-  controls->addWidget(MakeLabel("Label76", run_.Labels.Label76, this), row++, 1);
-  controls->addWidget(MakeLabel("Label77", run_.Labels.Label77, this), row++, 1);
+  controls->addWidget(MakeLabel("Label76", run_.Labels.CurrentRow, this), row++, 1);
+  controls->addWidget(MakeLabel("Label77", run_.Labels.CurrentColumn, this), row++, 1);
   // The priority has a row of its own under the work kinds, so that both captions are read whole.
   auto* priority_row = new QHBoxLayout;
   auto* priority_label = new QLabel(tr("Приоритет потока исполнения"), this);
