@@ -30,9 +30,6 @@ class TForm1 : public QWidget {
   explicit TForm1(FormModel& form, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // The window's run session: its run and resume panels drive the run through it.
-  WindowSession& Session() const { return *session_; }
-
   QTabWidget* PageControl1() const { return page_control_; }
   // The area that scrolls the form on a screen too small for it.
   QScrollArea* FormScroll() const { return scroll_; }
@@ -54,6 +51,7 @@ class TForm1 : public QWidget {
   QWidget* MakePositionBar();
 
   FormModel& form_;
+  // The window's run session: its run and resume panels drive the run through it.
   std::unique_ptr<WindowSession> session_;
   QTabWidget* page_control_ = nullptr;
   QScrollArea* scroll_ = nullptr;
