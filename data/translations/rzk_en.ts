@@ -1604,16 +1604,8 @@
         <translation>No project open</translation>
     </message>
     <message>
-        <source>Журнал откладывается только между работами</source>
-        <translation>The journal can be set aside only between runs</translation>
-    </message>
-    <message>
         <source>Журнал работы отложен: %1</source>
         <translation>Run journal set aside: %1</translation>
-    </message>
-    <message>
-        <source>Незаконченной работы нет</source>
-        <translation>No unfinished run</translation>
     </message>
 </context>
 <context>
@@ -1652,6 +1644,14 @@
     <message>
         <source>Продолжить работу можно только с журналом работы</source>
         <translation>A run can be continued only with a run journal</translation>
+    </message>
+    <message>
+        <source>Журнал откладывается только между работами</source>
+        <translation>The journal can be set aside only between runs</translation>
+    </message>
+    <message>
+        <source>Незаконченной работы нет</source>
+        <translation>No unfinished run</translation>
     </message>
 </context>
 <context>

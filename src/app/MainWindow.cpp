@@ -32,6 +32,7 @@
 #include "app/panels/SettingsTab.h"
 #include "base/Messages.h"
 #include "form/FormModel.h"
+#include "session/WindowSession.h"
 
 namespace rzk::app {
 namespace {
@@ -51,35 +52,35 @@ QWidget* Page(std::initializer_list<QWidget*> panels) {
 struct TabInfo {
   const char* object_name;
   const char* caption;
-  std::function<QWidget*(FormModel&)> make;
+  std::function<QWidget*(FormModel&, WindowSession&)> make;
 };
 
 // The six tabs of PageControl1, in order.
 std::vector<TabInfo> Tabs() {
   return {
       {"RZKTunes", QT_TRANSLATE_NOOP("rzk::app::TForm1", "Настройки"),
-       [](FormModel& form) { return new SettingsTab(form); }},
+       [](FormModel& form, WindowSession&) { return new SettingsTab(form); }},
       {"TabSheet2", QT_TRANSLATE_NOOP("rzk::app::TForm1", "Работа с изображениями"),
-       [](FormModel& form) {
+       [](FormModel& form, WindowSession&) {
          return Page({new ImageEditorPanel(form.editor, [&form] { return *form.colours.ImageFire(); })});
        }},
       {"TabSheet3", QT_TRANSLATE_NOOP("rzk::app::TForm1", "Цвета"),
-       [](FormModel& form) {
+       [](FormModel& form, WindowSession&) {
          return Page({new ColoursPanel(form.colours, form.editor), new ReductionPanel(form.reduction)});
        }},
       {"TabSheet4", QT_TRANSLATE_NOOP("rzk::app::TForm1", "Подготовка палитры"),
-       [](FormModel& form) { return Page({new PalettePanel(form.palette, form.portals)}); }},
+       [](FormModel& form, WindowSession&) { return Page({new PalettePanel(form.palette, form.portals)}); }},
       {"TabSheet5", QT_TRANSLATE_NOOP("rzk::app::TForm1", "Оцифровка"),
-       [](FormModel& form) { return Page({new DigitisationPanel(form.digitisation)}); }},
+       [](FormModel& form, WindowSession&) { return Page({new DigitisationPanel(form.digitisation)}); }},
       {"TabSheet6", QT_TRANSLATE_NOOP("rzk::app::TForm1", "Работа с проектом Мозаика"),
-       [](FormModel& form) {
+       [](FormModel& form, WindowSession& run) {
          // The offer to go on with an unfinished run stands below the run's own controls, where the live view
          // gives it room: the project side has none to spare.
          auto* run_side = new QWidget;
          auto* column = new QVBoxLayout(run_side);
          column->setContentsMargins(0, 0, 0, 0);
-         column->addWidget(new RunPanel(form.run, form.project, form.portals, form.Tablo, form.Settings), 1);
-         column->addWidget(new ResumePanel(form.resume, form.project));
+         column->addWidget(new RunPanel(run.session, form.project, form.portals, form.Tablo, form.Settings), 1);
+         column->addWidget(new ResumePanel(run.resume, form.project));
          return Page({new ProjectPanel(form.project), run_side});
        }},
   };
@@ -144,7 +145,8 @@ void AddSwitchLamps(QWidget* bar, QHBoxLayout* row, const SignalDisplay& lamps) 
 
 }  // namespace
 
-TForm1::TForm1(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) {
+TForm1::TForm1(FormModel& form, QWidget* parent)
+    : QWidget(parent), form_(form), session_(std::make_unique<WindowSession>(form)) {
   setObjectName("Form1");
   setWindowTitle("RZK1 ");
   // The form keeps its design size inside a scroll area, which shows it whole where the screen has room
@@ -167,7 +169,7 @@ TForm1::TForm1(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) 
   page_control_ = new QTabWidget(this);
   page_control_->setObjectName("PageControl1");
   for (const TabInfo& tab : Tabs()) {
-    QWidget* page = tab.make(form_);
+    QWidget* page = tab.make(form_, *session_);
     page->setObjectName(tab.object_name);
     page_control_->addTab(page, InWindow(tab.caption));
   }
@@ -208,6 +210,11 @@ void TForm1::FitToScreen() {
   KeepOnScreen(this);
 }
 
+TForm1::~TForm1() {
+  // The panels go before the session they drive, which a member would outlive.
+  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Once shown the window has its frame, which takes its share of the screen.
@@ -215,7 +222,7 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  if (!form_.run.RunActive()) {
+  if (!session_->session.RunActive()) {
     event->accept();
     return;
   }
@@ -223,11 +230,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
   if (closing_after_run_) return;  // already ending: the window closes by itself
   if (!close_question_(this, QString::fromStdString(Translated(kCloseDuringRunQuestion)))) return;
   closing_after_run_ = true;
-  form_.run.EndRunForClose();
+  session_->session.EndForClose();
   auto* wait = new QTimer(this);
   wait->setInterval(100);
   connect(wait, &QTimer::timeout, this, [this, wait] {
-    if (form_.run.RunActive()) return;
+    if (session_->session.RunActive()) return;
     wait->stop();
     close();
   });

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -12,7 +13,8 @@ class QTabWidget;
 
 namespace rzk {
 class FormModel;
-}
+struct WindowSession;
+}  // namespace rzk
 
 namespace rzk::app {
 
@@ -26,6 +28,7 @@ class TForm1 : public QWidget {
   static constexpr int kClientHeight = 629;
 
   explicit TForm1(FormModel& form, QWidget* parent = nullptr);
+  ~TForm1() override;
 
   QTabWidget* PageControl1() const { return page_control_; }
   // The area that scrolls the form on a screen too small for it.
@@ -48,6 +51,8 @@ class TForm1 : public QWidget {
   QWidget* MakePositionBar();
 
   FormModel& form_;
+  // The window's run session: its run and resume panels drive the run through it.
+  std::unique_ptr<WindowSession> session_;
   QTabWidget* page_control_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   WindowKeys* keys_ = nullptr;
