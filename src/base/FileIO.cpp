@@ -54,6 +54,15 @@ class RegularFile {
 
   std::uint64_t size() const { return size_; }
 
+  // Up to `count` bytes from where the last read ended; 0 at the end.
+  std::size_t ReadSome(char* out, std::size_t count) {
+    for (;;) {
+      const ssize_t n = ::read(fd_, out, count);
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno != EINTR) ThrowNotRead();
+    }
+  }
+
   // Up to `limit` bytes from the start; stops early at the end of the file.
   std::string Read(std::uint64_t limit) {
     std::string content(static_cast<std::size_t>(std::min(size_, limit)), '\0');
@@ -128,6 +137,24 @@ std::string ReadWholeFile(const std::string& path, FileKind kind) {
   std::string content = file.Read(cap + 1);
   if (content.size() > cap) ThrowTooLarge(path, kind);
   return content;
+}
+
+class FilePieces::File : public RegularFile {
+  using RegularFile::RegularFile;
+};
+
+FilePieces::FilePieces(const std::string& path, FileKind kind)
+    : file_(std::make_unique<File>(path)), cap_(MaxFileBytes(kind)), path_(path), kind_(kind) {
+  if (file_->size() > cap_) ThrowTooLarge(path_, kind_);
+}
+
+FilePieces::~FilePieces() = default;
+
+std::size_t FilePieces::Read(char* out, std::size_t count) {
+  const std::size_t n = file_->ReadSome(out, count);
+  read_ += n;
+  if (read_ > cap_) ThrowTooLarge(path_, kind_);
+  return n;
 }
 
 std::string ReadFileStart(const std::string& path, std::size_t count) { return RegularFile(path).Read(count); }

@@ -3,6 +3,7 @@
 // disk and then renamed over the target, so a failed write never leaves a half-written file and the old
 // file stays as it was.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,25 @@ std::uint64_t MaxFileBytes(FileKind kind);
 // has no end to read to), or when it is larger than the cap of its kind, also when it grows past the cap while
 // it is read. Never blocks on a FIFO.
 std::string ReadWholeFile(const std::string& path, FileKind kind = FileKind::kOther);
+// A regular file read piece by piece, for readers that never hold it whole; the same checks and messages as
+// ReadWholeFile (the cap of `kind` included) when it is opened and as it is read.
+class FilePieces {
+ public:
+  FilePieces(const std::string& path, FileKind kind);
+  ~FilePieces();
+  FilePieces(const FilePieces&) = delete;
+  FilePieces& operator=(const FilePieces&) = delete;
+  // Reads up to `count` bytes into `out`; the number read, 0 at the end of the file.
+  std::size_t Read(char* out, std::size_t count);
+
+ private:
+  class File;
+  std::unique_ptr<File> file_;
+  std::uint64_t cap_;
+  std::uint64_t read_ = 0;
+  std::string path_;
+  FileKind kind_;
+};
 // The first `count` bytes of a regular file, fewer when it is shorter; throws as ReadWholeFile does.
 std::string ReadFileStart(const std::string& path, std::size_t count);
 // The temporary file is ".NAME.rzk-tmp-PID" in the target's folder; one left by a writer that was killed is

@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
 
-// The text is produced twice, once into a counter and once into the reserved buffer, so that a file of
-// tens of megabytes is built without a single reallocation.
+// ProjectFileText produces the text twice, once into a counter and once into the reserved buffer, so that a
+// file of tens of megabytes is built without a single reallocation.
 struct CountingSink {
   std::size_t size = 0;
   void Append(std::string_view text) { size += text.size(); }
@@ -27,6 +27,42 @@ struct BufferSink {
   void Append(std::string_view text) { out.append(text); }
   void Append(char c) { out.push_back(c); }
   void Tabs(std::size_t count) { out.append(count, '\t'); }
+};
+
+// The file goes out in blocks of a fixed size, in one pass, and never whole in one buffer.
+class BlockSink {
+ public:
+  void Append(std::string_view text) {
+    while (!text.empty()) {
+      const std::size_t room = Room();
+      const std::size_t part = text.size() < room ? text.size() : room;
+      blocks_.back().append(text.substr(0, part));
+      text.remove_prefix(part);
+    }
+  }
+  void Append(char c) {
+    Room();
+    blocks_.back().push_back(c);
+  }
+  void Tabs(std::size_t count) {
+    while (count > 0) {
+      const std::size_t part = count < Room() ? count : Room();
+      blocks_.back().append(part, '\t');
+      count -= part;
+    }
+  }
+  std::vector<std::string_view> Pieces() const { return {blocks_.begin(), blocks_.end()}; }
+
+ private:
+  static constexpr std::size_t kBlock = std::size_t{1} << 20;
+  std::size_t Room() {
+    if (blocks_.empty() || blocks_.back().size() == kBlock) {
+      blocks_.emplace_back();
+      blocks_.back().reserve(kBlock);
+    }
+    return kBlock - blocks_.back().size();
+  }
+  std::vector<std::string> blocks_;
 };
 
 // Length of the UTF-8 sequence at text[i], 0 when none starts there.
@@ -102,7 +138,8 @@ void EmitValue(Sink& sink, std::string_view value) {
 }
 
 // Names are ASCII in every file we make; a name read from some other file may not be.
-std::string_view NameBytes(std::string_view name, std::string& storage) {
+std::string_view NameBytes(const ProjectDocument& document, std::string_view name, std::string& storage) {
+  if (document.NamesAreAscii()) return name;
   bool ascii = true;
   for (char c : name) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   if (ascii) return name;
@@ -127,10 +164,10 @@ void EmitDocument(const ProjectDocument& document, Sink& sink) {
     sink.Append(std::string_view("\r\n"));
     sink.Tabs(open.size());
     sink.Append('<');
-    sink.Append(NameBytes(document.Name(node), name_storage));
+    sink.Append(NameBytes(document, document.Name(node), name_storage));
     document.ForEachAttribute(node, [&](std::string_view name, std::string_view value) {
       sink.Append(' ');
-      sink.Append(NameBytes(name, name_storage));
+      sink.Append(NameBytes(document, name, name_storage));
       sink.Append(std::string_view("=\""));
       EmitValue(sink, value);
       sink.Append('"');
@@ -157,7 +194,7 @@ void EmitDocument(const ProjectDocument& document, Sink& sink) {
     sink.Append(std::string_view("\r\n"));
     sink.Tabs(open.size());
     sink.Append(std::string_view("</"));
-    sink.Append(NameBytes(document.Name(node), name_storage));
+    sink.Append(NameBytes(document, document.Name(node), name_storage));
     sink.Append('>');
   }
 }
@@ -175,7 +212,9 @@ std::string ProjectFileText(const ProjectDocument& document) {
 }
 
 void WriteProjectFile(const ProjectDocument& document, const std::string& path) {
-  WriteFileAtomically(path, ProjectFileText(document));
+  BlockSink sink;
+  EmitDocument(document, sink);
+  WriteFileAtomically(path, sink.Pieces());
 }
 
 }  // namespace rzk
