@@ -150,6 +150,8 @@ FilePieces::FilePieces(const std::string& path, FileKind kind)
 
 FilePieces::~FilePieces() = default;
 
+std::uint64_t FilePieces::Size() const { return file_->size(); }
+
 std::size_t FilePieces::Read(char* out, std::size_t count) {
   const std::size_t n = file_->ReadSome(out, count);
   read_ += n;

@@ -36,6 +36,8 @@ class FilePieces {
   FilePieces& operator=(const FilePieces&) = delete;
   // Reads up to `count` bytes into `out`; the number read, 0 at the end of the file.
   std::size_t Read(char* out, std::size_t count);
+  // The size of the file when it was opened.
+  std::uint64_t Size() const;
 
  private:
   class File;
