@@ -85,7 +85,7 @@ struct Layout {
 
 // Everything before the pixels lies within this many bytes of the file's start: the largest header, masks and
 // colour table.
-constexpr std::size_t kLayoutBytes = 2048;
+constexpr std::uint32_t kLayoutBytes = 2048;
 
 // `bytes` is the start of a file of `file_size` bytes, at least kLayoutBytes of it or the whole file.
 Layout ReadLayout(std::string_view bytes, std::uint64_t file_size) {
