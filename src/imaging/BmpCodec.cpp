@@ -85,7 +85,7 @@ struct Layout {
 
 // Everything before the pixels lies within this many bytes of the file's start: the largest header, masks and
 // colour table.
-constexpr std::uint32_t kLayoutBytes = 2048;
+constexpr int kLayoutBytes = 2048;
 
 // `bytes` is the start of a file of `file_size` bytes, at least kLayoutBytes of it or the whole file.
 Layout ReadLayout(std::string_view bytes, std::uint64_t file_size) {
@@ -427,8 +427,9 @@ BmpShape ReadBmpShape(const std::string& path) {
       if (n == 0) break;
       got += n;
     }
+    const bool whole_file = got < head.size();
     head.resize(got);
-    file_size = got < kLayoutBytes ? got : std::max<std::uint64_t>(file.Size(), got);
+    file_size = whole_file ? got : std::max<std::uint64_t>(file.Size(), got);
   }
   try {
     const Layout layout = ReadLayout(head, file_size);
