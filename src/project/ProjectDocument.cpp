@@ -137,8 +137,15 @@ bool ProjectDocument::CanGrowInPlace(std::uint32_t place, std::size_t end, std::
 }
 
 void ProjectDocument::Index(NodeId node, std::string_view run) {
-  WideNode wide;
+  // Few attributes need no index: count up to one past the scanned ones first.
   std::size_t count = 0;
+  for (const char* p = run.data(); count <= kScannedAttributes && ReadNumber(p) != kEndOfRun; ++count)
+    p += ReadNumber(p);
+  if (count <= kScannedAttributes) {
+    if (!wide_nodes_.empty()) wide_nodes_.erase(node);
+    return;
+  }
+  WideNode wide;
   const char* p = run.data();
   for (;;) {
     const auto entry = static_cast<std::size_t>(p - run.data());
@@ -149,12 +156,8 @@ void ProjectDocument::Index(NodeId node, std::string_view run) {
     }
     p += ReadNumber(p);
     wide.by_name.emplace(name - 1, entry);
-    ++count;
   }
-  if (count > kScannedAttributes)
-    wide_nodes_[node] = std::move(wide);
-  else
-    wide_nodes_.erase(node);
+  wide_nodes_[node] = std::move(wide);
 }
 
 void ProjectDocument::Store(NodeId node, std::string_view run) {
@@ -195,7 +198,8 @@ ProjectDocument::Found ProjectDocument::Locate(NodeId node, std::uint32_t name_i
 }
 
 std::size_t ProjectDocument::RunEnd(NodeId node) const {
-  if (const auto wide = wide_nodes_.find(node); wide != wide_nodes_.end()) return wide->second.end;
+  if (!wide_nodes_.empty())
+    if (const auto wide = wide_nodes_.find(node); wide != wide_nodes_.end()) return wide->second.end;
   const char* run = RunAt(NodeAt(node).attributes);
   const char* p = run;
   for (;;) {
@@ -262,7 +266,7 @@ void ProjectDocument::SetAttribute(NodeId node, std::string_view name, std::stri
     char* run = RunAt(place);
     *PutEntry(run + at.entry, name_id, value) = static_cast<char>(kEndOfRun);
     if ((place >> kOffsetBits) == open_block_) open_used_ += entry_size;
-    if (const auto wide = wide_nodes_.find(node); wide != wide_nodes_.end()) {
+    if (const auto wide = wide_nodes_.empty() ? wide_nodes_.end() : wide_nodes_.find(node); wide != wide_nodes_.end()) {
       wide->second.by_name.emplace(name_id, at.entry);
       wide->second.end = at.entry + entry_size;
     } else if (at.before + 1 > kScannedAttributes) {

@@ -1,5 +1,8 @@
 #include "project/ProjectFileWriter.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -33,36 +36,44 @@ struct BufferSink {
 class BlockSink {
  public:
   void Append(std::string_view text) {
+    if (text.size() <= static_cast<std::size_t>(end_ - at_)) {
+      std::memcpy(at_, text.data(), text.size());
+      at_ += text.size();
+      return;
+    }
     while (!text.empty()) {
-      const std::size_t room = Room();
-      const std::size_t part = text.size() < room ? text.size() : room;
-      blocks_.back().append(text.substr(0, part));
+      if (at_ == end_) NewBlock();
+      const std::size_t part = std::min(text.size(), static_cast<std::size_t>(end_ - at_));
+      std::memcpy(at_, text.data(), part);
+      at_ += part;
       text.remove_prefix(part);
     }
   }
   void Append(char c) {
-    Room();
-    blocks_.back().push_back(c);
+    if (at_ == end_) NewBlock();
+    *at_++ = c;
   }
   void Tabs(std::size_t count) {
-    while (count > 0) {
-      const std::size_t part = count < Room() ? count : Room();
-      blocks_.back().append(part, '\t');
-      count -= part;
-    }
+    for (; count > 0; --count) Append('\t');
   }
-  std::vector<std::string_view> Pieces() const { return {blocks_.begin(), blocks_.end()}; }
+  std::vector<std::string_view> Pieces() const {
+    std::vector<std::string_view> pieces;
+    for (std::size_t k = 0; k < blocks_.size(); ++k)
+      pieces.emplace_back(blocks_[k].get(),
+                          k + 1 < blocks_.size() ? kBlock : static_cast<std::size_t>(at_ - blocks_[k].get()));
+    return pieces;
+  }
 
  private:
   static constexpr std::size_t kBlock = std::size_t{1} << 20;
-  std::size_t Room() {
-    if (blocks_.empty() || blocks_.back().size() == kBlock) {
-      blocks_.emplace_back();
-      blocks_.back().reserve(kBlock);
-    }
-    return kBlock - blocks_.back().size();
+  void NewBlock() {
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
+    at_ = blocks_.back().get();
+    end_ = at_ + kBlock;
   }
-  std::vector<std::string> blocks_;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* at_ = nullptr;
+  char* end_ = nullptr;
 };
 
 // Length of the UTF-8 sequence at text[i], 0 when none starts there.
