@@ -249,11 +249,11 @@ void RemoveAbandonedTemporaries(const std::string& folder, const std::string& na
 
 // Writes all of `bytes` to `fd`; the errno of the failure, 0 when done.
 // Writes the pieces one after another, as many to a call as the system takes; returns 0 or the error.
-int WriteAll(int fd, std::span<const std::string_view> pieces) {
+// `done` counts the bytes written to the file so far.
+int WriteAll(int fd, std::span<const std::string_view> pieces, std::uint64_t& done) {
   constexpr std::size_t kBatch = 512;  // well inside the least IOV_MAX
   std::size_t piece = 0;
   std::size_t offset = 0;  // into pieces[piece]: what is already written of it
-  std::uint64_t done = 0;  // bytes written
   while (piece < pieces.size()) {
     iovec batch[kBatch];
     int count = 0;
@@ -318,6 +318,10 @@ void CheckFileCanBeWritten(const std::string& path) {
 }
 
 void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces) {
+  WriteFileAtomically(path, [&](const PieceWriter& write) { write(pieces); });
+}
+
+void WriteFileAtomically(const std::string& path, const std::function<void(const PieceWriter&)>& produce) {
   const std::string target = FollowLinks(path);
   const std::string folder = FolderOf(target), name = NameOf(target);
   struct stat existing {};
@@ -339,9 +343,21 @@ void WriteFileAtomically(const std::string& path, std::span<const std::string_vi
     ::unlink(temp.c_str());
     ThrowNotWritten(path, SystemErrorText(error));
   };
-  if (const int error = WriteAll(fd, pieces); error != 0) {
+  int write_error = 0;
+  std::uint64_t written = 0;
+  const PieceWriter write = [&](std::span<const std::string_view> pieces) {
+    if (write_error == 0) write_error = WriteAll(fd, pieces, written);
+  };
+  try {
+    produce(write);
+  } catch (...) {
     ::close(fd);
-    give_up(error);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  if (write_error != 0) {
+    ::close(fd);
+    give_up(write_error);
   }
   // A save by root (or by a member of the file's group) keeps the file's owner and group: the operator's
   // profile must not become root's. Where the process may not give it away, it becomes the writer's, as a

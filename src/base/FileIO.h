@@ -3,6 +3,7 @@
 // disk and then renamed over the target, so a failed write never leaves a half-written file and the old
 // file stays as it was.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -58,6 +59,10 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes);
 // The same for a file made of `pieces` one after another, so that a large file need not be copied together
 // first.
 void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces);
+// The same for a file whose pieces `produce` hands to the writer it is given as it makes them, so that a large
+// file is never whole in memory. When `produce` throws, the temporary file is removed and the target untouched.
+using PieceWriter = std::function<void(std::span<const std::string_view>)>;
+void WriteFileAtomically(const std::string& path, const std::function<void(const PieceWriter&)>& produce);
 bool FileExists(const std::string& path);
 // Throws as WriteFileAtomically would before it writes a byte: the target is a folder, no regular file or
 // write-protected, or its folder takes no new file (tried with a temporary file, which is removed again).

@@ -32,48 +32,40 @@ struct BufferSink {
   void Tabs(std::size_t count) { out.append(count, '\t'); }
 };
 
-// The file goes out in blocks of a fixed size, in one pass, and never whole in one buffer.
+// The file goes out through one block of a fixed size, handed to the file's writer whenever it is full.
 class BlockSink {
  public:
+  explicit BlockSink(const PieceWriter& write) : write_(write) {}
   void Append(std::string_view text) {
-    if (text.size() <= static_cast<std::size_t>(end_ - at_)) {
-      std::memcpy(at_, text.data(), text.size());
-      at_ += text.size();
-      return;
-    }
-    while (!text.empty()) {
-      if (at_ == end_) NewBlock();
-      const std::size_t part = std::min(text.size(), static_cast<std::size_t>(end_ - at_));
+    while (text.size() > static_cast<std::size_t>(end_ - at_)) {
+      const auto part = static_cast<std::size_t>(end_ - at_);
       std::memcpy(at_, text.data(), part);
-      at_ += part;
+      at_ = end_;
       text.remove_prefix(part);
+      Flush();
     }
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
   }
   void Append(char c) {
-    if (at_ == end_) NewBlock();
+    if (at_ == end_) Flush();
     *at_++ = c;
   }
   void Tabs(std::size_t count) {
     for (; count > 0; --count) Append('\t');
   }
-  std::vector<std::string_view> Pieces() const {
-    std::vector<std::string_view> pieces;
-    for (std::size_t k = 0; k < blocks_.size(); ++k)
-      pieces.emplace_back(blocks_[k].get(),
-                          k + 1 < blocks_.size() ? kBlock : static_cast<std::size_t>(at_ - blocks_[k].get()));
-    return pieces;
+  void Flush() {
+    const std::string_view piece(block_.get(), static_cast<std::size_t>(at_ - block_.get()));
+    write_(std::span<const std::string_view>(&piece, 1));
+    at_ = block_.get();
   }
 
  private:
   static constexpr std::size_t kBlock = std::size_t{1} << 20;
-  void NewBlock() {
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
-    at_ = blocks_.back().get();
-    end_ = at_ + kBlock;
-  }
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  char* at_ = nullptr;
-  char* end_ = nullptr;
+  const PieceWriter& write_;
+  std::unique_ptr<char[]> block_ = std::make_unique_for_overwrite<char[]>(kBlock);
+  char* at_ = block_.get();
+  char* end_ = at_ + kBlock;
 };
 
 // Length of the UTF-8 sequence at text[i], 0 when none starts there.
@@ -223,9 +215,11 @@ std::string ProjectFileText(const ProjectDocument& document) {
 }
 
 void WriteProjectFile(const ProjectDocument& document, const std::string& path) {
-  BlockSink sink;
-  EmitDocument(document, sink);
-  WriteFileAtomically(path, sink.Pieces());
+  WriteFileAtomically(path, [&](const PieceWriter& write) {
+    BlockSink sink(write);
+    EmitDocument(document, sink);
+    sink.Flush();
+  });
 }
 
 }  // namespace rzk
