@@ -36,6 +36,14 @@ char* PutEntry(char* out, std::uint32_t name_id, std::string_view value) {
   return out + value.size();
 }
 
+// Names are a few letters long: a loop compares them faster than a call of memcmp.
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 void ProjectDocument::CheckTextSize(std::string_view value) {
@@ -63,8 +71,12 @@ std::uint32_t ProjectDocument::Intern(std::string_view name) {
   // A project has a few dozen names, asked for millions of times: the slot answers nearly always.
   const std::size_t slot = NameSlot(name);
   const std::uint32_t guess = name_slots_[slot];
-  if (guess != kNone && names_[guess] == name) return guess;
-  if (const auto found = name_ids_.find(name); found != name_ids_.end()) return found->second;
+  if (guess != kNone && SameName(names_[guess], name)) return guess;
+  if (const auto found = name_ids_.find(name); found != name_ids_.end()) {
+    // Two names on one slot: the one asked for last takes it, so that the name of the millions wins.
+    name_slots_[slot] = found->second;
+    return found->second;
+  }
   const auto id = static_cast<std::uint32_t>(names_.size());
   if (id == kNone - 1) ThrowTooLarge();
   names_.emplace_back(name);
@@ -76,7 +88,7 @@ std::uint32_t ProjectDocument::Intern(std::string_view name) {
 
 std::optional<std::uint32_t> ProjectDocument::FindName(std::string_view name) const {
   const std::uint32_t guess = name_slots_[NameSlot(name)];
-  if (guess != kNone && names_[guess] == name) return guess;
+  if (guess != kNone && SameName(names_[guess], name)) return guess;
   if (const auto found = name_ids_.find(name); found != name_ids_.end()) return found->second;
   return std::nullopt;
 }

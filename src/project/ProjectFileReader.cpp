@@ -100,22 +100,33 @@ std::size_t FirstInvalidUtf8(std::string_view text) {
   return std::string_view::npos;
 }
 
+// Where the first byte beyond ASCII is, from `i` on; the text's size when there is none. Eight bytes at a time.
+std::size_t NextHighByte(std::string_view bytes, std::size_t i) {
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    if (word & 0x8080808080808080u) break;
+  }
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  return i;
+}
+
 // A project file is ASCII but for a few names and labels: ASCII runs are copied whole and only the other
-// bytes go through the code page table, into a buffer sized exactly once.
-std::string Cp1251TextToUtf8(std::string_view bytes) {
-  std::size_t size = bytes.size();
-  for (char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) size += 2;  // at most three bytes in UTF-8
-  std::string out;
-  out.reserve(size);
+// bytes go through the code page table.
+void AppendCp1251AsUtf8(std::string_view bytes, std::string& out) {
   std::size_t run = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) continue;
+  for (std::size_t i = NextHighByte(bytes, 0); i < bytes.size(); i = NextHighByte(bytes, run)) {
     out.append(bytes.substr(run, i - run));
     out += Cp1251ToUtf8(bytes.substr(i, 1));
     run = i + 1;
   }
   out.append(bytes.substr(run));
+}
+
+std::string Cp1251TextToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  AppendCp1251AsUtf8(bytes, out);
   return out;
 }
 
@@ -472,7 +483,7 @@ class PlainReading {
     if (std::memchr(bytes.data(), 0, bytes.size())) LeaveIt();
     if (encoding_ == TextEncoding::kCp1251) {
       buffer_.resize(end_);
-      buffer_ += Cp1251TextToUtf8(bytes);
+      AppendCp1251AsUtf8(bytes, buffer_);
       end_ = buffer_.size();
       return;
     }
