@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "form/DemoJob.h"
 #include "imaging/Bitmap.h"
+#include "session/DemoJob.h"
 
 namespace rzk {
 namespace {

@@ -36,9 +36,9 @@
 #include "../tests/machine/PinWiring.h"
 #include "base/FileIO.h"
 #include "form/Controller.h"
-#include "form/DemoJob.h"
 #include "profile/MachineProfile.h"
 #include "project/JobEstimate.h"
+#include "session/DemoJob.h"
 
 namespace rzk {
 namespace {
@@ -262,9 +262,9 @@ void BM_Estimate100x100(benchmark::State& state) {
   for (int i = 0; i < 100; ++i)
     for (int j = 0; j < 100; ++j) {
       const int row = 1 + (i * 7 + j * 3) % count;
-      job.elements.push_back({50.0 + 5 * i, 10.0 + 3 * j, StrToFloat(portals.sgPortals.Cell(PortalTable::kXCol, row)),
-                              StrToFloat(portals.sgPortals.Cell(PortalTable::kYCol, row)),
-                              StrToFloat(portals.sgPortals.Cell(PortalTable::kZCol, row))});
+      job.elements.push_back({50.0 + 5 * i, 10.0 + 3 * j, StrToFloat(portals.Rows.Cell(PortalTable::kXCol, row)),
+                              StrToFloat(portals.Rows.Cell(PortalTable::kYCol, row)),
+                              StrToFloat(portals.Rows.Cell(PortalTable::kZCol, row))});
     }
   const PaceSettings pace = ReadPaceSettings(settings);
   JobTime time;

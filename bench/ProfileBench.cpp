@@ -18,10 +18,10 @@ std::string ProfileBytes(int portals) {
   PortalTable table;
   table.SetPortalCount(portals);
   for (int row = 1; row <= portals; ++row) {
-    table.sgPortals.SetCell(PortalTable::kNumberCol, row, std::to_string(row));
+    table.Rows.SetCell(PortalTable::kNumberCol, row, std::to_string(row));
     for (int col : {PortalTable::kXCol, PortalTable::kYCol, PortalTable::kZCol})
-      table.sgPortals.SetCell(col, row, std::to_string(row * 10 + col));
-    table.sgPortals.SetCell(PortalTable::kLabelCol, row, "Портал " + std::to_string(row));
+      table.Rows.SetCell(col, row, std::to_string(row * 10 + col));
+    table.Rows.SetCell(PortalTable::kLabelCol, row, "Портал " + std::to_string(row));
     table.SetPortalColor(row, RGBToColor(row, row * 3, row * 7));
   }
   PrivateProfile profile;

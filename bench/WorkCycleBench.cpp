@@ -67,10 +67,10 @@ struct Job {
     machine.BindSignals();
     portal_table.SetPortalCount(kPortals);
     for (int n = 1; n <= kPortals; ++n) {
-      portal_table.sgPortals.SetCell(PortalTable::kNumberCol, n, IntToStr(n));
-      portal_table.sgPortals.SetCell(PortalTable::kXCol, n, IntToStr(11 * rows + 20));
-      portal_table.sgPortals.SetCell(PortalTable::kYCol, n, IntToStr(40 * n));
-      portal_table.sgPortals.SetCell(PortalTable::kZCol, n, "3");
+      portal_table.Rows.SetCell(PortalTable::kNumberCol, n, IntToStr(n));
+      portal_table.Rows.SetCell(PortalTable::kXCol, n, IntToStr(11 * rows + 20));
+      portal_table.Rows.SetCell(PortalTable::kYCol, n, IntToStr(40 * n));
+      portal_table.Rows.SetCell(PortalTable::kZCol, n, "3");
     }
     tab.OpenProject(path);
     tab.MatrixList.SetItemIndex(0);

@@ -38,7 +38,7 @@ std::vector<std::pair<std::string, std::string>> SavedValues(Settings& s) {
   for (int n = 1; n <= count; ++n) {
     for (const PortalKey& key : PortalKeys())
       if (key.value == PortalValue::kCell)
-        values.emplace_back(PortalKeyName(n, key.suffix), s.portals.sgPortals.Cell(key.col, n));
+        values.emplace_back(PortalKeyName(n, key.suffix), s.portals.Rows.Cell(key.col, n));
     const std::size_t i = static_cast<std::size_t>(n) - 1;
     values.emplace_back(PortalKeyName(n, "RGB"), i < colors.size() ? IntToStr(colors[i]) : "none");
   }

@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>Картинка %1 x %2, цветов %3, сведена к цветам плиток: %4</source>
-        <translation>Picture %1 x %2, %3 colours, reduced to the tile colours: %4</translation>
+        <translation>Picture %1 x %2, colours: %3, reduced to the tile colours: %4</translation>
     </message>
     <message>
         <source>В картинке, сведённой к цветам плиток, меньше двух цветов: мозаику из неё не составить</source>
@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>%1: %2 рядов по %3 элементов</source>
-        <translation>%1: %2 rows of %3 elements</translation>
+        <translation>%1: rows: %2, elements per row: %3</translation>
     </message>
     <message>
         <source>Демонстрация идёт только на имитаторе станка (порт sim)</source>
@@ -57,7 +57,7 @@
     </message>
     <message>
         <source>Раскладка на имитаторе станка, TimeSleep %1</source>
-        <translation>Laying on the simulated machine, TimeSleep %1</translation>
+        <translation>Laying on the simulated machine, step pulse (SleepTime) %1</translation>
     </message>
     <message>
         <source>Демонстрация прервана</source>
@@ -193,7 +193,7 @@
     </message>
     <message>
         <source>Журнал работы называет матрицу %1, а в проекте матриц %2</source>
-        <translation>The run journal names matrix %1, but the project has %2 matrices</translation>
+        <translation>The run journal names matrix %1, but the project&apos;s matrix count is %2</translation>
     </message>
     <message>
         <source>все порталы матрицы</source>
@@ -261,7 +261,7 @@
     </message>
     <message>
         <source>%1: ряд %2 короче первого (%3 элементов вместо %4)</source>
-        <translation>%1: row %2 is shorter than the first (%3 elements instead of %4)</translation>
+        <translation>%1: row %2 is shorter than the first (elements: %3 instead of %4)</translation>
     </message>
     <message>
         <source>%1, ряд %2, элемент %3</source>
@@ -333,15 +333,15 @@
     </message>
     <message>
         <source>по %1 %2 элементов в матрице (матриц %3)</source>
-        <translation>along %1 %2 elements per matrix (%3 matrices)</translation>
+        <translation>along %1 %2 elements per matrix (matrices: %3)</translation>
     </message>
     <message>
         <source>по X %1 элементов в матрице (матриц %2, лишних рядов %3)</source>
-        <translation>along X %1 elements per matrix (%2 matrices, %3 extra rows)</translation>
+        <translation>along X %1 elements per matrix (matrices: %2, extra rows: %3)</translation>
     </message>
     <message>
         <source>по Y %1 элементов в матрице (матриц %2, лишних колонок %3)</source>
-        <translation>along Y %1 elements per matrix (%2 matrices, %3 extra columns)</translation>
+        <translation>along Y %1 elements per matrix (matrices: %2, extra columns: %3)</translation>
     </message>
     <message>
         <source>или картинка %1 пикселей, целые матрицы %2 x %3</source>
@@ -381,7 +381,7 @@
     </message>
     <message>
         <source>Проект сгенерирован и сохранен: %1, матриц %2</source>
-        <translation>The project was generated and saved: %1, %2 matrices</translation>
+        <translation>The project was generated and saved: %1, matrices: %2</translation>
     </message>
     <message>
         <source>Не удаётся открыть файл &quot;%1&quot;. %2</source>
@@ -413,7 +413,7 @@
     </message>
     <message>
         <source>Нет такого файла или папки</source>
-        <translation>No such file or folder</translation>
+        <translation>No such file or directory</translation>
     </message>
     <message>
         <source>Вызов прерван сигналом</source>
@@ -1075,12 +1075,99 @@
         <source>%1: нет прав на %2: нужна группа lp (sudo adduser $USER lp, затем войти заново)</source>
         <translation>%1: no right to %2: the group lp is needed (sudo adduser $USER lp, then log in again)</translation>
     </message>
+    <message>
+        <source>Проверка задержек: импульс должен быть больше нуля</source>
+        <translation>Latency test: the pulse must be above zero</translation>
+    </message>
+    <message>
+        <source>Проверка задержек: время должно быть больше нуля</source>
+        <translation>Latency test: the time must be above zero</translation>
+    </message>
+    <message>
+        <source>Промежутков между шагами не измерено: вывода нет</source>
+        <translation>No gap between steps was measured: no verdict</translation>
+    </message>
+    <message>
+        <source>Самый короткий PulseUs, который держит этот ПК: %1 мкс</source>
+        <translation>The shortest PulseUs this PC holds: %1 µs</translation>
+    </message>
+    <message>
+        <source>(правило: p99,9 промежутков не больше импульса + %1 %, самый длинный не больше %2 импульсов; измерено при импульсе %3 мкс)</source>
+        <translation>(the rule: p99.9 of the gaps at most the pulse + %1 %, the longest at most %2 pulses; measured at a pulse of %3 µs)</translation>
+    </message>
+    <message>
+        <source>Импульс проверки выдержан; более короткий не проверялся</source>
+        <translation>The pulse tested is held; a shorter one was not tested</translation>
+    </message>
+    <message>
+        <source>Проверьте ещё раз при импульсе %1 мкс</source>
+        <translation>Test again at a pulse of %1 µs</translation>
+    </message>
+    <message>
+        <source>Реальное время не получено: цифры без него</source>
+        <translation>Real time was not granted: the figures are without it</translation>
+    </message>
+    <message>
+        <source>порт %1</source>
+        <translation>port %1</translation>
+    </message>
+    <message>
+        <source>реальное время и закреплённая память</source>
+        <translation>real time and locked memory</translation>
+    </message>
+    <message>
+        <source>Права программы (файловые capabilities): %1</source>
+        <translation>The program&apos;s rights (file capabilities): %1</translation>
+    </message>
+    <message>
+        <source>Запущено от root, работает от пользователя %1 (uid %2, gid %3); права root оставлены: %4</source>
+        <translation>Started as root, working as the user %1 (uid %2, gid %3); root&apos;s rights kept: %4</translation>
+    </message>
+    <message>
+        <source>Работает от root: не указан --user и нет SUDO_UID; файлы будут принадлежать root</source>
+        <translation>Working as root: no --user given and no SUDO_UID; the files will belong to root</translation>
+    </message>
+    <message>
+        <source>Ввод-вывод порта не получен: %1</source>
+        <translation>Port I/O not granted: %1</translation>
+    </message>
+    <message>
+        <source>Пределы реального времени не подняты: %1</source>
+        <translation>The real-time limits were not raised: %1</translation>
+    </message>
+    <message>
+        <source>реальное время и закреплённая память (CAP_SYS_NICE, CAP_IPC_LOCK)</source>
+        <translation>real time and locked memory (CAP_SYS_NICE, CAP_IPC_LOCK)</translation>
+    </message>
+    <message>
+        <source>Перемещение на заданный шаг не начато: ось движется, пока кнопка удерживается</source>
+        <translation>Fixed-step move not started: the axis moves while the button is held</translation>
+    </message>
+    <message>
+        <source>Поиск нуля оси %1: задайте все три ключа %2</source>
+        <translation>Homing of axis %1: set all three keys %2</translation>
+    </message>
+    <message>
+        <source>Поиск нуля оси %1: %2</source>
+        <translation>Homing of axis %1: %2</translation>
+    </message>
+    <message>
+        <source>Поиск нуля оси %1: нужно 0 &lt; %2 &lt;= %3 и %4 &gt; 0</source>
+        <translation>Homing of axis %1: needs 0 &lt; %2 &lt;= %3 and %4 &gt; 0</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::AutoCalibration</name>
+    <message>
+        <source>Поиск нуля: скорости поиска и касания требуют импульса в мкс или разгона осей</source>
+        <translation>Homing: the seek and latch speeds need a pulse in µs or the axes&apos; acceleration</translation>
+    </message>
 </context>
 <context>
     <name>rzk::ColoursTab</name>
     <message>
         <source>В палитре %1 цветов</source>
-        <translation>%1 colours in the palette</translation>
+        <translation>Colours in the palette: %1</translation>
     </message>
     <message>
         <source>Строка %1 не относится к палитре</source>
@@ -1242,7 +1329,7 @@
     <name>rzk::Machine</name>
     <message>
         <source>Ошибка при создании объекта Lpt,  драйвер ERROR,  код = %1</source>
-        <translation>Error creating the Lpt object,  driver ERROR,  code = %1</translation>
+        <translation>Error creating the Lpt object, driver ERROR, code = %1</translation>
     </message>
 </context>
 <context>
@@ -1482,6 +1569,10 @@
         <source>Картинка на вкладке изменилась, пока уменьшались цвета: результат не применён, повторите</source>
         <translation>The picture on the tab changed while the colours were being reduced: the result was not applied, try again</translation>
     </message>
+    <message>
+        <source> «%1»</source>
+        <translation> &quot;%1&quot;</translation>
+    </message>
 </context>
 <context>
     <name>rzk::RegularFile</name>
@@ -1550,6 +1641,17 @@
     <message>
         <source>В журнале работы незаконченная работа по матрице %1: уже выжжено элементов %2 из %3. Новая работа начнёт с начала и пройдёт их снова</source>
         <translation>The run journal holds an unfinished run of matrix %1: %2 of %3 elements are burnt already. A new run begins from the start and works them again</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::RunSession</name>
+    <message>
+        <source>Журнала работы &quot;%1&quot; нет: продолжать нечего</source>
+        <translation>There is no run journal &quot;%1&quot;: nothing to go on with</translation>
+    </message>
+    <message>
+        <source>Продолжить работу можно только с журналом работы</source>
+        <translation>A run can be continued only with a run journal</translation>
     </message>
 </context>
 <context>
@@ -1709,6 +1811,22 @@
     <message>
         <source>Не загружен последний профиль %1: %2</source>
         <translation>The last profile %1 was not loaded: %2</translation>
+    </message>
+    <message>
+        <source>Профиль станка ещё не задан: без него все сигналы на контакте 1, а поле 1000 x 1000 мм. Загрузить демонстрационный профиль %1? Свой профиль загружается на вкладке &quot;Настройки&quot;.</source>
+        <translation>No machine profile is set yet: without one every signal is on pin 1 and the field is 1000 x 1000 mm. Load the demo profile %1? Your own profile is loaded on the &quot;Settings&quot; tab.</translation>
+    </message>
+    <message>
+        <source>Загружен профиль %1 (демонстрационный, предложен при запуске)</source>
+        <translation>Profile %1 loaded (the demo profile, offered at start)</translation>
+    </message>
+    <message>
+        <source>Загружен профиль %1 (для демонстрации)</source>
+        <translation>Profile %1 loaded (for the demonstration)</translation>
+    </message>
+    <message>
+        <source>Профиль не загружен: действуют настройки при запуске (все сигналы на контакте 1, поле 1000 x 1000 мм); профиль загружается на вкладке &quot;Настройки&quot;</source>
+        <translation>No profile loaded: the settings at start are in use (every signal on pin 1, a 1000 x 1000 mm field); a profile is loaded on the &quot;Settings&quot; tab</translation>
     </message>
 </context>
 <context>
@@ -1893,7 +2011,7 @@
     </message>
     <message>
         <source>Длительность импульса шага, циклов ожидания</source>
-        <translation>Step pulse length, wait loops</translation>
+        <translation>Step pulse length, in wait loops (profile key SleepTime)</translation>
     </message>
     <message>
         <source>Длительность импульса шага, мкс</source>
@@ -2313,7 +2431,7 @@
     </message>
     <message>
         <source>Импульс (циклов)</source>
-        <translation>Pulse (loops)</translation>
+        <translation>Step pulse, loops</translation>
     </message>
     <message>
         <source>X мм/шаг</source>
@@ -2358,6 +2476,18 @@
     <message>
         <source>Начало координат</source>
         <translation>Origin</translation>
+    </message>
+    <message>
+        <source>%1 мкс и больше</source>
+        <translation>%1 µs and more</translation>
+    </message>
+    <message>
+        <source>Проверить задержки</source>
+        <translation>Test latency</translation>
+    </message>
+    <message>
+        <source>Проверка задержек</source>
+        <translation>Latency test</translation>
     </message>
 </context>
 <context>
@@ -2859,7 +2989,7 @@
     </message>
     <message>
         <source>rzk-cli calibrate: остановлено после %1 шагов по оси</source>
-        <translation>rzk-cli calibrate: stopped after %1 steps on an axis</translation>
+        <translation>rzk-cli calibrate: stopped at the limit of %1 steps on an axis</translation>
     </message>
     <message>
         <source>rzk-cli calibrate: не все концевые выключатели сработали</source>
@@ -2915,11 +3045,11 @@
     </message>
     <message>
         <source>%1  Матрица номер: %2  рядов %3, элементов в первом ряду %4</source>
-        <translation>%1  Matrix number: %2  %3 rows, %4 elements in the first row</translation>
+        <translation>%1  Matrix %2: rows: %3, elements in the first row: %4</translation>
     </message>
     <message>
         <source>Матрица %1: порталы%2; элементов %3</source>
-        <translation>Matrix %1: portals%2; %3 elements</translation>
+        <translation>Matrix %1: portals%2; elements: %3</translation>
     </message>
     <message>
         <source>Оценка времени: %1</source>
@@ -2935,7 +3065,7 @@
     </message>
     <message>
         <source>%1/%2 элементов; проходов %3; осталось %4</source>
-        <translation>%1/%2 elements; %3 passes; %4 left</translation>
+        <translation>elements %1/%2; passes: %3; left: %4</translation>
     </message>
     <message>
         <source>Папка проекта закрыта для записи: журнал работы ведётся в %1</source>
@@ -2959,15 +3089,15 @@
     </message>
     <message>
         <source>В проекте матриц %1, матрицы %2 нет</source>
-        <translation>The project has %1 matrices, no matrix %2</translation>
+        <translation>The project&apos;s matrix count is %1: there is no matrix %2</translation>
     </message>
     <message>
         <source>%1; элементов %2; выжигание</source>
-        <translation>%1; %2 elements; burning</translation>
+        <translation>%1; elements: %2; burning</translation>
     </message>
     <message>
         <source>%1; элементов %2; раскладка</source>
-        <translation>%1; %2 elements; laying</translation>
+        <translation>%1; elements: %2; laying</translation>
     </message>
     <message>
         <source>выжигание матрицы %1</source>
@@ -2995,7 +3125,7 @@
     </message>
     <message>
         <source>Шагов: X %1; Y %2; Z %3; проходов %4; время работы %5</source>
-        <translation>Steps: X %1; Y %2; Z %3; %4 passes; working time %5</translation>
+        <translation>Steps: X %1; Y %2; Z %3; passes: %4; working time %5</translation>
     </message>
     <message>
         <source>Позиция, мм: X %1; Y %2; Z %3 (шаги машины %4; %5; %6)</source>
@@ -3047,7 +3177,7 @@
     </message>
     <message>
         <source>Портала номер %1 нет в таблице порталов профиля (порталов в ней %2)</source>
-        <translation>The profile&apos;s portal table has no portal number %1 (it has %2 portals)</translation>
+        <translation>The profile&apos;s portal table has no portal number %1 (portals in it: %2)</translation>
     </message>
     <message>
         <source>--only: портала %1 в матрице нет, его элементов работа не коснётся</source>
@@ -3056,10 +3186,6 @@
     <message>
         <source>Папка проекта закрыта для записи: журнал работы не ведётся, и прерванную работу нельзя будет продолжить (--journal ведёт его в %1)</source>
         <translation>The project folder is not writable: no run journal is kept, and a run cut short cannot be gone on with (--journal keeps it in %1)</translation>
-    </message>
-    <message>
-        <source>Журнала работы &quot;%1&quot; нет: продолжать нечего</source>
-        <translation>There is no run journal &quot;%1&quot;: nothing to go on with</translation>
     </message>
     <message>
         <source>Остановлено сразу на элементе %1 (ряд %2, колонка %3) с плиткой в захвате: положена ли она, неизвестно</source>
@@ -3072,6 +3198,34 @@
     <message>
         <source>Продолжить её: %1; начать заново, если стол очищен: добавьте --new-run</source>
         <translation>To go on with it: %1; to begin anew once the table is cleared: add --new-run</translation>
+    </message>
+    <message>
+        <source>Расстояния в палитре: запись i, запись j, расстояние</source>
+        <translation>Palette distances: entry i, entry j, distance</translation>
+    </message>
+    <message>
+        <source>(не задан)</source>
+        <translation>(not set)</translation>
+    </message>
+    <message>
+        <source>(нет ключа)</source>
+        <translation>(no such key)</translation>
+    </message>
+    <message>
+        <source>Запас</source>
+        <translation>Stock</translation>
+    </message>
+    <message>
+        <source>Проверка задержек: импульс %1 мкс, %2 с%3</source>
+        <translation>Latency test: pulse %1 µs, %2 s%3</translation>
+    </message>
+    <message>
+        <source>, реальное время</source>
+        <translation>, real time</translation>
+    </message>
+    <message>
+        <source>Ноль найден: %1</source>
+        <translation>Zero found: %1</translation>
     </message>
 </context>
 <context>
@@ -3165,11 +3319,11 @@
     </message>
     <message>
         <source>Картинка %1 x %2; цветов %3; сведена к %4 цветам плиток; матриц в проекте %5</source>
-        <translation>Picture %1 x %2; %3 colours; reduced to %4 tile colours; %5 matrices in the project</translation>
+        <translation>Picture %1 x %2; colours: %3; reduced to tile colours: %4; matrices in the project: %5</translation>
     </message>
     <message>
         <source>Матрица: %1 рядов по %2 элементов; уложено плиток %3 из %4</source>
-        <translation>Matrix: %1 rows of %2 elements; %3 of %4 tiles laid</translation>
+        <translation>Matrix: rows: %1, elements per row: %2; tiles laid: %3 of %4</translation>
     </message>
     <message>
         <source>Плиток по порталам:</source>
@@ -3197,11 +3351,11 @@
     </message>
     <message>
         <source>Время на станке при TimeSleep %1 профиля: %2 (%3 с = %4 ожиданий x %5 итераций / %6 итераций в мкс, измерено на этом процессоре)</source>
-        <translation>Time on the machine at the profile&apos;s TimeSleep %1: %2 (%3 s = %4 waits x %5 iterations / %6 iterations per µs, measured on this processor)</translation>
+        <translation>Time on the machine at the profile&apos;s step pulse (SleepTime) %1: %2 (%3 s = %4 waits x %5 iterations / %6 iterations per µs, measured on this processor)</translation>
     </message>
     <message>
         <source>Имитация шла с TimeSleep %1 (без ожидания импульса) и заняла %2 с</source>
-        <translation>The simulation ran at TimeSleep %1 (no pulse wait) and took %2 s</translation>
+        <translation>The simulation ran at step pulse (SleepTime) %1 (no pulse wait) and took %2 s</translation>
     </message>
     <message>
         <source>Выложенная матрица совпадает с первой матрицей сведённой картинки плитка в плитку</source>
@@ -3209,7 +3363,7 @@
     </message>
     <message>
         <source>Выложенная матрица НЕ совпадает с первой матрицей сведённой картинки: элементов не так %1; без плитки %2; пустых укладок %3; плиток не с портала %4; мимо места %5; вторых на месте %6</source>
-        <translation>The laid matrix does NOT match the first matrix of the reduced picture: %1 elements wrong; %2 without a tile; %3 empty put-downs; %4 tiles not from a portal; %5 off their place; %6 second on a place</translation>
+        <translation>The laid matrix does NOT match the first matrix of the reduced picture: elements wrong: %1; without a tile: %2; empty put-downs: %3; tiles not from a portal: %4; off their place: %5; second on a place: %6</translation>
     </message>
     <message>
         <source>Потеряно шагов: X %1, Y %2, Z %3; плиток не на месте: %4 из %5</source>
@@ -3310,6 +3464,38 @@
     <message>
         <source>Матрицы проекта не складываются в картинку: предпросмотр мозаики невозможен</source>
         <translation>The project&apos;s matrices do not make up the picture: no mosaic preview is possible</translation>
+    </message>
+    <message>
+        <source>%1 с, промежутков %2: медиана %3 мкс; p99 %4 мкс; p99,9 %5 мкс; максимум %6 мкс; steal %7 %</source>
+        <translation>%1 s, %2 gaps: median %3 µs; p99 %4 µs; p99.9 %5 µs; maximum %6 µs; steal %7 %</translation>
+    </message>
+    <message>
+        <source> (ядро %1: %2 %)</source>
+        <translation> (core %1: %2 %)</translation>
+    </message>
+    <message>
+        <source>Пользователь &apos;%1&apos; не найден: программа не будет работать от root</source>
+        <translation>User &apos;%1&apos; not found: the program will not work as root</translation>
+    </message>
+    <message>
+        <source>%1 не является номером: программа не будет работать от root</source>
+        <translation>%1 is no number: the program will not work as root</translation>
+    </message>
+    <message>
+        <source>Не удалось сменить группы на группы пользователя %1: %2</source>
+        <translation>Could not take the groups of the user %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось сменить группу на группу пользователя %1: %2</source>
+        <translation>Could not take the group of the user %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось сменить пользователя root на %1: %2</source>
+        <translation>Could not change the user from root to %1: %2</translation>
+    </message>
+    <message>
+        <source>Права root после смены пользователя на %1 не сброшены: программа не будет работать</source>
+        <translation>Root&apos;s rights were not dropped after changing the user to %1: the program will not work</translation>
     </message>
 </context>
 </TS>

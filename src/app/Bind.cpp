@@ -116,7 +116,7 @@ void BindBackgroundTask(BackgroundTask& task, QProgressBar* bar, QAbstractButton
     cancel->setVisible(running);
     for (QWidget* control : locked) control->setEnabled(!running);
   });
-  QObject::connect(cancel, &QAbstractButton::clicked, cancel, [&task] { task.CancelClick(); });
+  QObject::connect(cancel, &QAbstractButton::clicked, cancel, [&task] { task.Cancel(); });
   // Each end is reported once, however the refreshes coalesce.
   auto reported = std::make_shared<std::uint64_t>(task.Ended.Get());
   OnModelChange(cancel, task.Ended, [reported, report = std::move(report), &task] {

@@ -29,7 +29,7 @@
 #include "app/panels/ReductionPanel.h"
 #include "app/panels/ResumePanel.h"
 #include "app/panels/RunPanel.h"
-#include "app/tabs/SettingsTab.h"
+#include "app/panels/SettingsTab.h"
 #include "base/Messages.h"
 #include "form/FormModel.h"
 
@@ -178,7 +178,7 @@ TForm1::TForm1(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) 
   timer_tablo->setObjectName("TimerTablo");
   timer_tablo->setInterval(PositionDisplay::kTimerTabloIntervalMs);
   connect(timer_tablo, &QTimer::timeout, this, [this] {
-    form_.Tablo.TimerTabloTimer();
+    form_.Tablo.Sample();
     form_.SwitchLamps.Refresh();
   });
   timer_tablo->start();

@@ -7,8 +7,8 @@
 
 #include "base/Error.h"
 #include "base/Messages.h"
-#include "form/DemoJob.h"
 #include "form/FormModel.h"
+#include "session/DemoJob.h"
 
 namespace rzk::app {
 namespace {
@@ -21,6 +21,48 @@ bool Try(QWidget* window, const std::function<void()>& request) {
     QMessageBox::warning(window, "RZK", QString::fromStdString(e.what()));
     return false;
   }
+}
+
+// Offers the installed demo profile; true when it was loaded.
+bool OfferDemoProfile(FormModel& form, QWidget* window) {
+  std::string path;
+  try {
+    path = FindDemoProfile();
+  } catch (const std::exception& e) {
+    form.Memo1.Add(e.what());
+    return false;
+  }
+  const QString question = QString::fromStdString(
+      Tr("Профиль станка ещё не задан: без него все сигналы на контакте 1, а поле 1000 x 1000 мм. Загрузить "
+         "демонстрационный профиль %1? Свой профиль загружается на вкладке \"Настройки\".",
+         {path}));
+  if (QMessageBox::question(window, "RZK", question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) !=
+      QMessageBox::Yes)
+    return false;
+  if (!Try(window, [&] { form.LoadProfile(path); })) return false;
+  form.Memo1.Add(Tr("Загружен профиль %1 (демонстрационный, предложен при запуске)", {path}));
+  return true;
+}
+
+// Carries out the profile part of the request; true when a profile was loaded. Memo1 names it.
+bool LoadStartProfile(FormModel& form, QWidget* window, const StartRequest& request, bool& go_on) {
+  if (!request.profile_path.isEmpty()) {
+    go_on = Try(window, [&] { form.LoadProfile(request.profile_path.toStdString()); });
+    if (go_on) form.Memo1.Add(Tr("Загружен профиль %1 (назван при запуске)", {request.profile_path.toStdString()}));
+    return go_on;
+  }
+  if (!request.remembered_profile.isEmpty()) {
+    const std::string path = request.remembered_profile.toStdString();
+    try {
+      form.LoadProfile(path);
+      form.Memo1.Add(Tr("Загружен профиль %1 (последний загруженный)", {path}));
+      return true;
+    } catch (const std::exception& e) {
+      form.Memo1.Add(Tr("Не загружен последний профиль %1: %2", {path, e.what()}));
+      return false;
+    }
+  }
+  return request.offer_demo_profile && OfferDemoProfile(form, window);
 }
 
 }  // namespace
@@ -38,22 +80,17 @@ bool FormCreate(FormModel& form, QWidget* window, const StartRequest& request) {
       DemoOptions options;
       options.profile_path = request.profile_path.isEmpty() ? FindDemoProfile() : request.profile_path.toStdString();
       options.out_dir = request.demo_dir.toStdString();
+      form.Memo1.Add(Tr("Загружен профиль %1 (для демонстрации)", {options.profile_path}));
       PrepareDemoProject(form, form.digitisation, options);
     });
     return true;
   }
-  if (!request.profile_path.isEmpty()) {
-    if (!Try(window, [&] { form.LoadProfile(request.profile_path.toStdString()); })) return true;
-    form.Memo1.Add(Tr("Загружен профиль %1 (назван при запуске)", {request.profile_path.toStdString()}));
-  } else if (!request.remembered_profile.isEmpty()) {
-    const std::string path = request.remembered_profile.toStdString();
-    try {
-      form.LoadProfile(path);
-      form.Memo1.Add(Tr("Загружен профиль %1 (последний загруженный)", {path}));
-    } catch (const std::exception& e) {
-      form.Memo1.Add(Tr("Не загружен последний профиль %1: %2", {path, e.what()}));
-    }
-  }
+  bool go_on = true;
+  if (!LoadStartProfile(form, window, request, go_on))
+    form.Memo1.Add(
+        Tr("Профиль не загружен: действуют настройки при запуске (все сигналы на контакте 1, поле 1000 x "
+           "1000 мм); профиль загружается на вкладке \"Настройки\""));
+  if (!go_on) return true;
   if (!request.project_path.isEmpty() &&
       !Try(window, [&] { form.project.OpenProject(request.project_path.toStdString()); }))
     return true;

@@ -8,15 +8,19 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/Places.h"
 #include "app/QtTranslations.h"
 #include "app/Startup.h"
+#include "base/Messages.h"
 #include "base/NumberText.h"
 #include "form/FormModel.h"
+#include "form/RootRights.h"
 
 namespace {
 
@@ -31,6 +35,25 @@ bool AsksOnlyForText(int argc, char** argv) {
   return false;
 }
 
+// The help names the window's captions as the window would show them: in the language of --lang, else the
+// system's. Chosen before the options are described; a wrong --lang is refused by the parser later.
+void UseLanguageOfArguments(int argc, char** argv) {
+  QString name;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--lang" && i + 1 < argc) name = QString::fromLocal8Bit(argv[i + 1]);
+    if (arg.rfind("--lang=", 0) == 0) name = QString::fromLocal8Bit(argv[i] + 7);
+  }
+  const std::optional<rzk::Language> language = rzk::app::ChosenLanguage(name);
+  try {
+    if (language) rzk::UseLanguage(*language);
+  } catch (const std::exception&) {
+    // The captions stay Russian, as the window would.
+  }
+}
+
+QString Caption(const char* caption) { return QString::fromStdString(rzk::Translated(caption)); }
+
 void NameTheApplication() {
   QCoreApplication::setApplicationName("RZK");
   QCoreApplication::setApplicationVersion(RZK_VERSION);
@@ -39,26 +62,37 @@ void NameTheApplication() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Started as root: the port and real time taken, then the operator's user, before any thread or file.
+  const rzk::PrivilegeOutcome rights = rzk::DropRootRights(std::vector<std::string>(argv + 1, argv + argc));
+  if (AsksOnlyForText(argc, argv)) UseLanguageOfArguments(argc, argv);
   QCommandLineParser parser;
   parser.setApplicationDescription("RZK mosaic machine controller");
   parser.addHelpOption();
   parser.addVersionOption();
   QCommandLineOption port_option("port", "Port back-end: sim (default), /dev/parportN or direct.", "SPEC", "sim");
   QCommandLineOption profile_option("profile", "Machine profile to load at start.", "FILE.ini");
-  QCommandLineOption tab_option("tab", "Tab to show at start, 1 to 6 (default 3, \"Цвета\").", "N");
+  QCommandLineOption tab_option("tab", "Tab to show at start, 1 to 6 (default 3, \"" + Caption("Цвета") + "\").", "N");
   parser.addOption(tab_option);
   QCommandLineOption project_option("project", "Project file to open at start (shown on its tab).", "FILE.rzk");
   QCommandLineOption matrix_option("matrix", "With --project: the matrix to choose, from 1.", "K");
   QCommandLineOption demo_option("demo",
                                  "Prepare the demonstration: the demo picture made into a project in DIR, "
-                                 "opened with its first matrix chosen, ready for \"Старт\".",
+                                 "opened with its first matrix chosen, ready for \"" +
+                                     Caption("Старт") + "\".",
                                  "DIR");
   parser.addOption(demo_option);
   QCommandLineOption realtime_option(
       "realtime",
       "Real-time stepping (SCHED_FIFO, locked memory, the last two cores) for the stepping "
-      "threads, as the priority \"Критичный\" asks for it.");
+      "threads, as the priority \"" +
+          Caption("Критичный") + "\" asks for it.");
   parser.addOption(realtime_option);
+  QCommandLineOption user_option("user",
+                                 "Started as root (sudo): the user to work as once the port's registers and real "
+                                 "time are taken (by default the one sudo names); the settings and the files "
+                                 "saved are that user's.",
+                                 "NAME");
+  parser.addOption(user_option);
   QCommandLineOption lang_option("lang", "Language of the window: ru (its own) or en; by default the system's.",
                                  "LANG");
   parser.addOption(lang_option);
@@ -88,6 +122,10 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "rzk: %s\n", e.what());  // the window stays in Russian
   }
+  if (rights.failure != rzk::PrivilegeOutcome::Failure::None) {
+    std::fprintf(stderr, "rzk: %s\n", rzk::FailureText(rights).c_str());
+    return 1;
+  }
   // In Russian the toolkit's own dialogs speak Russian too; in English they keep their own texts.
   std::unique_ptr<QTranslator> qt_texts;
   if (rzk::CurrentLanguage() == rzk::Language::kRussian) {
@@ -105,6 +143,7 @@ int main(int argc, char** argv) {
     QMessageBox::critical(nullptr, "ERROR", QString::fromStdString(e.what()));
     return 2;
   }
+  for (const std::string& line : rzk::RightsLines(rights)) form->Memo1.Add(line);
   if (parser.isSet(realtime_option)) form->machine.SetRealTimeStepping(true);
   rzk::app::Places places(rzk::app::Places::UserFile());
   rzk::app::TForm1 window(*form);
@@ -112,6 +151,7 @@ int main(int argc, char** argv) {
   rzk::app::StartRequest request;
   request.profile_path = parser.value(profile_option);
   request.remembered_profile = places.LastProfile();
+  request.offer_demo_profile = true;
   request.project_path = parser.value(project_option);
   request.matrix = parser.value(matrix_option).toInt();
   request.demo_dir = parser.value(demo_option);

@@ -1,5 +1,5 @@
 #pragma once
-// Errors that reach the operator. The message is the text he reads in the error box or in Memo1, so it is
+// Errors that reach the operator. The message is the text he reads in the error box or in the event log, so it is
 // written for him, not for a developer.
 #include <stdexcept>
 #include <string>

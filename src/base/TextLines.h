@@ -1,5 +1,5 @@
 #pragma once
-// A multi-line text control (Memo1, Memo2, Memo3, Memo4): lines appended by any thread, read by the view.
+// Lines of text (the event log, a tab's report) appended by any thread, read by the view.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -20,7 +20,8 @@
 #include "base/NumberText.h"
 #include "base/SystemError.h"
 #include "cli/Command.h"
-#include "form/DemoJob.h"
+#include "cli/EdgeLogOption.h"
+#include "session/DemoJob.h"
 
 namespace rzk::cli {
 namespace {
@@ -117,6 +118,7 @@ void RemoveAbandonedSets(const std::filesystem::path& parent, const std::string&
 int RunDemo(std::vector<std::string>& args) {
   const std::optional<std::string> out = TakeOption(args, "--out");
   const std::optional<std::string> profile = TakeOption(args, "--profile");
+  const std::optional<std::string> edge_log = TakeEdgeLog(args);
   ExpectNoMore(args);
 
   // The set is made in a fresh folder beside the out folder and renamed into place only when it is whole:
@@ -139,6 +141,7 @@ int RunDemo(std::vector<std::string>& args) {
   options.out_dir = staging.string();
   options.named_dir = target.string();
   options.profile_path = profile ? *profile : FindDemoProfile();
+  options.edge_log = edge_log;
   ProgressView view(isatty(STDERR_FILENO) != 0);
   DemoProgress progress;
   progress.stage = [&](const std::string& line) { view.Stage(line); };
@@ -164,10 +167,17 @@ int RunDemo(std::vector<std::string>& args) {
   return result.run.differing_pixels == 0 && result.run.laid.Clean() ? 0 : 1;
 }
 
-const CommandRegistration kDemo{{"demo", "demo [--out DIR] [--profile FILE.ini]",
+const CommandRegistration kDemo{{"demo",
+                                 "demo [--out DIR] [--profile FILE.ini] [--edge-log FILE]",
                                  "the whole job on the simulated machine: demo picture, tile colours, project, "
                                  "its first matrix laid; files into DIR (default out/demo)",
-                                 &RunDemo}};
+                                 &RunDemo,
+                                 {{"--out", "DIR",
+                                   "the folder for the files, replaced whole when the job is done; "
+                                   "default out/demo"},
+                                  {"--profile", "FILE.ini", "the machine profile; default the installed demo profile"},
+                                  EdgeLogOption()},
+                                 "demo --out /tmp/demo"}};
 
 }  // namespace
 }  // namespace rzk::cli

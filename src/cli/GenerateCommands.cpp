@@ -80,9 +80,9 @@ void CheckSize(const char* option, const std::vector<std::string>& texts, std::s
                    (zero_allowed ? "from 0" : "above 0") + " to " + FloatToStr(kLargestSizeMm));
 }
 
-// The CurPortal entry of portal number `number`.
+// The PortalNumbers entry of portal number `number`.
 ListEntry PortalEntry(const PortalTable& portals, PortalNumber number) {
-  const std::vector<std::string> entries = portals.CurPortal.Items();
+  const std::vector<std::string> entries = portals.PortalNumbers.Items();
   for (std::size_t k = 0; k < entries.size(); ++k) {
     int value = 0;
     if (TryStrToInt(entries[k], value) && PortalNumber(value) == number) return ListEntry(static_cast<int>(k));
@@ -127,7 +127,7 @@ int RunGenerate(std::vector<std::string>& args) {
 
   FormModel form;
   form.Start();
-  ReadProfileOfAnyMachine(form, *profile_path);
+  ReadProfileOfAnyMachine(form.controller, *profile_path);
   const PortalTable& portals = form.portals;
 
   ColoursTab& colours = form.colours;
@@ -222,7 +222,23 @@ const CommandRegistration kGenerate{
     {"generate",
      "generate IN.bmp --profile FILE.ini -o OUT.rzk --element X,Y,Z [--seam D] [--field X,Y | --matrix MXc,MYc] "
      "[--assign RRGGBB=N,...] [--preview OUT.png]",
-     "makes a project file from a picture: palette, portals by nearest tile colour, layout, matrices", &RunGenerate}};
+     "makes a project file from a picture: palette, portals by nearest tile colour, layout, matrices",
+     &RunGenerate,
+     {{"--profile", "FILE.ini", "the machine profile: its portals, travel and origin corner (required)"},
+      {"-o", "OUT.rzk", "the project file to write (required)"},
+      {"--element", "X,Y,Z",
+       "the size of one element (tile) in mm: width along X, depth along Y, height "
+       "(required; the height may be 0)"},
+      {"--seam", "D", "the gap between neighbouring elements, in mm; default 0"},
+      {"--field", "X,Y", "the field the mosaic fills, in mm; default the profile's travel (XSize, YSize)"},
+      {"--matrix", "MXc,MYc",
+       "the elements of one matrix along X and Y (instead of --field); default as many "
+       "as the field holds"},
+      {"--assign", "RRGGBB=N,...",
+       "lay the picture colour RRGGBB from portal N; default each colour from the "
+       "portal of the nearest tile colour"},
+      {"--preview", "OUT.png", "also draw the mosaic as it will be laid into OUT.png"}},
+     "generate photo.bmp --profile m.ini -o wall.rzk --element 10,10,4"}};
 
 }  // namespace
 }  // namespace rzk::cli

@@ -72,9 +72,14 @@ int RunFilter(std::vector<std::string>& args, Filter filter) {
   // Nothing is written before the filter has run, so a failure leaves OUT.bmp as it was.
   action(editor);
   editor.SavePictureAs(*out);
-  const Size size = editor.PictureSize();
-  std::cout << *out << ": " << size.width << " x " << size.height << ", " << editor.PictureCopy().BitsPerPixel()
-            << " bits per pixel\n";
+  // Read in place: a copy of a 12 MP picture for its layout would cost more than most filters.
+  int width = 0, height = 0, bits = 0;
+  editor.WithPicture([&](const Bitmap& picture) {
+    width = picture.Width();
+    height = picture.Height();
+    bits = picture.BitsPerPixel();
+  });
+  std::cout << *out << ": " << width << " x " << height << ", " << bits << " bits per pixel\n";
   return 0;
 }
 
@@ -84,7 +89,7 @@ Action MirrorV(std::vector<std::string>&) {
 Action MirrorH(std::vector<std::string>&) {
   return [](ImageEditorTab& e) { e.MirrorTopBottom(); };
 }
-Action Gray(std::vector<std::string>&) {
+Action Grey(std::vector<std::string>&) {
   return [](ImageEditorTab& e) { e.GreyScale(); };
 }
 Action Tint(std::vector<std::string>& a) {
@@ -169,34 +174,51 @@ int RunJpegImport(std::vector<std::string>& args) {
   return 0;
 }
 
-#define RZK_FILTER_VERB(name, verb_args, summary, function)                     \
-  {                                                                             \
-    "image " name, "image " name verb_args " IN.bmp -o OUT.bmp", summary,       \
-        [](std::vector<std::string>&args) { return RunFilter(args, function); } \
+#define RZK_FILTER_VERB(name, verb_args, summary, function, example_args)                                          \
+  {                                                                                                                \
+    "image " name, "image " name verb_args " IN.bmp -o OUT.bmp", summary,                                          \
+        [](std::vector<std::string>&args) { return RunFilter(args, function); },                                   \
+        {{"-o", "OUT.bmp", "the picture to write (required)"}}, "image " name example_args " photo.bmp -o out.bmp" \
   }
 
-const CommandRegistration kImageInfo{{"image info", "image info IN.bmp",
+const CommandRegistration kImageInfo{{"image info",
+                                      "image info IN.bmp",
                                       "the five header lines of the editor's information list, and what decodes",
-                                      &RunInfo}};
-const CommandRegistration kJpegImport{{"image jpeg-import", "image jpeg-import IN.jpg [-o OUT.bmp]",
+                                      &RunInfo,
+                                      {},
+                                      "image info photo.bmp"}};
+const CommandRegistration kJpegImport{{"image jpeg-import",
+                                       "image jpeg-import IN.jpg [-o OUT.bmp]",
                                        "decode a JPEG into a 24-bit BMP (by default INfromJPEG.bmp beside it)",
-                                       &RunJpegImport}};
-const CommandRegistration kMirrorV{RZK_FILTER_VERB("mirror-v", "", "mirror left-right (\"По вертикали\")", MirrorV)};
-const CommandRegistration kMirrorH{RZK_FILTER_VERB("mirror-h", "", "mirror top-bottom (\"По горизонтали\")", MirrorH)};
-const CommandRegistration kGray{RZK_FILTER_VERB("gray", "", "grey scale of the whole picture", Gray)};
-const CommandRegistration kTint{RZK_FILTER_VERB("tint", " R,G,B", "tint: brightness 100 takes the colour", Tint)};
-const CommandRegistration kPixelate{
-    RZK_FILTER_VERB("pixelate", " W H", "fill W x H blocks with their mean colour (\"Мозаика1\")", Pixelate)};
-const CommandRegistration kSharpen{
-    RZK_FILTER_VERB("sharpen", " ALPHA", "sharpen with 1 < ALPHA < 6 (\"Резкость\")", Sharpen)};
-const CommandRegistration kReplace{
-    RZK_FILTER_VERB("replace", " RRGGBB RRGGBB", "replace one exact colour by another", Replace)};
-const CommandRegistration kClean{
-    RZK_FILTER_VERB("clean", " T", "clean up pixels with more than T differing neighbours (\"Отчистка\")", Clean)};
+                                       &RunJpegImport,
+                                       {{"-o", "OUT.bmp",
+                                         "the picture to write; default INfromJPEG.bmp beside "
+                                         "IN.jpg"}},
+                                       "image jpeg-import photo.jpg -o photo.bmp"}};
+const CommandRegistration kMirrorV{
+    RZK_FILTER_VERB("mirror-v", "", "mirror left-right (\"По вертикали\")", MirrorV, "")};
+const CommandRegistration kMirrorH{
+    RZK_FILTER_VERB("mirror-h", "", "mirror top-bottom (\"По горизонтали\")", MirrorH, "")};
+const CommandRegistration kGrey{RZK_FILTER_VERB("grey", "", "grey scale of the whole picture", Grey, "")};
+// The name the verb had first, kept for the scripts that use it.
+const CommandRegistration kGray{RZK_FILTER_VERB("gray", "", "the same as image grey", Grey, "")};
+const CommandRegistration kTint{
+    RZK_FILTER_VERB("tint", " R,G,B", "tint towards the colour R,G,B (0 to 255 each): brightness 100 takes the colour",
+                    Tint, " 200,120,40")};
+const CommandRegistration kPixelate{RZK_FILTER_VERB(
+    "pixelate", " W H", "fill blocks of W x H pixels (1 to 1000 each) with their mean colour (\"Мозаика1\")", Pixelate,
+    " 8 8")};
+const CommandRegistration kSharpen{RZK_FILTER_VERB(
+    "sharpen", " ALPHA", "sharpen with the strength ALPHA, a decimal, 1 < ALPHA < 6 (\"Резкость\")", Sharpen, " 2.5")};
+const CommandRegistration kReplace{RZK_FILTER_VERB("replace", " RRGGBB RRGGBB",
+                                                   "replace one exact colour FROM by TO, both in hexadecimal", Replace,
+                                                   " 7F7F7F 808080")};
+const CommandRegistration kClean{RZK_FILTER_VERB(
+    "clean", " T", "clean up pixels with more than T (0 to 8) differing neighbours (\"Отчистка\")", Clean, " 5")};
 const CommandRegistration kReduce4{
-    RZK_FILTER_VERB("reduce4", "", "reduce to a quarter in each direction by 4 x 4 means (\"-4\")", Reduce4)};
+    RZK_FILTER_VERB("reduce4", "", "reduce to a quarter in each direction by 4 x 4 means (\"-4\")", Reduce4, "")};
 const CommandRegistration kResize{
-    RZK_FILTER_VERB("resize", " W H", "stretch the picture to W x H without smoothing", Resize)};
+    RZK_FILTER_VERB("resize", " W H", "stretch the picture to W x H pixels without smoothing", Resize, " 640 480")};
 
 }  // namespace
 }  // namespace rzk::cli

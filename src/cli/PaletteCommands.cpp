@@ -2,6 +2,7 @@
 // "Открыть файл" does and runs the tab's own operations, so the results are those of the window.
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -73,8 +74,24 @@ int RunPalette(std::vector<std::string>& args) {
   const std::vector<TColor> palette = tab.ImagePalette();
   const std::vector<std::int64_t> counts = CountPaletteColours(*tab.ImageFire(), palette).value();  // never cancelled
   std::cout << Translated(tab.Label46.Get()) << "\n";
+  // A photo's palette is millions of lines: they are put together in a buffer and written a block at a time,
+  // not pushed through the stream piece by piece.
+  std::string block;
+  char number[24];
+  const auto append_number = [&](auto value) {
+    block.append(number, std::to_chars(number, number + sizeof number, value).ptr);
+  };
   for (std::size_t i = 0; i < palette.size(); ++i) {
-    std::cout << i << "\t" << HexColour(palette[i]) << "\t" << counts[i] << "\n";
+    append_number(i);
+    block += '\t';
+    block += HexColour(palette[i]);
+    block += '\t';
+    append_number(counts[i]);
+    block += '\n';
+    if (block.size() >= 1 << 16 || i + 1 == palette.size()) {
+      std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
+      block.clear();
+    }
   }
   return 0;
 }
@@ -93,7 +110,11 @@ int RunImageOptimise(std::vector<std::string>& args) {
   tab.ColEx.Set(spread);
   tab.OptimiseColours(TerminalProgress());
   if (log) {
-    for (const std::string& line : tab.Memo4.Lines()) std::cout << Translated(line) << "\n";
+    // The palette pass compares every entry i with every entry j, i outer: the distances come in that order.
+    std::cout << Tr("Расстояния в палитре: запись i, запись j, расстояние") << "\n";
+    const std::vector<std::string> distances = tab.Memo4.Lines();
+    for (std::size_t k = 0; k < distances.size(); ++k)
+      std::cout << k / before << "\t" << k % before << "\t" << distances[k] << "\n";
   }
   WriteBmpFile(out, *tab.ImageFire());
   const std::size_t after = ExtractImagePalette(*tab.ImageFire())->size();
@@ -121,13 +142,32 @@ int RunImageMerge(std::vector<std::string>& args) {
   return 0;
 }
 
-const CommandRegistration kPalette{
-    {"palette", "palette IN.bmp", "the image palette in order of first appearance, with pixel counts", &RunPalette}};
-const CommandRegistration kImageOptimise{{"image optimise", "image optimise IN.bmp --spread S -o OUT.bmp [--log]",
+const CommandRegistration kPalette{{"palette",
+                                    "palette IN.bmp",
+                                    "the image palette in order of first appearance, with pixel counts",
+                                    &RunPalette,
+                                    {},
+                                    "palette tiles.bmp"}};
+const CommandRegistration kImageOptimise{{"image optimise",
+                                          "image optimise IN.bmp --spread S -o OUT.bmp [--log]",
                                           "joins colours closer than the spread, as \"Оптимизировать цвета\"",
-                                          &RunImageOptimise}};
-const CommandRegistration kImageMerge{{"image merge", "image merge IN.bmp --from RRGGBB --into RRGGBB -o OUT.bmp",
-                                       "recolours every pixel of one colour into another", &RunImageMerge}};
+                                          &RunImageOptimise,
+                                          {{"--spread", "S",
+                                            "join colours whose distance in RGB values (0 to 255 "
+                                            "each) is below S, a decimal (required)"},
+                                           {"-o", "OUT.bmp", "the optimised picture (required)"},
+                                           {"--log", "",
+                                            "also print the distance of each pair of palette entries "
+                                            "compared, a line i TAB j TAB distance each (from 0)"}},
+                                          "image optimise photo.bmp --spread 12 -o fewer.bmp"}};
+const CommandRegistration kImageMerge{{"image merge",
+                                       "image merge IN.bmp --from RRGGBB --into RRGGBB -o OUT.bmp",
+                                       "recolours every pixel of one colour into another",
+                                       &RunImageMerge,
+                                       {{"--from", "RRGGBB", "the colour to recolour, in hexadecimal (required)"},
+                                        {"--into", "RRGGBB", "the colour it becomes (required)"},
+                                        {"-o", "OUT.bmp", "the recoloured picture, 24 bits per pixel (required)"}},
+                                       "image merge photo.bmp --from 7F7F7F --into 808080 -o merged.bmp"}};
 
 }  // namespace
 }  // namespace rzk::cli

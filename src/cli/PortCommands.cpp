@@ -52,7 +52,7 @@ int RunPorts(std::vector<std::string>& args) {
     PrintKernelPorts();
     throw rzk::Error(machine.StartupErrorText() + " (" + machine.LptConnection.ErrorText() + ")");
   }
-  const std::vector<std::string> ports = machine.SignalPins.ComboBox1.Items();
+  const std::vector<std::string> ports = machine.SignalPins.PortAddress.Items();
   std::cerr << "rzk-cli ports: " << machine.LptConnection.Description() << ": " << ports.size()
             << (ports.size() == 1 ? " port answers\n" : " ports answer\n");
   for (const std::string& port : ports) std::cout << port << "\n";
@@ -85,7 +85,7 @@ int RunPins(std::vector<std::string>& args) {
     throw rzk::Error(machine.StartupErrorText() + " (" + machine.LptConnection.ErrorText() + ")");
   }
   // The pins belong to the port that the settings tab would choose: the first that answers.
-  if (machine.SignalPins.ComboBox1.Items().empty()) {
+  if (machine.SignalPins.PortAddress.Items().empty()) {
     throw rzk::Error(rzk::Tr("%1: ни один порт не отвечает", {machine.LptConnection.Description()}));
   }
   rzk::PinOperations& pins = machine.PinOps;
@@ -99,7 +99,7 @@ int RunPins(std::vector<std::string>& args) {
   const std::uint8_t code = pins.SelectedPortCode();
   const std::pair<const char*, std::uint8_t> registers[] = {
       {"data", rzk::RegData}, {"status", rzk::RegStatus}, {"control", rzk::RegControl}};
-  std::cout << "port\t" << machine.SignalPins.ComboBox1.Text() << "\n";
+  std::cout << "port\t" << machine.SignalPins.PortAddress.Text() << "\n";
   for (const auto& [name, reg] : registers) {
     std::cout << name << "\t0x" << rzk::HexText(machine.LptConnection.ReadRegister(code, reg), 2) << "\n";
   }
@@ -112,14 +112,23 @@ int RunPins(std::vector<std::string>& args) {
 }
 
 const rzk::cli::CommandRegistration kPorts{
-    {"ports", "ports [--port sim|/dev/parportN|direct|direct:0xADDR]",
+    {"ports",
+     "ports [--port sim|/dev/parportN|direct|direct:0xADDR]",
      "list the parallel ports that pass the presence test, in the order of the port chooser, then the kernel's "
      "ports (name, base, modes, the --port values that reach each)",
-     &RunPorts}};
+     &RunPorts,
+     {rzk::cli::PortOption()},
+     "ports --port /dev/parport0"}};
 const rzk::cli::CommandRegistration kPins{
-    {"pins", "pins [--port SPEC] [--set PIN=0|1]...",
+    {"pins",
+     "pins [--port SPEC] [--set PIN=0|1]...",
      "set output pins to a level at the connector, in order, then print the chosen port's data, status and "
      "control registers and the levels of pins 1-17",
-     &RunPins}};
+     &RunPins,
+     {rzk::cli::PortOption(),
+      {"--set", "PIN=0|1",
+       "drive output pin PIN (1-9, 14, 16 or 17) low (0) or high (1) at the connector; "
+       "may be given again for further pins, set in order; default none"}},
+     "pins --port /dev/parport0 --set 2=1 --set 3=0"}};
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "profile/MachineProfile.h"
 #include "profile/PortalTable.h"
 #include "profile/ProfileLayout.h"
+#include "sim/SimulatedMotorSection.h"
 
 namespace rzk::cli {
 namespace {
@@ -38,10 +39,26 @@ std::string HexColor(TColor color) {
   return text;
 }
 
+// A portal's stock, "-" when its tiles are not counted.
+std::string StockText(const std::string& cell) { return cell.empty() ? "-" : cell; }
+
 void PrintSettings(std::ostream& out, const std::vector<SettingKey>& keys, const MotionSettings& motion) {
   for (const SettingKey& key : keys) {
-    out << "  " << PadRight(std::string(key.key), 14) << (motion.*key.field).Get() << "\n";
+    const std::string value = (motion.*key.field).Get();
+    out << "  " << PadRight(std::string(key.key), 14) << (value.empty() ? Tr("(не задан)") : value) << "\n";
   }
+}
+
+// The simulated machine's motors as the file gives them: the window neither loads nor keeps them.
+void PrintSimulatedMotors(std::ostream& out, const PrivateProfile& profile) {
+  if (!profile.HasSection(kSimulatedMotorSection)) return;
+  out << "\n[" << kSimulatedMotorSection << "]\n";
+  for (const char* axis : {"X", "Y", "Z"})
+    for (const char* limit : {"PullIn", "MaxSpeed", "MaxAcceleration"}) {
+      const std::string key = std::string(axis) + limit;
+      const std::optional<std::string> value = profile.Find(kSimulatedMotorSection, key);
+      out << "  " << PadRight(key, 18) << (value ? *value : Tr("(нет ключа)")) << "\n";
+    }
 }
 
 int RunProfileShow(std::vector<std::string>& args) {
@@ -51,11 +68,13 @@ int RunProfileShow(std::vector<std::string>& args) {
   MotionSettings motion;
   PinSettings pins;
   PortalTable portals;
-  ReadMachineProfile(ReadMachineProfileFile(path), motion, pins, portals);
+  const PrivateProfile profile = ReadMachineProfileFile(path);
+  ReadMachineProfile(profile, motion, pins, portals);
 
   std::ostream& out = std::cout;
   out << Tr("Профиль %1", {path}) << "\n\n[" << kMechOptionsSection << "]\n";
   PrintSettings(out, MechOptionKeys(), motion);
+  PrintSettings(out, OptionalMechOptionKeys(), motion);
   out << "\n[" << kLptOptionsSection << "]\n";
   for (const auto& [name, box] : LptOptionBoxes(pins)) out << "  " << PadRight(name, 14) << box->Text() << "\n";
 
@@ -63,14 +82,15 @@ int RunProfileShow(std::vector<std::string>& args) {
   out << "\n[" << kPortalsSection << "] " << count << "\n";
   if (count > 0) {
     // The section and key names above are the file's own and stay; the table's headings are words.
-    const std::vector<std::string> header = {Tr("Строка"), Tr("Номер"), "X", "Y", "Z", Tr("Цвет")};
+    const std::vector<std::string> header = {Tr("Строка"), Tr("Номер"), "X", "Y", "Z", Tr("Цвет"), Tr("Запас")};
     std::vector<std::vector<std::string>> rows;
     for (int row = 1; row <= count; ++row) {
       const TColor color = portals.PortalColor(PortalRow(row));
-      rows.push_back({std::to_string(row), portals.sgPortals.Cell(PortalTable::kNumberCol, row),
-                      portals.sgPortals.Cell(PortalTable::kXCol, row), portals.sgPortals.Cell(PortalTable::kYCol, row),
-                      portals.sgPortals.Cell(PortalTable::kZCol, row), HexColor(color),
-                      portals.sgPortals.Cell(PortalTable::kLabelCol, row)});
+      rows.push_back({std::to_string(row), portals.Rows.Cell(PortalTable::kNumberCol, row),
+                      portals.Rows.Cell(PortalTable::kXCol, row), portals.Rows.Cell(PortalTable::kYCol, row),
+                      portals.Rows.Cell(PortalTable::kZCol, row), HexColor(color),
+                      StockText(portals.Rows.Cell(PortalTable::kStockCol, row)),
+                      portals.Rows.Cell(PortalTable::kLabelCol, row)});
     }
     std::vector<std::size_t> widths(header.size(), 0);
     for (std::size_t col = 0; col < header.size(); ++col) {
@@ -88,12 +108,18 @@ int RunProfileShow(std::vector<std::string>& args) {
   }
   out << "\n[" << kOtherSection << "]\n";
   PrintSettings(out, OtherKeys(), motion);
+  PrintSimulatedMotors(out, profile);
   return 0;
 }
 
-const CommandRegistration kProfileShow{{"profile show", "profile show FILE.ini",
-                                        "print the settings and portal table that a machine profile loads",
-                                        &RunProfileShow}};
+const CommandRegistration kProfileShow{
+    {"profile show",
+     "profile show FILE.ini",
+     "print the settings and portal table that a machine profile loads, with the simulated motors of its "
+     "[SimulatedMotor] section",
+     &RunProfileShow,
+     {},
+     "profile show /usr/share/rzk/profiles/demo.ini"}};
 
 }  // namespace
 }  // namespace rzk::cli

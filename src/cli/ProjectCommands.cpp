@@ -58,8 +58,8 @@ int RunProjectShow(std::vector<std::string>& args) {
   const auto project = LoadProject(path);
   const ProjectDocument& doc = project->document;
   if (matrix_option && static_cast<std::size_t>(matrix_number) > project->matrices.size())
-    throw UsageError("the project has " + std::to_string(project->matrices.size()) + " matrices, not " +
-                     std::to_string(matrix_number));
+    throw UsageError("there is no matrix " + std::to_string(matrix_number) + ": the project's matrix count is " +
+                     std::to_string(project->matrices.size()));
   // The chosen matrix is worked out before anything is printed, so a matrix that is refused shows no half
   // report.
   std::optional<MatrixWork> work;
@@ -119,11 +119,20 @@ int RunProjectShow(std::vector<std::string>& args) {
   return 0;
 }
 
-const CommandRegistration kProjectShow{{"project show", "project show FILE.rzk [--matrix K [--profile F --estimate]]",
+const CommandRegistration kProjectShow{{"project show",
+                                        "project show FILE.rzk [--matrix K [--profile F --estimate]]",
                                         "a project's header, portals and matrices; with --matrix the work elements "
                                         "of matrix K (from 1) in order; with --estimate the time the machine of "
                                         "profile F takes for it",
-                                        &RunProjectShow}};
+                                        &RunProjectShow,
+                                        {{"--matrix", "K",
+                                          "list the work elements of matrix K, counted from 1, "
+                                          "one tab-separated line each; default none"},
+                                         {"--profile", "F", "the machine profile F.ini of --estimate"},
+                                         {"--estimate", "",
+                                          "with --matrix and --profile: the time the machine "
+                                          "takes for matrix K at the profile's speeds"}},
+                                        "project show wall.rzk --matrix 1 --profile machine.ini --estimate"}};
 
 }  // namespace
 }  // namespace rzk::cli

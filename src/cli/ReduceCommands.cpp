@@ -36,12 +36,12 @@ int RunReduce(std::vector<std::string>& args) {
 
   FormModel form;
   form.Start();
-  ReadProfileOfAnyMachine(form, *profile_path);
+  ReadProfileOfAnyMachine(form.controller, *profile_path);
   ColoursTab& colours = form.colours;
   colours.OpenPicture(in);
   ReductionTab& panel = form.reduction;
-  panel.ReduceMetric.SetText(std::string(ColourMetricCaption(chosen_metric)));
-  panel.ReduceDither.SetText(std::string(DitheringCaption(chosen_dither)));
+  panel.ChooseMetric(chosen_metric);
+  panel.ChooseDithering(chosen_dither);
   panel.ReduceStock.Set(stock);
   panel.ReducePictureToTiles();
   WriteBmpFile(*out, *colours.ImageFire());
@@ -55,7 +55,17 @@ const CommandRegistration kReduce{
      "none|fs|ordered|fs-linear] [--stock] -o "
      "OUT.bmp",
      "reduces a picture to the tile colours of the profile's portals and prints the tiles each portal needs",
-     &RunReduce}};
+     &RunReduce,
+     {{"--profile", "FILE.ini", "the machine profile whose portals give the tile colours (required)"},
+      {"-o", "OUT.bmp", "the reduced picture, 24 bits per pixel (required)"},
+      {"--metric", "NAME", "nearest by de2000 (CIEDE2000), de76 (CIE76) or rgb (weighted RGB); default de2000"},
+      {"--dither", "NAME",
+       "none, fs (Floyd-Steinberg), ordered (4 x 4 pattern) or fs-linear (Floyd-Steinberg "
+       "in linear light); default fs-linear"},
+      {"--stock", "",
+       "give no portal more tiles than its stock in the profile's portal table; default: no "
+       "limit"}},
+     "image reduce photo.bmp --profile m.ini --dither ordered -o tiles.bmp"}};
 
 }  // namespace
 }  // namespace rzk::cli

@@ -19,18 +19,19 @@
 #include "base/NumberText.h"
 #include "base/TextLines.h"
 #include "cli/Command.h"
+#include "cli/EdgeLogOption.h"
 #include "form/BusyWaitRate.h"
 #include "form/FilesOfAnyMachine.h"
 #include "form/FormModel.h"
 #include "form/RunResume.h"
-#include "form/SimulatedPlay.h"
 #include "host/ThreadComponent.h"
 #include "imaging/Bitmap.h"
 #include "imaging/BmpCodec.h"
 #include "machine/PositionDisplay.h"
 #include "project/LaidMatrix.h"
 #include "project/RunJournal.h"
-#include "sim/SimulatedTable.h"
+#include "session/RunSession.h"
+#include "session/SimulatedPlay.h"
 
 namespace rzk::cli {
 namespace {
@@ -121,6 +122,7 @@ struct RunRequest {
   bool set_journal_aside = false;  // only that: the journal is renamed, nothing moves
   UnconfirmedAnswer unconfirmed = UnconfirmedAnswer::None;
   std::optional<std::string> sim_state;
+  std::optional<std::string> edge_log;
 };
 
 RunRequest ParseRunRequest(std::vector<std::string>& args) {
@@ -141,11 +143,12 @@ RunRequest ParseRunRequest(std::vector<std::string>& args) {
   request.set_journal_aside = TakeFlag(args, "--set-journal-aside");
   const std::optional<std::string> unconfirmed = TakeOption(args, "--unconfirmed");
   request.sim_state = TakeOption(args, "--sim-state");
+  request.edge_log = TakeEdgeLog(args);
   request.project_path = TakePositional(args, "FILE.rzk");
   ExpectNoMore(args);
   if (request.set_journal_aside) {
     if (matrix || from || to || only || request.burn || request.resume || unconfirmed || request.no_journal ||
-        request.picture || request.time_sleep || request.sim_state || request.new_run)
+        request.picture || request.time_sleep || request.sim_state || request.new_run || request.edge_log)
       throw UsageError("--set-journal-aside goes alone with FILE.rzk (and --profile, --journal)");
     return request;
   }
@@ -186,27 +189,15 @@ RunRequest ParseRunRequest(std::vector<std::string>& args) {
 // What a run keeps besides the form: destroyed before it, so the table file writes where the head is while the
 // machine is still there.
 struct KeptState {
-  std::unique_ptr<SimulatedTableFile> table;
-  std::shared_ptr<JournalWriter> journal;
+  explicit KeptState(FormModel& job) : session(job.project, job.run) {}
+  std::unique_ptr<EdgeLogFile> edge_log;
+  RunSession session;
   SimulatedPlay play;
-  // Marks of the progress that a resumed run found done (from the journal) before this process laid any.
-  std::size_t earlier_marks = 0;
 };
 
 // The exit code of a run that cannot go on without the operator's word: on the element in doubt of a resume,
 // or whether the table was cleared for a new run over an unfinished one.
 constexpr int kExitUnconfirmed = 3;
-
-// Keeps the simulated table in `path`: the head stands where the file last saw it, and the program takes
-// that as its position (as after homing).
-void KeepSimulatedTable(FormModel& job, KeptState& kept, const std::string& path) {
-  kept.table = std::make_unique<SimulatedTableFile>(path, *job.Simulator());
-  const StepPosition head = kept.table->Before().head;
-  MachinePosition& position = job.motion.Position;
-  position.PosX.store(static_cast<double>(head.x) * job.Settings.StepSize(Axis::X).ForWork());
-  position.PosY.store(static_cast<double>(head.y) * job.Settings.StepSize(Axis::Y).ForWork());
-  position.PosZ.store(static_cast<double>(head.z) * job.Settings.StepSize(Axis::Z).ForWork());
-}
 
 // "rzk-cli run FILE --profile INI [--sim-state FILE] --resume": how the operator goes on with the run.
 std::string ResumeCommand(const RunRequest& request) {
@@ -215,78 +206,77 @@ std::string ResumeCommand(const RunRequest& request) {
   return command + " --resume";
 }
 
-// Opens the journal, read first: the torn last line that the writer cuts off is told of from that reading.
-// Returns the reading; nothing is created for a resume without a journal (it throws).
-JournalReading OpenJournal(FormModel& job, KeptState& kept, const RunRequest& request) {
-  if (request.no_journal) return {};
-  const JournalLocation where = JournalLocationFor(request.project_path);
-  if (!where.beside && !request.journal_asked && !request.resume) {
+// Opens the journal as the command line asks and says where it is kept, or why it is not.
+JournalOpening OpenJournal(KeptState& kept, const RunRequest& request) {
+  JournalWish wish;
+  wish.forced = request.journal_asked;
+  wish.off = request.no_journal;
+  wish.resume = request.resume;
+  wish.new_run = request.new_run;
+  const JournalOpening opening = kept.session.OpenJournal(request.project_path, wish);
+  if (request.no_journal) return opening;
+  if (!opening.kept) {
     std::cerr << Tr("Папка проекта закрыта для записи: журнал работы не ведётся, и прерванную работу нельзя будет "
                     "продолжить (--journal ведёт его в %1)",
-                    {where.path})
+                    {opening.path})
               << "\n";
-    return {};
+    return opening;
   }
-  if (request.resume && !FileExists(where.path))
-    throw Error(Tr("Журнала работы \"%1\" нет: продолжать нечего", {where.path}));
-  const JournalReading reading = ReadJournalFile(where.path);
-  if (!where.beside)
-    std::cerr << Tr("Папка проекта закрыта для записи: журнал работы ведётся в %1", {where.path}) << "\n";
-  if (reading.torn_line)
-    std::cerr << Tr("Последняя строка журнала (%1) оборвана и не учтена", {std::to_string(reading.torn_line)}) << "\n";
-  kept.journal = std::make_shared<JournalWriter>(where.path);
-  job.run.SetJournal(kept.journal, BindingOfFile(request.project_path));
-  if (request.new_run) job.run.ConfirmNewRun();
-  return reading;
+  if (!opening.beside)
+    std::cerr << Tr("Папка проекта закрыта для записи: журнал работы ведётся в %1", {opening.path}) << "\n";
+  if (opening.torn_line)
+    std::cerr << Tr("Последняя строка журнала (%1) оборвана и не учтена", {std::to_string(opening.torn_line)}) << "\n";
+  return opening;
 }
 
 // Sets the tab for the journal's unfinished run. Returns an exit code when the run does not start.
-std::optional<int> PrepareResume(FormModel& job, KeptState& kept, const RunRequest& request,
-                                 const JournalReading& reading) {
-  if (const std::string damage = DamageNotice(reading); !damage.empty()) std::cerr << damage << "\n";
-  if (!reading.has_run) throw Error(Tr("В журнале работы \"%1\" нет ни одной работы", {kept.journal->Path()}));
-  const std::shared_ptr<const LoadedProject> project = job.project.Project();
-  const std::optional<ResumePoint> point = UnfinishedRunOf(*project, BindingOfFile(request.project_path), reading);
-  if (!point) {
-    std::cout << Tr("Незаконченной работы в журнале нет: продолжать нечего") << "\n";
-    return 0;
+std::optional<int> PrepareResume(KeptState& kept, const RunRequest& request, const JournalOpening& journal) {
+  const ResumePreparation resume = kept.session.PrepareResume(journal.reading, request.unconfirmed);
+  if (!resume.damage.empty()) std::cerr << resume.damage << "\n";
+  switch (resume.outcome) {
+    case ResumePreparation::Outcome::NoRun:
+      throw Error(Tr("В журнале работы \"%1\" нет ни одной работы", {journal.path}));
+    case ResumePreparation::Outcome::NothingLeft:
+      std::cout << Tr("Незаконченной работы в журнале нет: продолжать нечего") << "\n";
+      return 0;
+    case ResumePreparation::Outcome::NeedsAnswer:
+      std::cerr << resume.doubt << ".\n"
+                << Tr("Посмотрите на стол и запустите снова с --unconfirmed lay (положить снова) или --unconfirmed "
+                      "down (считать положенной)")
+                << "\n";
+      return kExitUnconfirmed;
+    case ResumePreparation::Outcome::Ready:
+      break;
   }
-  if (point->unconfirmed && request.unconfirmed == UnconfirmedAnswer::None) {
-    std::cerr << UnconfirmedText(*project, *point) << ".\n"
-              << Tr("Посмотрите на стол и запустите снова с --unconfirmed lay (положить снова) или --unconfirmed "
-                    "down (считать положенной)")
-              << "\n";
-    return kExitUnconfirmed;
-  }
-  if (const std::string other = ProfileNotice(point->settings, job.run.CurrentRunSettings().profile); !other.empty())
-    std::cerr << other << "\n";
-  ApplyResume(job.project, job.run, *point, request.unconfirmed);
-  std::cout << ResumeCaption(ResumeStart(*point, request.unconfirmed), point->settings.row_length) << "\n";
-  for (const std::string& line : DescribeResume(*project, *point)) std::cout << "  " << line << "\n";
+  if (!resume.profile_notice.empty()) std::cerr << resume.profile_notice << "\n";
+  std::cout << resume.caption << "\n";
+  for (const std::string& line : resume.details) std::cout << "  " << line << "\n";
   return std::nullopt;
 }
 
 // Starts the simulated machine, loads the profile, opens the project and chooses the matrix, the stretch and the
 // portals asked for, or those of the journal's unfinished run. Returns an exit code when the run does not start.
 std::optional<int> PrepareRun(FormModel& job, KeptState& kept, const RunRequest& request) {
+  kept.edge_log = StartEdgeLog(request.edge_log, job.controller);
   job.Start();
   if (request.realtime) job.machine.SetRealTimeStepping(true);
-  LoadProfileOfAnyMachine(job, request.profile);
+  LoadProfileOfAnyMachine(job.controller, request.profile);
   // Simulated motors count each wait as the profile's TimeSleep at this processor's loop rate.
   const std::string profile_time_sleep = job.Settings.TimeSleep.Get();
-  kept.play = PlayOnSimulatedTime(job, request.profile, [&] {
+  kept.play = PlayOnSimulatedTime(job.controller, request.profile, [&] {
     return static_cast<double>(std::max(StrToInt(profile_time_sleep), -1) + 1LL) /
            MeasureBusyWaitIterationsPerMicrosecond();
   });
+  if (!kept.play.OnSimulatedTime()) TimeCyclesWaits(kept.edge_log.get(), job.controller, profile_time_sleep);
   // The simulated machine plays as fast as it can unless a pace is asked for.
   job.Settings.TimeSleep.Set(request.time_sleep ? *request.time_sleep : "-1");
   if (request.time_sleep) job.motion.Pacer.SetClockOnly(false);
-  if (request.sim_state) KeepSimulatedTable(job, kept, *request.sim_state);
+  if (request.sim_state) kept.session.KeepSimulatedTable(job.controller, *request.sim_state);
 
   ProjectTab& tab = job.project;
   OpenProjectOfAnyMachine(tab, request.project_path);
-  const JournalReading reading = OpenJournal(job, kept, request);
-  if (request.resume) return PrepareResume(job, kept, request, reading);
+  const JournalOpening journal = OpenJournal(kept, request);
+  if (request.resume) return PrepareResume(kept, request, journal);
   if (request.matrix_number > tab.MatrixList.Count())
     throw UsageError(Tr("В проекте матриц %1, матрицы %2 нет", {IntToStr(tab.MatrixList.Count()), request.matrix}));
   tab.MatrixList.SetItemIndex(request.matrix_number - 1);
@@ -320,36 +310,19 @@ struct PlayOutcome {
   int signal = 0;  // the signal that stopped the run at a safe point, 0 for none
 };
 
-// The element a run stopped at: the one in hand, or the next one once the last is finished.
-int StoppedAt(const WorkState& work) { return work.ElementIndex.Get() + (work.ElementDone.Get() ? 1 : 0); }
-
 // A second signal ends the program at once: the journal is told that nobody knows where the tile in hand is,
 // and the operator which element that is and how to go on.
-void NoteElementInHandUnknown(FormModel& job, const KeptState& kept, const RunRequest& request) {
-  const WorkState& work = job.project.Work;
-  const auto elements = work.SelectedElements();
-  const int index = work.ElementIndex.Get();
-  const bool in_hand = !job.run.FireWorkSelect.Get() && index >= 0 && index < static_cast<int>(elements->size()) &&
-                       work.TilePicked.Get() && !work.ElementDone.Get();
-  if (in_hand && kept.journal) {
-    try {
-      kept.journal->InHandUnknown(index, (*elements)[static_cast<std::size_t>(index)].P);
-    } catch (const Error&) {
-      // The program ends now either way; the journal then shows the tile as taken, which asks the same question.
-    }
-  }
-  int row_length = 0;
-  TryStrToInt(job.project.KXS.Get(), row_length);
-  const int at = StoppedAt(work);
-  const MatrixPlace place = PlaceOf(at, row_length);
-  const std::string number = std::to_string(at + 1), row = std::to_string(place.row),
+void NoteElementInHandUnknown(FormModel& job, KeptState& kept, const RunRequest& request) {
+  const StopPlace place = kept.session.ElementInHandUnknown();
+  const std::string number = std::to_string(place.element), row = std::to_string(place.row),
                     column = std::to_string(place.column);
   std::string line =
-      in_hand ? Tr("Остановлено сразу на элементе %1 (ряд %2, колонка %3) с плиткой в захвате: положена ли она, "
-                   "неизвестно",
-                   {number, row, column})
-              : Tr("Остановлено сразу на элементе %1 (ряд %2, колонка %3)", {number, row, column});
-  if (kept.journal) line = Tr("%1; продолжить: %2", {line, ResumeCommand(request)});
+      place.tile_in_hand
+          ? Tr("Остановлено сразу на элементе %1 (ряд %2, колонка %3) с плиткой в захвате: положена ли она, "
+               "неизвестно",
+               {number, row, column})
+          : Tr("Остановлено сразу на элементе %1 (ряд %2, колонка %3)", {number, row, column});
+  if (job.run.Journal()) line = Tr("%1; продолжить: %2", {line, ResumeCommand(request)});
   line = "\n" + line + "\n";
   // The signal thread writes straight to the descriptor: the program ends right after.
   for (std::size_t done = 0; done < line.size();) {
@@ -361,7 +334,7 @@ void NoteElementInHandUnknown(FormModel& job, const KeptState& kept, const RunRe
 
 // Plays the chosen matrix to its end, drawing the progress on a terminal. The first SIGINT or SIGTERM lets the
 // element in hand be finished (put down, or put back in its portal) and ends the run with Z at the travel height.
-PlayOutcome PlayRun(FormModel& job, const KeptState& kept, const RunRequest& request) {
+PlayOutcome PlayRun(FormModel& job, KeptState& kept, const RunRequest& request) {
   RunControl& run = job.run;
   // No box on a terminal: the message is shown, and the run, which the limit paused, ends below.
   run.LimitBox.Subscribe([&] {
@@ -381,7 +354,7 @@ PlayOutcome PlayRun(FormModel& job, const KeptState& kept, const RunRequest& req
   const StopAtSafePoint safe_point(
       request.burn ? Tr("выжигание матрицы %1", {number}) : Tr("раскладка матрицы %1", {number}),
       [&job, &kept, &request] { NoteElementInHandUnknown(job, kept, request); });
-  run.StartRun();
+  kept.session.Begin();
   const bool draw = isatty(STDERR_FILENO) != 0;
   // What the stepping threads say about real time goes to the window's log there; here to the terminal.
   std::size_t notices_shown = 0;
@@ -395,12 +368,12 @@ PlayOutcome PlayRun(FormModel& job, const KeptState& kept, const RunRequest& req
     show_notices();
     if (StopRequested() && !outcome.signal) {
       outcome.signal = StopSignal();
-      run.Cycle.FinishElementAndEnd();
+      kept.session.EndAfterElement();
       std::cerr << "\n" << Tr("Заканчиваем элемент в работе; повторный сигнал остановит работу сразу") << "\n";
     }
     if (job.machine.THWork.Suspended()) {  // only a limit switch pauses a run that nobody pauses
       outcome.paused_by_limit = true;
-      run.StopRun();
+      kept.session.Stop();
       break;
     }
     if (draw && std::chrono::steady_clock::now() - shown >= std::chrono::milliseconds(100)) {
@@ -417,15 +390,11 @@ PlayOutcome PlayRun(FormModel& job, const KeptState& kept, const RunRequest& req
 
 // "Остановлено на элементе N из M (ряд R, колонка C); продолжить: rzk-cli run ... --resume".
 void ReportStop(const FormModel& job, const KeptState& kept, const RunRequest& request) {
-  const WorkState& work = job.project.Work;
-  const int index = StoppedAt(work);
-  int row_length = 0;
-  TryStrToInt(job.project.KXS.Get(), row_length);
-  const MatrixPlace place = PlaceOf(index, row_length);
+  const StopPlace place = kept.session.StoppedAt();
   const std::string stopped = Tr("Остановлено на элементе %1 из %2 (ряд %3, колонка %4)",
-                                 {std::to_string(index + 1), std::to_string(work.ElementCount()),
-                                  std::to_string(place.row), std::to_string(place.column)});
-  if (!kept.journal) {
+                                 {std::to_string(place.element), std::to_string(place.of), std::to_string(place.row),
+                                  std::to_string(place.column)});
+  if (!job.run.Journal()) {
     std::cout << stopped << "\n";
     return;
   }
@@ -449,13 +418,14 @@ Bitmap LaidPicture(const FormModel& job, const KeptState& kept, const RunRequest
     geometry.pitch_y = StrToFloat(job.project.EY.Get()) + StrToFloat(job.project.ED.Get());
     geometry.width = rows;
     geometry.height = row_length;
-    std::vector<PutDown> put_downs = kept.table ? kept.table->Before().put_downs : std::vector<PutDown>{};
+    const SimulatedTableFile* table = kept.session.Table();
+    std::vector<PutDown> put_downs = table ? table->Before().put_downs : std::vector<PutDown>{};
     const std::vector<PutDown> own = job.Simulator()->PutDowns();
     put_downs.insert(put_downs.end(), own.begin(), own.end());
     LaidMatrix laid = ReadLaidMatrix(put_downs, job.portals, geometry);
-    if (!kept.table) {
+    if (!table) {
       const std::vector<WorkMark> earlier = job.run.Progress.Marks();
-      for (std::size_t k = 0; k < kept.earlier_marks && k < earlier.size(); ++k) {
+      for (std::size_t k = 0; k < kept.session.EarlierMarks() && k < earlier.size(); ++k) {
         const int x = static_cast<int>(earlier[k].index) / row_length,
                   y = static_cast<int>(earlier[k].index) % row_length;
         if (!laid.covered[static_cast<std::size_t>(y) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(x)])
@@ -497,7 +467,7 @@ void ReportRun(const FormModel& job, const KeptState& kept, const RunRequest& re
             << "\n";
 
   // The tiles of this process: the machine's account of the earlier ones is in the simulated table.
-  const std::vector<WorkMark> marks = job.run.Progress.MarksFrom(kept.earlier_marks);
+  const std::vector<WorkMark> marks = job.run.Progress.MarksFrom(kept.session.EarlierMarks());
   const std::vector<PutDown> put_downs = sim.PutDowns();
   const int row_length = job.project.MColStart.Count();
   const double xd = job.Settings.StepSize(Axis::X).Mm(), yd = job.Settings.StepSize(Axis::Y).Mm(),
@@ -550,14 +520,13 @@ int RunRun(std::vector<std::string>& args) {
   RunRequest request = ParseRunRequest(args);
   if (request.set_journal_aside) return SetJournalAsideOf(request);
   FormModel job;
-  KeptState kept;
+  KeptState kept(job);
   if (const std::optional<int> code = PrepareRun(job, kept, request)) return *code;
   // A resume takes its matrix and work kind from the journal.
   request.matrix_number = job.project.MatrixList.ItemIndex() + 1;
   request.burn = job.run.FireWorkSelect.Get();
   // The files the run writes are checked before anything moves: a picture refused at the end would cost the run.
   if (request.picture) CheckFileCanBeWritten(*request.picture);
-  kept.earlier_marks = job.run.Progress.Marks().size();
   PlayOutcome outcome;
   try {
     outcome = PlayRun(job, kept, request);
@@ -568,6 +537,7 @@ int RunRun(std::vector<std::string>& args) {
               << "\n";
     return kExitUnconfirmed;
   }
+  if (kept.edge_log) kept.edge_log->Finish();
   ReportRun(job, kept, request);
   if (const std::string error = job.run.RunError(); !error.empty()) {
     std::cerr << Tr("Работа прервана: %1", {Translated(error)}) << "\n";
@@ -588,13 +558,41 @@ const CommandRegistration kRun{
     {"run",
      "run FILE.rzk --profile FILE.ini --matrix K [--burn] [--from ROW,COL --to ROW,COL] "
      "[--only P,...] [--picture OUT.bmp] [--time-sleep N] [--realtime] [--journal | --no-journal] "
-     "[--new-run] [--sim-state FILE]\n"
-     "  run FILE.rzk --profile FILE.ini --resume [--unconfirmed lay|down] [--sim-state FILE]\n"
+     "[--new-run] [--sim-state FILE] [--edge-log FILE]\n"
+     "  run FILE.rzk --profile FILE.ini --resume [--unconfirmed lay|down] [--sim-state FILE] [--edge-log FILE]\n"
      "  run FILE.rzk --profile FILE.ini --set-journal-aside",
      "lay (or burn) matrix K on the simulated machine and report where each tile went; the "
      "run journal beside the project lets a run cut short go on with --resume, and a new run over "
      "its tiles is refused unless --new-run says the table was cleared",
-     &RunRun}};
+     &RunRun,
+     {{"--profile", "FILE.ini", "the machine profile (required)"},
+      {"--matrix", "K", "the matrix to lay, counted from 1 (required unless --resume)"},
+      {"--burn", "", "burn the matrix's pattern instead of laying tiles"},
+      {"--from", "ROW,COL",
+       "with --to: work only from this element of the matrix, counted from 1; default "
+       "the whole matrix"},
+      {"--to", "ROW,COL", "with --from: the last element to work"},
+      {"--only", "P,...", "lay only the tiles of these portal numbers; default every portal"},
+      {"--picture", "OUT.bmp", "write the matrix as laid, one pixel per element"},
+      TimeSleepOption("none: the simulated machine runs as fast as it can"),
+      {"--realtime", "", "ask the system for real-time scheduling of the stepping threads"},
+      {"--journal", "",
+       "keep the run journal even where it cannot lie beside the project (then in "
+       "~/.local/state/rzk/); default: beside the project when its folder is writable"},
+      {"--no-journal", "", "keep no journal (the run cannot be resumed)"},
+      {"--new-run", "", "the table was cleared: start anew over an unfinished run's tiles"},
+      {"--resume", "", "go on with the journal's unfinished run, its matrix and positions"},
+      {"--unconfirmed", "lay|down",
+       "with --resume, the element whose laying was not confirmed: lay it "
+       "again, or count it as down"},
+      {"--set-journal-aside", "",
+       "rename the journal aside, kept whole, so that the next run begins a "
+       "fresh one; nothing moves"},
+      {"--sim-state", "FILE",
+       "keep the simulated table in FILE: the head starts where it last stood and "
+       "laid tiles stay"},
+      EdgeLogOption()},
+     "run wall.rzk --profile machine.ini --matrix 1 --picture laid.bmp"}};
 
 }  // namespace
 }  // namespace rzk::cli

@@ -1,6 +1,7 @@
 // rzk-cli: the RZK pipeline without a window, for scripts and for machines without a display.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "base/NumberText.h"
 #include "base/SystemError.h"
 #include "cli/Command.h"
+#include "form/RootRights.h"
 #include "lptio/PortBackendFactory.h"
 
 namespace {
@@ -22,40 +24,32 @@ namespace {
 using rzk::cli::AllCommands;
 using rzk::cli::Command;
 
-// A verb's summary with the window's captions it names, in quotes or in brackets ("По вертикали",
-// (Автокалибровка по КВ)), as the window shows them in the language in use; the rest of the help is English
-// in every language.
-std::string Summary(const Command& command) {
-  auto between = [](const std::string& text, char open, char close) {
-    std::string shown;
-    std::size_t from = 0;
-    for (;;) {
-      const std::size_t begin = text.find(open, from);
-      const std::size_t end = begin == std::string::npos ? begin : text.find(close, begin + 1);
-      if (end == std::string::npos) return shown + text.substr(from);
-      shown += text.substr(from, begin + 1 - from) +
-               rzk::Translated(std::string_view(text).substr(begin + 1, end - begin - 1)) + close;
-      from = end + 1;
-    }
-  };
-  return between(between(command.summary, '"', '"'), '(', ')');
-}
-
 void PrintHelp(std::ostream& out) {
   out << "Usage: rzk-cli VERB [ARGS...]\n"
          "RZK mosaic machine controller, headless.\n\n"
          "Verbs:\n";
-  for (const Command& command : AllCommands()) out << "  " << command.usage << "\n      " << Summary(command) << "\n";
-  out << "\nOptions:\n  --help     this text\n  --version  the program version\n"
-         "  --lang ru|en  before the verb: the language of the messages (by default the locale's: English under\n"
-         "             an English locale such as en_GB.UTF-8, Russian otherwise)\n"
-         "\nNumbers: a decimal on the command line may be written 2.5 or 2,5; a list of decimals is A;B;C\n"
-         "(or A,B,C with points). Files are written with this machine's decimal separator (the one of\n"
-         "LC_NUMERIC: ',' under ru_RU.UTF-8 or de_DE.UTF-8, '.' under C); a profile or project written with\n"
-         "the other separator is read as well, and a value that is no number either way is refused with\n"
-         "the file, the key or element and the attribute named. Reports separate their items by \"; \".\n"
-         "\nSIGINT or SIGTERM stops a verb: a file being written is left as it was (its temporary file\n"
-         "removed), one line says what was stopped and what was kept, and the exit code is 130 or 143.\n";
+  for (const Command& command : AllCommands()) rzk::cli::PrintCommandLine(out, command);
+  out << "\n'rzk-cli VERB --help' gives the options of a verb, their units and defaults,\n"
+         "and an example.\n"
+         "\nOptions:\n"
+         "  --help        this text\n"
+         "  --help-all    this text and the options of every verb\n"
+         "  --version     the program version\n"
+         "  --lang ru|en  before the verb: the language of the messages (by default the\n"
+         "                locale's: English under an English locale such as en_GB.UTF-8,\n"
+         "                Russian otherwise)\n"
+         "  --user NAME   started as root (sudo): the user to work as once the port's\n"
+         "                registers and real time are taken (by default the one sudo\n"
+         "                names, SUDO_UID); the files written are that user's\n"
+         "\nNumbers: a decimal on the command line may be written 2.5 or 2,5; a list of\n"
+         "decimals is A;B;C (or A,B,C with points). Files are written with this machine's\n"
+         "decimal separator (the one of LC_NUMERIC: ',' under ru_RU.UTF-8 or de_DE.UTF-8,\n"
+         "'.' under C); a profile or project written with the other separator is read as\n"
+         "well, and a value that is no number either way is refused with the file, the\n"
+         "key or element and the attribute named. Reports separate their items by \"; \".\n"
+         "\nSIGINT or SIGTERM stops a verb: a file being written is left as it was (its\n"
+         "temporary file removed), one line says what was stopped and what was kept, and\n"
+         "the exit code is 130 or 143.\n";
 }
 
 // The longest verb name that the arguments begin with ("image info" before "image").
@@ -91,6 +85,16 @@ int RunArguments(std::vector<std::string>& args, std::string& program) {
     PrintHelp(std::cout);
     return 0;
   }
+  // The manual page: the help, then each verb's options under a heading of its own.
+  if (args[0] == "--help-all") {
+    PrintHelp(std::cout);
+    for (const Command& command : AllCommands()) {
+      if (command.options.empty()) continue;
+      std::cout << "\nOptions of " << command.name << ":\n";
+      rzk::cli::PrintCommandOptions(std::cout, command);
+    }
+    return 0;
+  }
   if (args[0] == "--version") {
     std::cout << "rzk-cli " << RZK_VERSION << "\n";
     return 0;
@@ -106,7 +110,7 @@ int RunArguments(std::vector<std::string>& args, std::string& program) {
     if (!group.empty() && (args.size() == 1 || asks_help)) {
       std::ostream& out = asks_help ? std::cout : std::cerr;
       out << "Verbs of rzk-cli " << args[0] << ":\n";
-      for (const Command* c : group) out << "  " << c->usage << "\n      " << Summary(*c) << "\n";
+      for (const Command* c : group) rzk::cli::PrintCommandLine(out, *c);
       return asks_help ? 0 : 2;
     }
     if (args[0].rfind("-", 0) == 0)
@@ -118,8 +122,9 @@ int RunArguments(std::vector<std::string>& args, std::string& program) {
   args.erase(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(words));
   program = "rzk-cli " + command->name;
   rzk::SetInterruptedProgram(program);
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << "Usage: rzk-cli " << command->usage << "\n" << Summary(*command) << "\n";
+  // --help anywhere among the verb's arguments, as "rzk-cli run wall.rzk --help" is typed; -h first only.
+  if (std::find(args.begin(), args.end(), "--help") != args.end() || (!args.empty() && args[0] == "-h")) {
+    rzk::cli::PrintCommandHelp(std::cout, *command);
     return 0;
   }
   const auto misused = [command](const std::exception& e) {
@@ -127,7 +132,7 @@ int RunArguments(std::vector<std::string>& args, std::string& program) {
     return 2;
   };
   try {
-    return command->run(args);
+    return rzk::cli::RunCommand(*command, args);
   } catch (const rzk::cli::UsageError& e) {
     return misused(e);
   } catch (const rzk::PortSpecError& e) {
@@ -203,11 +208,19 @@ int ChooseLanguage(std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // First, before any thread: SIGINT and SIGTERM then remove the temporary file of a write in flight.
+  std::vector<std::string> args(argv + 1, argv + argc);
+  // Started as root: the port and real time taken, then the operator's user, before any thread or file.
+  const rzk::PrivilegeOutcome rights = rzk::DropRootRights(args);
+  rzk::RemoveUserOption(args);
+  // Before any thread: SIGINT and SIGTERM then remove the temporary file of a write in flight.
   rzk::InstallInterruption("rzk-cli");
   rzk::InitDecimalSeparatorFromLocale();
-  std::vector<std::string> args(argv + 1, argv + argc);
   if (const int code = ChooseLanguage(args)) return code;
+  if (rights.failure != rzk::PrivilegeOutcome::Failure::None) {
+    std::cerr << "rzk-cli: " << rzk::FailureText(rights) << "\n";
+    return 1;
+  }
+  for (const std::string& line : rzk::RightsLines(rights)) std::cerr << "rzk-cli: " << line << "\n";
   // A reader that goes away (| head) gives a failed write instead of SIGPIPE, so the verb still writes its
   // files; the failure is told at the end.
   std::signal(SIGPIPE, SIG_IGN);

@@ -1,7 +1,7 @@
 #pragma once
 // One long operation of a tab (the portal assignment of a whole palette, the colour count of a 12 MP
 // picture) on a worker thread of its own, so that the window stays live. Percent follows the operation's
-// progress; "Прервать" (CancelClick) makes its progress callback answer false, and the operation then stops at
+// progress; "Прервать" (Cancel) makes its progress callback answer false, and the operation then stops at
 // its next report, leaving what it works on as it was (its own contract). One operation at a time.
 //
 // Thread-safety: every member may be used from any thread. Listeners of the fields run on the thread that
@@ -37,7 +37,6 @@ class BackgroundTask {
   bool Start(Work work);
   // Asks the running operation to stop; nothing when none runs.
   void Cancel() { cancel_.store(true); }
-  void CancelClick() { Cancel(); }  // "Прервать"
 
   // True from Start until the operation has ended and LastEnd says how.
   BoolField Running{false};

@@ -57,7 +57,7 @@ class ColoursTab : public UndoFigures<ColoursTab> {
   TextLines Memo4;
   // The spread of the optimisation, a decimal in the locale's notation.
   TextField ColEx{"1"};
-  // Set by "Склеить с..": the next PalGridClick completes the merge.
+  // Set by "Склеить с..": the next GlueIntoClickedRow completes the merge.
   BoolField GlueWithMode{false};
   // The file name of `OpenFireDialog`: the file last opened here, or the editor's file when its picture was
   // taken. Project generation records it.
@@ -82,27 +82,21 @@ class ColoursTab : public UndoFigures<ColoursTab> {
   // The fields that change with every change that can turn PaletteStale; a view asks again after them.
   std::vector<const Observable*> PaletteStaleSources() const { return {&ImageFireRevision, &ImagePaletteRevision}; }
 
-  // `BitBtn17Click` ("Открыть файл") once the dialog has given `path`: loads the BMP file as the picture,
+  // `OpenPicture` ("Открыть файл") once the dialog has given `path`: loads the BMP file as the picture,
   // sizes the view to it and takes `path` as the dialog's file name. The palette stays as it was. Throws
   // Error when the file cannot be read or is not a valid BMP; nothing changes then.
   void OpenPicture(const std::string& path);
-  void BitBtn17Click(const std::string& path) { OpenPicture(path); }
   // The same with a picture already in memory (what the command line and the tests load).
   void OpenPicture(Bitmap picture, const std::string& file_name);
 
-  // `BitBtn18Click` ("Взять из редактора"): the picture becomes a copy of the editor's picture (colours
+  // `TakeFromEditor` ("Взять из редактора"): the picture becomes a copy of the editor's picture (colours
   // converted into the layout ImageFire has), the view takes the editor view's size, which may differ from
   // the picture's when the editor is zoomed, and the dialog's file name becomes the editor's. The palette
   // stays as it was.
   void TakeFromEditor(const Bitmap& editor_picture, int editor_view_width, int editor_view_height,
                       const std::string& editor_file_name);
-  void BitBtn18Click(const Bitmap& editor_picture, int editor_view_width, int editor_view_height,
-                     const std::string& editor_file_name) {
-    TakeFromEditor(editor_picture, editor_view_width, editor_view_height, editor_file_name);
-  }
   // The same, reading the picture, the view size and the file name from the editor.
   void TakeFromEditor(const ImageEditorTab& editor);
-  void BitBtn18Click(const ImageEditorTab& editor) { TakeFromEditor(editor); }
 
   // Puts `picture` (taken as it is, whatever its layout) on the tab in place of the current one, keeping the
   // view size and the dialog's file name, but only while ImageFireRevision still equals `expected_revision`:
@@ -114,38 +108,33 @@ class ColoursTab : public UndoFigures<ColoursTab> {
   // reads then makes the replace refuse instead of passing unseen.
   bool ReplacePicture(Bitmap picture, std::uint64_t expected_revision);
 
-  // `BitBtn22Click` ("Получить палитру"): converts the picture to 24 bits per pixel, extracts the palette,
+  // `ExtractPalette` ("Получить палитру"): converts the picture to 24 bits per pixel, extracts the palette,
   // sets PalGrid's row count to N (1 when N = 0) with the row numbers in column 0 and Label46 to the count.
   // Returns false when cancelled.
   bool ExtractPalette(const ProgressCallback& progress = {});
-  bool BitBtn22Click(const ProgressCallback& progress = {}) { return ExtractPalette(progress); }
 
-  // `BitBtn24Click` ("\"Склеить\" с нижней"): with s the selected row of PalGrid, every pixel of colour
+  // `GlueWithBelow` ("\"Склеить\" с нижней"): with s the selected row of PalGrid, every pixel of colour
   // entry s within the view's extent takes colour entry s + 1; then the palette is extracted anew. Throws
   // Error, changing nothing, when no palette has been extracted or no entry lies below row s.
   bool GlueWithBelow(const ProgressCallback& progress = {});
-  bool BitBtn24Click(const ProgressCallback& progress = {}) { return GlueWithBelow(progress); }
 
-  // `BitBtn41Click` ("Склеить с.."): records the selected row as GlueSourceRow and sets GlueWithMode.
+  // `ArmGlueWith` ("Склеить с.."): records the selected row as GlueSourceRow and sets GlueWithMode.
   // Throws Error, changing nothing, when the selected row is no palette entry (no palette extracted).
   void ArmGlueWith();
-  void BitBtn41Click() { ArmGlueWith(); }
 
-  // `PalGridClick`: a click in PalGrid (or a keyboard move), after the grid has made row t current. With
+  // `GlueIntoClickedRow`: a click in PalGrid (or a keyboard move), after the grid has made row t current. With
   // GlueWithMode set, merges colour entry GlueSourceRow into entry t + 1 (the row below the one clicked) as
-  // BitBtn24Click does, then clears GlueWithMode; without it, nothing happens. Throws Error, changing
+  // GlueWithBelow does, then clears GlueWithMode; without it, nothing happens. Throws Error, changing
   // nothing, when no entry lies below row t (the mode stays set, so another row can be clicked); when
   // GlueSourceRow no longer names an entry (the palette has shrunk meanwhile), the mode is cleared and
   // Error says so.
   bool GlueIntoClickedRow(const ProgressCallback& progress = {});
-  bool PalGridClick(const ProgressCallback& progress = {}) { return GlueIntoClickedRow(progress); }
 
-  // `BitBtn25Click` ("Оптимизировать цвета"): with an empty palette does nothing and never reads ColEx.
+  // `OptimiseColours` ("Оптимизировать цвета"): with an empty palette does nothing and never reads ColEx.
   // Otherwise reads the spread from ColEx (ConvertError before anything changes), runs the palette pass and
   // the pixel pass, appends the distances to Memo4 and redraws PalGrid. The palette keeps its length and is
   // not extracted anew, so it may hold a colour several times.
   bool OptimiseColours(const ProgressCallback& progress = {});
-  bool BitBtn25Click(const ProgressCallback& progress = {}) { return OptimiseColours(progress); }
 
   // `PalGridDrawCell`: the swatch colour of cell (col, row): column 0 of a palette row, while the palette is
   // not empty and has as many entries as PalGrid has rows. nullopt for every other cell.

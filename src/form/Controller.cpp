@@ -23,14 +23,24 @@ bool Controller::Start() {
   }
   const bool open = machine.LptConnection.IsOpen();
   machine.FillPortList();
-  portals.RebuildCurPortal();
+  portals.RebuildPortalNumbers();
   return open;
 }
 
-void Controller::LoadProfile(const std::string& path) { profile.LoadRZKProfileClick(path); }
+void Controller::LoadProfile(const std::string& path) { profile.Load(path); }
 
 void Controller::ReadProfile(const std::string& path) {
   ReadMachineProfile(ReadMachineProfileFile(path), Settings, machine.SignalPins, portals);
+}
+
+void Controller::TakeHeadAsPosition(const StepPosition& head) {
+  // Every step size is read before any position changes.
+  const double x = static_cast<double>(head.x) * Settings.StepSize(Axis::X).ForWork();
+  const double y = static_cast<double>(head.y) * Settings.StepSize(Axis::Y).ForWork();
+  const double z = static_cast<double>(head.z) * Settings.StepSize(Axis::Z).ForWork();
+  Position.PosX.store(x);
+  Position.PosY.store(y);
+  Position.PosZ.store(z);
 }
 
 void Controller::Stop() {

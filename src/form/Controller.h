@@ -12,7 +12,7 @@
 //   3. list the ports that pass the presence test (ComboBox1). The test writes 0, $55 and $AA to the data
 //      register; with every signal still on pin 1, a control pin, those patterns step nothing, on a real
 //      machine as on the simulated one;
-//   4. fill CurPortal from the portal table.
+//   4. fill PortalNumbers from the portal table.
 // Only after Start may a profile (LoadProfile) or a test's wiring put the signals on data pins. Loading the
 // profile first would wire the step pins before the presence test, which would then step the axes.
 //
@@ -48,7 +48,7 @@ class Controller {
   explicit Controller(std::string_view port = "sim");
   Controller(const Controller&) = delete;
   Controller& operator=(const Controller&) = delete;
-  virtual ~Controller();
+  ~Controller();
 
   // The start-up above. Returns whether the port connection is open.
   bool Start();
@@ -60,6 +60,11 @@ class Controller {
   void ReadProfile(const std::string& path);
   // Ends every worker and waits for it. A second call does nothing.
   void Stop();
+
+  // The program takes `head`, the machine's step counts, as the head's position, as after homing: PosX, PosY
+  // and PosZ become those steps at the step sizes of the settings. Throws the step size's Error, with the
+  // position as it was, when a step size does not convert or is 0. REQUIRES: no worker moves the head.
+  void TakeHeadAsPosition(const StepPosition& head);
 
   // "Ошибка при создании объекта Lpt,  драйвер ERROR,  код = <code>".
   std::string StartupErrorText() const { return machine.StartupErrorText(); }

@@ -230,9 +230,8 @@ GenerationInput DigitisationTab::TakeGenerationInput() const {
   }
   const int portal_count = portals_.PortalCount();
   for (int row = 1; row <= portal_count; ++row) {
-    input.portals.push_back({portals_.sgPortals.Cell(PortalTable::kNumberCol, row),
-                             portals_.PortalColor(PortalRow(row)),
-                             portals_.sgPortals.Cell(PortalTable::kLabelCol, row)});
+    input.portals.push_back({portals_.Rows.Cell(PortalTable::kNumberCol, row), portals_.PortalColor(PortalRow(row)),
+                             portals_.Rows.Cell(PortalTable::kLabelCol, row)});
   }
   return input;
 }
@@ -307,7 +306,7 @@ std::vector<const Observable*> DigitisationTab::MosaicPreviewSources() const {
   for (const Observable* field : {&MXc, &MYc, &Pxw, &Pyh, &Mdx, &MDy, &MDd}) sources.push_back(field);
   for (const Observable* source : palette_.PaletteStaleSources()) sources.push_back(source);
   sources.push_back(&palette_.Pall);
-  sources.push_back(&portals_.sgPortals);
+  sources.push_back(&portals_.Rows);
   sources.push_back(&portals_.PortalColors);
   return sources;
 }

@@ -7,14 +7,14 @@
 // Decimal texts use the locale's decimal separator, read and written through base/NumberText. Memo2 is never
 // cleared: every press adds its lines below the earlier ones.
 //
-// Thread-safety: every field may be read and set from any thread. BitBtn28Click to BitBtn31Click belong to
-// the UI thread. Generation may run on a worker (the window stays live and shows the progress bars): take
+// Thread-safety: every field may be read and set from any thread. The operations of the buttons belong to the
+// UI thread. Generation may run on a worker (the window stays live and shows the progress bars): take
 // the input on the UI thread with TakeGenerationInput, then call GenerateAndSave on the worker. Only one
 // generation runs at a time.
 //
-// Errors: every handler throws rzk::Error (ConvertError for a text that is no number) with the operator's
-// text. BitBtn28Click to BitBtn30Click keep what they wrote before the failure (MXc stays set when MYc fails);
-// a failed generation writes no file and leaves an existing one as it was.
+// Errors: every operation throws rzk::Error (ConvertError for a text that is no number) with the operator's
+// text. The three buttons that fill the edits keep what they wrote before the failure (MXc stays set when MYc
+// fails); a failed generation writes no file and leaves an existing one as it was.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -26,7 +26,7 @@
 #include "form/ColoursTab.h"
 #include "form/MosaicPreview.h"
 #include "form/PaletteTab.h"
-#include "form/TableView.h"
+#include "form/TableFrontView.h"
 #include "imaging/PictureOrientation.h"
 #include "machine/MotionSettings.h"
 #include "profile/PortalTable.h"
@@ -54,7 +54,7 @@ class DigitisationTab {
   static constexpr const char* kSaveDialogFilter = "rzk|*.rzk|any|*.*";
 
   // `settings` (XSize, YSize), `colours` (ImageFire and its file name), `palette` (MosaicPalette and Pall)
-  // and `portals` (sgPortals, PortalColors) must outlive the tab.
+  // and `portals` (Rows, PortalColors) must outlive the tab.
   DigitisationTab(const MotionSettings& settings, const ColoursTab& colours, const PaletteTab& palette,
                   const PortalTable& portals);
   DigitisationTab(const DigitisationTab&) = delete;
@@ -92,13 +92,11 @@ class DigitisationTab {
   // плитками портала 1 - 3000 шт, …" and on a second line "Без лишних элементов: …"; empty without padding.
   TextField PaddingNotice;
   void MakeOnlyMatricesWithPicture(bool on) { CoverPictureOnly.Set(on); }
-  void CoverPictureOnlyClick(bool checked) { MakeOnlyMatricesWithPicture(checked); }
 
   // "Получить данные для оцифровки": MPX := XSize, MPY := YSize, then Pxw and Pyh := the size of ImageFire's
   // picture. Throws Error "Нет изображения на вкладке \"Цвета\"" after MPX and MPY are set when there is no
   // picture.
   void TakeFieldAndPictureSize();
-  void BitBtn28Click() { TakeFieldAndPictureSize(); }
 
   // ">Расчитать размер матрицы >": MXc := nearest integer of MPX / (Mdx + MDd), then MYc := nearest integer of
   // MPY / (MDy + MDd), halves to the even neighbour. The counts are kept as computed, but Memo2 gets a warning
@@ -107,7 +105,6 @@ class DigitisationTab {
   // element (i, j) centred on ((Mdx + MDd) i, (MDy + MDd) j), i below MXc and Pxw, j below MYc and Pyh (when the
   // picture's size is filled in).
   void CalculateMatrixSize();
-  void BitBtn29Click() { CalculateMatrixSize(); }
 
   // "Расчитать количества матриц мозаики": MatrCol := (trunc(Pxw / MXc) + 1) (trunc(Pyh / MYc) + 1); a line
   // "Мозаики палитра № <portal> - <count> шт" per MosaicPalette entry, with the number of pixels of exactly its
@@ -123,26 +120,19 @@ class DigitisationTab {
   bool CountMatrices(const ProgressCallback& progress = {});
   // The same on the worker of `Counting`, so that the window stays live on a 12 MP picture.
   void StartMatrixCount();
-  void BitBtn30Click() { StartMatrixCount(); }
 
   // "Выбрать " once SaveMatrixDialog has been confirmed with `path`: the project will be saved there, and
   // MatPath shows it.
   void ChooseProjectFile(const std::string& path);
-  void BitBtn31Click(const std::string& path) { ChooseProjectFile(path); }
 
   // The orientation buttons: "Повернуть на 90°", "Отразить слева направо", "Отразить сверху вниз", each applied to
   // the picture as it lies now; "Как на картинке", the orientation under which the table, seen from the front,
   // shows the picture as it is; "Без поворота", the identity.
   void TurnPicture() { SetOrientation(Orientation.Get().TurnedClockwise()); }
-  void TurnPictureClick() { TurnPicture(); }
   void MirrorPictureLeftRight() { SetOrientation(Orientation.Get().MirroredLeftRight()); }
-  void MirrorPictureLeftRightClick() { MirrorPictureLeftRight(); }
   void MirrorPictureTopBottom() { SetOrientation(Orientation.Get().MirroredTopBottom()); }
-  void MirrorPictureTopBottomClick() { MirrorPictureTopBottom(); }
   void LayPictureUpright();
-  void UprightPictureClick() { LayPictureUpright(); }
   void LayPictureAsItIs() { SetOrientation({}); }
-  void PictureAsItIsClick() { LayPictureAsItIs(); }
   void SetOrientation(PictureOrientation orientation);
 
   // The colours tab's picture as generation takes it: turned and mirrored by Orientation (the picture itself
@@ -180,7 +170,6 @@ class DigitisationTab {
 
   // "Генерация проекта" in one piece: TakeGenerationInput, then GenerateAndSave.
   void GenerateProjectFile();
-  void BitBtn32Click() { GenerateProjectFile(); }
 
  private:
   std::string PaddingText() const;

@@ -17,7 +17,7 @@ void AdoptProfileDecimals(Controller& controller) {
       TextField& field = controller.Settings.*key.field;
       if (HoldsDecimal(key)) field.Set(WithMachineSeparator(field.Get()));
     }
-  StringGrid& grid = controller.portals.sgPortals;
+  StringGrid& grid = controller.portals.Rows;
   for (int row = 1; row <= controller.portals.PortalCount(); ++row)
     for (int col : {PortalTable::kXCol, PortalTable::kYCol, PortalTable::kZCol})
       grid.SetCell(col, row, WithMachineSeparator(grid.Cell(col, row)));

@@ -1,11 +1,12 @@
 #pragma once
-// The one rule for numbers in the files that rzk-cli's verbs (run, calibrate, jog, generate, reduce) and the
-// demonstration read: a profile or a project may come from a machine whose decimal separator is the other
-// one, so a decimal written with '.' or with ',' is taken with this machine's; everything they write keeps
-// this machine's separator. A number that is none either way is refused when the file is read, with the file,
-// the section and key (profile) or the element and attribute (project) named, instead of failing later
-// without saying where the text came from. The window keeps its own reading ("Загрузить профиль",
-// "Открыть проект"): there a value is converted where it is used.
+// The files that rzk-cli's verbs (run, calibrate, jog, generate, reduce) and the demonstration read may come
+// from a machine whose decimal separator is the other one: these readings put every decimal of a profile (its
+// mechanics and other decimal keys, the portals' X, Y and Z) and of a project (the element sizes) through
+// WithMachineSeparator (base/DecimalText.h, the one conversion, which command-line decimals take too), so that
+// everything written afterwards keeps this machine's separator. A number that is none either way is refused
+// when the file is read, with the file, the section and key (profile) or the element and attribute (project)
+// named, instead of failing later without saying where the text came from. The window keeps its own reading
+// ("Загрузить профиль", "Открыть проект"): there a value is converted where it is used.
 #include <string>
 
 #include "form/Controller.h"

@@ -9,7 +9,7 @@
 
 namespace rzk {
 
-FormModel::FormModel(FormOptions options_in) : Controller(options_in.port), options(std::move(options_in)) {
+FormModel::FormModel(FormOptions options_in) : options(std::move(options_in)), controller(options.port) {
   motion.ManualGuard.Bind(project.Work.RunActive, kManualMotionDuringRunText);
   run.ProfileFingerprintOf = [this] {
     return ProfileFingerprint(ComparableProfileText(Settings, machine.SignalPins, portals));

@@ -1,6 +1,6 @@
 #pragma once
 // The editor tab "Работа с изображениями": the working image shown by the view `ImagePole`, the controls of
-// the tab, and their handlers (open, import, reload, save, zoom, resize, "-4", the filters, painting and the
+// the tab, and their operations (open, import, reload, save, zoom, resize, "-4", the filters, painting and the
 // colour picks).
 //
 // The picture keeps the pixel layout of its file until a row-based filter converts it to 24 bits. The view has
@@ -9,8 +9,8 @@
 // the colour replacement work over the view's rectangle; painting maps view positions to pixels with the ratio
 // view width / picture width.
 //
-// Dialogs are the window's: a handler that needs a file or a colour takes what the dialog returned, and is not
-// called when the dialog was cancelled.
+// Dialogs are the window's: an operation that needs a file or a colour takes what the dialog returned, and is
+// not called when the dialog was cancelled.
 //
 // Thread-safety: every member may be used from any thread. Operations that change the picture run one at a
 // time; a second one waits for the first. "-4" and "Изменить размер" may take seconds on a large picture, so
@@ -19,8 +19,8 @@
 // until then. Readers (the view's painting, the colours tab) use WithPicture or PictureCopy and always see a
 // whole picture.
 //
-// Errors: handlers throw rzk::Error (rzk::ConvertError for a text that is not a number) with the text for the
-// operator, and then have changed nothing.
+// Errors: the operations throw rzk::Error (rzk::ConvertError for a text that is not a number) with the text for
+// the operator, and then have changed nothing.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -82,7 +82,7 @@ class ImageEditorTab : public UndoFigures<ImageEditorTab> {
   Field<TColor> ChCol1{clWindow};
   Field<TColor> ChCol2{clWindow};
   Field<TColor> ColEdit{clWindow};
-  // The check box "Режим редактирования" as the operator left it; EditMClick takes it over.
+  // The check box "Режим редактирования" as the operator left it; TakeEditMode takes it over.
   BoolField EditM{false};
   // Side of the square brush (spin box "Размер кисти", no limits; a text that is no integer counts as 0).
   TextField BrushS{"1"};
@@ -122,43 +122,33 @@ class ImageEditorTab : public UndoFigures<ImageEditorTab> {
   // ListBox1. Error when the file cannot be read or is no valid BMP; then nothing changes (the current file
   // name included, so "Перезагрузить" still reads the last good file).
   void OpenPicture(const std::string& path);
-  void BitBtn2Click(const std::string& path) { OpenPicture(path); }
   // "Импорт JPEG" with the chosen JPEG: writes JpegBmpName(path) beside it, then opens that BMP as "Открыть
   // файл" does. Error when the JPEG cannot be decoded or the BMP not written; then nothing is written and
   // nothing changes.
   void ImportJpeg(const std::string& jpeg_path);
-  void BitBtn23Click(const std::string& jpeg_path) { ImportJpeg(jpeg_path); }
   // "Перезагрузить": reads the current picture file again; the view and ListBox1 stay. With no file opened yet
   // Error "Unknown picture file extension (.)".
   void ReloadPicture();
-  void BitBtn6Click() { ReloadPicture(); }
   // "Сохранить как" with the chosen file: writes the picture as BMP in its current layout. The current file
   // name stays. Error when the picture is empty or the file cannot be written (an old file then stays).
   void SavePictureAs(const std::string& path);
-  void BitBtn21Click(const std::string& path) { SavePictureAs(path); }
   // The name "Сохранить как" writes when the operator typed `typed`: ".BMP" appended when it has no extension.
   static std::string SaveDialogFileName(const std::string& typed);
   // "+Zoom" and "-Zoom": the view's sides times or divided by 1.1, rounded; Stretch goes on for good.
   void ZoomViewIn();
-  void BitBtn11Click() { ZoomViewIn(); }
   void ZoomViewOut();
-  void BitBtn12Click() { ZoomViewOut(); }
   // "Сброс": the view takes the picture's size (nothing while the picture is empty).
   void ResetView();
-  void BitBtn13Click() { ResetView(); }
   // "Изменить размер": converts Yb, then Xb (ConvertError before anything changes), and stretches the whole
   // picture to Xb x Yb without smoothing, in its layout. Error for a size below 1. Nothing happens while the
   // picture is empty. Returns false when cancelled through `progress`, the picture then unchanged.
   bool ResizePicture(const ProgressCallback& progress = {});
-  bool BitBtn16Click(const ProgressCallback& progress = {}) { return ResizePicture(progress); }
   // "-4": the picture reduced to a quarter in each direction by 4 x 4 means (see ReduceByFour); the view
   // keeps its size. Returns false when cancelled, the picture then unchanged.
   bool ReduceToQuarter(const ProgressCallback& progress = {});
-  bool BitBtn15Click(const ProgressCallback& progress = {}) { return ReduceToQuarter(progress); }
   // "Взять из Цветов": the picture becomes `colours_picture` copied pixel for pixel into the working image's
   // own layout, and the view takes its size. File name, ListBox1 and Stretch stay.
   void TakeFromColours(const Bitmap& colours_picture);
-  void BitBtn26Click(const Bitmap& colours_picture) { TakeFromColours(colours_picture); }
   // Puts a picture in without a file (the command line): the view takes its size; nothing else changes.
   void SetPicture(Bitmap picture);
 
@@ -166,54 +156,38 @@ class ImageEditorTab : public UndoFigures<ImageEditorTab> {
   // "Выбор оттенка", "Выбор Ц1", "Выбор Ц2" after ColorDialog1 returned `chosen`: the dialog keeps the colour
   // and ColIt, ChCol1 or ChCol2 shows it.
   void ChooseTintColour(TColor chosen);
-  void Button1Click(TColor chosen) { ChooseTintColour(chosen); }
   void ChooseReplacedColour(TColor chosen);
-  void BitBtn8Click(TColor chosen) { ChooseReplacedColour(chosen); }
   void ChooseReplacementColour(TColor chosen);
-  void BitBtn9Click(TColor chosen) { ChooseReplacementColour(chosen); }
   // "Применить": TintImage with ColorDialog1Color.
   void ApplyTint();
-  void Button2Click() { ApplyTint(); }
   // "По вертикали" (left-right) and "По горизонтали" (top-bottom).
   void MirrorLeftRight();
-  void BitBtn3Click() { MirrorLeftRight(); }
   void MirrorTopBottom();
-  void BitBtn4Click() { MirrorTopBottom(); }
   // "Мозаика1": PixelateImage with block width MosH and block height MosW.
   void Pixelate();
-  void BitBtn5Click() { Pixelate(); }
   // "Оттенки серого" over the view's rectangle.
   void GreyScale();
-  void BitBtn7Click() { GreyScale(); }
   // "Резкость" with Alpha from SharpT: ConvertError, "Bitmap must be at least 3x3" or "Alpha must be >1 and
   // <6" before anything changes.
   void Sharpen();
-  void BitBtn14Click() { Sharpen(); }
   // "Заменить": ChCol1's colour becomes ChCol2's over the view's rectangle.
   void ReplaceColour();
-  void BitBtn10Click() { ReplaceColour(); }
   // The whole replacement as the operator does it: `from` chosen for colour 1, `to` for colour 2 (the slots and
   // ColorDialog1 keep them), then "Заменить".
   void ReplaceColour(TColor from, TColor to);
   // "Отчистка" with the threshold from CleanG (ConvertError before anything changes).
   void CleanUp();
-  void BitBtn19Click() { CleanUp(); }
 
   // ---- Pixel editing ----
   // The check box "Режим редактирования" was clicked: EditMode takes EditM's state and Memo1 says
   // "режим редактирования" or "режим просмотра".
   void TakeEditMode();
-  void EditMClick() { TakeEditMode(); }
   // "Выбор" of the brush after ColorDialog2 returned `chosen`.
   void ChooseBrushColour(TColor chosen);
-  void Button3Click(TColor chosen) { ChooseBrushColour(chosen); }
   // "Пипетка", and the two small pick buttons beside ChCol1 and ChCol2: arm a pick for the next click.
   void ArmPipette();
-  void BitBtn20Click() { ArmPipette(); }
   void ArmPickColour1();
-  void SpeedButton1Click() { ArmPickColour1(); }
   void ArmPickColour2();
-  void SpeedButton2Click() { ArmPickColour2(); }
   // A mouse button went down at view position (x, y), any button. In order: the pick of colour 1 (which also
   // logs the scale in Memo1), the pick of colour 2, painting in edit mode, the pipette (after the paint). Does
   // nothing while the picture is empty.

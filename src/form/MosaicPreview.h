@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "base/Color.h"
-#include "form/TableView.h"
+#include "form/TableFrontView.h"
 #include "imaging/Bitmap.h"
 #include "imaging/PixelEditing.h"
 #include "project/ProjectDocument.h"

@@ -6,7 +6,7 @@
 // stays as it was. Whether all three axes have their speeds is the run's question, not the edit's: an
 // operator fills in nine edits one by one.
 //
-// Thread-safety: the handlers belong to the UI thread; the settings and Message are thread-safe fields.
+// Thread-safety: the operations belong to the UI thread; the settings and Message are thread-safe fields.
 #include <string>
 #include <vector>
 
@@ -27,7 +27,6 @@ class PaceEdits {
   // "XAcceleration", … for Y and Z). Returns true when entered; false when refused, with the reason in
   // Message and the setting unchanged. Throws Error for a name that is no pace edit.
   bool EnterPaceText(const std::string& name, const std::string& text);
-  bool PaceEditChange(const std::string& name, const std::string& text) { return EnterPaceText(name, text); }
 
   // The setting behind the edit named `name`. Throws as EnterPaceText.
   TextField& Field(const std::string& name);

@@ -82,8 +82,8 @@ void PaletteTab::ShowChosenRowColour() {
 
 void PaletteTab::ShowChosenPortalColour() {
   MutexLock operation(operation_mutex_);
-  const int entries = portals_.CurPortal.Count();
-  const int chosen = portals_.CurPortal.ItemIndex();
+  const int entries = portals_.PortalNumbers.Count();
+  const int chosen = portals_.PortalNumbers.ItemIndex();
   const std::vector<TColor> colors = portals_.PortalColors.Get();
   if (entries == 0 || entries != static_cast<int>(colors.size())) return;
   if (chosen < 0 || chosen >= entries) return;
@@ -104,9 +104,9 @@ void PaletteTab::AssignChosenPortal() {
   MutexLock operation(operation_mutex_);
   const int row = Pall.Row();
   RequirePaletteRow(row);
-  // CurPortal is a drop-down list: its text is the chosen entry, or empty with none chosen.
-  const std::vector<std::string> entries = portals_.CurPortal.Items();
-  const int chosen = portals_.CurPortal.ItemIndex();
+  // PortalNumbers is a drop-down list: its text is the chosen entry, or empty with none chosen.
+  const std::vector<std::string> entries = portals_.PortalNumbers.Items();
+  const int chosen = portals_.PortalNumbers.ItemIndex();
   const std::string portal =
       chosen >= 0 && chosen < static_cast<int>(entries.size()) ? entries[static_cast<std::size_t>(chosen)] : "";
   Pall.SetCell(kPortalCol, row, portal);
@@ -117,7 +117,7 @@ void PaletteTab::AssignChosenPortal() {
   BumpRevision();
   // The number leads to its row of the portal table; a hidden row still gives the texts it keeps.
   const PortalRow label_row = RowOfPortal(PortalNumber(StrToInt(portal)));
-  Pall.SetCell(kLabelCol, row, portals_.sgPortals.Cell(PortalTable::kLabelCol, label_row.value));
+  Pall.SetCell(kLabelCol, row, portals_.Rows.Cell(PortalTable::kLabelCol, label_row.value));
 }
 
 void PaletteTab::AssignPortal(int row, ListEntry entry) { AssignRows(row, {entry}); }
@@ -129,7 +129,7 @@ void PaletteTab::AssignRows(int first_row, const std::vector<ListEntry>& entries
   if (entries.empty()) return;
   RequirePaletteRow(first_row);
   RequirePaletteRow(first_row + static_cast<int>(entries.size()) - 1);
-  const std::vector<std::string> items = portals_.CurPortal.Items();
+  const std::vector<std::string> items = portals_.PortalNumbers.Items();
   const std::vector<TColor> colors = portals_.PortalColors.Get();
   if (items.size() != colors.size()) throw Error(Tr("Список порталов не совпадает с таблицей порталов"));
   // Every entry is checked and its number converted before anything changes; each entry's label once.
@@ -141,7 +141,7 @@ void PaletteTab::AssignRows(int first_row, const std::vector<ListEntry>& entries
     std::optional<std::string>& label = labels[static_cast<std::size_t>(entry.value)];
     if (label) continue;
     const PortalRow label_row = RowOfPortal(PortalNumber(StrToInt(items[static_cast<std::size_t>(entry.value)])));
-    label = portals_.sgPortals.Cell(PortalTable::kLabelCol, label_row.value);
+    label = portals_.Rows.Cell(PortalTable::kLabelCol, label_row.value);
   }
   {
     MutexLock lock(state_mutex_);
@@ -197,14 +197,14 @@ std::optional<SwatchDrawing> PaletteTab::PallDrawCell(const TextMetrics& metrics
 
 std::optional<SwatchDrawing> PaletteTab::CurPortalDrawItem(const TextMetrics& metrics, ListEntry k,
                                                            const CellRect& rect) const {
-  const std::vector<std::string> entries = portals_.CurPortal.Items();
+  const std::vector<std::string> entries = portals_.PortalNumbers.Items();
   const std::vector<TColor> colors = portals_.PortalColors.Get();
   if (entries.empty() || entries.size() != colors.size()) return std::nullopt;
   if (k.value < 0 || k.value >= static_cast<int>(entries.size())) return std::nullopt;
   SwatchDrawing drawing;
   drawing.fill = colors[static_cast<std::size_t>(k.value)];
   const std::string text = entries[static_cast<std::size_t>(k.value)] + "-" +
-                           portals_.sgPortals.Cell(PortalTable::kLabelCol, RowOfEntry(k).value);
+                           portals_.Rows.Cell(PortalTable::kLabelCol, RowOfEntry(k).value);
   drawing.text = WriteText(metrics, drawing.fill, rect, kCellTextDX, kCellTextDY, text, kAlignCenter);
   return drawing;
 }

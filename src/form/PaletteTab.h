@@ -2,10 +2,10 @@
 // The palette preparation tab "Подготовка палитры": the image palette of the colours tab taken over as the
 // mosaic palette (`MosaicPalette`, one row of the grid `Pall` per colour) and the portal assigned to each of
 // its colours. The operator clicks a row (its colour shows in `CurImCol`), picks a portal in the owner-drawn
-// list `CurPortal` of the portal table (its colour shows in `CurPalCol`) and presses "Сохранить".
+// list `PortalNumbers` of the portal table (its colour shows in `CurPalCol`) and presses "Сохранить".
 //
 // What an assignment is made of, per row i of Pall:
-//   - column 1: the portal number as the text of the chosen CurPortal entry (`PalettePortalMap`), leading
+//   - column 1: the portal number as the text of the chosen PortalNumbers entry (`PalettePortalMap`), leading
 //     blanks included (" 1" for the default portal); empty until assigned;
 //   - `PalettePortalColors`[i]: the portal's colour as it was when assigned;
 //   - column 2: the portal's label as it was when assigned, read from the portal table by using the number
@@ -84,33 +84,29 @@ class PaletteTab {
   // one empty row before a palette is loaded) have black colours.
   std::vector<PaletteAssignment> Assignments() const;
 
-  // `BitBtn27Click` ("Загрузить палитру из цветов"): copies the image palette into MosaicPalette and gives
+  // `TakePaletteFromColours` ("Загрузить палитру из цветов"): copies the image palette into MosaicPalette and gives
   // Pall as many rows as PalGrid has. PalettePortalColors keeps its elements where they were; new ones are
   // black. Does nothing while PalGrid has fewer than 2 rows: a palette of one colour is never taken over.
   void TakePaletteFromColours();
-  void BitBtn27Click() { TakePaletteFromColours(); }
 
-  // `PallClick`: CurImCol takes the colour of the selected row, while the palette is loaded and matches
-  // Pall's rows. CurPortal's choice stays.
+  // `ShowChosenRowColour`: CurImCol takes the colour of the selected row, while the palette is loaded and matches
+  // Pall's rows. PortalNumbers's choice stays.
   void ShowChosenRowColour();
-  void PallClick() { ShowChosenRowColour(); }
 
-  // `CurPortalChange`: CurPalCol takes the colour of the chosen portal, while CurPortal has entries and as
+  // `ShowChosenPortalColour`: CurPalCol takes the colour of the chosen portal, while PortalNumbers has entries and as
   // many as PortalColors has elements.
   void ShowChosenPortalColour();
-  void CurPortalChange() { ShowChosenPortalColour(); }
 
-  // `Button4Click` ("Сохранить"): for the selected row r, column 1 takes the text of the chosen CurPortal entry,
-  // PalettePortalColors[r] the colour CurPalCol shows, and column 2 the label of the portal table row whose
+  // `AssignChosenPortal` ("Сохранить"): for the selected row r, column 1 takes the text of the chosen PortalNumbers
+  // entry, PalettePortalColors[r] the colour CurPalCol shows, and column 2 the label of the portal table row whose
   // index is that text as an integer. With no portal chosen the empty number and the colour are stored and
   // ConvertError "'' не является правильным целым числом" follows; column 2 keeps its text.
   // Throws Error, changing nothing, when no palette is loaded or the selected row is no palette row.
   void AssignChosenPortal();
-  void Button4Click() { AssignChosenPortal(); }
 
-  // The same assignment without the controls: row `row` gets CurPortal entry `entry` (its text), the colour
+  // The same assignment without the controls: row `row` gets PortalNumbers entry `entry` (its text), the colour
   // PortalColors[entry] has now, and that portal's label. For assigning every row at once. Throws Error,
-  // changing nothing, when `row` is no palette row, `entry` no CurPortal entry, or CurPortal and
+  // changing nothing, when `row` is no palette row, `entry` no PortalNumbers entry, or PortalNumbers and
   // PortalColors disagree in length; ConvertError when the entry's text is not an integer.
   void AssignPortal(int row, ListEntry entry);
   // The same for every row at once: row i gets entries[i]. One check of everything first, one revision.
@@ -121,7 +117,6 @@ class PaletteTab {
   bool AssignPortalsByColour(const ProgressCallback& progress = {});
   // The same on the worker of `Assigning`, so that the window stays live on a palette of millions.
   void StartAssigningPortalsByColour();
-  void AssignPortalsByColourClick() { StartAssigningPortalsByColour(); }
 
   // A palette this many times larger than the portal table was taken from a picture never reduced to its tiles.
   static constexpr std::size_t kFarLargerPalette = 16;
@@ -135,7 +130,7 @@ class PaletteTab {
   std::optional<SwatchDrawing> PallDrawCell(const TextMetrics& metrics, int col, int row, const CellRect& rect) const;
 
   // `CurPortalDrawItem`: entry k filled with PortalColors[k] and reading "<number>-<label>" (the label of
-  // portal table row k + 1). Only while CurPortal has entries and as many as PortalColors; nullopt
+  // portal table row k + 1). Only while PortalNumbers has entries and as many as PortalColors; nullopt
   // otherwise.
   std::optional<SwatchDrawing> CurPortalDrawItem(const TextMetrics& metrics, ListEntry k, const CellRect& rect) const;
 

@@ -11,9 +11,9 @@
 
 namespace rzk {
 
-// Assigns every palette row as "Сохранить" would with that portal chosen in CurPortal. Works the whole
+// Assigns every palette row as "Сохранить" would with that portal chosen in PortalNumbers. Works the whole
 // assignment out first, reporting its progress by palette row: throws Error, assigning nothing, when no
-// palette is loaded, there is no portal, CurPortal does not match the portal table, or a chosen portal's
+// palette is loaded, there is no portal, PortalNumbers does not match the portal table, or a chosen portal's
 // number is not an integer; returns false, assigning nothing, when `progress` cancels.
 bool AssignPortalsByOwnColour(PaletteTab& mapping, const PortalTable& portals, const ProgressCallback& progress = {});
 

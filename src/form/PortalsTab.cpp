@@ -5,8 +5,8 @@
 namespace rzk {
 
 bool PortalsTab::ChooseSelectedPortalColour(const std::function<std::optional<TColor>()>& choose_color) {
-  const int row = sgPortals.Row();
-  if (sgPortals.Col() != kLabelCol || row < 1 || row > PortalCount()) return false;
+  const int row = Rows.Row();
+  if (Rows.Col() != kLabelCol || row < 1 || row > PortalCount()) return false;
   const std::optional<TColor> chosen = choose_color();
   if (chosen) SetPortalColor(row, *chosen);
   return true;
@@ -16,10 +16,10 @@ std::optional<TextOut> PortalsTab::sgPortalsDrawCell(const TextMetrics& metrics,
                                                      const CellRect& rect) const {
   if (col != kLabelCol || row < 1) return std::nullopt;
   const std::vector<TColor> colors = PortalColors.Get();
-  if (sgPortals.RowCount() != static_cast<int>(colors.size()) + 1 || row > static_cast<int>(colors.size()))
+  if (Rows.RowCount() != static_cast<int>(colors.size()) + 1 || row > static_cast<int>(colors.size()))
     return std::nullopt;
   return WriteText(metrics, colors[static_cast<std::size_t>(row) - 1], rect, kCellTextDX, kCellTextDY,
-                   sgPortals.Cell(kLabelCol, row), kAlignCenter);
+                   Rows.Cell(kLabelCol, row), kAlignCenter);
 }
 
 }  // namespace rzk

@@ -2,7 +2,7 @@
 // PortalsTab: the buttons of "Управление порталами" over the portal data (profile/PortalTable): add, delete,
 // take the position bar's XYZ, choose a portal's colour, and the owner drawing of the label column.
 //
-// Thread-safety as PortalTable's: the handlers run on the UI thread and serialise with the data's own
+// Thread-safety as PortalTable's: the operations run on the UI thread and serialise with the data's own
 // operations; sgPortalsDrawCell may run on any thread and checks the row count against PortalColors before
 // it paints, as a reader may see the two a moment apart.
 #include <functional>
@@ -17,25 +17,18 @@ namespace rzk {
 
 class PortalsTab : public PortalTable {
  public:
-  // `AddPortalClick` ("Добавить").
-  void AddPortalClick() { AddPortal(); }
+  // "Удалить": the portal of the selected row.
+  void RemoveSelectedPortal() { RemovePortal(Rows.Row()); }
 
-  // `DelPortalClick` ("Удалить"): the portal of the selected row.
-  void DelPortalClick() { RemovePortal(sgPortals.Row()); }
-
-  // `BitBtn1Click` ("Уст XYZ"): the selected portal takes the texts of the position bar (`XTablo`, `YTablo`,
-  // `ZTablo`).
-  void BitBtn1Click(const std::string& x_tablo, const std::string& y_tablo, const std::string& z_tablo) {
-    SetPortalPosition(sgPortals.Row(), x_tablo, y_tablo, z_tablo);
+  // "Уст XYZ": the selected portal takes the texts of the position bar (`XTablo`, `YTablo`, `ZTablo`).
+  void SetSelectedPortalPosition(const std::string& x_tablo, const std::string& y_tablo, const std::string& z_tablo) {
+    SetPortalPosition(Rows.Row(), x_tablo, y_tablo, z_tablo);
   }
 
-  // `sgPortalsDblClick`: on the label column of a portal row, runs `choose_color` (the colour dialog
+  // A double click in the grid: on the label column of a portal row, runs `choose_color` (the colour dialog
   // `MyPallColDialog`; nullopt when cancelled) and gives the portal the chosen colour. Elsewhere no dialog
   // runs. Returns whether the dialog ran.
   bool ChooseSelectedPortalColour(const std::function<std::optional<TColor>()>& choose_color);
-  bool sgPortalsDblClick(const std::function<std::optional<TColor>()>& choose_color) {
-    return ChooseSelectedPortalColour(choose_color);
-  }
 
   // `sgPortalsDrawCell`: what the owner drawing adds to cell (col, row) in `rect`: for the label column of a
   // portal row, the label centred on the portal's colour. Nothing for other cells, which keep the grid's

@@ -128,7 +128,7 @@ void ProjectTab::ChooseMatrix() {
   Work.ElementDone.Set(false);
   Work.TilePlaced.Set(false);
   Work.TilePicked.Set(false);
-  Label78.Set(TrMark("Статус: не обработана"));
+  Status.Set(TrMark("Статус: не обработана"));
   {
     MutexLock lock(mutex_);
     matrix_portal_colors_ = std::move(work.portal_colors);

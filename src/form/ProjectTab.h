@@ -6,9 +6,9 @@
 // which reads and advances `Work`.
 //
 // Fields carry the names of the tab's controls. Every field is thread-safe: the work thread reads KXS, EZ,
-// FlatLevel, workFromPos, MRowStop, MColStop, WorkOnlySelected and XMLSP and writes Label78 while the window
-// shows them. The handlers (the methods named after a control's event) run on the UI thread and throw
-// rzk::Error with the text for the operator's message box; a handler that throws has changed nothing.
+// FlatLevel, workFromPos, MRowStop, MColStop, WorkOnlySelected and XMLSP and writes Status while the window
+// shows them. The operations of the tab's buttons and lists run on the UI thread and throw rzk::Error with
+// the text for the operator's message box; an operation that throws has changed nothing.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -39,7 +39,7 @@ class ProjectTab : public WorkControls {
   ProjectTab& operator=(const ProjectTab&) = delete;
 
   TextLines Memo3{{TrMark("Информация о проекте")}};
-  // KXS, EZ, FlatLevel, XMLSP, WorkOnlySelected, workFromPos, the start and stop lists, Label78 and Work are
+  // KXS, EZ, FlatLevel, XMLSP, WorkOnlySelected, workFromPos, the start and stop lists, Status and Work are
   // the work controls (project/WorkControls.h) that the cycles read.
   TextField KYS;                           // ysize, only shown
   TextField EX, EY, ED;                    // element size X, Y and seam, mm; the operator may edit them and EZ
@@ -54,9 +54,8 @@ class ProjectTab : public WorkControls {
   // KXS, KYS, EX, EY, EZ, ED and makes it the open project. XMLP, XMLSP and the work state stay with the
   // previous choice until a matrix is chosen. Refused while a run is active.
   void OpenProject(const std::string& path);
-  void BitBtn33Click(const std::string& path) { OpenProject(path); }
   // Chooses the matrix selected in MatrixList: nothing when no project is open or nothing is selected.
-  // Builds the new work state in full, then clears the cycle flags, sets Label78 "Статус: не обработана",
+  // Builds the new work state in full, then clears the cycle flags, sets Status "Статус: не обработана",
   // fills XMLP and MatrixPortalColors, empties XMLSP, fills the start and stop lists, replaces
   // SelectedElements and sets ElementIndex 0. Refused while a run is active; refused, and MatrixList set back
   // to the matrix in work, when EX, EY or ED is no number, the matrix cannot be worked, or the element height
@@ -64,7 +63,6 @@ class ProjectTab : public WorkControls {
   // run may never reach them: Memo3 gets a warning line naming how many and the first, and the start refuses
   // a run that reaches one.
   void ChooseMatrix();
-  void MatrixListClick() { ChooseMatrix(); }
 
   // "Оценка времени: H:MM:SS" of the chosen matrix after a choice, "" when there is none (no source set, or
   // a setting the estimate needs does not read). The form sets the source: the job time estimate of the
@@ -80,21 +78,13 @@ class ProjectTab : public WorkControls {
   // The file of the open project as it was opened, "" before the first successful open.
   std::string ProjectPath() const;
   void WorkAllMatrixPortals();  // ">>+": XMLSP becomes a copy of XMLP
-  void BitBtn35Click() { WorkAllMatrixPortals(); }
-  void AddPortalToWork();  // ">+": appends the selected item of XMLP (duplicates allowed)
-  void BitBtn34Click() { AddPortalToWork(); }
+  void AddPortalToWork();       // ">+": appends the selected item of XMLP (duplicates allowed)
   void RemovePortalFromWork();  // "<-": deletes the selected item of XMLSP
-  void BitBtn36Click() { RemovePortalFromWork(); }
-  void ClearPortalsForWork();  // "<<-": clears XMLSP
-  void BitBtn37Click() { ClearPortalsForWork(); }
+  void ClearPortalsForWork();   // "<<-": clears XMLSP
   void WorkAllPortals();
-  void WorkAllClick() { WorkAllPortals(); }
   void WorkOnlySelectedPortals();
-  void WorkOnlySelectedClick() { WorkOnlySelectedPortals(); }
-  void WorkWholeMatrix();  // and disables the four start and stop lists
-  void WorkAllPosClick() { WorkWholeMatrix(); }
+  void WorkWholeMatrix();      // and disables the four start and stop lists
   void WorkFromStartToStop();  // and enables them
-  void workFromPosClick() { WorkFromStartToStop(); }
 
   // True when a matrix of the open project is in work: chosen, and not refused. A new project has none until
   // one of its matrices is chosen, although Work keeps the previous choice's elements. Any thread.

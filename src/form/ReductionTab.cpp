@@ -25,18 +25,25 @@ std::vector<std::string> DitherCaptions() {
   return captions;
 }
 
-int BestDitheringIndex() {
-  const std::vector<Dithering>& all = AllDitherings();
-  return static_cast<int>(std::find(all.begin(), all.end(), kBestDithering) - all.begin());
+// The list entry of `choice` among `all`, the order in which the list offers them.
+template <typename Choice>
+int EntryOf(const std::vector<Choice>& all, Choice choice) {
+  return static_cast<int>(std::find(all.begin(), all.end(), choice) - all.begin());
 }
 
 }  // namespace
 
 ReductionTab::ReductionTab(ColoursTab& colours, const PortalTable& portals)
     : ReduceMetric(MetricCaptions(), 0),
-      ReduceDither(DitherCaptions(), BestDitheringIndex()),
+      ReduceDither(DitherCaptions(), EntryOf(AllDitherings(), kBestDithering)),
       colours_(colours),
       portals_(portals) {}
+
+void ReductionTab::ChooseMetric(ColourMetric metric) { ReduceMetric.SetItemIndex(EntryOf(AllColourMetrics(), metric)); }
+
+void ReductionTab::ChooseDithering(Dithering dithering) {
+  ReduceDither.SetItemIndex(EntryOf(AllDitherings(), dithering));
+}
 
 TileReductionOptions ReductionTab::Options() const {
   TileReductionOptions options;
@@ -75,9 +82,9 @@ bool ReductionTab::ReducePictureToTiles(const ProgressCallback& progress) {
   std::int64_t total = 0;
   for (std::size_t k = 0; k < tiles.size(); ++k) {
     const int row = static_cast<int>(k) + 1;
-    std::string portal(TrimBlanks(portals_.sgPortals.Cell(PortalTable::kNumberCol, row)));
-    const std::string label(TrimBlanks(portals_.sgPortals.Cell(PortalTable::kLabelCol, row)));
-    if (!label.empty()) portal += " «" + label + "»";
+    std::string portal(TrimBlanks(portals_.Rows.Cell(PortalTable::kNumberCol, row)));
+    const std::string label(TrimBlanks(portals_.Rows.Cell(PortalTable::kLabelCol, row)));
+    if (!label.empty()) portal += Tr(" «%1»", {label});  // the label quoted as the language quotes
     std::string line = Tr("Портал %1: нужно %2", {portal, IntToStr(reduced->needed[k])});
     if (count_stock)
       line = Tr("Портал %1: нужно %2, в запасе %3, уложено %4",

@@ -1,12 +1,12 @@
 #pragma once
 // The panel "Цвета плиток" of the colours tab: reduces the picture of ImageFire to the tile colours of the
 // portal table in one pass (TileReduction.h), with a choice of how colours are compared and of dithering,
-// and optionally within the stock each portal holds (the stock column of sgPortals). The reduced picture
+// and optionally within the stock each portal holds (the stock column of Rows). The reduced picture
 // replaces the one on the tab as a merge would, so "Получить палитру" and everything after it work on it
 // as on any picture. `ReduceReport` then tells per portal how many tiles the picture needs and, with the
 // stock counted, how many the portal holds and how many it gets.
 //
-// Thread-safety: every member may be used from any thread; ReduceToTilesClick runs one at a time and may
+// Thread-safety: every member may be used from any thread; ReducePictureToTiles runs one at a time and may
 // run on a worker thread (its progress callback runs there).
 #include <string>
 
@@ -37,6 +37,9 @@ class ReductionTab {
 
   // The options the controls stand for. Throws Error when a box holds no known choice.
   TileReductionOptions Options() const;
+  // Choose the entry of ReduceMetric or ReduceDither that stands for the option, whatever its caption reads.
+  void ChooseMetric(ColourMetric metric);
+  void ChooseDithering(Dithering dithering);
 
   // "Уменьшить до цветов плиток": reduces the picture of ImageFire to PortalColors and puts the 24-bit result
   // on the tab (ColoursTab::ReplacePicture), keeping the view size and file name. Throws Error, changing
@@ -44,7 +47,6 @@ class ReductionTab {
   // set), too few tiles for the picture, or when the picture on the tab changed while the reduction ran.
   // Returns false, changing nothing, when `progress` cancels.
   bool ReducePictureToTiles(const ProgressCallback& progress = {});
-  bool ReduceToTilesClick(const ProgressCallback& progress = {}) { return ReducePictureToTiles(progress); }
 
  private:
   ColoursTab& colours_;

@@ -119,7 +119,7 @@ void ResumeOffer::Accept() {
                                                        : UnconfirmedAnswer::None;
   ApplyResume(tab_, run_, *point_, answer);
   Withdraw();
-  run_.BitBtn38Click();
+  run_.StartRun();
 }
 
 }  // namespace rzk

@@ -249,7 +249,7 @@ void RunControl::SuspendRun() {
   if (paused) {
     pause_pressed_.store(true);
     Progress.SetState(WorkProgress::RunState::Paused);
-    tab_.Label78.Set(kStatusPaused);
+    tab_.Status.Set(kStatusPaused);
     BitBtn39Enabled.Set(false);
   }
   machine_.THWork.Stop();
@@ -315,10 +315,10 @@ void RunControl::THWorkRun1(ThreadComponent& thread) {
           }
         },
         Motion::LimitCheck{true, [this] { PauseRun(); }});
-    if (pause_pressed_.load(std::memory_order_relaxed)) tab_.Label78.Set(kStatusPaused);
+    if (pause_pressed_.load(std::memory_order_relaxed)) tab_.Status.Set(kStatusPaused);
   } catch (const std::exception& error) {
     // The thread component ends the worker and writes the text to Memo1; the status line shows it too.
-    tab_.Label78.Set(error.what());
+    tab_.Status.Set(error.what());
     {
       MutexLock lock(mutex_);
       ending_ = true;
@@ -392,7 +392,7 @@ void RunControl::THWorkTerminate(ThreadComponent&) {
   // The statuses go first: whoever sees the run idle sees how it ended. An error keeps its text in the status
   // line; otherwise the line says how the run ended, not the last element's step.
   pause_pressed_.store(false);
-  if (!failed) tab_.Label78.Set(stopped ? kStatusStopped : kStatusFinished);
+  if (!failed) tab_.Status.Set(stopped ? kStatusStopped : kStatusFinished);
   Progress.SetState(stopped || failed ? WorkProgress::RunState::Stopped : WorkProgress::RunState::Finished);
   tab_.Memo3.Add(kWorkEndedLine);
   {

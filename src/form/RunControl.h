@@ -20,11 +20,11 @@
 // CurrentAction rather than putting a pass there, so a jog thread (TH2 finishing a counted move) never runs
 // one beside the work thread; what is left of that move makes no steps.
 //
-// Errors: the handlers throw rzk::Error with the operator's text (a start position that does not convert, a
-// start refused while the run is active). An error inside a pass ends the run: its text goes to Label78 and
-// Memo1, and "Работа закончена" to Memo3.
+// Errors: the operations of the buttons throw rzk::Error with the operator's text (a start position that does
+// not convert, a start refused while the run is active). An error inside a pass ends the run: its text goes to
+// Label78 and Memo1, and "Работа закончена" to Memo3.
 //
-// Thread-safety: the handlers (methods named after a control's event) belong to the UI thread; THWorkRun1 and
+// Thread-safety: the operations of the buttons and the choices belong to the UI thread; THWorkRun1 and
 // THWorkTerminate run on the work thread. Every field is thread-safe and may be shown while the work runs.
 #include <atomic>
 #include <functional>
@@ -85,7 +85,7 @@ class RunControl : private RunThread {
   RunControl(const RunControl&) = delete;
   RunControl& operator=(const RunControl&) = delete;
 
-  WorkLabels Labels;                         // Label76, Label77
+  WorkLabels Labels;                         // CurrentRow, CurrentColumn
   BoolField MatrixWorkSelect{true};          // "Раскладка мозаики"
   BoolField FireWorkSelect{false};           // "Простое выжигание (сверление)"
   TextField BitBtn38Caption{kStartCaption};  // "Старт" / "Продолжить"
@@ -116,10 +116,8 @@ class RunControl : private RunThread {
   // anything changes, when the journal holds an unfinished run with a tile taken or laid (or cannot tell) and
   // the operator has not said the table was cleared (ConfirmNewRun).
   void StartRun();
-  void BitBtn38Click() { StartRun(); }
   // "Пауза": the worker pauses after its current pass.
   void SuspendRun();
-  void BitBtn39Click() { SuspendRun(); }
   // "Стоп": the worker ends after its current pass (a paused one at once). ElementIndex and the flags stay, so
   // a later "Старт" goes on from the current element, its phases begun again. With no run, only the button
   // changes.
@@ -128,14 +126,10 @@ class RunControl : private RunThread {
   // the travel height (the cycle does it); a paused run ends at once and Z is brought to FlatLevel here.
   // Returns without waiting for the running case; RunActive() turns false when the run is over.
   void EndRunForClose();
-  void BitBtn40Click() { StopRun(); }
   // Applies the chosen ComboBox2 item to THWork at once; a typed text that is no item changes nothing.
   void ApplyWorkPriority();
-  void ComboBox2Change() { ApplyWorkPriority(); }
   void ChooseLaying();
-  void MatrixWorkSelectClick() { ChooseLaying(); }
   void ChooseBurning();
-  void FireWorkSelectClick() { ChooseBurning(); }
 
   // The work thread's pass and its end (OnRun and OnTerminate of THWork).
   void THWorkRun1(ThreadComponent& thread);

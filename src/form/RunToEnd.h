@@ -22,7 +22,7 @@ struct RunOutcome {
   double wall_seconds = 0;  // from "Старт" to the end of the work thread
 };
 
-// Presses "Старт" (RunControl::BitBtn38Click, whose Error propagates) and waits until the work thread has
+// Presses "Старт" (RunControl::StartRun, whose Error propagates) and waits until the work thread has
 // ended. `machine` must be the one `run` drives. `cancel` may be null. `progress` (may be empty) gets the
 // figures about ten times a second and once at the end.
 RunOutcome RunToEnd(RunControl& run, Machine& machine, const std::atomic<bool>* cancel,

@@ -21,8 +21,8 @@ const WorkSnapshot& WorkView::Refresh() {
   for (int row = 1; row <= count; ++row) {
     PortalSpot spot;
     spot.number = row;
-    if (!TryStrToFloat(portals_.sgPortals.Cell(PortalTable::kXCol, row), spot.x) ||
-        !TryStrToFloat(portals_.sgPortals.Cell(PortalTable::kYCol, row), spot.y))
+    if (!TryStrToFloat(portals_.Rows.Cell(PortalTable::kXCol, row), spot.x) ||
+        !TryStrToFloat(portals_.Rows.Cell(PortalTable::kYCol, row), spot.y))
       continue;
     spot.color = portals_.PortalColor(PortalRow(row));
     s.portals.push_back(spot);

@@ -17,7 +17,7 @@
 
 #include "base/Color.h"
 #include "form/ProjectTab.h"
-#include "form/TableView.h"
+#include "form/TableFrontView.h"
 #include "machine/MachinePosition.h"
 #include "machine/MotionSettings.h"
 #include "machine/PositionDisplay.h"

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "host/BusyWait.h"
+#include "host/ProcText.h"
 
 #ifdef __linux__
 #include <pthread.h>
@@ -21,21 +22,6 @@ namespace {
 
 // Below this a thread would move more often than it steps at usual pulses; the budget is too tight then.
 constexpr auto kShortestHop = std::chrono::milliseconds(1);
-
-std::optional<long long> WholeNumber(std::string_view text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
-  long long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
-
-std::string FileText(const char* path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 thread_local CoreHopper* this_thread_hopper = nullptr;
 

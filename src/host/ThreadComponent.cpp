@@ -170,6 +170,11 @@ bool ThreadComponent::RealTimeGranted() const {
   return realtime_granted_;
 }
 
+bool ThreadComponent::RealTimeAsked() const {
+  MutexLock lock(mutex_);
+  return realtime_ || priority_ == ThreadPriority::TimeCritical;
+}
+
 ThreadComponent::CoreMoves ThreadComponent::RealTimeMoves() const {
   MutexLock lock(mutex_);
   return {hop_cores_, hops_.load()};

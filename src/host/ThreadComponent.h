@@ -46,7 +46,7 @@ class ThreadComponent {
  public:
   using Handler = std::function<void(ThreadComponent&)>;
 
-  // `event_log` (Memo1) receives the text of an error that ends the worker; it must outlive the component.
+  // `event_log` receives the text of an error that ends the worker; it must outlive the component.
   ThreadComponent(std::string name, StopMode stop_mode, ThreadPriority priority, TextLines& event_log);
   // Terminates the worker, wakes it if it is suspended and waits for it.
   ~ThreadComponent();
@@ -74,6 +74,8 @@ class ThreadComponent {
   void SetRealTime(bool on);
   // Whether the running worker (or the last one) got real-time scheduling.
   bool RealTimeGranted() const;
+  // Whether real-time stepping is asked for (SetRealTime, or the priority TimeCritical).
+  bool RealTimeAsked() const;
   // The cores the running worker (or the last one) moved between in real-time stepping (nullopt: it did
   // not move), and the moves of all its workers so far.
   struct CoreMoves {

@@ -50,8 +50,8 @@ inline constexpr int kMergedShares[] = {1, 10, 50};
 // distance of that entry plus one. A palette of fewer than two entries gives none.
 std::vector<int> MergingSpreads(const std::vector<TColor>& palette);
 
-// The lines Memo4 receives: one per distance, or a summary line when there are too many, followed by the
-// merging spreads when the log has them.
+// The lines of the optimisation's distance log: one per distance, or a summary line when there are too many,
+// followed by the merging spreads when the log has them.
 std::vector<std::string> DistanceLogLines(const DistanceLog& log);
 
 struct OptimisationResult {

@@ -1,5 +1,5 @@
 #pragma once
-// The information list `ListBox1` of the editor: five header fields of the picture file as they are stored,
+// The information list of the editor: five header fields of the picture file as they are stored,
 // not as measured. The first 14 bytes are taken as a BMP file header and the next 40 as a BMP information
 // header; fields the file does not reach read as 0, and nothing checks that the file is a BMP. Thread-safe.
 #include <string>

@@ -5,6 +5,7 @@
 
 #include "base/SystemError.h"
 #include "lptio/PortCodes.h"
+#include "lptio/PortIoGrant.h"
 
 #if defined(__linux__) && (defined(__x86_64__) || defined(__i386__))
 #define RZK_HAVE_PORT_IO 1
@@ -18,7 +19,7 @@ namespace rzk {
 namespace {
 // Only the three registers are granted: base + 3 and up belong to other hardware (base $3BC + 4 is
 // already the VGA's range), and an access outside the grant would kill the process.
-constexpr unsigned long kPortSpan = 3;  // data, status, control
+constexpr unsigned long kPortSpan = DirectPortBackend::kPortSpan;
 }  // namespace
 
 bool DirectPortBackend::Supported() { return RZK_HAVE_PORT_IO != 0; }
@@ -33,6 +34,13 @@ DirectPortBackend::DirectPortBackend(unsigned base) : bases_{base}, base_count_(
 
 void DirectPortBackend::Open() {
 #if RZK_HAVE_PORT_IO
+  // Granted before the process dropped root: kept for its life, since it could not be asked for again.
+  granted_early_ = true;
+  for (std::size_t i = 0; i < base_count_; ++i) granted_early_ = granted_early_ && PortIoGranted(bases_[i], kPortSpan);
+  if (granted_early_) {
+    open_ = true;
+    return;
+  }
   for (std::size_t i = 0; i < base_count_; ++i) {
     if (::ioperm(bases_[i], kPortSpan, 1) != 0) {
       error_ = errno;
@@ -50,7 +58,7 @@ void DirectPortBackend::Open() {
 
 DirectPortBackend::~DirectPortBackend() {
 #if RZK_HAVE_PORT_IO
-  if (open_)
+  if (open_ && !granted_early_)
     for (std::size_t i = 0; i < base_count_; ++i) ::ioperm(bases_[i], kPortSpan, 0);
 #endif
 }

@@ -18,8 +18,13 @@ class DirectPortBackend : public PortBackend {
 
   // True when this build can do port I/O at all (x86 Linux).
   static bool Supported();
+  // The ports it reaches and the registers of each (data, status, control).
+  static constexpr unsigned kPortBases[] = {0x3BC, 0x378, 0x278};
+  static constexpr unsigned long kPortSpan = 3;
 
-  // The three standard ports; every port code addresses one of them as PortIoAddress says. Never throws.
+  // The three standard ports; every port code addresses one of them as PortIoAddress says. Asks for access
+  // to their ranges, unless GrantPortIo granted them already (PortIoGrant.h): a process that has dropped root
+  // could not ask again. Never throws.
   DirectPortBackend();
   // The one port at `base`. It answers to the port code of that base when the base is $3BC, $378 or $278,
   // else to the code of the port at $378 (as a ppdev device does); the other codes read as absent.
@@ -40,10 +45,11 @@ class DirectPortBackend : public PortBackend {
   // The I/O address of the entry's register, or -1 when the entry addresses no register of this back-end.
   long IoAddress(std::uint8_t address_code) const;
 
-  unsigned bases_[3] = {0x3BC, 0x378, 0x278};
+  unsigned bases_[3] = {kPortBases[0], kPortBases[1], kPortBases[2]};
   std::size_t base_count_ = 3;
   std::uint8_t port_code_ = 0;  // the only code answered when one port was named, else 0
   bool open_ = false;
+  bool granted_early_ = false;
   int error_ = 0;
   std::string error_text_;
 };

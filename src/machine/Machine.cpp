@@ -5,15 +5,16 @@
 
 namespace rzk {
 
-Machine::Machine(std::unique_ptr<PortBackend> port, const MotionSettings& motion, TextLines& memo1, MachineHooks hooks)
+Machine::Machine(std::unique_ptr<PortBackend> port, const MotionSettings& motion, TextLines& event_log,
+                 MachineHooks hooks)
     : Mechanics(motion),
-      Memo1(memo1),
+      EventLog(event_log),
       LptConnection(std::move(port)),
-      PinOps(LptConnection, SignalPins.ComboBox1),
+      PinOps(LptConnection, SignalPins.PortAddress),
       Signals(PinOps),
-      TH1("Mover2", StopMode::Terminate, ThreadPriority::Lower, memo1),
-      TH2("Stepper", StopMode::Terminate, ThreadPriority::Normal, memo1),
-      THWork("workyu", StopMode::Suspend, ThreadPriority::Normal, memo1),
+      TH1("Mover2", StopMode::Terminate, ThreadPriority::Lower, event_log),
+      TH2("Stepper", StopMode::Terminate, ThreadPriority::Normal, event_log),
+      THWork("workyu", StopMode::Suspend, ThreadPriority::Normal, event_log),
       hooks_(std::move(hooks)) {}
 
 Machine::~Machine() { StopThreads(); }
@@ -41,7 +42,7 @@ void Machine::BindSignals() {
   if (hooks_.rewired) hooks_.rewired(Signals.Wiring());
 }
 
-void Machine::FillPortList() { rzk::FillPortList(LptConnection, SignalPins.ComboBox1); }
+void Machine::FillPortList() { rzk::FillPortList(LptConnection, SignalPins.PortAddress); }
 
 std::string Machine::StartupErrorText() const {
   return Tr("Ошибка при создании объекта Lpt,  драйвер ERROR,  код = %1", {IntToStr(LptConnection.LastErrorCode())});

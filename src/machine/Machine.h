@@ -5,10 +5,10 @@
 // listens to the machine (a simulated machine behind the port) it plugs in through MachineHooks.
 //
 // Start-up, in this order (as the main window does it):
-//   Machine machine(backend, motion_settings, Memo1, hooks);   // slots nil, connection made
+//   Machine machine(backend, motion_settings, event_log, hooks);// slots nil, connection made
 //   machine.BindSignals();                                 // form defaults
 //   if (!machine.LptConnection.IsOpen()) show StartupErrorText() in a box "ERROR", then end the program
-//   machine.FillPortList();                                // ComboBox1
+//   machine.FillPortList();                                // PortAddress
 //
 // Thread-safe as its parts are; BindSignals and FillPortList belong to the UI thread.
 #include <functional>
@@ -38,9 +38,10 @@ struct MachineHooks {
 class Machine {
  public:
   // `port` is the back-end the connection owns (see MakePortBackend); a port that does not open is not an
-  // exception: see LptConnection.IsOpen(). `motion`, `Memo1` and whatever `hooks` call must outlive the
+  // exception: see LptConnection.IsOpen(). `motion`, `event_log` and whatever `hooks` call must outlive the
   // machine.
-  Machine(std::unique_ptr<PortBackend> port, const MotionSettings& motion, TextLines& Memo1, MachineHooks hooks = {});
+  Machine(std::unique_ptr<PortBackend> port, const MotionSettings& motion, TextLines& event_log,
+          MachineHooks hooks = {});
   // Ends the three workers before anything they use goes away.
   ~Machine();
   Machine(const Machine&) = delete;
@@ -48,7 +49,7 @@ class Machine {
 
   // The "Механика" edits: step sizes, travel, the pulse wait.
   const MotionSettings& Mechanics;
-  TextLines& Memo1;
+  TextLines& EventLog;
 
   // The "LPT пины" boxes: which pin and level each signal uses, and the port chooser.
   PinSettings SignalPins;
@@ -66,7 +67,7 @@ class Machine {
   // Rebinds the slots from SignalPins and tells the hooks' `rewired` the new wiring, also when the binding
   // stopped at a pin text that does not convert (the ConvertError is then rethrown).
   void BindSignals();
-  // Fills ComboBox1 with the ports that pass the presence test.
+  // Fills PortAddress with the ports that pass the presence test.
   void FillPortList();
 
   // "Ошибка при создании объекта Lpt,  драйвер ERROR,  код = <last error>" for the start-up box.

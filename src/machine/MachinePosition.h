@@ -15,7 +15,8 @@ struct MachinePosition {
   std::atomic<double> PosY{0.0};
   std::atomic<double> PosZ{0.0};
 
-  // `CalStopClick`: all three to 0 together. Motion is not affected; counting goes on from 0.
+  // The jog panel's "0" (ManualJog::ZeroPosition): all three to 0 together. Motion is not affected; counting goes on
+  // from 0.
   void Zero() {
     PosX.store(0.0);
     PosY.store(0.0);

@@ -1,5 +1,6 @@
 #include "machine/ManualJog.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -56,14 +57,44 @@ void ManualJog::Press(JogButton button) {
   motion_.TH1SkipsLimitCheck.store(false);
   const JogButtonInfo& info = JogButtonOf(button);
   pressed_.store(true);
-  motion_.CurrentAction.Set([this, axis = info.axis, travel = info.travel] { JogStep(axis, travel); });
+  // With a ramp, a counted move under way for another button brakes to its start speed before it turns:
+  // turned at speed, its motor would lose steps. The move takes the new button once braked.
+  const int running = action_button_.load();
+  if (counted_running_.load() && running >= 0 && running != static_cast<int>(button) && RampOn()) {
+    turn_to_.store(static_cast<int>(button));
+  } else {
+    turn_to_.store(-1);
+    SetAction(button);
+  }
   RequestFixedStep(machine_.Mechanics.StepSizeText(info.axis).Get());
   motion_.KlavT.SwitchOn();
   JogHeld.store(true);
 }
 
+void ManualJog::SetAction(JogButton button) {
+  const JogButtonInfo& info = JogButtonOf(button);
+  motion_.CurrentAction.Set([this, axis = info.axis, travel = info.travel] { JogStep(axis, travel); });
+  action_button_.store(static_cast<int>(button));
+}
+
+bool ManualJog::RampOn() {
+  try {
+    return motion_.Pacer.Form() == PaceForm::Ramp;
+  } catch (const Error&) {
+    return false;  // speeds that do not read: the next pass reports them
+  }
+}
+
+bool ManualJog::TakeTurn() {
+  const int button = turn_to_.exchange(-1);
+  if (button < 0) return false;
+  SetAction(static_cast<JogButton>(button));
+  return true;
+}
+
 void ManualJog::Release(JogButton button) {
   JogHeld.store(false);
+  holding_.store(false);
   motion_.KlavT.SwitchOff();
   if (machine_.TH1.Stopped()) return;
   // With a ramp the held move slows down to its start speed first: TH1 stops itself once braked.
@@ -84,20 +115,30 @@ void ManualJog::RequestFixedStep(const std::string& step_size_text) {
   motion_.ManualGuard.Check();
   const bool delta_set = FixedStepFieldSet(machine_.Mechanics.CalStepDelta.Get());
   const bool imp_set = FixedStepFieldSet(machine_.Mechanics.CalStepImp.Get());
-  if (delta_set && !imp_set) {
-    FixedStepSize.Set(step_size_text);
-    machine_.TH2.Start();
-  } else if (imp_set && !delta_set) {
-    machine_.TH2.Start();
+  // An axis has one mover at a time: two threads stepping it through one pace would put two steps into one
+  // gap, more than the motor can follow.
+  if (delta_set != imp_set && holding_.load() && !machine_.TH1.Stopped()) {
+    machine_.EventLog.Add(kCountedMoveRefused);
+    return;
   }
+  if (delta_set == imp_set) return;
+  if (delta_set) FixedStepSize.Set(step_size_text);
+  // The axis is the move's from the press on, not from its thread's first pass: a hold timer that fires in
+  // between must find it taken.
+  counted_running_.store(true);
+  machine_.TH2.Start();
 }
 
 void ManualJog::KlavTTimer() {
   if (!motion_.KlavT.Enabled()) return;
+  // A counted move still under way keeps the axis: the held button takes over at the first interval after
+  // the move's last step (the move rearms the timer at every step).
+  if (counted_running_.load()) return;
   if (JogHeld.exchange(false)) {
     if (motion_.ManualGuard.Refuses()) return;  // a button held since before the run started moves nothing
     motion_.TH1SkipsLimitCheck.store(false);
     motion_.BrakeStepsLeft.store(-1);
+    holding_.store(true);
     machine_.TH1.Start();
   }
 }
@@ -122,11 +163,17 @@ int ManualJog::FixedStepCount() const {
 }
 
 void ManualJog::TH2Run(ThreadComponent& thread) {
+  // From before the first step to after the last, whatever ends the move.
+  struct Running {
+    std::atomic<bool>& flag;
+    explicit Running(std::atomic<bool>& running) : flag(running) { flag.store(true); }
+    ~Running() { flag.store(false); }
+  } running(counted_running_);
   motion_.CheckLimits(thread);
   motion_.KlavT.SwitchOff();
   const int wait = StrToInt(machine_.Mechanics.TimeSleep.Get());
   const int count = FixedStepCount();
-  machine_.Memo1.Add(Tr("Сделать %1 шагов", {IntToStr(count)}));
+  machine_.EventLog.Add(Tr("Сделать %1 шагов", {IntToStr(count)}));
   // A step that throws (a closed switch ahead, a step size that no longer converts) ends the move; the steps
   // after it are not the move's, whoever makes them.
   struct HintReset {
@@ -135,18 +182,31 @@ void ManualJog::TH2Run(ThreadComponent& thread) {
   } hint_reset{motion_.StepsLeftHint};
   // A stop request does not cut the move short: all steps are made in this run, and the worker ends after.
   const bool paced = motion_.Pacer.Form() != PaceForm::Cycles;
+  // A turn asked for by another button: the steps the move still makes the old way to come down to its start
+  // speed, part of its count.
+  long long braking = 0;
   for (int i = 0; i < count && !closing_.load(std::memory_order_relaxed); ++i) {
     if (paced) {
       motion_.Pacer.Wait();
     } else {
       PulseWait(wait);
     }
-    motion_.StepsLeftHint.store(count - 1 - i);
+    if (braking == 0 && turn_to_.load() >= 0) {
+      const int turning = action_button_.load();
+      braking = turning < 0
+                    ? 0
+                    : std::min<long long>(motion_.Pacer.BrakingSteps(JogButtonOf(static_cast<JogButton>(turning)).axis),
+                                          count - i);
+      if (braking == 0) TakeTurn();
+    }
+    motion_.StepsLeftHint.store(braking > 0 ? braking - 1 : count - 1 - i);
     motion_.CurrentAction.Call();
     motion_.StepsLeftHint.store(kStepsUnbounded);
+    if (braking > 0 && --braking == 0) TakeTurn();
     motion_.KlavT.SwitchOn();
     thread.Stop();
   }
+  TakeTurn();  // the move ended before its braking did: the button pressed last has the axis now
   if (count <= 0) thread.Stop();
 }
 
@@ -180,6 +240,6 @@ void ManualJog::JogStep(Axis axis, Travel travel) {
   }
 }
 
-void ManualJog::CalStopClick() { motion_.Position.Zero(); }
+void ManualJog::ZeroPosition() { motion_.Position.Zero(); }
 
 }  // namespace rzk

@@ -14,6 +14,14 @@
 // move has already made its first step (its worker was told to end), and is lost when it has not (its
 // worker is running and is left alone). The rest of the running move follows the new button at once.
 //
+// With a ramp, a press of another button during a counted move first brakes the move to its start speed in
+// the old direction (those steps are part of the move's count), and then turns the rest of it to the new
+// button; the steps after the turn start from the start speed.
+//
+// One mover per axis: while a counted move runs, the hold timer does not start continuous stepping (the held
+// button takes over once the move has made its last step); while continuous stepping runs, a press asks for
+// no counted move, and Memo1 says so.
+//
 // A jog step is never made into a closed limit switch. Each axis has one switch input for both ends of its
 // travel, so the side of a closed switch is the travel the axis was last driven in when a jog step first finds
 // it closed (the move that ran onto it, a jog, the calibration or the work), and the - side, where calibration
@@ -49,6 +57,8 @@ struct JogButtonInfo {
 const JogButtonInfo& JogButtonOf(JogButton button);
 
 inline constexpr const char* kCalStopHint = TrMark("Зафиксировать координаты на 0");
+inline constexpr const char* kCountedMoveRefused =
+    TrMark("Перемещение на заданный шаг не начато: ось движется, пока кнопка удерживается");
 
 class ManualJog {
  public:
@@ -99,18 +109,29 @@ class ManualJog {
   // Jog steps refused at a closed switch since construction.
   std::atomic<long long> SwitchRefusals{0};
 
-  // `CalStopClick`: PosX, PosY, PosZ := 0. Motion goes on, counting from 0.
-  void CalStopClick();
+  // "0" of the jog panel: PosX, PosY, PosZ := 0. Motion goes on, counting from 0.
+  void ZeroPosition();
 
   // N of the counted move for the fixed-step fields as they are now (see TH2Run). Throws as TH2Run does.
   int FixedStepCount() const;
 
  private:
+  // CurrentAction := the step of `button`.
+  void SetAction(JogButton button);
+  // True when the pace is a ramp; false also when its settings do not read.
+  bool RampOn();
+  // Gives CurrentAction to the button waiting for a counted move's braking, if any. True when there was one.
+  bool TakeTurn();
+
   Motion& motion_;
   Machine& machine_;
   // Set by the destructor: a counted move in progress ends after its current step.
   std::atomic<bool> closing_{false};
-  std::atomic<bool> pressed_{false};  // TH1 may run this object's steps
+  std::atomic<bool> pressed_{false};          // TH1 may run this object's steps
+  std::atomic<bool> counted_running_{false};  // TH2 makes a counted move
+  std::atomic<bool> holding_{false};          // TH1 steps continuously for a held button, until its release
+  std::atomic<int> action_button_{-1};        // the JogButton whose step CurrentAction holds; -1 none yet
+  std::atomic<int> turn_to_{-1};              // a JogButton waiting for the counted move to brake; -1 none
   // Per axis: the side of its closed switch, while known, and the axis's step edges after the last jog step
   // that went by it (another mover's steps make it unknown again).
   struct SwitchSide {

@@ -1,8 +1,5 @@
 #include "machine/Motion.h"
 
-#include <cmath>
-#include <limits>
-
 #include "base/NumberText.h"
 
 namespace rzk {
@@ -46,25 +43,20 @@ const Motion::AxisWiring& Motion::Wiring(Axis axis) const {
 
 void Motion::Step(Axis axis, Travel travel, long long left) {
   const AxisWiring& wiring = Wiring(axis);
-  // Converted before the pins move: a step that cannot be counted is not made.
-  const double size = machine_.Mechanics.StepSize(axis).Mm();
   SignalSlots& signals = machine_.Signals;
   MutexLock lock(axis_mutex_[AxisIndex(axis)]);
+  // Converted before the pins move: a step that cannot be counted is not made.
+  const double size =
+      step_mm_[AxisIndex(axis)].Of(machine_.Mechanics.StepSizeText(axis).Get(),
+                                   [axis](const std::string& text) { return StepSize(axis, text).Mm(); });
+  // With a ramp each axis keeps its own time: a step asked for before it is due waits for a later pass.
+  if (!Pacer.Admit(axis, left)) return;
   (signals.*(travel == Travel::Plus ? wiring.dir_plus : wiring.dir_minus))();
   (signals.*wiring.step)();
   (Position.*wiring.position).fetch_add(travel == Travel::Plus ? size : -size);
   last_travel_[AxisIndex(axis)].store(1 + static_cast<int>(travel));
   edges_[AxisIndex(axis)].fetch_add(1);
   Pacer.StepMade(axis, left);
-}
-
-long long Motion::StepsLeftAfterNext(double distance, double step) {
-  // The mover steps while |d| > step: ceil(|d| / step) - 1 steps in all. Rounded down at exact multiples,
-  // so that a ramp brakes a step early rather than late.
-  const double steps = std::ceil(std::fabs(distance) / step - 1e-9) - 2;
-  if (!(steps > 0)) return 0;
-  // A count too large for the type (a step of 1e-300 mm, a head far off the table) is the largest there is.
-  return steps < 0x1p63 ? static_cast<long long>(steps) : std::numeric_limits<long long>::max();
 }
 
 void Motion::ToggleStepUncounted(Axis axis) {
@@ -97,7 +89,7 @@ bool Motion::LimitActive(Axis axis) {
 bool Motion::CheckLimits(ThreadComponent& thread) {
   SignalSlots& signals = machine_.Signals;
   if (!signals.XLimitActive() && !signals.YLimitActive() && !signals.ZLimitActive()) return false;
-  machine_.Memo1.Add(kLimitSwitchMessage);
+  machine_.EventLog.Add(kLimitSwitchMessage);
   thread.Stop();
   return true;
 }

@@ -43,6 +43,7 @@
 #include "base/Messages.h"
 #include "base/Mutex.h"
 #include "base/Observable.h"
+#include "base/ParsedText.h"
 #include "base/TextLines.h"
 #include "host/ThreadComponent.h"
 #include "machine/Axis.h"
@@ -96,10 +97,9 @@ class Motion {
   void StepZPlus() { Step(Axis::Z, Travel::Plus); }
   void StepZMinus() { Step(Axis::Z, Travel::Minus); }
   void Step(Axis axis, Travel travel) { Step(axis, travel, StepsLeftHint.load(std::memory_order_relaxed)); }
-  // The same, with the steps its move has left after this one (kStepsUnbounded: no set end).
+  // The same, with the steps its move has left after this one (kStepsUnbounded: no set end). With a ramp a
+  // step whose time has not come is not made in this pass (PassPacer::Admit); the mover asks again in the next.
   void Step(Axis axis, Travel travel, long long left);
-  // Steps left after the next one of a mover that steps while more than a step away from its target.
-  static long long StepsLeftAfterNext(double distance, double step);
   // What a step without its own count reports as its steps left (counted and braking jogs set it).
   std::atomic<long long> StepsLeftHint{kStepsUnbounded};
 
@@ -152,6 +152,7 @@ class Motion {
 
   Machine& machine_;
   std::array<Mutex, 3> axis_mutex_;
+  std::array<ParsedText<double>, 3> step_mm_;  // under the axis's lock
   // Written under the axis's lock, read without it.
   std::array<std::atomic<int>, 3> last_travel_{};  // 0 none yet, else 1 + Travel
   std::array<std::atomic<unsigned long long>, 3> edges_{};

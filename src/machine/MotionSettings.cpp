@@ -83,4 +83,16 @@ MotionSettings::RampFields MotionSettings::RampText(Axis axis) const {
   return {ZStartSpeed, ZMaxSpeed, ZAcceleration};
 }
 
+MotionSettings::HomingFields MotionSettings::HomingText(Axis axis) const {
+  switch (axis) {
+    case Axis::X:
+      return {XHomeSeek, XHomeLatch, XHomePullOff};
+    case Axis::Y:
+      return {YHomeSeek, YHomeLatch, YHomePullOff};
+    case Axis::Z:
+      break;
+  }
+  return {ZHomeSeek, ZHomeLatch, ZHomePullOff};
+}
+
 }  // namespace rzk

@@ -66,6 +66,17 @@ struct MotionSettings {
   // Optional, empty when not set: the corner of the table, seen from the front, where the machine's zero lies
   // ("FrontLeft", "FrontRight", "BackLeft", "BackRight"; empty is the front left). Only the views use it.
   TextField OriginCorner{""};
+  // Optional, empty when not set: homing of each axis onto its - switch (AutoCalibration.h), the seek and
+  // latch speeds in mm/s and the pull-off in mm.
+  TextField XHomeSeek{""};
+  TextField XHomeLatch{""};
+  TextField XHomePullOff{""};
+  TextField YHomeSeek{""};
+  TextField YHomeLatch{""};
+  TextField YHomePullOff{""};
+  TextField ZHomeSeek{""};
+  TextField ZHomeLatch{""};
+  TextField ZHomePullOff{""};
 
   struct RampFields {
     const TextField& start;
@@ -73,6 +84,12 @@ struct MotionSettings {
     const TextField& accel;
   };
   RampFields RampText(Axis axis) const;
+  struct HomingFields {
+    const TextField& seek;
+    const TextField& latch;
+    const TextField& pull_off;
+  };
+  HomingFields HomingText(Axis axis) const;
 
   // Xd, Yd or Zd, and XSize, YSize or ZSize.
   TextField& StepSizeText(Axis axis);

@@ -109,7 +109,7 @@ void PassPacer::RefreshLocked() {
     if (pace_.ramp) {
       std::array<double, 3> step_mm{};
       for (const Axis axis : kAxes) step_mm[AxisIndex(axis)] = settings_.StepSize(axis).ForWork();
-      ramp_.emplace(*pace_.ramp, step_mm);
+      ramp_.emplace(*pace_.ramp, step_mm, pace_.pulse_us * 1e-6);
     }
   } catch (...) {
     dirty_.store(true);  // read again at the next wait: the operator may mend the edit
@@ -124,11 +124,25 @@ PaceForm PassPacer::Form() {
   return pace_.form;
 }
 
-void PassPacer::StepMade(Axis axis, long long left) {
-  if (form_.load(std::memory_order_relaxed) != PaceForm::Ramp) return;
+bool PassPacer::Admit(Axis axis, long long left) {
+  if (form_.load(std::memory_order_relaxed) != PaceForm::Ramp) return true;
+  MutexLock lock(mutex_);
+  if (!ramp_ || ramp_->Due(axis)) return true;
+  pass_.asked[AxisIndex(axis)] = true;
+  pass_.left[AxisIndex(axis)] = left;
+  return false;
+}
+
+void PassPacer::StepMade(Axis axis, long long left, double cap_mm_s) {
+  const PaceForm form = form_.load(std::memory_order_relaxed);
+  if (form == PaceForm::Cycles || (form == PaceForm::PulseUs && !(cap_mm_s > 0))) return;
+  // Without a ramp the pass is as long as the capped step needs; only a capped move reports its steps then.
+  const double capped_gap_us = form == PaceForm::PulseUs ? settings_.StepSize(axis).ForWork() / cap_mm_s * 1e6 : 0;
   MutexLock lock(mutex_);
   pass_.stepped[AxisIndex(axis)] = true;
   pass_.left[AxisIndex(axis)] = left;
+  pass_.cap_mm_s[AxisIndex(axis)] = cap_mm_s;
+  capped_gap_us_ = std::max(capped_gap_us_, capped_gap_us);
 }
 
 void PassPacer::Wait() {
@@ -143,8 +157,9 @@ void PassPacer::Wait() {
     if (pace_.form == PaceForm::Cycles) {
       us = cycles_wait_us_;
     } else {
-      us = pace_.pulse_us;
+      us = std::max(pace_.pulse_us, capped_gap_us_);
       if (ramp_) us = std::max(us, ramp_->NextGap(pass_) * 1e6);
+      capped_gap_us_ = 0;
       pass_ = PassSteps{};
       if (last_end_)
         deadline = *last_end_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(

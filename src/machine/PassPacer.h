@@ -5,7 +5,8 @@
 //            clock: asleep for the most of it and busy-waiting for the last part, so the pace no longer
 //            depends on the processor;
 //   ramp     as PulseUs, with a StepRamp planning each gap from the steps the pass made (never shorter
-//            than PulseUs when that is set too).
+//            than PulseUs when that is set too); a step of an axis whose time has not come is left for a
+//            later pass.
 // The step operations report each step and the steps left after it; the wait closes the pass.
 //
 // A simulated machine may follow the time of the passes instead of the clock: then every wait hands its
@@ -48,8 +49,13 @@ class PassPacer {
   // The form the settings ask for now. Throws as ReadPaceSettings.
   PaceForm Form();
 
-  // A step of `axis` was made, with `left` steps of its move after it (kStepsUnbounded: no set end).
-  void StepMade(Axis axis, long long left);
+  // Whether a step of `axis`, with `left` steps of its move after it, may be made in this pass: always but
+  // with a ramp, and then when the axis's time has come. A step left for later keeps the axis moving.
+  bool Admit(Axis axis, long long left);
+  // A step of `axis` was made, with `left` steps of its move after it (kStepsUnbounded: no set end), by a
+  // move that keeps under `cap_mm_s` (0: no cap of its own). The paced forms make the pass after it long
+  // enough for that speed; the cycles form does not know its time and ignores the cap.
+  void StepMade(Axis axis, long long left, double cap_mm_s = 0);
   // The wait of one pass. Throws as ReadPaceSettings, and ConvertError for a TimeSleep that is not an
   // integer in the cycles form; nothing is waited then.
   void Wait();
@@ -77,6 +83,7 @@ class PassPacer {
   Mutex mutex_;
   PaceSettings pace_ GUARDED_BY(mutex_);
   std::optional<StepRamp> ramp_ GUARDED_BY(mutex_);
+  double capped_gap_us_ GUARDED_BY(mutex_) = 0;  // the PulseUs form's longest gap a capped step asks
   PassSteps pass_ GUARDED_BY(mutex_);
   std::optional<std::chrono::steady_clock::time_point> last_end_ GUARDED_BY(mutex_);
   std::function<void(double)> sink_ GUARDED_BY(mutex_);

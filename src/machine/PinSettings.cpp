@@ -39,11 +39,11 @@ std::vector<std::string> PresentPortTexts(TLptPortConnection& connection) {
   return texts;
 }
 
-void FillPortList(TLptPortConnection& connection, ItemList& ComboBox1) {
-  ComboBox1.Clear();
+void FillPortList(TLptPortConnection& connection, ItemList& port_address) {
+  port_address.Clear();
   const std::vector<std::string> texts = PresentPortTexts(connection);
-  ComboBox1.SetItems(texts);
-  if (!texts.empty()) ComboBox1.SetItemIndex(0);
+  port_address.SetItems(texts);
+  if (!texts.empty()) port_address.SetItemIndex(0);
 }
 
 }  // namespace rzk

@@ -1,6 +1,6 @@
 #pragma once
 // The "LPT пины" panel of the settings tab: one editable pin box per machine signal and a level box for
-// each signal where polarity matters, plus the installed-port chooser ComboBox1. The texts are the
+// each signal where polarity matters, plus the installed-port chooser PortAddress. The texts are the
 // settings; BindSignals reads them, the machine profile saves and loads them.
 //
 // Thread-safe: every box is an ItemList.
@@ -44,16 +44,16 @@ struct PinSettings {
 
   // "Адрес текущего базового порта LPT": the ports that answered the presence test; its text picks the
   // port of every pin operation.
-  ItemList ComboBox1;
+  ItemList PortAddress;
 
-  // The pin and level boxes by control name, in binding order (ComboBox1 excluded), for the profile and
+  // The pin and level boxes by control name, in binding order (PortAddress excluded), for the profile and
   // the panel.
   std::vector<std::pair<std::string, ItemList*>> NamedBoxes();
 };
 
-// Start-up port list: clears ComboBox1, adds "$3BC", "$378", "$278" for each port that passes the presence
+// Start-up port list: clears `port_address`, adds "$3BC", "$378", "$278" for each port that passes the presence
 // test, in that order, and selects the first item if there is one.
-void FillPortList(TLptPortConnection& connection, ItemList& ComboBox1);
+void FillPortList(TLptPortConnection& connection, ItemList& port_address);
 
 // The texts that FillPortList would list, without touching a combo box (rzk-cli ports).
 std::vector<std::string> PresentPortTexts(TLptPortConnection& connection);

@@ -28,11 +28,11 @@ bool IsPortPin(int pin);    // 1-17
 // The pin's level at the connector when its register holds `value`.
 bool PinLevelIn(const PinInfo& info, std::uint8_t value);
 
-// The port code for a text of ComboBox1: "$3BC" -> PortCodeLpt1, "$378" -> PortCodeLpt2, anything else
+// The port code for a text of PortAddress: "$3BC" -> PortCodeLpt1, "$378" -> PortCodeLpt2, anything else
 // (also "" and "$3bc") -> PortCodeLpt3. Exact, case-sensitive.
 std::uint8_t PortCodeForText(std::string_view text);
 
-// The five operations over the port that ComboBox1 names at each access.
+// The five operations over the port that PortAddress names at each access.
 //
 // Thread-safe: any thread may call any operation. A pin change is one read-modify-write of its register
 // under the connection's lock, taking the port once for the read and the write, so two threads changing
@@ -40,13 +40,13 @@ std::uint8_t PortCodeForText(std::string_view text);
 // and writes change nothing.
 class PinOperations {
  public:
-  // Follows the text of `port_chooser` (ComboBox1). Both must outlive this object.
+  // Follows the text of `port_chooser` (PortAddress). Both must outlive this object.
   PinOperations(TLptPortConnection& connection, const ItemList& port_chooser);
   ~PinOperations();
   PinOperations(const PinOperations&) = delete;
   PinOperations& operator=(const PinOperations&) = delete;
 
-  // The port code of the current text of ComboBox1.
+  // The port code of the current text of PortAddress.
   std::uint8_t SelectedPortCode() const { return selected_port_.load(std::memory_order_relaxed); }
 
   // REQUIRES for the queries: pin in 1..17; for the changes: an output pin. Other pins read as low and
@@ -67,7 +67,7 @@ class PinOperations {
   TLptPortConnection& connection_;
   const ItemList& port_chooser_;
   int subscription_;
-  // Kept equal to PortCodeForText(ComboBox1 text) by a subscription: the list notifies on every change
+  // Kept equal to PortCodeForText(PortAddress text) by a subscription: the list notifies on every change
   // before the change's setter returns, so each access sees the text of that moment without a lock.
   std::atomic<std::uint8_t> selected_port_;
 };

@@ -28,12 +28,11 @@ class PositionDisplay {
   TextField YTablo{"0"};
   TextField ZTablo{"0"};
 
-  // `TimerTabloTimer`: writes the three positions. A field notifies only when its text changes, so an idle
-  // machine costs the window nothing. Safe from any thread; the window calls it from its 300 ms timer.
-  void TimerTabloTimer() { Sample(); }
   // Reads the position once, writes it into the bar's three texts and returns it. Every other readout of the
   // position (the live view) shows such a sample, so it and the bar never disagree: during motion the bar is
-  // at most as old as the last sample, and a view that samples more often brings the bar along. Any thread.
+  // at most as old as the last sample, and a view that samples more often brings the bar along. A field
+  // notifies only when its text changes, so an idle machine costs the window nothing. Any thread; the window
+  // calls it from its 300 ms timer.
   PositionSample Sample();
 
  private:

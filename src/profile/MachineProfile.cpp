@@ -72,7 +72,7 @@ void WriteMachineProfile(PrivateProfile& profile, const MotionSettings& motion, 
       const std::string name = PortalKeyName(n, key.suffix);
       switch (key.value) {
         case PortalValue::kCell: {
-          const std::string text = portals.sgPortals.Cell(key.col, n);
+          const std::string text = portals.Rows.Cell(key.col, n);
           if (key.only_when_filled && TrimBlanks(text).empty() && !profile.Find(kPortalsSection, name)) break;
           profile.WriteString(kPortalsSection, name, text);
           break;
@@ -109,7 +109,7 @@ void ReadMachineProfile(const PrivateProfile& profile, MotionSettings& motion, P
       const std::string name = PortalKeyName(n, key.suffix);
       switch (key.value) {
         case PortalValue::kCell:
-          portals.sgPortals.SetCell(key.col, n, profile.ReadString(kPortalsSection, name, key.text_fallback));
+          portals.Rows.SetCell(key.col, n, profile.ReadString(kPortalsSection, name, key.text_fallback));
           break;
         case PortalValue::kRed:
           red = profile.ReadInteger(kPortalsSection, name, key.int_fallback);
@@ -124,7 +124,7 @@ void ReadMachineProfile(const PrivateProfile& profile, MotionSettings& motion, P
     }
     portals.SetPortalColor(n, RGBToColor(red, green, blue));  // each component modulo 256
   }
-  portals.RebuildCurPortal();
+  portals.RebuildPortalNumbers();
 
   ReadSettingKeys(profile, OtherKeys(), motion);
 }
@@ -189,7 +189,7 @@ MachineProfile::MachineProfile(MotionSettings& motion, PinSettings& pins, Portal
                                std::function<void()> bind_signals, TextLines* log)
     : motion_(motion), pins_(pins), portals_(portals), bind_signals_(std::move(bind_signals)), log_(log) {}
 
-void MachineProfile::SaveRZKProfileClick(const std::string& path) {
+void MachineProfile::Save(const std::string& path) {
   PrivateProfile profile;
   // The lines of an existing profile stay; one that cannot be read is not replaced blindly.
   if (PathExists(path)) {
@@ -209,7 +209,7 @@ void MachineProfile::SaveRZKProfileClick(const std::string& path) {
   FilePath.Set(path);
 }
 
-void MachineProfile::LoadRZKProfileClick(const std::string& path) {
+void MachineProfile::Load(const std::string& path) {
   const PrivateProfile profile = ReadMachineProfileFile(path);
   if (log_)
     for (const std::string& line : KeysThatReadAsNoNumber(profile, path, pins_)) log_->Add(line);

@@ -26,7 +26,7 @@
 
 namespace rzk {
 
-// The one dialog `SaveRZKProfileDialog` of both buttons: it neither asks before overwriting nor requires
+// The one file dialog of both profile buttons: it neither asks before overwriting nor requires
 // that the file exists.
 inline constexpr const char* kProfileDialogTitle = TrMark("Профиль программы");
 inline constexpr const char* kProfileDialogFilter = "ini files|*.ini|all files|*.*";
@@ -42,7 +42,7 @@ void WriteMachineProfile(PrivateProfile& profile, const MotionSettings& motion, 
                          const PortalTable& portals);
 
 // Reads every key of `profile` into the settings, missing keys giving the defaults of the layout, and
-// rebuilds CurPortal. Never fails. REQUIRES: the PortalCount of `profile` is at most kMaxPortalCount (see
+// rebuilds PortalNumbers. Never fails. REQUIRES: the PortalCount of `profile` is at most kMaxPortalCount (see
 // CheckMachineProfile).
 void ReadMachineProfile(const PrivateProfile& profile, MotionSettings& motion, PinSettings& pins, PortalTable& portals);
 
@@ -76,17 +76,17 @@ class MachineProfile {
   MachineProfile(MotionSettings& motion, PinSettings& pins, PortalTable& portals, std::function<void()> bind_signals,
                  TextLines* log = nullptr);
 
-  // `SaveRZKProfileClick`: writes the settings into the file at `path`, keeping every other line of an
-  // existing file. Throws Error naming the file when the old file cannot be read, a value cannot be stored
+  // "Сохранить профиль": writes the settings into the file at `path`, keeping every other line of an existing
+  // file. Throws Error naming the file when the old file cannot be read, a value cannot be stored
   // or the write fails; the old file is then exactly as it was.
-  void SaveRZKProfileClick(const std::string& path);
+  void Save(const std::string& path);
 
-  // `LoadRZKProfileClick`: loads the file at `path` into the settings, rebuilds CurPortal, then binds the
+  // "Загрузить профиль": loads the file at `path` into the settings, rebuilds PortalNumbers, then binds the
   // signals. Throws Error, with every setting left as it was, when the file does not exist, cannot be read
   // or is no machine profile. A ConvertError of the binding comes after the settings are loaded.
   // Each line of KeysThatReadAsNoNumber goes to the log before the values are taken: such a text is loaded as
   // it stands and refused where it is used, but the operator learns of it at once.
-  void LoadRZKProfileClick(const std::string& path);
+  void Load(const std::string& path);
 
   // The file of the profile last loaded or saved, "" before the first.
   TextField FilePath{""};

@@ -1,8 +1,8 @@
 #pragma once
 // Three integers that the portal code meets side by side and that must not be mixed up:
 //   PortalNumber  the number of a portal: the text of its number cell, NP of an element, PN of a project portal;
-//   PortalRow     a row of the portal grid sgPortals (row 0 is the header, row r >= 1 a portal row);
-//   ListEntry     a 0-based entry of a list control (XMLP, XMLSP, CurPortal).
+//   PortalRow     a row of PortalTable::Rows (row 0 is the header, row r >= 1 a portal row);
+//   ListEntry     a 0-based entry of a list control (XMLP, XMLSP, PortalNumbers).
 // A number leads to its row only through RowOfPortal, so code that takes a number for a row does not compile.
 #include <compare>
 
@@ -31,7 +31,7 @@ struct ListEntry {
 // number; a run checks that before it moves (see CheckRunPortals).
 constexpr PortalRow RowOfPortal(PortalNumber number) { return PortalRow(number.value); }
 
-// CurPortal lists the portal rows in row order, so its entry k is row k + 1 (and element k of PortalColors),
+// PortalNumbers lists the portal rows in row order, so its entry k is row k + 1 (and element k of PortalColors),
 // whatever number that row holds.
 constexpr PortalRow RowOfEntry(ListEntry entry) { return PortalRow(entry.value + 1); }
 

@@ -10,10 +10,10 @@
 
 namespace rzk {
 std::optional<std::int64_t> PortalStock(const PortalTable& portals, int row) {
-  const std::string text = portals.sgPortals.Cell(PortalTable::kStockCol, row);
+  const std::string text = portals.Rows.Cell(PortalTable::kStockCol, row);
   const std::string_view stock = TrimBlanks(text);
   if (stock.empty()) return std::nullopt;
-  const std::string number_cell = portals.sgPortals.Cell(PortalTable::kNumberCol, row);
+  const std::string number_cell = portals.Rows.Cell(PortalTable::kNumberCol, row);
   const std::string_view number = TrimBlanks(number_cell);
   const std::string row_text = IntToStr(row);
   int count = 0;

@@ -9,15 +9,15 @@
 namespace rzk {
 PortalTable::PortalTable() : PortalColors(std::vector<TColor>{clWhite}) {
   const char* const headers[kColumns] = {TrMark(" Номер"), " X", " Y", " Z", "", TrMark(" Запас")};
-  for (int col = 0; col < kColumns; ++col) sgPortals.SetCell(col, 0, headers[col]);
-  sgPortals.SetCell(kNumberCol, 1, " 1");
-  sgPortals.SetCell(kXCol, 1, kNewPortalCoordinate);
-  sgPortals.SetCell(kYCol, 1, kNewPortalCoordinate);
-  sgPortals.SetCell(kZCol, 1, kNewPortalCoordinate);
-  RebuildCurPortal();
+  for (int col = 0; col < kColumns; ++col) Rows.SetCell(col, 0, headers[col]);
+  Rows.SetCell(kNumberCol, 1, " 1");
+  Rows.SetCell(kXCol, 1, kNewPortalCoordinate);
+  Rows.SetCell(kYCol, 1, kNewPortalCoordinate);
+  Rows.SetCell(kZCol, 1, kNewPortalCoordinate);
+  RebuildPortalNumbers();
 }
 
-int PortalTable::PortalCount() const { return std::max(0, sgPortals.RowCount() - 1); }
+int PortalTable::PortalCount() const { return std::max(0, Rows.RowCount() - 1); }
 
 void PortalTable::AddPortal() {
   MutexLock lock(operation_mutex_);
@@ -25,19 +25,19 @@ void PortalTable::AddPortal() {
   // Every number is converted before anything changes, so a bad cell leaves the table as it was.
   long long highest = 0;
   for (int row = 1; row <= count; ++row) {
-    const int number = StrToInt(TrimBlanks(sgPortals.Cell(kNumberCol, row)));
+    const int number = StrToInt(TrimBlanks(Rows.Cell(kNumberCol, row)));
     if (number > highest) highest = number;
   }
   const int row = count + 1;
   PortalColors.Update([&](std::vector<TColor>& colors) { colors.resize(static_cast<std::size_t>(row), clBlack); });
-  sgPortals.SetRowCount(row + 1);
-  sgPortals.SetCell(kNumberCol, row, IntToStr(highest + 1));
-  sgPortals.SetCell(kXCol, row, kNewPortalCoordinate);
-  sgPortals.SetCell(kYCol, row, kNewPortalCoordinate);
-  sgPortals.SetCell(kZCol, row, kNewPortalCoordinate);
-  sgPortals.SetCell(kLabelCol, row, "");
-  sgPortals.SetCell(kStockCol, row, "");
-  RebuildCurPortal();
+  Rows.SetRowCount(row + 1);
+  Rows.SetCell(kNumberCol, row, IntToStr(highest + 1));
+  Rows.SetCell(kXCol, row, kNewPortalCoordinate);
+  Rows.SetCell(kYCol, row, kNewPortalCoordinate);
+  Rows.SetCell(kZCol, row, kNewPortalCoordinate);
+  Rows.SetCell(kLabelCol, row, "");
+  Rows.SetCell(kStockCol, row, "");
+  RebuildPortalNumbers();
 }
 
 void PortalTable::RemovePortal(int selected) {
@@ -47,46 +47,46 @@ void PortalTable::RemovePortal(int selected) {
     RemoveLastRow();
   } else if (selected >= 2 && selected < count) {
     for (int row = selected; row < count; ++row)
-      for (int col = 0; col < kColumns; ++col) sgPortals.SetCell(col, row, sgPortals.Cell(col, row + 1));
+      for (int col = 0; col < kColumns; ++col) Rows.SetCell(col, row, Rows.Cell(col, row + 1));
     PortalColors.Update([&](std::vector<TColor>& colors) {
       for (int row = selected; row < count && static_cast<std::size_t>(row) < colors.size(); ++row)
         colors[static_cast<std::size_t>(row) - 1] = colors[static_cast<std::size_t>(row)];
     });
     RemoveLastRow();
   }
-  RebuildCurPortal();
+  RebuildPortalNumbers();
 }
 
 void PortalTable::SetPortalPosition(int row, const std::string& x, const std::string& y, const std::string& z) {
   MutexLock lock(operation_mutex_);
   if (row < 1 || row > PortalCount()) return;
-  sgPortals.SetCell(kXCol, row, x);
-  sgPortals.SetCell(kYCol, row, y);
-  sgPortals.SetCell(kZCol, row, z);
+  Rows.SetCell(kXCol, row, x);
+  Rows.SetCell(kYCol, row, y);
+  Rows.SetCell(kZCol, row, z);
 }
 
 void PortalTable::RemoveLastRow() {
-  const int rows = sgPortals.RowCount() - 1;
+  const int rows = Rows.RowCount() - 1;
   PortalColors.Update([&](std::vector<TColor>& colors) { colors.resize(static_cast<std::size_t>(rows - 1)); });
-  sgPortals.SetRowCount(rows);
-  if (sgPortals.Row() >= rows) sgPortals.Select(sgPortals.Col(), rows - 1);
+  Rows.SetRowCount(rows);
+  if (Rows.Row() >= rows) Rows.Select(Rows.Col(), rows - 1);
 }
 
 void PortalTable::SetPortalCount(int count) {
   MutexLock lock(operation_mutex_);
   count = std::max(0, count);
   PortalColors.Update([&](std::vector<TColor>& colors) { colors.resize(static_cast<std::size_t>(count), clBlack); });
-  sgPortals.SetRowCount(count + 1);
-  if (sgPortals.Row() > count) sgPortals.Select(sgPortals.Col(), count);
+  Rows.SetRowCount(count + 1);
+  if (Rows.Row() > count) Rows.Select(Rows.Col(), count);
 }
 
-void PortalTable::RebuildCurPortal() {
+void PortalTable::RebuildPortalNumbers() {
   std::vector<std::string> numbers;
   const int count = PortalCount();
   numbers.reserve(static_cast<std::size_t>(count));
-  for (int row = 1; row <= count; ++row) numbers.push_back(sgPortals.Cell(kNumberCol, row));
-  CurPortal.Clear();
-  CurPortal.SetItems(std::move(numbers));
+  for (int row = 1; row <= count; ++row) numbers.push_back(Rows.Cell(kNumberCol, row));
+  PortalNumbers.Clear();
+  PortalNumbers.SetItems(std::move(numbers));
 }
 
 TColor PortalTable::PortalColor(PortalRow row) const {

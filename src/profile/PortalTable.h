@@ -1,6 +1,7 @@
 #pragma once
-// The portal data of a machine: the grid `sgPortals` of the settings tab ("Управление порталами"), the colours
-// `PortalColors` beside it, and the portal list `CurPortal` of the palette-preparation tab that follows it.
+// The portal data of a machine: the portal rows `Rows` (the grid of the settings tab "Управление порталами"),
+// the colours `PortalColors` beside them, and the list of portal numbers `PortalNumbers` that follows them, from
+// which the palette-preparation tab chooses a portal.
 // The profile loads and saves it, the work cycles and the reduction read it; the buttons of the tab that
 // edit it are form/PortalsTab's.
 //
@@ -9,7 +10,7 @@
 // kept as the texts that were typed or loaded. Nothing here converts X, Y or Z; the work cycles do that when they use a
 // portal. A portal is found by using its number as a row index, so the table never renumbers.
 //
-// Invariant: PortalColors has exactly sgPortals.RowCount() - 1 elements; element i is the colour of row
+// Invariant: PortalColors has exactly Rows.RowCount() - 1 elements; element i is the colour of row
 // i + 1. Every operation here that changes the row count resizes PortalColors with it.
 //
 // Thread-safety: every field is thread-safe on its own, so the work thread may read portal cells while
@@ -45,24 +46,24 @@ class PortalTable {
   // Coordinates of a new portal.
   static constexpr const char* kNewPortalCoordinate = "10";
 
-  // The table of a fresh window: one portal " 1" at 10/10/10, white, no label; CurPortal holds " 1".
+  // The table of a fresh window: one portal " 1" at 10/10/10, white, no label; PortalNumbers holds " 1".
   PortalTable();
 
-  StringGrid sgPortals{kColumns, 2};
+  StringGrid Rows{kColumns, 2};
   Field<std::vector<TColor>> PortalColors;
-  ItemList CurPortal;
+  ItemList PortalNumbers;
 
   // Portal rows: RowCount() - 1, never below 0.
   int PortalCount() const;
 
   // Appends a portal numbered one above the highest number in the table (numbers are read with blanks around
-  // them removed), at 10/10/10, black, without a label or stock, and rebuilds CurPortal. Throws ConvertError
+  // them removed), at 10/10/10, black, without a label or stock, and rebuilds PortalNumbers. Throws ConvertError
   // when a number cell is not an integer; the table is then unchanged.
   void AddPortal();
 
   // Removes the portal of row `row`: the last portal, or any row from 2 on, with the rows after it moving up
   // one (texts and colours; numbers are not changed). The header row, and row 1 while other portals follow
-  // it, remove nothing. Rebuilds CurPortal in every case. The hidden row left behind keeps its texts, as the
+  // it, remove nothing. Rebuilds PortalNumbers in every case. The hidden row left behind keeps its texts, as the
   // grid keeps texts by position.
   void RemovePortal(int row);
 
@@ -70,8 +71,8 @@ class PortalTable {
   // left alone.
   void SetPortalPosition(int row, const std::string& x, const std::string& y, const std::string& z);
 
-  // Empties CurPortal and fills it with the number texts of the portal rows, in row order.
-  void RebuildCurPortal();
+  // Empties PortalNumbers and fills it with the number texts of the portal rows, in row order.
+  void RebuildPortalNumbers();
 
   // Sets the number of portal rows (0 or more) and resizes PortalColors with it, new elements black. Rows
   // that disappear keep their texts hidden. For the profile load.

@@ -44,6 +44,15 @@ const std::vector<SettingKey>& OptionalMechOptionKeys() {
       {kMechOptionsSection, "ZMaxSpeed", &MotionSettings::ZMaxSpeed, ""},
       {kMechOptionsSection, "ZAcceleration", &MotionSettings::ZAcceleration, ""},
       {kMechOptionsSection, "OriginCorner", &MotionSettings::OriginCorner, ""},
+      {kMechOptionsSection, "XHomeSeek", &MotionSettings::XHomeSeek, ""},
+      {kMechOptionsSection, "XHomeLatch", &MotionSettings::XHomeLatch, ""},
+      {kMechOptionsSection, "XHomePullOff", &MotionSettings::XHomePullOff, ""},
+      {kMechOptionsSection, "YHomeSeek", &MotionSettings::YHomeSeek, ""},
+      {kMechOptionsSection, "YHomeLatch", &MotionSettings::YHomeLatch, ""},
+      {kMechOptionsSection, "YHomePullOff", &MotionSettings::YHomePullOff, ""},
+      {kMechOptionsSection, "ZHomeSeek", &MotionSettings::ZHomeSeek, ""},
+      {kMechOptionsSection, "ZHomeLatch", &MotionSettings::ZHomeLatch, ""},
+      {kMechOptionsSection, "ZHomePullOff", &MotionSettings::ZHomePullOff, ""},
   };
   return keys;
 }

@@ -10,7 +10,7 @@ void WorkCycle::FireWorkPass() {
   progress_.PassMade();
   if (LimitActive()) {
     thread_.PauseRun();
-    machine_.Memo1.Add(kLimitSwitchMessage);
+    machine_.EventLog.Add(kLimitSwitchMessage);
     SetStatus(kLimitSwitchMessage);
   }
   if (finish_requested_.load() && WindDown(CurrentElement(*work_.SelectedElements()), /*laying=*/false)) return;
@@ -23,20 +23,17 @@ void WorkCycle::FireWorkPass() {
   const int index = work_.ElementIndex.Get();
 
   // Burning shows where the head goes, in mm, not the row and column.
-  labels_.Label76.Set(Tr("Текущий ряд: %1", {IntToStr(Round(element->X))}));
-  labels_.Label77.Set(Tr("Текущая колонка:%1", {IntToStr(Round(element->Y))}));
+  ShowPlace(Round(element->X), Round(element->Y));
 
-  const long double xd = ArrivalStep(Axis::X);
-  const long double yd = ArrivalStep(Axis::Y);
-  const long double zd = ArrivalStep(Axis::Z);
+  const PartSettings settings{ReadArrivalSteps(), std::nullopt};
 
-  if (!work_.TilePicked.Get()) PortalPhase(*element, index, xd, yd, zd, /*laying=*/false);
+  if (!work_.TilePicked.Get()) RunPart(PlanPart::kToPortal, *element, index, settings);
 
-  if (work_.TilePicked.Get() && !work_.TilePlaced.Get()) PositionPhase(*element, index, std::nullopt, xd, yd, zd);
+  if (work_.TilePicked.Get() && !work_.TilePlaced.Get()) RunPart(PlanPart::kToPlace, *element, index, settings);
 
   if (work_.TilePlaced.Get()) {
     SetStatus(kStatusNextElement);
-    GoToFlatLevel();
+    RunPart(PlanPart::kDone, *element, index, settings);
     work_.ElementDone.Set(true);
     work_.TilePlaced.Set(false);
     progress_.ElementFinished();

@@ -17,12 +17,12 @@ void WorkCycle::GoToFlatLevel() {
     if (!(std::fabs(z.load() - flat_level) > zd)) return;
     if (LimitActive()) {
       thread_.PauseRun();
-      machine_.Memo1.Add(kLimitSwitchMessage);
+      machine_.EventLog.Add(kLimitSwitchMessage);
       SetStatus(kLimitSwitchMessage);
       return;
     }
     const long long left =
-        Motion::StepsLeftAfterNext(static_cast<double>(z.load() - flat_level), settings.StepSize(Axis::Z).ForWork());
+        StepsLeftAfterNext(static_cast<double>(z.load() - flat_level), settings.StepSize(Axis::Z).ForWork());
     if (z.load() - flat_level > zd) motion_.Step(Axis::Z, Travel::Minus, left);
     if (z.load() - flat_level < -zd) motion_.Step(Axis::Z, Travel::Plus, left);
     motion_.Pacer.Wait();

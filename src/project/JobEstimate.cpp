@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <optional>
 #include <utility>
@@ -10,8 +11,8 @@
 #include "base/Error.h"
 #include "base/Messages.h"
 #include "base/NumberText.h"
-#include "machine/Motion.h"
 #include "project/AxisTravel.h"
+#include "project/ElementPlan.h"
 #include "project/WorkSettingText.h"
 
 namespace rzk {
@@ -21,13 +22,13 @@ namespace {
 // Beyond this a step count is no longer exact in a double, and the time of the job means nothing.
 constexpr double kMostSteps = 9007199254740992.0;  // 2^53
 
-// The steps of a mover that steps while more than a step away: ceil(|d| / step) - 1, none within a step.
+// The steps of a move, refused when they cannot be counted.
 long long StepsToward(std::size_t axis, double distance, double step) {
   if (!(std::fabs(distance) > step)) return 0;
   if (!(std::fabs(distance) / step < kMostSteps))
     throw Error(Tr("Оценка времени: ход по оси %1 на %2 мм шагами по %3 мм не сосчитать",
                    {std::string(1, "XYZ"[axis]), FloatToStr(distance), FloatToStr(step)}));
-  return Motion::StepsLeftAfterNext(distance, step) + 1;
+  return MoveSteps(distance, step);
 }
 
 // Times the waits of the walk. Each wait closes the group of steps made since the one before.
@@ -35,7 +36,7 @@ class WaitClock {
  public:
   WaitClock(const PaceSettings& pace, const std::array<double, 3>& step_mm, double cycles_wait_us)
       : pulse_s_(pace.pulse_us * 1e-6), cycles_s_(cycles_wait_us * 1e-6) {
-    if (pace.ramp) ramp_.emplace(*pace.ramp, step_mm);
+    if (pace.ramp) ramp_.emplace(*pace.ramp, step_mm, pulse_s_);
     form_ = pace.form;
   }
 
@@ -89,6 +90,53 @@ class WaitClock {
     if (cacheable)
       single_moves_[std::make_pair(single, passes)] = {time_.seconds - before, ramp_->Speed(static_cast<Axis>(single))};
   }
+  // `steps[i]` steps of each axis i, all asking from the first pass on, each while it has steps left. With a
+  // ramp each axis steps when its time comes, so the passes are as many as the axes' steps fall apart;
+  // otherwise every pass steps every axis that has steps left.
+  void Together(std::array<long long, 3> steps) {
+    if (form_ != PaceForm::Ramp) {
+      const long long both = std::min(steps[0], steps[1]);
+      Steps({true, true, false}, {steps[0] - 1, steps[1] - 1, 0}, both);
+      if (steps[0] > both) Steps({true, false, false}, {steps[0] - both - 1, 0, 0}, steps[0] - both);
+      if (steps[1] > both) Steps({false, true, false}, {0, steps[1] - both - 1, 0}, steps[1] - both);
+      return;
+    }
+    double previous = -1;
+    bool all_before = false;
+    while (steps[0] > 0 || steps[1] > 0 || steps[2] > 0) {
+      PassSteps pass;
+      bool all = true;
+      for (std::size_t i = 0; i < 3; ++i) {
+        if (steps[i] <= 0) continue;
+        pass.left[i] = steps[i] - 1;
+        if (ramp_->Due(static_cast<Axis>(i))) {
+          pass.stepped[i] = true;
+          --steps[i];
+        } else {
+          pass.asked[i] = true;
+          all = false;
+        }
+      }
+      const double gap = std::max(ramp_->NextGap(pass), pulse_s_);
+      time_.seconds += gap;
+      ++time_.waits;
+      // Every axis stepped in two passes of equal gaps: they cruise together, and go on doing so until the
+      // first of them must brake. Those passes are taken at once.
+      if (all && all_before && gap == previous) {
+        long long steady = std::numeric_limits<long long>::max();
+        for (std::size_t i = 0; i < 3; ++i)
+          if (pass.stepped[i]) steady = std::min(steady, steps[i] - ramp_->BrakingSteps(static_cast<Axis>(i)) - 1);
+        if (steady > 0 && steady != std::numeric_limits<long long>::max()) {
+          time_.seconds += static_cast<double>(steady) * gap;
+          time_.waits += static_cast<std::uint64_t>(steady);
+          for (std::size_t i = 0; i < 3; ++i)
+            if (pass.stepped[i]) steps[i] -= steady;
+        }
+      }
+      previous = gap;
+      all_before = all;
+    }
+  }
   // One wait after a pass without steps.
   void Idle() { Steps({false, false, false}, {}, 1); }
 
@@ -110,14 +158,11 @@ class Walk {
  public:
   Walk(const EstimateJob& job, WaitClock& clock) : job_(job), clock_(clock), at_(job.start) {}
 
-  // Passes stepping X and Y toward (x, y), both at once while both have steps left.
+  // Passes stepping X and Y toward (x, y), each while it has steps left.
   void XYTo(double x, double y) {
     const long long nx = StepsToward(0, x - at_[0], job_.step_mm[0]);
     const long long ny = StepsToward(1, y - at_[1], job_.step_mm[1]);
-    const long long both = std::min(nx, ny);
-    clock_.Steps({true, true, false}, {nx - 1, ny - 1, 0}, both);
-    if (nx > both) clock_.Steps({true, false, false}, {nx - both - 1, 0, 0}, nx - both);
-    if (ny > both) clock_.Steps({false, true, false}, {0, ny - both - 1, 0}, ny - both);
+    clock_.Together({nx, ny, 0});
     Move(0, x, nx);
     Move(1, y, ny);
   }
@@ -129,25 +174,36 @@ class Walk {
   }
   // A wait that closes no step: the first pass of an element, after the climb of the element before.
   void Idle() { clock_.Idle(); }
-  // One pass's step toward the portal: X and Y each by a step when more than one away, or else Z.
-  void StepToward(double x, double y, double z) {
-    std::array<bool, 3> axes{};
-    std::array<long long, 3> left{};
-    const std::array<double, 3> target{x, y, z};
-    for (std::size_t i = 0; i < 2; ++i) {
-      const long long n = StepsToward(i, target[i] - at_[i], job_.step_mm[i]);
-      axes[i] = n > 0;
-      left[i] = n - 1;
+  // Each move of `moves` made in full.
+  void Moves(std::span<const PlanMove> moves, const PlanTargets<double>& targets) {
+    for (const PlanMove& move : moves) {
+      const PlanPoint<double> to = PointOf(move.target, targets);
+      if (move.kind == PlanMoveKind::kXY)
+        XYTo(to.x, to.y);
+      else
+        ZTo(to.z);
     }
-    if (!axes[0] && !axes[1]) {
-      const long long n = StepsToward(2, target[2] - at_[2], job_.step_mm[2]);
-      axes[2] = n > 0;
-      left[2] = n - 1;
+  }
+  // One pass of `moves`: a step of each axis of the first move that is not made yet.
+  void OnePass(std::span<const PlanMove> moves, const PlanTargets<double>& targets) {
+    for (const PlanMove& move : moves) {
+      if (move.kind == PlanMoveKind::kClimb) return;  // the climb after a grip, which the estimate leaves out
+      const PlanPoint<double> to = PointOf(move.target, targets);
+      std::array<bool, 3> axes{};
+      std::array<long long, 3> left{};
+      const std::array<double, 3> target{to.x, to.y, to.z};
+      const bool xy = move.kind == PlanMoveKind::kXY;
+      for (std::size_t i = xy ? 0 : 2; i < (xy ? 2 : 3); ++i) {
+        const long long n = StepsToward(i, target[i] - at_[i], job_.step_mm[i]);
+        axes[i] = n > 0;
+        left[i] = n - 1;
+      }
+      if (!axes[0] && !axes[1] && !axes[2]) continue;
+      clock_.Steps(axes, left, 1);
+      for (std::size_t i = 0; i < 3; ++i)
+        if (axes[i]) Move(i, target[i], 1);
+      return;
     }
-    if (!axes[0] && !axes[1] && !axes[2]) return;
-    clock_.Steps(axes, left, 1);
-    for (std::size_t i = 0; i < 3; ++i)
-      if (axes[i]) Move(i, target[i], 1);
   }
 
  private:
@@ -172,19 +228,14 @@ JobTime EstimateJobTime(const EstimateJob& job, const PaceSettings& pace, double
   // release's pass ends there, so the next element begins with a wait after no step.
   bool first = true;
   for (const EstimateElement& e : job.elements) {
+    const PlanTargets<double> targets{e.x, e.y, e.portal_x, e.portal_y, e.portal_z, job.release_z, job.flat_level};
     walk.Idle();
-    // Burning begins every element after the first with one pass toward its portal, then turns to the
-    // element.
-    if (job.burn && !first) walk.StepToward(e.portal_x, e.portal_y, e.portal_z);
+    const int portal_passes = PortalPartPasses(job.burn, first);
     first = false;
-    if (!job.burn) {
-      walk.XYTo(e.portal_x, e.portal_y);
-      walk.ZTo(e.portal_z);
-      walk.ZTo(job.flat_level);
-    }
-    walk.XYTo(e.x, e.y);
-    walk.ZTo(job.burn ? e.portal_z : job.release_z);
-    walk.ZTo(job.flat_level);
+    if (portal_passes == 1) walk.OnePass(PlanPartMoves(PlanPart::kToPortal, job.burn), targets);
+    if (portal_passes < 0) walk.Moves(PlanPartMoves(PlanPart::kToPortal, job.burn), targets);
+    walk.Moves(PlanPartMoves(PlanPart::kToPlace, job.burn), targets);
+    walk.Moves(PlanPartMoves(PlanPart::kDone, job.burn), targets);
     clock.ElementEnded();
   }
   walk.Idle();  // the pass that finds no element left ends the run
@@ -207,7 +258,7 @@ EstimateJob EstimateJobFrom(const EstimateSource& source, const PortalTable& por
     CheckWithinTravel(travel, Axis::X, x, what() + ", X");
     CheckWithinTravel(travel, Axis::Y, y, what() + ", Y");
   };
-  const StringGrid& grid = portals.sgPortals;
+  const StringGrid& grid = portals.Rows;
   ForEachElementOfRun(source.elements, source.scope, [&](std::size_t i) {
     const WorkElement& element = source.elements[i];
     const std::string number_text = IntToStr(static_cast<long long>(i + 1));

@@ -2,14 +2,13 @@
 // How long a matrix takes on the machine, worked out before the run from the same planner the stepping
 // passes use (machine/StepRamp.h, machine/PassPacer.h), without a port, a thread or a clock.
 //
-// The estimate walks the elements as the work cycle does (WorkCycle.h): per element the head goes in X and
-// Y to the portal, down in Z to the portal, grips, climbs to the travel height, goes in X and Y to the
-// element, down to the release height, releases and climbs; burning leaves the portal out and goes down to
-// the portal's depth. Every pass waits once and every climb step once. X and Y step together, one step per
-// pass each, while both are more than a step away. Burning leaves the portal out but for one pass toward it
-// at the start of every element after the first, as the burning cycle makes it. The waits are then timed as the pace
-// asks: cycles at `cycles_wait_us` each, PulseUs at PulseUs, a ramp by its planned gaps. Long stretches at constant
-// speed are taken in one go, so a 100 x 100 matrix is estimated in well under a second.
+// The estimate walks the elements through the plan of their cycle (ElementPlan.h), move by move as the work
+// cycle makes them. Every pass waits once and every climb step once. X and Y step together, one step per pass
+// each, while both are more than a step away (with a ramp each when its time comes, as the pacer has it); the one pass
+// of burning's portal part is a step of X and Y toward the portal, or else of Z (the grip and climb the cycle would
+// make there are left out). The waits are then timed as the pace asks: cycles at `cycles_wait_us` each, PulseUs at
+// PulseUs, a ramp by its planned gaps. Long stretches at constant speed are taken in one go, so a 100 x 100 matrix is
+// estimated in well under a second.
 //
 // Thread-safe: pure.
 #include <array>

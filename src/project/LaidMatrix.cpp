@@ -42,8 +42,8 @@ LaidMatrix ReadLaidMatrix(const std::vector<PutDown>& put_downs, const PortalTab
   const int portal_count = portals.PortalCount();
   std::vector<Place> places;
   for (int row = 1; row <= portal_count; ++row)
-    places.push_back({StrToFloat(portals.sgPortals.Cell(PortalTable::kXCol, row)),
-                      StrToFloat(portals.sgPortals.Cell(PortalTable::kYCol, row))});
+    places.push_back({StrToFloat(portals.Rows.Cell(PortalTable::kXCol, row)),
+                      StrToFloat(portals.Rows.Cell(PortalTable::kYCol, row))});
   const std::vector<TColor> colours = portals.PortalColors.Get();
 
   LaidMatrix laid;

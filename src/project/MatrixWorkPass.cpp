@@ -20,23 +20,21 @@ void WorkCycle::MatrixWorkPass() {
   if (!element) return;
   const int index = work_.ElementIndex.Get();
 
-  const int row_length = IntOf(tab_.KXS.Get(), "KXS");
+  const int row_length = row_length_.Of(tab_.KXS.Get(), [](const std::string& text) { return IntOf(text, "KXS"); });
   if (row_length == 0) throw Error(Tr("KXS = 0: длина ряда матрицы должна быть больше нуля"));
-  labels_.Label76.Set(Tr("Текущий ряд: %1", {IntToStr(index / row_length)}));
-  labels_.Label77.Set(Tr("Текущая колонка:%1", {IntToStr(index % row_length)}));
+  ShowPlace(index / row_length, index % row_length);
 
-  const long double release_height = static_cast<long double>(Round(ExtendedOf(tab_.EZ.Get(), "EZ")));
-  const long double xd = ArrivalStep(Axis::X);
-  const long double yd = ArrivalStep(Axis::Y);
-  const long double zd = ArrivalStep(Axis::Z);
+  const long double release_height = release_height_.Of(
+      tab_.EZ.Get(), [](const std::string& text) { return static_cast<long double>(Round(ExtendedOf(text, "EZ"))); });
+  const PartSettings settings{ReadArrivalSteps(), release_height};
 
-  if (!work_.TilePicked.Get()) PortalPhase(*element, index, xd, yd, zd, /*laying=*/true);
+  if (!work_.TilePicked.Get()) RunPart(PlanPart::kToPortal, *element, index, settings);
 
-  if (work_.TilePicked.Get() && !work_.TilePlaced.Get()) PositionPhase(*element, index, release_height, xd, yd, zd);
+  if (work_.TilePicked.Get() && !work_.TilePlaced.Get()) RunPart(PlanPart::kToPlace, *element, index, settings);
 
   if (work_.TilePlaced.Get()) {
     SetStatus(kStatusNextElement);
-    GoToFlatLevel();
+    RunPart(PlanPart::kDone, *element, index, settings);
     work_.ElementDone.Set(true);
     work_.TilePicked.Set(false);
     work_.TilePlaced.Set(false);

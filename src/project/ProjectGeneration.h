@@ -49,7 +49,7 @@ struct GenerationInput {
     std::string portal;
   };
   std::vector<PaletteRow> palette;
-  // One per portal row of sgPortals, from row 1: the number cell, PortalColors[k - 1] and the label cell.
+  // One per portal row of the portal table, from row 1: the number cell, PortalColors[k - 1] and the label cell.
   struct PortalRow {
     std::string number;
     TColor colour = clBlack;

@@ -24,8 +24,8 @@ std::optional<PortalStack> FirstPortal(const PortalTable& portals,
   const int count = portals.PortalCount();
   for (int row = 1; row <= count; ++row) {
     PortalStack place{row, 0, 0};
-    if (!TryStrToFloat(TrimBlanks(portals.sgPortals.Cell(PortalTable::kXCol, row)), place.x) ||
-        !TryStrToFloat(TrimBlanks(portals.sgPortals.Cell(PortalTable::kYCol, row)), place.y))
+    if (!TryStrToFloat(TrimBlanks(portals.Rows.Cell(PortalTable::kXCol, row)), place.x) ||
+        !TryStrToFloat(TrimBlanks(portals.Rows.Cell(PortalTable::kYCol, row)), place.y))
       continue;
     if (reached(place)) return place;
   }
@@ -84,7 +84,7 @@ void CheckPortalRow(const PortalTable& portals, const WorkControls& tab, int p) 
   const PortalNumber number = tab.ProjectPortalNumber(PortalNumber(p));
   if (number.value <= 0) return;
   const PortalRow row = RowOfPortal(number);
-  const std::string cell = portals.sgPortals.Cell(PortalTable::kNumberCol, row.value);
+  const std::string cell = portals.Rows.Cell(PortalTable::kNumberCol, row.value);
   int held = 0;
   if (!TryStrToInt(TrimBlanks(cell), held) || held != number.value)
     throw Error(

@@ -27,7 +27,7 @@ class WorkControls {
   BoolField workFromPos{false};            // "Создавать с позиций Старт и Стоп"
   ItemList MRowStart, MColStart;           // "Старт": row ("X(Ряд):") and column ("Y(Кол):"), from 1
   ItemList MRowStop, MColStop;             // "Стоп"
-  TextField Label78{TrMark("Статус:")};
+  TextField Status{TrMark("Статус:")};     // the status line: what the cycles and run control are doing
 
   WorkState Work;
 

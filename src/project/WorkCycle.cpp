@@ -24,6 +24,17 @@ WorkCycle::WorkCycle(Motion& motion, PortalTable& portals, WorkControls& tab, Wo
       progress_(progress),
       thread_(thread) {}
 
+void WorkCycle::ShowPlace(long long row, long long column) {
+  // Written when they change, or the language did: the pass runs far more often than an element changes.
+  const Language language = CurrentLanguage();
+  if (shown_place_ && shown_place_->first == row && shown_place_->second == column && language == shown_language_)
+    return;
+  labels_.CurrentRow.Set(Tr("Текущий ряд: %1", {IntToStr(row)}));
+  labels_.CurrentColumn.Set(Tr("Текущая колонка:%1", {IntToStr(column)}));
+  shown_place_.emplace(row, column);
+  shown_language_ = language;
+}
+
 bool WorkCycle::LimitActive() const {
   const SignalSlots& signals = machine_.Signals;
   return signals.XLimitActive() || signals.YLimitActive() || signals.ZLimitActive();
@@ -90,83 +101,127 @@ WorkCycle::Portal WorkCycle::PortalOf(int p, int index) const {
   // A row beyond the row count is read too: the grid keeps the texts of its hidden rows. That the row holds
   // this portal was checked when the run started (CheckRunPortals).
   const PortalRow row = RowOfPortal(number);
-  const StringGrid& grid = portals_.sgPortals;
-  const std::string number_text = IntToStr(p);
+  const StringGrid& grid = portals_.Rows;
+  // The name is made only for a text that is no number.
+  const auto coordinate = [&](int col, const char* name) {
+    return portal_cells_[static_cast<std::size_t>(col - PortalTable::kXCol)].Of(
+        grid.Cell(col, row.value),
+        [&](const std::string& text) { return ExtendedOf(text, Tr(name, {IntToStr(p)}).c_str()); });
+  };
   Portal portal;
-  portal.x = ExtendedOf(grid.Cell(PortalTable::kXCol, row.value), Tr("Портал %1, X", {number_text}).c_str());
-  portal.y = ExtendedOf(grid.Cell(PortalTable::kYCol, row.value), Tr("Портал %1, Y", {number_text}).c_str());
-  portal.z = ExtendedOf(grid.Cell(PortalTable::kZCol, row.value), Tr("Портал %1, Z", {number_text}).c_str());
+  portal.x = coordinate(PortalTable::kXCol, TrMark("Портал %1, X"));
+  portal.y = coordinate(PortalTable::kYCol, TrMark("Портал %1, Y"));
+  portal.z = coordinate(PortalTable::kZCol, TrMark("Портал %1, Z"));
   return portal;
 }
 
 long double WorkCycle::ArrivalStep(Axis axis) const {
-  const StepSize step = machine_.Mechanics.StepSize(axis);
-  step.ForWork();  // throws for a text that is no number or a step that is not above 0
-  return StrToExtended(step.Text());
+  return arrival_steps_[AxisIndex(axis)].Of(
+      machine_.Mechanics.StepSizeText(axis).Get(), [axis](const std::string& text) {
+        StepSize(axis, text).ForWork();  // throws for a text that is no number or a step that is not above 0
+        return StrToExtended(text);
+      });
 }
 
 bool WorkCycle::StepXYToward(long double dx, long double dy, long double xd, long double yd) {
-  if (dx > xd) motion_.Step(Axis::X, Travel::Plus, Motion::StepsLeftAfterNext(dx, xd));
-  if (dx < -xd) motion_.Step(Axis::X, Travel::Minus, Motion::StepsLeftAfterNext(dx, xd));
-  if (dy > yd) motion_.Step(Axis::Y, Travel::Plus, Motion::StepsLeftAfterNext(dy, yd));
-  if (dy < -yd) motion_.Step(Axis::Y, Travel::Minus, Motion::StepsLeftAfterNext(dy, yd));
+  if (dx > xd) motion_.Step(Axis::X, Travel::Plus, StepsLeftAfterNext(dx, xd));
+  if (dx < -xd) motion_.Step(Axis::X, Travel::Minus, StepsLeftAfterNext(dx, xd));
+  if (dy > yd) motion_.Step(Axis::Y, Travel::Plus, StepsLeftAfterNext(dy, yd));
+  if (dy < -yd) motion_.Step(Axis::Y, Travel::Minus, StepsLeftAfterNext(dy, yd));
   return std::fabs(dx) <= xd && std::fabs(dy) <= yd;
 }
 
 void WorkCycle::StepZToward(long double dz, long double zd) {
-  if (dz > zd) motion_.Step(Axis::Z, Travel::Plus, Motion::StepsLeftAfterNext(dz, zd));
-  if (dz < -zd) motion_.Step(Axis::Z, Travel::Minus, Motion::StepsLeftAfterNext(dz, zd));
+  if (dz > zd) motion_.Step(Axis::Z, Travel::Plus, StepsLeftAfterNext(dz, zd));
+  if (dz < -zd) motion_.Step(Axis::Z, Travel::Minus, StepsLeftAfterNext(dz, zd));
 }
 
-void WorkCycle::PortalPhase(const WorkElement& element, int index, long double xd, long double yd, long double zd,
-                            bool laying) {
-  const Portal portal = PortalOf(element.P, index);
+bool WorkCycle::MakeMove(const PlanMove& move, const PlanPoint<long double>& to, const ArrivalSteps& steps) {
   const MachinePosition& position = motion_.Position;
-  const long double dx = portal.x - position.PosX.load();
-  const long double dy = portal.y - position.PosY.load();
-  const long double dz = portal.z - position.PosZ.load();
-  if (std::fabs(dx) > xd && std::fabs(dy) > yd) SetStatus(kStatusToPortal);
-  // Told before the first step: its flush to the disk runs during the whole trip to the portal and on to the
-  // place (once per element, not at each pass of the trip).
-  if (laying) Journal(element, index, true, [&](JournalWriter& journal) { TellFetching(journal, index, element.P); });
-  if (!StepXYToward(dx, dy, xd, yd)) return;
-  SetStatus(kStatusLowerZ);
-  if (std::fabs(dz) <= zd) {
-    SetStatus(kStatusGrip);
-    machine_.Signals.Control1On();
-    progress_.SetGripper(true);
-    work_.TilePicked.Set(true);
-    if (laying) Journal(element, index, true, [&](JournalWriter& journal) { journal.Taken(index, element.P); });
-    GoToFlatLevel();
+  switch (move.kind) {
+    case PlanMoveKind::kXY:
+      return StepXYToward(to.x - position.PosX.load(), to.y - position.PosY.load(), steps.xd, steps.yd);
+    case PlanMoveKind::kZ: {
+      const long double dz = to.z - position.PosZ.load();
+      if (std::fabs(dz) <= steps.zd) return true;
+      StepZToward(dz, steps.zd);
+      return false;
+    }
+    case PlanMoveKind::kClimb:
+      break;
   }
-  StepZToward(dz, zd);
+  GoToFlatLevel();
+  return true;
 }
 
-void WorkCycle::PositionPhase(const WorkElement& element, int index, std::optional<long double> release_height,
-                              long double xd, long double yd, long double zd) {
-  const MachinePosition& position = motion_.Position;
-  const long double dx = static_cast<long double>(element.X) - position.PosX.load();
-  const long double dy = static_cast<long double>(element.Y) - position.PosY.load();
-  SetStatus(kStatusToPosition);
-  if (!StepXYToward(dx, dy, xd, yd)) return;
-  // Read when the head is over the element, like every setting at the moment of use.
-  const long double target_z = release_height ? *release_height : PortalOf(element.P, index).z;
-  const long double dz = target_z - position.PosZ.load();
-  if (std::fabs(dz) <= zd) {
-    SetStatus(kStatusRelease);
-    // The tile must be on its way in the journal, on the disk, before it is put down: then a power cut leaves
-    // it in doubt, asked about, and never laid twice. A run started again with the tile in hand opened a new
-    // run in the journal, which has not heard of it yet: then it is told here, and the wait is a whole flush.
-    Journal(element, index, release_height.has_value(), [&](JournalWriter& journal) {
-      if (release_height) TellFetching(journal, index, element.P);
-      journal.AwaitDurable();
-    });
-    machine_.Signals.Control1Off();
-    progress_.SetGripper(false);
-    work_.TilePlaced.Set(true);
-    MarkElement(element, index, release_height.has_value());
+void WorkCycle::RunPart(PlanPart part, const WorkElement& element, int index, const PartSettings& settings) {
+  const bool laying = settings.release_height.has_value();
+  // Each setting is read when a move needs it: the portal's cells once the head goes to it, or, burning, once
+  // the head is over the element.
+  std::optional<Portal> portal;
+  const auto target = [&](PlanTarget of) {
+    PlanTargets<long double> t;
+    t.x = static_cast<long double>(element.X);
+    t.y = static_cast<long double>(element.Y);
+    if (of == PlanTarget::kPortal || of == PlanTarget::kPortalDepth) {
+      if (!portal) portal = PortalOf(element.P, index);
+      t.portal_x = portal->x;
+      t.portal_y = portal->y;
+      t.portal_z = portal->z;
+    }
+    if (laying) t.release_z = *settings.release_height;
+    return PointOf(of, t);
+  };
+  for (const PlanMove& move : PlanPartMoves(part, !laying)) {
+    const PlanPoint<long double> to =
+        move.kind == PlanMoveKind::kClimb ? PlanPoint<long double>{} : target(move.target);
+    if (move.kind == PlanMoveKind::kXY) {
+      const MachinePosition& position = motion_.Position;
+      if (move.target == PlanTarget::kPlace) {
+        SetStatus(kStatusToPosition);
+      } else {
+        if (std::fabs(to.x - position.PosX.load()) > settings.steps.xd &&
+            std::fabs(to.y - position.PosY.load()) > settings.steps.yd)
+          SetStatus(kStatusToPortal);
+        // Told before the first step: its flush to the disk runs during the whole trip to the portal and on to
+        // the place (once per element, not at each pass of the trip).
+        if (laying)
+          Journal(element, index, true, [&](JournalWriter& journal) { TellFetching(journal, index, element.P); });
+      }
+    } else if (move.kind == PlanMoveKind::kZ && move.arrival == PlanArrival::kGrip) {
+      SetStatus(kStatusLowerZ);
+    }
+    if (!MakeMove(move, to, settings.steps)) return;
+    if (move.arrival == PlanArrival::kGrip) Grip(element, index, laying);
+    if (move.arrival == PlanArrival::kRelease) Release(element, index, laying);
   }
-  StepZToward(dz, zd);
+}
+
+void WorkCycle::Grip(const WorkElement& element, int index, bool laying) {
+  SetStatus(kStatusGrip);
+  machine_.Signals.Control1On();
+  progress_.SetGripper(true);
+  work_.TilePicked.Set(true);
+  if (laying) Journal(element, index, true, [&](JournalWriter& journal) { journal.Taken(index, element.P); });
+}
+
+void WorkCycle::Release(const WorkElement& element, int index, bool laying) {
+  SetStatus(kStatusRelease);
+  // The tile must be on its way in the journal, on the disk, before it is put down: then a power cut leaves
+  // it in doubt, asked about, and never laid twice. A run started again with the tile in hand opened a new
+  // run in the journal, which has not heard of it yet: then it is told here, and the wait is a whole flush.
+  Journal(element, index, laying, [&](JournalWriter& journal) {
+    if (laying) TellFetching(journal, index, element.P);
+    journal.AwaitDurable();
+  });
+  machine_.Signals.Control1Off();
+  progress_.SetGripper(false);
+  work_.TilePlaced.Set(true);
+  MarkElement(element, index, laying);
+}
+
+WorkCycle::ArrivalSteps WorkCycle::ReadArrivalSteps() const {
+  return {ArrivalStep(Axis::X), ArrivalStep(Axis::Y), ArrivalStep(Axis::Z)};
 }
 
 void WorkCycle::MarkElement(const WorkElement& element, int index, bool laying) {
@@ -258,28 +313,19 @@ bool WorkCycle::WindDown(const WorkElement* element, bool laying) {
 }
 
 void WorkCycle::PutBackPass(const WorkElement& element, int index) {
-  const long double xd = ArrivalStep(Axis::X);
-  const long double yd = ArrivalStep(Axis::Y);
-  const long double zd = ArrivalStep(Axis::Z);
+  const ArrivalSteps steps = ReadArrivalSteps();
   const Portal portal = PortalOf(element.P, index);
-  const MachinePosition& position = motion_.Position;
-  const long double dx = portal.x - position.PosX.load();
-  const long double dy = portal.y - position.PosY.load();
   SetStatus(kStatusPutBack);
-  if (!StepXYToward(dx, dy, xd, yd)) return;
-  const long double dz = portal.z - position.PosZ.load();
-  if (std::fabs(dz) <= zd) {
-    machine_.Signals.Control1Off();
-    progress_.SetGripper(false);
-    work_.TilePicked.Set(false);
-    if (JournalWriter* journal = journal_.load()) {
-      journal->PutBack(index, element.P);
-      told_fetching_.store(-1);
-    }
-    EndByRequest();
-    return;
+  if (!MakeMove({PlanMoveKind::kXY, PlanTarget::kPortal, PlanArrival::kNone}, {portal.x, portal.y, 0}, steps)) return;
+  if (!MakeMove({PlanMoveKind::kZ, PlanTarget::kPortalDepth, PlanArrival::kRelease}, {0, 0, portal.z}, steps)) return;
+  machine_.Signals.Control1Off();
+  progress_.SetGripper(false);
+  work_.TilePicked.Set(false);
+  if (JournalWriter* journal = journal_.load()) {
+    journal->PutBack(index, element.P);
+    told_fetching_.store(-1);
   }
-  StepZToward(dz, zd);
+  EndByRequest();
 }
 
 }  // namespace rzk

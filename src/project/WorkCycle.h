@@ -7,32 +7,36 @@
 // steps Z until it is within one step of the travel height, and the calling pass waits for it.
 //
 // What carries over between passes is the work state of the chosen matrix (project/WorkState.h):
-// ElementIndex and the flags. Per element the phases are
-//   to the portal   TilePicked clear: X and Y to the portal, Z down to the portal's Z, grip, Z up;
-//   to the position TilePicked set:   X and Y to the element, Z down to the release height (EZ), release;
-//   next element    TilePlaced set:   Z up, ElementDone set; the next pass advances to the next element.
-// Phases follow one another within one pass when their condition already holds. Burning differs: the depth
-// is the portal's Z, and TilePicked is set at every pass, so the portal phase runs only in the pass in which
-// an element begins.
+// ElementIndex and the flags. The moves of an element are its plan (ElementPlan.h); the flags say which part
+// of it a pass runs:
+//   to the portal   TilePicked clear
+//   to the place    TilePicked set
+//   done            TilePlaced set: after its climb ElementDone is set; the next pass advances to the next element.
+// Parts and moves follow one another within one pass when the head is already where the one before goes.
+// Burning sets TilePicked at every pass, so its portal part runs only in the pass in which an element begins.
 //
 // Settings are read from the controls at every use (all thread-safe fields): Xd, Yd, Zd, TimeSleep, KXS, EZ,
-// FlatLevel, the start/stop and portal choices, XMLSP and the cells of sgPortals. A text that does not convert,
+// FlatLevel, the start/stop and portal choices, XMLSP and the cells of Rows. A text that does not convert,
 // a portal that the project or the portal table lacks, a KXS of 0 or a step size that is not above 0 throws
-// rzk::Error with the operator's text; run control then ends the run with that text in Memo1 and Label78.
+// rzk::Error with the operator's text; run control then ends the run with that text in Memo1 and the status line.
 //
 // Thread-safety: the passes belong to the work thread; GoToFlatLevel may also run on the UI thread at a start,
 // while no pass runs (run control sees to that). Reading the fields while the window shows them is safe.
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/Color.h"
 #include "base/Messages.h"
 #include "base/Observable.h"
+#include "base/ParsedText.h"
 #include "machine/Motion.h"
 #include "profile/PortalTable.h"
+#include "project/ElementPlan.h"
 #include "project/OperatorBox.h"
 #include "project/RunJournal.h"
 #include "project/WorkControls.h"
@@ -51,13 +55,13 @@ class RunThread {
   virtual void EndRun() = 0;
 };
 
-// The status labels that the cycles write besides Label78 of the project tab.
+// The status labels that the cycles write besides the status line of the project tab.
 struct WorkLabels {
-  TextField Label76{TrMark("Текущий ряд: ")};     // current row (laying) or the element's X in mm (burning)
-  TextField Label77{TrMark("Текущая колонка:")};  // current column, or Y
+  TextField CurrentRow{TrMark("Текущий ряд: ")};        // current row (laying) or the element's X in mm (burning)
+  TextField CurrentColumn{TrMark("Текущая колонка:")};  // current column, or Y
 };
 
-// The texts of Label78 that the cycles write.
+// The texts of the status line that the cycles write.
 inline constexpr const char* kStatusToPortal = TrMark("Двигаемся к порталу");
 inline constexpr const char* kStatusLowerZ = TrMark("Опускаем Z");
 inline constexpr const char* kStatusGrip = TrMark("Захват вкл");
@@ -76,10 +80,10 @@ class WorkCycle {
   // One pass of the laying cycle. A limit switch active at its start pauses the run and shows the limit
   // message as a box; the pass waits until the box is closed and then goes on.
   void MatrixWorkPass();
-  // One pass of the burning cycle. A limit switch pauses the run with the message in Memo1 and Label78; no box.
+  // One pass of the burning cycle. A limit switch pauses the run with the message in Memo1 and the status line; no box.
   void FireWorkPass();
   // Steps Z until it is within one Zd of FlatLevel. A limit switch stops the move at once, with the message in
-  // Memo1 and Label78, and pauses the run. Throws Error when FlatLevel, Zd or TimeSleep does not convert or Zd
+  // Memo1 and the status line, and pauses the run. Throws Error when FlatLevel, Zd or TimeSleep does not convert or Zd
   // is not above 0 (the move would never arrive); steps made before stay made.
   void GoToFlatLevel();
 
@@ -118,19 +122,29 @@ class WorkCycle {
   // Steps 2 to 5 of a pass: the stop position, the selected-portals search, the advance and the end of the
   // list. Returns the element to work, or nullptr when the pass ends here.
   const WorkElement* ChooseElement(const WorkState::Elements& elements);
-  // Portal number `p` of element `index`, from the row of sgPortals that the project gives it.
+  // Portal number `p` of element `index`, from the row of Rows that the project gives it.
   Portal PortalOf(int p, int index) const;
   // For the distances dx, dy measured before: one step of X and of Y, each only when more than a step away.
   // Returns true when both were within a step (the head is there).
   bool StepXYToward(long double dx, long double dy, long double xd, long double yd);
   void StepZToward(long double dz, long double zd);
-  // `laying`: a tile is taken here; the journal is told as the head sets off and again once the gripper has
-  // closed.
-  void PortalPhase(const WorkElement& element, int index, long double xd, long double yd, long double zd, bool laying);
-  // TilePicked set: X and Y to the element, then Z to `release_height` (laying) or, with nullopt, down to the
-  // depth of the element's portal (burning); there the gripper opens and the element is marked placed.
-  void PositionPhase(const WorkElement& element, int index, std::optional<long double> release_height, long double xd,
-                     long double yd, long double zd);
+  struct ArrivalSteps {
+    long double xd = 0, yd = 0, zd = 0;
+  };
+  ArrivalSteps ReadArrivalSteps() const;
+  // One pass's part of `move` toward `to`: a step per axis that is more than a step away. Returns true when
+  // the head was there already; a climb always arrives within the pass.
+  bool MakeMove(const PlanMove& move, const PlanPoint<long double>& to, const ArrivalSteps& steps);
+  struct PartSettings {
+    ArrivalSteps steps;
+    std::optional<long double> release_height;  // laying; nullopt: burning, down to the portal's depth
+  };
+  // One pass of the element's plan from the first move of `part` on: each move the head has already made
+  // passes on to the next, the first it has not yet made takes its steps and ends the part. The portal part
+  // tells the journal as the head sets off and grips at the portal; the place part releases at the element.
+  void RunPart(PlanPart part, const WorkElement& element, int index, const PartSettings& settings);
+  void Grip(const WorkElement& element, int index, bool laying);
+  void Release(const WorkElement& element, int index, bool laying);
   // Records the tile put down (or the hole burnt) at element `index` for the live view and the journal.
   void MarkElement(const WorkElement& element, int index, bool laying);
   // Calls `record` with the journal, when there is one. A record that cannot be written (the disk is full)
@@ -150,7 +164,9 @@ class WorkCycle {
   void PutBackPass(const WorkElement& element, int index);
   void EndByRequest();
   bool LimitActive() const;
-  void SetStatus(const std::string& text) { tab_.Label78.Set(text); }
+  // The current row and column (laying) or the element's X and Y in mm (burning) in the two labels.
+  void ShowPlace(long long row, long long column);
+  void SetStatus(const std::string& text) { tab_.Status.Set(text); }
 
   Motion& motion_;
   Machine& machine_;
@@ -166,9 +182,17 @@ class WorkCycle {
   // dealt with, or the journal opened a run. Written by the passes, and while no pass runs.
   std::atomic<int> told_fetching_{-1};
   std::atomic<bool> finish_requested_{false};
+  // The texts the passes convert, each once per change (the passes and GoToFlatLevel run one at a time).
+  mutable std::array<ParsedText<long double>, 3> arrival_steps_;
+  mutable std::array<ParsedText<long double>, 3> portal_cells_;  // X, Y and Z of the last portal read
+  ParsedText<int> row_length_;
+  ParsedText<long double> release_height_;
+  // What ShowPlace wrote last, and in which language.
+  std::optional<std::pair<long long, long long>> shown_place_;
+  Language shown_language_ = Language::kRussian;
 };
 
-// What Label78 shows while a tile goes back to its portal.
+// What the status line shows while a tile goes back to its portal.
 inline constexpr const char* kStatusPutBack = TrMark("Возвращаем плитку в портал");
 
 }  // namespace rzk

@@ -1,6 +1,7 @@
 #pragma once
 // Conversions of the texts that the work cycles and run control read, with the control named in the error,
-// so that an operator who reads "KXS: 'a' не является правильным целым числом" in Memo1 knows which edit to mend.
+// so that an operator who reads "KXS: 'a' не является правильным целым числом" in the event log knows which edit
+// to mend.
 // Thread-safe.
 #include <string>
 

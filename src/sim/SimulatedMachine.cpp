@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/NumberText.h"
+#include "lptio/PortCodes.h"
 #include "machine/Pins.h"
 
 namespace rzk {
@@ -100,9 +101,10 @@ SignalWiring SimulatedMachine::Wiring() const {
   return wiring_;
 }
 
-void SimulatedMachine::OnOutputsWritten(std::uint8_t data, std::uint8_t control) {
+void SimulatedMachine::OnOutputsWritten(std::uint8_t written, std::uint8_t data, std::uint8_t control) {
   MutexLock lock(mutex_);
   if (logging_) log_.push_back(static_cast<std::uint32_t>(data) << 8 | control);
+  if (recorder_) recorder_(elapsed_ns_, written, written == RegControl ? control : data);
   data_ = data;
   control_ = control;
   bool switch_changed = false;
@@ -169,7 +171,7 @@ void SimulatedMachine::ClearRecord() {
   counted_put_downs_.clear();
   edges_.fill(0);
   lost_.fill(0);
-  clock_s_ = 0;
+  clock_ns_ = 0;
   motor_state_ = {};
 }
 
@@ -214,28 +216,56 @@ void SimulatedMachine::SetPickRule(std::function<bool(const StepPosition&)> rule
   pick_rule_ = std::move(rule);
 }
 
+namespace {
+
+// The rates a gap of `gap_ns` may stand for, the clock's nanosecond either way: [lo, hi] mm/s for steps of
+// `d` mm. A gap of -1 is standstill.
+struct RateSpan {
+  double lo = 0;
+  double hi = 0;
+};
+RateSpan RateOfGap(double d, std::int64_t gap_ns) {
+  if (gap_ns < 0) return {};
+  const double lo = d * 1e9 / static_cast<double>(gap_ns + 1);
+  const double hi = gap_ns > 1 ? d * 1e9 / static_cast<double>(gap_ns - 1) : HUGE_VAL;
+  return {lo, hi};
+}
+
+// Whether a motor can go from `before` to `after` over one step of `d` mm: up to its maximum speed, and
+// speeding up or slowing down within its acceleration, counting from pull-in when a rate lies below it.
+bool CanChangeRate(const MotorLimits& limits, double d, RateSpan before, RateSpan after) {
+  const double floor = limits.pull_in_mm_s;
+  const auto square_from_pull_in = [floor](double rate) {
+    const double r = std::max(rate, floor);
+    return r * r;
+  };
+  const double most = 2 * limits.max_accel_mm_s2 * d;  // the change of v^2 one step allows
+  const double speeding_up = square_from_pull_in(after.lo) - square_from_pull_in(before.hi);
+  const double slowing_down = square_from_pull_in(before.lo) - square_from_pull_in(after.hi);
+  return after.lo <= limits.max_mm_s && speeding_up <= most && slowing_down <= most;
+}
+
+}  // namespace
+
 bool SimulatedMachine::MotorFollowsLocked(std::size_t axis, bool plus) {
   const MotorLimits& limits = (*motors_)[axis];
   MotorState& state = motor_state_[axis];
   const std::optional<double> step = settings_.StepSize(kAxes[axis]).IfUsable();
   const double d = step ? *step : 0.1;
-  const double gap = state.last_edge_s < 0 ? -1 : clock_s_ - state.last_edge_s;
-  // Two edges at one instant are an infinite rate.
-  const double rate = gap < 0 ? 0 : gap == 0 ? HUGE_VAL : d / gap;
-  // A turn passes through standstill.
-  const double before = plus == state.plus ? state.rate : 0;
-  state.last_edge_s = clock_s_;
+  const std::int64_t gap = state.last_edge_ns < 0 ? -1 : clock_ns_ - state.last_edge_ns;
+  const RateSpan before = RateOfGap(d, state.gap_ns);
+  const RateSpan after = gap < 0 ? RateSpan{} : RateOfGap(d, gap);
+  const bool turns = plus != state.plus;
+  state.last_edge_ns = clock_ns_;
+  state.gap_ns = gap;
   state.plus = plus;
-  state.rate = rate;
-  if (rate <= limits.pull_in_mm_s) {
-    state.following = true;
+  if (!state.following) {
+    state.following = after.lo <= limits.pull_in_mm_s;
+  } else if (turns) {
+    // A turn passes through standstill: down to it, then up again.
+    state.following = CanChangeRate(limits, d, before, RateSpan{}) && CanChangeRate(limits, d, RateSpan{}, after);
   } else {
-    const double from = std::max(before, limits.pull_in_mm_s);
-    // The rates come from gaps in microseconds: a motor driven exactly at its limits must not stall on the
-    // rounding.
-    constexpr double kSlack = 1 + 1e-6;
-    state.following = state.following && rate <= limits.max_mm_s * kSlack &&
-                      (rate * rate - from * from) / (2 * d) <= limits.max_accel_mm_s2 * kSlack;
+    state.following = CanChangeRate(limits, d, before, after);
   }
   if (!state.following) ++lost_[axis];
   return state.following;
@@ -249,13 +279,28 @@ void SimulatedMachine::SetMotors(std::optional<std::array<MotorLimits, 3>> motor
 
 void SimulatedMachine::AdvanceClock(double us) {
   MutexLock lock(mutex_);
-  clock_s_ += us * 1e-6;
+  const double exact_ns = us * 1e3 + carry_ns_;
+  const double whole_ns = std::round(exact_ns);
+  carry_ns_ = exact_ns - whole_ns;
+  const auto ns = static_cast<std::int64_t>(whole_ns);
+  clock_ns_ += ns;
+  elapsed_ns_ += ns;
   if (logging_) log_.push_back(kLogWait);
 }
 
 double SimulatedMachine::ClockSeconds() const {
   MutexLock lock(mutex_);
-  return clock_s_;
+  return static_cast<double>(clock_ns_) * 1e-9;
+}
+
+std::int64_t SimulatedMachine::ClockNs() const {
+  MutexLock lock(mutex_);
+  return clock_ns_;
+}
+
+void SimulatedMachine::SetWriteRecorder(WriteRecorder recorder) {
+  MutexLock lock(mutex_);
+  recorder_ = std::move(recorder);
 }
 
 long long SimulatedMachine::LostSteps(Axis axis) const {

@@ -18,12 +18,16 @@
 // start call ClearRecord after the start-up.
 //
 // Optionally the machine has stepper motors that can stall (SetMotors; off by default). Its time is then the
-// simulated time of the passes (AdvanceClock, from the pass pacer), so a run is deterministic. A motor
-// follows a step when the step rate is at most its pull-in speed, or when it was following and the rate
-// is within its maximum speed and the change of rate within its maximum acceleration (a rate below pull-in
-// counts as reachable at once). Otherwise it stalls: the step is lost, and so is every further one until
-// the rate falls to pull-in again. Lost steps leave the carriage behind the count: the position, the limit
-// switches and the put-downs follow the carriage, and each put-down also keeps where the count had it.
+// simulated time of the passes (AdvanceClock, from the pass pacer), counted in whole nanoseconds, so a run is
+// deterministic and a gap late in a long run is as exact as one at its start. The rate of a step is the step
+// size over the gap since the axis's step before. A motor that is following follows a step when the rate is
+// within its maximum speed and the change of rate within its maximum acceleration, speeding up and slowing
+// down alike; below pull-in it starts and stops at once, so a change from or to a rate under pull-in counts
+// from pull-in. A reversal stops the motor and starts it again: the rate before must come down to standstill
+// and the new one up from it. The gaps are judged to within a nanosecond either way, the clock's own
+// resolution. A motor that cannot follow stalls: the step is lost, and so is every further one until the rate
+// falls to pull-in again. Lost steps leave the carriage behind the count: the position, the limit switches and
+// the put-downs follow the carriage, and each put-down also keeps where the count had it.
 //
 // Thread-safe: register callbacks arrive under the connection lock; queries and Rewire may come from any
 // thread.
@@ -112,9 +116,12 @@ class SimulatedMachine : public PortDevice {
 
   // Motors that can stall, or none (nullopt: every step is followed, as before).
   void SetMotors(std::optional<std::array<MotorLimits, 3>> motors);
-  // The simulated time goes on by `us` microseconds (one pass's wait).
+  // The simulated time goes on by `us` microseconds (one pass's wait), rounded to the nanosecond with the
+  // remainder carried to the next wait, so the clock never drifts from the sum of the waits.
   void AdvanceClock(double us);
+  // The simulated time since construction or ClearRecord.
   double ClockSeconds() const;
+  std::int64_t ClockNs() const;
   // Steps a stalled motor did not follow, per axis, since construction or ClearRecord.
   long long LostSteps(Axis axis) const;
 
@@ -124,8 +131,14 @@ class SimulatedMachine : public PortDevice {
   void StartOutputLog();
   std::vector<std::uint32_t> OutputLog() const;
 
+  // Told every output write from now on, with the simulated time since construction in nanoseconds (which
+  // ClearRecord does not reset, so the times only grow), the register written (RegData or RegControl) and its
+  // new byte; nullptr: nobody. Runs under the machine's lock and must not call back into it.
+  using WriteRecorder = std::function<void(std::int64_t t_ns, std::uint8_t reg, std::uint8_t value)>;
+  void SetWriteRecorder(WriteRecorder recorder);
+
   // PortDevice
-  void OnOutputsWritten(std::uint8_t data, std::uint8_t control) override;
+  void OnOutputsWritten(std::uint8_t written, std::uint8_t data, std::uint8_t control) override;
   std::uint8_t StatusRegister() const override { return status_.load(std::memory_order_acquire); }
 
  private:
@@ -146,14 +159,17 @@ class SimulatedMachine : public PortDevice {
   std::array<long long, 3> counted_ GUARDED_BY(mutex_){};  // the position the edges give, followed or not
   std::optional<std::array<MotorLimits, 3>> motors_ GUARDED_BY(mutex_);
   struct MotorState {
-    double last_edge_s = -1;  // no edge yet
-    double rate = 0;          // mm/s of the last edge
+    std::int64_t last_edge_ns = -1;  // no edge yet
+    std::int64_t gap_ns = -1;        // the gap before the last edge; -1: from standstill
     bool following = true;
     bool plus = true;
   };
   std::array<MotorState, 3> motor_state_ GUARDED_BY(mutex_){};
   std::array<long long, 3> lost_ GUARDED_BY(mutex_){};
-  double clock_s_ GUARDED_BY(mutex_) = 0;
+  std::int64_t clock_ns_ GUARDED_BY(mutex_) = 0;
+  std::int64_t elapsed_ns_ GUARDED_BY(mutex_) = 0;  // since construction
+  double carry_ns_ GUARDED_BY(mutex_) = 0;          // the waits' part below a nanosecond, not yet counted
+  WriteRecorder recorder_ GUARDED_BY(mutex_);
   bool logging_ GUARDED_BY(mutex_) = false;
   std::vector<std::uint32_t> log_ GUARDED_BY(mutex_);
   std::array<LimitPlacement, 3> placement_ GUARDED_BY(mutex_){};

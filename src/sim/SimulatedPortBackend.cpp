@@ -60,7 +60,7 @@ void SimulatedPortBackend::WriteOne(std::uint8_t address_code, std::uint8_t valu
     default:  // the status register is driven by the inputs, not by the program
       return;
   }
-  if (device_) device_->OnOutputsWritten(data_, control_);
+  if (device_) device_->OnOutputsWritten(static_cast<std::uint8_t>(address_code & 7), data_, control_);
 }
 
 }  // namespace rzk

@@ -84,8 +84,9 @@ SimulatedTableFile::~SimulatedTableFile() {
 }
 
 void SimulatedTableFile::Append(const std::string& line) {
-  const ssize_t n = ::write(fd_, line.data(), line.size());
-  if (n != static_cast<ssize_t>(line.size())) intact_.store(false);
+  // A line that cannot be written is lost: the file is the simulator's aid, not the run's record (that is the
+  // journal), and the listener runs under the machine's lock, where nothing may throw.
+  [[maybe_unused]] const ssize_t n = ::write(fd_, line.data(), line.size());
 }
 
 }  // namespace rzk

@@ -14,7 +14,6 @@
 //
 // Thread-safety: ReadSimulatedTable is pure apart from reading the file. SimulatedTableFile records from the
 // thread that drives the machine (under the machine's lock); its other methods belong to its owner.
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -43,8 +42,6 @@ class SimulatedTableFile {
 
   // The table as the file had it when it was opened.
   const SimulatedTable& Before() const { return before_; }
-  // False once a line could not be written (the table in the file then misses a put-down).
-  bool Intact() const { return intact_.load(); }
 
  private:
   void Append(const std::string& line);
@@ -52,7 +49,6 @@ class SimulatedTableFile {
   SimulatedMachine& machine_;
   SimulatedTable before_;
   int fd_ = -1;
-  std::atomic<bool> intact_{true};
 };
 
 }  // namespace rzk

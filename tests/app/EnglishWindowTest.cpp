@@ -115,7 +115,7 @@ TEST(EnglishWindow, AnOperatorsSessionShowsNoRussian) {
   // The portals' names are the operator's, read from the profile.
   QStringList data;
   for (int row = 1; row <= form.portals.PortalCount(); ++row)
-    data << QString::fromStdString(form.portals.sgPortals.Cell(PortalTable::kLabelCol, row));
+    data << QString::fromStdString(form.portals.Rows.Cell(PortalTable::kLabelCol, row));
   data.removeAll("");
   ASSERT_FALSE(data.isEmpty());
 
@@ -187,7 +187,7 @@ TEST(EnglishWindow, AnOperatorsSessionShowsNoRussian) {
   form.Settings.TimeSleep.Set("-1");
   form.Simulator()->ClearRecord();
   // The work thread waits with the fourth tile in hand, three down, until "Пауза" is in: the run cannot end first.
-  auto fourth = std::make_unique<testing::TileGate>(form.project.Label78, 4);
+  auto fourth = std::make_unique<testing::TileGate>(form.project.Status, 4);
   click("BitBtn38");
   ASSERT_TRUE(fourth->WaitHeld());
   click("BitBtn39");

@@ -79,7 +79,7 @@ TEST(MainWindow, ProfileNamedAtStartIsLoaded) {
   request.profile_path = QString::fromStdString(testing::DemoProfile());
   ASSERT_TRUE(FormCreate(form, &window, request));
   EXPECT_GT(form.portals.PortalCount(), 1);
-  EXPECT_GT(form.portals.CurPortal.Count(), 1);
+  EXPECT_GT(form.portals.PortalNumbers.Count(), 1);
 }
 
 }  // namespace

@@ -5,12 +5,16 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <memory>
 #include <string>
 
 #include "app/panels/MechanicsPanel.h"
 #include "base/FileIO.h"
 #include "form/FormModel.h"
+#include "form/PaceEdits.h"
+#include "machine/MotionSettings.h"
 #include "support/QtWaitFor.h"
 #include "support/SeparatorScope.h"
 #include "support/TempDir.h"
@@ -76,7 +80,7 @@ TEST(MechanicsPanelTest, PaceEditsEnterWhatReadsAndRefuseTheRestWithTheReason) {
   // What was entered is what the profile keeps; what was refused never reached it.
   const rzk::testing::TempDir dir;
   const std::string path = dir.File("machine.ini");
-  form.profile.SaveRZKProfileClick(path);
+  form.profile.Save(path);
   const std::string text = ReadWholeFile(path);
   for (const char* line : {"XStartSpeed=12,5", "XMaxSpeed=100", "XAcceleration=500", "ZMaxSpeed=80"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
@@ -86,6 +90,35 @@ TEST(MechanicsPanelTest, PaceEditsEnterWhatReadsAndRefuseTheRestWithTheReason) {
   form.Settings.YStartSpeed.Set("7");
   auto* y_start = panel.findChild<QLineEdit*>("YStartSpeed");
   ASSERT_TRUE(WaitFor([&] { return y_start->text() == "7"; }));
+}
+
+}  // namespace
+}  // namespace rzk::app
+
+namespace rzk::app {
+namespace {
+
+// "Проверить задержки" runs the test off the UI thread: the window stays live, the button is off while it
+// runs, the figures and the histogram show meanwhile in a window of their own, and a panel closed during a
+// test ends it cleanly.
+TEST(MechanicsPanelTest, LatencyCheckRunsInTheBackgroundBesideThePulseEdit) {
+  MotionSettings settings;
+  PaceEdits pace(settings);
+  auto panel = std::make_unique<MechanicsPanel>(settings, pace);
+  panel->show();
+  auto* check = panel->findChild<QPushButton*>("CheckLatency");
+  auto* results = panel->findChild<QWidget*>("LatencyResults");
+  auto* figures = panel->findChild<QLabel*>("LatencyFigures");
+  ASSERT_TRUE(check && results && figures && panel->findChild<QWidget*>("LatencyHistogram"));
+  EXPECT_EQ(check->text(), "Проверить задержки");
+  EXPECT_FALSE(results->isVisible());  // nothing to show before the first test
+  QTest::mouseClick(check, Qt::LeftButton);
+  EXPECT_TRUE(results->isVisible());
+  // The click returned at once; the UI thread keeps serving events while the first figures come.
+  ASSERT_TRUE(WaitFor([&] { return figures->text().contains("медиана"); }));
+  // The test runs five seconds, the figures come after half of one.
+  EXPECT_FALSE(check->isEnabled());
+  panel.reset();  // during the test
 }
 
 }  // namespace

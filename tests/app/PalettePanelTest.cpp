@@ -85,7 +85,7 @@ TEST(PalettePanelTest, AssignsEveryRowThePortalOfItsOwnColour) {
   f.portals.SetPortalColor(1, RGBToColor(255, 0, 0));
   f.portals.SetPortalColor(2, RGBToColor(0, 0, 255));
   f.portals.SetPortalColor(3, RGBToColor(0, 200, 0));  // no exact green: the nearest portal
-  f.portals.sgPortals.SetCell(PortalTable::kLabelCol, 3, "Зелёный");
+  f.portals.Rows.SetCell(PortalTable::kLabelCol, 3, "Зелёный");
   f.Button("BitBtn27")->click();
   auto* button = f.Button("AssignPortalsByColour");
   ASSERT_NE(button, nullptr);

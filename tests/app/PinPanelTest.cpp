@@ -63,7 +63,7 @@ TEST(PinPanelTest, ShowsChangesOfTheSettings) {
   settings.ZDirPin.SetText("17");
   EXPECT_TRUE(WaitFor([&] { return panel.Box("ZDirPin")->currentText() == "17"; }));
   TLptPortConnection connection(std::make_unique<SimulatedPortBackend>());
-  FillPortList(connection, settings.ComboBox1);
+  FillPortList(connection, settings.PortAddress);
   EXPECT_TRUE(WaitFor([&] { return ItemsOf(panel.Box("ComboBox1")) == QStringList{"$378"}; }));
   EXPECT_EQ(panel.Box("ComboBox1")->currentText(), "$378");
 }

@@ -136,7 +136,7 @@ TEST(Places, TheProfileTheFoldersAndTheRecentFilesComeBackAfterARestart) {
   reference.LoadProfile(files.profile);
   EXPECT_EQ(second.form.Settings.Xd.Get(), reference.Settings.Xd.Get());
   EXPECT_EQ(second.form.Settings.XSize.Get(), reference.Settings.XSize.Get());
-  EXPECT_EQ(second.form.portals.sgPortals.RowCount(), reference.portals.sgPortals.RowCount());
+  EXPECT_EQ(second.form.portals.Rows.RowCount(), reference.portals.Rows.RowCount());
 
   EXPECT_EQ(second.ListFiles("RecentProjects"), QStringList{Absolute(files.project)});
   EXPECT_EQ(second.ListFiles("RecentPictures"), QStringList{Absolute(files.picture)});

@@ -82,13 +82,13 @@ TEST(PortalPanelTest, ButtonsRunTheTableOperations) {
 
   f.position.PosX.store(12.3456);
   f.position.PosY.store(-0.1);
-  f.tablo.TimerTabloTimer();
+  f.tablo.Sample();
   f.Grid()->setCurrentCell(2, 1);
-  EXPECT_EQ(f.portals.sgPortals.Row(), 2);
+  EXPECT_EQ(f.portals.Rows.Row(), 2);
   QTest::mouseClick(f.Button("BitBtn1"), Qt::LeftButton);
-  EXPECT_EQ(f.portals.sgPortals.Cell(1, 2), f.tablo.XTablo.Get());
-  EXPECT_EQ(f.portals.sgPortals.Cell(2, 2), f.tablo.YTablo.Get());
-  EXPECT_EQ(f.portals.sgPortals.Cell(3, 2), "0");
+  EXPECT_EQ(f.portals.Rows.Cell(1, 2), f.tablo.XTablo.Get());
+  EXPECT_EQ(f.portals.Rows.Cell(2, 2), f.tablo.YTablo.Get());
+  EXPECT_EQ(f.portals.Rows.Cell(3, 2), "0");
   ASSERT_TRUE(WaitFor([&] { return f.Shown(2, 1) == QString::fromStdString(f.tablo.XTablo.Get()); }));
 
   QTest::mouseClick(f.Button("DelPortal"), Qt::LeftButton);
@@ -101,7 +101,7 @@ TEST(PortalPanelTest, AnEditedCellReachesTheTableAndABadNumberIsReported) {
   PortalFixture f;
   ASSERT_TRUE(WaitFor([&] { return f.Grid()->item(1, 0) != nullptr; }));
   f.Grid()->item(1, 0)->setText("x1");  // as the in-place editor commits it
-  EXPECT_EQ(f.portals.sgPortals.Cell(0, 1), "x1");
+  EXPECT_EQ(f.portals.Rows.Cell(0, 1), "x1");
   QTest::mouseClick(f.Button("AddPortal"), Qt::LeftButton);
   ASSERT_EQ(f.errors.size(), 1u);
   EXPECT_EQ(f.errors[0], "'x1' не является правильным целым числом");
@@ -130,7 +130,7 @@ TEST(PortalPanelTest, DoubleClickOnALabelRunsTheColourDialog) {
 TEST(PortalPanelTest, LabelCellIsPaintedInThePortalColour) {
   PortalFixture f;
   f.portals.SetPortalColor(1, RGBToColor(0, 0, 200));
-  f.portals.sgPortals.SetCell(4, 1, "");
+  f.portals.Rows.SetCell(4, 1, "");
   f.panel.show();
   ASSERT_TRUE(WaitFor([&] { return f.Grid()->rowCount() == 2; }));
   f.Grid()->setCurrentCell(0, 0);
@@ -176,7 +176,7 @@ TEST(PortalPanelTest, LabelTextReadsOnItsPortalColour) {
   for (const Case c : {Case{clBlack, true}, Case{clWhite, false}, Case{RGBToColor(0, 0, 120), true}}) {
     PortalFixture f;
     f.portals.SetPortalColor(1, c.fill);
-    f.portals.sgPortals.SetCell(4, 1, "Чёрный");
+    f.portals.Rows.SetCell(4, 1, "Чёрный");
     f.panel.show();
     ASSERT_TRUE(WaitFor([&] { return f.Grid()->rowCount() == 2; }));
     f.Grid()->setCurrentCell(1, 4);  // a selected label cell too

@@ -35,7 +35,7 @@ struct ReductionFixture {
     portals.AddPortal();
     portals.AddPortal();
     portals.PortalColors.Set({kRed, kBlack, kNavy});
-    portals.sgPortals.SetCell(PortalTable::kLabelCol, 1, "Красный");
+    portals.Rows.SetCell(PortalTable::kLabelCol, 1, "Красный");
     panel.SetErrorReporter([this](QWidget*, const QString& message) { errors.push_back(message); });
   }
   template <class T>
@@ -79,7 +79,7 @@ TEST(ReductionPanelWidgetTest, ReducesThePictureWithTheChosenSettingsAndShowsThe
   ReductionFixture f;
   f.colours.OpenPicture(
       Picture(5, 2, [](int x, int) { return x < 3 ? RGBToColor(190, 40, 40) : RGBToColor(0, 0, 60); }), "a.bmp");
-  f.portals.sgPortals.SetCell(PortalTable::kStockCol, 1, "4");
+  f.portals.Rows.SetCell(PortalTable::kStockCol, 1, "4");
   auto* metric = f.Child<QComboBox>("ReduceMetric");
   metric->setCurrentIndex(1);
   emit metric->activated(1);

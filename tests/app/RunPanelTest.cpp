@@ -22,7 +22,7 @@
 #include "base/NumberText.h"
 #include "form/ResumeOffer.h"
 #include "form/RunControl.h"
-#include "form/TableView.h"
+#include "form/TableFrontView.h"
 #include "project/JobEstimate.h"
 #include "project/ProjectFileWriter.h"
 #include "project/RunJournal.h"
@@ -255,14 +255,14 @@ TEST(RunPanel, AStartWithNoMatrixChosenSaysSoAndMovesNothing) {
   QTest::mouseClick(matrices->viewport(), Qt::LeftButton, {}, matrices->visualItemRect(matrices->item(0)).center());
   ASSERT_EQ(project_errors.size(), 1u);
 
-  const std::string status = rig.tab.Label78.Get();
+  const std::string status = rig.tab.Status.Get();
   auto* start = rig.Find<QPushButton>("BitBtn38");
   QTest::mouseClick(start, Qt::LeftButton);
   ASSERT_EQ(rig.errors.size(), 1u);
   EXPECT_TRUE(rig.errors[0].contains("Матрица не выбрана")) << rig.errors[0].toStdString();
   QTest::qWait(50);
   EXPECT_EQ(rig.Sim().Position(), (StepPosition{0, 0, 0}));
-  EXPECT_EQ(rig.tab.Label78.Get(), status);
+  EXPECT_EQ(rig.tab.Status.Get(), status);
   EXPECT_EQ(rig.Ended(), 0);
   EXPECT_FALSE(rig.Find<QLabel>("WorkProgressText")->text().startsWith("Выполнено 0 из 0"));
   EXPECT_TRUE(start->isEnabled());
@@ -348,7 +348,7 @@ TEST(RunPanel, StartOverAnUnfinishedRunAsksAndAResumedRunShowsTheTilesDownBefore
     earlier.PutDown(0, rig.Element(0).P);
   }
   rig.run.SetJournal(std::make_shared<JournalWriter>(journal), BindingOfFile(rig.ProjectPath()));
-  rig.tab.MatrixListClick();
+  rig.tab.ChooseMatrix();
   cleared = true;
   // The button comes back through the window's relay after the run's end: a click before that is lost.
   ASSERT_TRUE(WaitFor([&] { return start->isEnabled(); }));

@@ -205,7 +205,7 @@ TEST(ScreenFit, TheProjectTabFitsWithTheOfferOfAnUnfinishedRun) {
 // picture shows a notice: the tabs still fit their pages with all of them shown.
 TEST(ScreenFit, TheTabsFitWithTheirProgressBarsAndNotices) {
   ShownWindow shown;
-  shown.form.pace.PaceEditChange("XMaxSpeed", "abc");  // two lines of refusal under the pace edits
+  shown.form.pace.EnterPaceText("XMaxSpeed", "abc");  // two lines of refusal under the pace edits
   auto* refusal = shown.window.findChild<QLabel*>("PaceMessage");
   ASSERT_NE(refusal, nullptr);
   ASSERT_TRUE(testing::WaitFor([&] { return !refusal->text().isEmpty(); }));
@@ -370,9 +370,9 @@ TEST(NoClippedText, EveryCaptionFitsItsTextOnEveryTab) {
   WriteBmpFile(picture,
                testing::Picture(30, 20, [](int x, int y) { return RGBToColor(40 * (x % 6), 60 * (y % 4), 90); }));
   shown.form.editor.OpenPicture(picture);
-  shown.form.colours.BitBtn18Click(shown.form.editor);
-  ASSERT_TRUE(shown.form.colours.BitBtn22Click());
-  shown.form.palette.BitBtn27Click();
+  shown.form.colours.TakeFromEditor(shown.form.editor);
+  ASSERT_TRUE(shown.form.colours.ExtractPalette());
+  shown.form.palette.TakePaletteFromColours();
   auto* info = shown.window.findChild<QListWidget*>("ListBox1");
   ASSERT_NE(info, nullptr);
   auto* palette = shown.window.findChild<QTableView*>("PalGrid");

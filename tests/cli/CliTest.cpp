@@ -1,6 +1,9 @@
 // The verb table and its usage rules, common to every verb.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "CliFixtures.h"
 #include "CliRunner.h"
 
@@ -55,6 +58,35 @@ TEST(Cli, PortsOnTheSimulatorAndAPortThatDoesNotOpen) {
   const CliResult missing = RunCli({"ports", "--port", "/dev/rzk-no-such-parport"});
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_NE(missing.err.find("Ошибка при создании объекта Lpt"), std::string::npos) << missing.err;
+}
+
+// Every key the profile loads is shown, also those beyond the pins and the travel: the clock pace, the speeds,
+// the origin corner, each portal's stock, and the simulated motors that only the simulator reads.
+TEST(Cli, ProfileShowShowsEveryKeyTheProfileHolds) {
+  const TempDir dir("profile-show");
+  std::ifstream demo(DemoProfile(), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(demo)), std::istreambuf_iterator<char>());
+  for (const auto& [section, added] :
+       {std::pair<std::string, std::string>{"[MechOptions]\r\n", "PulseUs=40\r\nYMaxSpeed=25\r\n"},
+        {"[Portals]\r\n", "P2S=120\r\n"}}) {
+    const std::size_t at = bytes.find(section);
+    ASSERT_NE(at, std::string::npos) << section;
+    bytes.insert(at + section.size(), added);
+  }
+  bytes += "[SimulatedMotor]\r\nXPullIn=5\r\nXMaxSpeed=50\r\nXMaxAcceleration=200\r\n";
+  const std::string profile = dir.Write("full.ini", bytes);
+  const CliResult shown = RunCli({"profile", "show", profile});
+  ASSERT_EQ(shown.exit_code, 0) << shown.err;
+  for (const char* line :
+       {"  PulseUs       40\n", "  YMaxSpeed     25\n", "  ZMaxSpeed     (не задан)\n", "  OriginCorner  BackLeft\n",
+        "\n[SimulatedMotor]\n", "  XMaxAcceleration  200\n", "  YPullIn           (нет ключа)\n"})
+    EXPECT_NE(shown.out.find(line), std::string::npos) << line << " in\n" << shown.out;
+  // The stock stands in its own column: counted for portal 2, not for portal 1.
+  EXPECT_NE(shown.out.find("Запас"), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("#F0C828  120"), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("#C81E1E  -"), std::string::npos) << shown.out;
+  // Without the section, no such heading.
+  EXPECT_EQ(RunCli({"profile", "show", DemoProfile()}).out.find("[SimulatedMotor]"), std::string::npos);
 }
 
 TEST(Cli, ProfileShowOfTheDemoProfile) {

@@ -13,14 +13,14 @@
 #include "CliRunner.h"
 #include "base/FileIO.h"
 #include "base/Messages.h"
-#include "form/DemoJob.h"
 #include "form/FormModel.h"
-#include "form/TableView.h"
+#include "form/TableFrontView.h"
 #include "imaging/BmpCodec.h"
 #include "machine/MotionSettings.h"
 #include "machine/PinSettings.h"
 #include "profile/MachineProfile.h"
 #include "profile/PortalTable.h"
+#include "session/DemoJob.h"
 #include "support/Eventually.h"
 
 namespace rzk::testing {
@@ -47,7 +47,7 @@ std::vector<std::string> DemoPortalLabels() {
   ReadMachineProfile(ReadMachineProfileFile(DemoProfile()), motion, pins, portals);
   std::vector<std::string> labels;
   for (int row = 1; row <= portals.PortalCount(); ++row)
-    labels.push_back(portals.sgPortals.Cell(PortalTable::kLabelCol, row));
+    labels.push_back(portals.Rows.Cell(PortalTable::kLabelCol, row));
   return labels;
 }
 
@@ -221,13 +221,13 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  "--from 'C81E1' is not a colour RRGGBB",
                  "--from 'C81E1' is not a colour RRGGBB"},
-        VerbCase{"Palette", {"palette", "{dir}/picture.bmp"}, 0, "В палитре 2 цветов", "2 colours in the palette"},
+        VerbCase{"Palette", {"palette", "{dir}/picture.bmp"}, 0, "В палитре 2 цветов", "Colours in the palette: 2"},
         VerbCase{"ProfileShow", {"profile", "show", "{profile}"}, 0, "  Строка  Номер", "  Row  Number"},
         VerbCase{"ProjectShow",
                  {"project", "show", "{dir}/picture.rzk", "--matrix", "1"},
                  0,
                  "Матрица 1: порталы 1 2; элементов 96",
-                 "Matrix 1: portals 1 2; 96 elements"},
+                 "Matrix 1: portals 1 2; elements: 96"},
         VerbCase{"ProjectShowEstimate",
                  {"project", "show", "{dir}/picture.rzk", "--matrix", "1", "--profile", "{profile}", "--estimate"},
                  0,
@@ -236,8 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
         VerbCase{"ProjectShowMisused",
                  {"project", "show", "{dir}/picture.rzk", "--matrix", "2"},
                  2,
-                 "the project has 1 matrices, not 2",
-                 "the project has 1 matrices, not 2"},
+                 "there is no matrix 2: the project's matrix count is 1",
+                 "there is no matrix 2: the project's matrix count is 1"},
         VerbCase{"Ports", {"ports"}, 0, "simulated machine: 1 port answers", "simulated machine: 1 port answers"},
         VerbCase{"Jog",
                  {"jog", "Y+", "--steps", "5", "--profile", "{profile}"},
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"calibrate", "--max-steps", "20"},
                  1,
                  "rzk-cli calibrate: остановлено после 20 шагов по оси",
-                 "rzk-cli calibrate: stopped after 20 steps on an axis"},
+                 "rzk-cli calibrate: stopped at the limit of 20 steps on an axis"},
         VerbCase{"Generate",
                  {"generate", "{dir}/picture.bmp", "--profile", "{profile}", "-o", "{dir}/new.rzk", "--element",
                   "10,10,2", "--preview", "{dir}/new.png"},
@@ -358,8 +358,8 @@ std::string ProfileSavedUnder(Language language, const std::string& path) {
   form.FormCreate();
   form.LoadProfile(DemoProfile());
   OriginCornerList(form.Settings.OriginCorner).ChooseOriginCorner(3);
-  form.portals.AddPortalClick();
-  form.profile.SaveRZKProfileClick(path);
+  form.portals.AddPortal();
+  form.profile.Save(path);
   return ReadWholeFile(path, FileKind::kOther);
 }
 

@@ -13,6 +13,11 @@
 #include "imaging/Bitmap.h"
 #include "imaging/BmpCodec.h"
 #include "imaging/JpegImport.h"
+#include "imaging/TileReduction.h"
+#include "machine/MotionSettings.h"
+#include "machine/PinSettings.h"
+#include "profile/MachineProfile.h"
+#include "profile/PortalTable.h"
 
 namespace rzk::testing {
 namespace {
@@ -149,7 +154,8 @@ TEST(CliImageFilters, EachVerbGivesTheExpectedPixels) {
       {{"mirror-v"}, 3, 1, {a, b, c}, 3, 1, {c, b, a}},
       {{"mirror-h"}, 3, 1, {a, b, c}, 3, 1, {a, b, c}},
       // 0.3 R + 0.59 G + 0.11 B, rounded.
-      {{"gray"}, 2, 2, {kRed, kGreen, kBlue, a}, 2, 2, {Grey(76), Grey(150), Grey(28), Grey(18)}},
+      {{"grey"}, 2, 2, {kRed, kGreen, kBlue, a}, 2, 2, {Grey(76), Grey(150), Grey(28), Grey(18)}},
+      {{"gray"}, 2, 2, {kRed, kGreen, kBlue, a}, 2, 2, {Grey(76), Grey(150), Grey(28), Grey(18)}},  // the old name
       // Factor round(2.55 c) times (R + G + B) / 300, clamped.
       {{"tint", "100,0,0"},
        2,
@@ -335,6 +341,36 @@ TEST(CliImageFilters, RefusedInputWritesNothing) {
   const CliResult no_out = RunCli({"image", "gray", square});
   EXPECT_EQ(no_out.exit_code, 2);
   EXPECT_NE(no_out.err.find("-o OUT.bmp is missing"), std::string::npos) << no_out.err;
+}
+
+// The metric and dithering named on the command line are the ones the reduction uses: for each pair, the
+// picture written is the one the reduction gives with those options. The gradient tells the ditherings
+// apart, and its mid tones the metrics.
+TEST(CliImageReduce, TheNamedMetricAndDitheringReachTheReduction) {
+  MotionSettings motion;
+  PinSettings pins;
+  PortalTable portals;
+  ReadMachineProfile(ReadMachineProfileFile(DemoProfile()), motion, pins, portals);
+  const Bitmap picture = Picture(24, 6, [](int x, int y) { return RGBToColor(10 * x, 40 * y, 255 - 10 * x); });
+  TempDir dir;
+  const std::string in = dir.File("in.bmp"), out = dir.File("out.bmp");
+  WriteBmpFile(in, picture);
+  for (ColourMetric metric : AllColourMetrics()) {
+    for (Dithering dithering : AllDitherings()) {
+      const std::string metric_name(ColourMetricName(metric)), dither_name(DitheringName(dithering));
+      SCOPED_TRACE(metric_name + " " + dither_name);
+      std::filesystem::remove(out);
+      const CliResult result = RunCli({"image", "reduce", in, "--profile", DemoProfile(), "--metric", metric_name,
+                                       "--dither", dither_name, "-o", out});
+      ASSERT_EQ(result.exit_code, 0) << result.err;
+      TileReductionOptions options;
+      options.metric = metric;
+      options.dithering = dithering;
+      const std::optional<TileReduction> expected = ReduceToTiles(picture, portals.PortalColors.Get(), options);
+      ASSERT_TRUE(expected);
+      EXPECT_EQ(PixelsOf(ReadBmpFile(out)), PixelsOf(expected->picture));
+    }
+  }
 }
 
 std::string TestJpeg() { return std::string(RZK_TESTDATA_DIR) + "/jpeg/libjpeg-turbo/testorig.jpg"; }

@@ -50,9 +50,9 @@ TEST(CliLanguage, TheOptionOrTheLocaleChoosesTheMessages) {
   }
 }
 
-// A damaged table of English texts is named, so the operator knows which file to mend; the program goes on in
-// its own language.
-TEST(CliLanguage, ADamagedEnglishTableIsNamed) {
+// A damaged table of English texts is named, so the operator knows which file to mend, in both languages since
+// the table is what would translate it; the program goes on in its own language.
+TEST(CliLanguage, ADamagedEnglishTableIsNamedInBothLanguages) {
   const TempDir root("cli-language");
   std::filesystem::create_directories(root.File("bin"));
   std::filesystem::create_directories(root.File("share/rzk/translations"));
@@ -61,6 +61,7 @@ TEST(CliLanguage, ADamagedEnglishTableIsNamed) {
   const std::string table = root.Write("share/rzk/translations/rzk_en.ts", "this is no translation file");
   const CliResult said = CliProcess({"--lang", "en", "ports"}, CliRights::kInherited, program).Wait();
   EXPECT_NE(said.err.find("\"" + table + "\": Файл переводов повреждён"), std::string::npos) << said.err;
+  EXPECT_NE(said.err.find("The translation file is damaged"), std::string::npos) << said.err;
 }
 
 TEST(CliLanguage, AnUnknownLanguageIsRefused) {

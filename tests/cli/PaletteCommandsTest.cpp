@@ -108,7 +108,12 @@ TEST(CliImageOptimise, DistanceLogAndPixelsAsThePassesGo) {
 
     const CliResult logged = RunCli({"image", "optimise", in, "--spread", c.spread, "-o", out, "--log"});
     ASSERT_EQ(logged.exit_code, 0) << logged.err;
-    std::vector<std::string> expected = c.log;
+    // Labelled: the entries compared, i outer and j inner, then the distance.
+    std::vector<std::string> expected = {"Расстояния в палитре: запись i, запись j, расстояние"};
+    for (std::size_t k = 0; k < c.log.size(); ++k) {
+      const std::size_t n = static_cast<std::size_t>(c.before);
+      expected.push_back(std::to_string(k / n) + "\t" + std::to_string(k % n) + "\t" + c.log[k]);
+    }
     expected.push_back(summary);
     EXPECT_EQ(Lines(logged.out), expected);
     EXPECT_EQ(PixelsOf(ReadBmpFile(out)), c.out);

@@ -125,7 +125,7 @@ TEST(CliProjectShow, RefusedFilesAndChoices) {
   };
   const Case cases[] = {
       {{}, 2, "FILE.rzk is missing"},
-      {{good, "--matrix", "3"}, 2, "the project has 2 matrices, not 3"},
+      {{good, "--matrix", "3"}, 2, "there is no matrix 3: the project's matrix count is 2"},
       {{good, "--matrix", "0"}, 2, "--matrix wants a matrix position from 1, not '0'"},
       {{good, "--matrix", "x"}, 2, "--matrix wants a matrix position from 1, not 'x'"},
       {{good, "--matrix"}, 2, "--matrix needs a value"},

@@ -66,7 +66,7 @@ TEST(BackgroundTaskTest, CancelStopsTheWorkAtItsNextReportAndASecondStartWaitsIt
   EXPECT_TRUE(task.Running.Get());
   EXPECT_EQ(task.Percent.Get(), 10);
   EXPECT_FALSE(task.Start([](const ProgressCallback&) { return true; })) << "one operation at a time";
-  task.CancelClick();
+  task.Cancel();
   gate.open = true;
   ASSERT_TRUE(Ends(task, 1));
   EXPECT_EQ(task.LastEnd(), End::kCancelled);

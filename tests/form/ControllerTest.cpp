@@ -24,7 +24,7 @@ TEST(Controller, StartingBeforeTheWiringStepsNothing) {
   testing::WireEachSignalOnItsOwnPin(started_first.machine.SignalPins, /*gripper_closes_high=*/true);
   started_first.machine.BindSignals();
   EXPECT_EQ(AllStepEdges(started_first), 0);
-  EXPECT_EQ(started_first.machine.SignalPins.ComboBox1.Items(), std::vector<std::string>{"$378"});
+  EXPECT_EQ(started_first.machine.SignalPins.PortAddress.Items(), std::vector<std::string>{"$378"});
 
   // The same wiring bound before the port list: the presence test's patterns reach the step pins.
   Controller wired_first;
@@ -78,9 +78,46 @@ TEST(Controller, APortThatDoesNotOpenStillListsAndFillsButReportsIt) {
   Controller c("/dev/rzk-no-such-parport");
   EXPECT_FALSE(c.Start());
   EXPECT_NE(c.StartupErrorText().find("Ошибка при создании объекта Lpt"), std::string::npos);
-  EXPECT_EQ(c.portals.CurPortal.Items(), std::vector<std::string>{" 1"});
+  EXPECT_EQ(c.portals.PortalNumbers.Items(), std::vector<std::string>{" 1"});
   c.Stop();
   c.Stop();  // a second stop does nothing
+}
+
+// A head kept elsewhere (a simulated table file) becomes the program's position at the settings' step sizes;
+// a step size that does not convert, or is 0, changes no axis, not even the ones read before it.
+TEST(Controller, TakesTheHeadAsItsPositionOrChangesNothing) {
+  struct Case {
+    const char *xd, *yd, *zd;
+    StepPosition head;
+    bool taken;
+    double x, y, z;
+  };
+  const Case cases[] = {
+      {"0,1", "0,2", "0,05", {100, -30, 40}, true, 10, -6, 2},
+      {"0,1", "0,1", "0,1", {0, 0, 0}, true, 0, 0, 0},
+      {"0,1", "0,1", "0", {100, 100, 100}, false, 0, 0, 0},
+      {"0,1", "abc", "0,1", {100, 100, 100}, false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Controller controller;
+    controller.Settings.Xd.Set(c.xd);
+    controller.Settings.Yd.Set(c.yd);
+    controller.Settings.Zd.Set(c.zd);
+    controller.Position.PosX.store(-1);
+    controller.Position.PosY.store(-1);
+    controller.Position.PosZ.store(-1);
+    if (c.taken) {
+      controller.TakeHeadAsPosition(c.head);
+      EXPECT_DOUBLE_EQ(controller.Position.PosX.load(), c.x) << c.xd;
+      EXPECT_DOUBLE_EQ(controller.Position.PosY.load(), c.y) << c.yd;
+      EXPECT_DOUBLE_EQ(controller.Position.PosZ.load(), c.z) << c.zd;
+    } else {
+      EXPECT_THROW(controller.TakeHeadAsPosition(c.head), Error) << c.yd << " " << c.zd;
+      EXPECT_EQ(controller.Position.PosX.load(), -1);
+      EXPECT_EQ(controller.Position.PosY.load(), -1);
+      EXPECT_EQ(controller.Position.PosZ.load(), -1);
+    }
+  }
 }
 
 }  // namespace

@@ -80,10 +80,10 @@ std::vector<Row> ReadTable(const std::string& markdown) {
   return rows;
 }
 
-// The text of the header that declares `class name`, searched in the core layers and, for the passes the
-// window runs on its own worker, in the window's folder.
+// The text of the header that declares `class name` (or `struct name`), searched in the core layers and, for the passes
+// the window runs on its own worker, in the window's folder.
 std::optional<std::string> HeaderOfClass(const std::string& name) {
-  const std::regex declares("\\bclass\\s+" + name + "\\b[^;{]*\\{");
+  const std::regex declares("\\b(class|struct)\\s+" + name + "\\b[^;{]*\\{");
   for (const char* layer : {"form", "project", "profile", "imaging", "machine", "app"}) {
     for (const auto& entry : fs::directory_iterator(Root() / "src" / layer)) {
       if (entry.path().extension() != ".h") continue;
@@ -190,9 +190,34 @@ TEST(ControlsTable, EveryHandlerOfTheFormModelsHasItsRow) {
   for (const Row& row : ReadTable(ReadText(Root() / "docs" / "controls.md")))
     listed.insert(row.handler_class + "::" + row.handler);
   const std::set<std::string> handlers = FormHandlers();
-  EXPECT_GT(handlers.size(), 50u) << "the scan of src/form found too few handlers";
+  // Handlers the scan must find, one of each kind, or it has stopped seeing them.
+  for (const char* known :
+       {"ColoursTab::PalGridDrawCell", "ImageEditorTab::ImagePoleMouseDown", "PaletteTab::CurPortalDrawItem"})
+    EXPECT_TRUE(handlers.count(known)) << "the scan of src/form no longer finds " << known;
   for (const std::string& handler : handlers)
     EXPECT_TRUE(listed.count(handler)) << handler << " is not in docs/controls.md";
+}
+
+// The list of controls whose field has a name of its own: each control is named in the window, each field is
+// declared by its class, and the window hands that field to a binding.
+TEST(ControlsTable, EveryControlOverAFieldOfAnotherNameHasThatField) {
+  const std::string doc = ReadText(Root() / "docs" / "controls.md");
+  const std::string window = SourceText(Root() / "src" / "app");
+  const std::regex item("\\n- (`(\\w+)`|[^`\\n]+): `(\\w+)::(\\w+)`");
+  int items = 0;
+  for (auto it = std::sregex_iterator(doc.begin(), doc.end(), item); it != std::sregex_iterator(); ++it, ++items) {
+    const std::string control = (*it)[2], cls = (*it)[3], field = (*it)[4];
+    SCOPED_TRACE(cls + "::" + field);
+    if (!control.empty()) {
+      EXPECT_NE(window.find(Literal(control)), std::string::npos) << "no control named " << control;
+    }
+    const std::optional<std::string> header = HeaderOfClass(cls);
+    ASSERT_TRUE(header) << "no class " << cls;
+    EXPECT_TRUE(std::regex_search(*header, std::regex("\\n\\s+[\\w:<>, ]+\\s+" + field + "\\s*[{;]")))
+        << cls << " has no field " << field;
+    EXPECT_TRUE(std::regex_search(window, std::regex("[.>]" + field + "\\b"))) << "the window never binds " << field;
+  }
+  EXPECT_GE(items, 8) << "docs/controls.md has lost its list of fields";
 }
 
 TEST(ControlsTable, AHandlerMustBeOneCallOfItsOperation) {
@@ -204,7 +229,7 @@ TEST(ControlsTable, AHandlerMustBeOneCallOfItsOperation) {
   const Case cases[] = {
       {" ReplaceColour(); ", "ReplaceColour", true},
       {" return ResizePicture(progress); ", "ResizePicture", true},
-      {"\n    SetPortalPosition(sgPortals.Row(), x, y, z);\n  ", "SetPortalPosition", true},
+      {"\n    SetPortalPosition(Rows.Row(), x, y, z);\n  ", "SetPortalPosition", true},
       {" ReplaceColourRect(); ", "ReplaceColour", false},     // another name that starts alike
       {" other_.ReplaceColour(); ", "ReplaceColour", false},  // somebody else's operation
       {" ChooseReplacedColour(a); ReplaceColour(); ", "ReplaceColour", false},

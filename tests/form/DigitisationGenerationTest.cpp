@@ -101,7 +101,7 @@ TEST(DigitisationGenerationTest, AFailedGenerationLeavesTheOldFileAsItWas) {
       {"MYc 0", [](DigitisationRig& rig, const std::string&) { rig.tab.MYc.Set("0"); }},
       {"seam no number", [](DigitisationRig& rig, const std::string&) { rig.tab.MDd.Set("1 мм"); }},
       {"portal number no number",
-       [](DigitisationRig& rig, const std::string&) { rig.portals.sgPortals.SetCell(0, 2, "два"); }},
+       [](DigitisationRig& rig, const std::string&) { rig.portals.Rows.SetCell(0, 2, "два"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,7 +8,7 @@
 #include "base/NumberText.h"
 #include "form/DigitisationTab.h"
 #include "form/PortalsByOwnColour.h"
-#include "form/TableView.h"
+#include "form/TableFrontView.h"
 #include "project/ProjectGeneration.h"
 
 namespace rzk {
@@ -42,8 +42,7 @@ struct OrientationJob : DigitisationRig {
     Bitmap laid(width, height);
     std::map<int, TColor> portal_colour;
     for (int row = 1; row <= portals.PortalCount(); ++row)
-      portal_colour[StrToInt(portals.sgPortals.Cell(PortalTable::kNumberCol, row))] =
-          portals.PortalColor(PortalRow(row));
+      portal_colour[StrToInt(portals.Rows.Cell(PortalTable::kNumberCol, row))] = portals.PortalColor(PortalRow(row));
     const double pitch = 11;
     const auto pole = document.FindChild(document.Root(), "MatrixPole");
     for (std::size_t m = 0; m < document.ChildCount(pole); ++m) {
@@ -76,7 +75,7 @@ TEST(DigitisationOrientation, WithoutAChoiceGenerationTakesThePictureItselfAndTh
 TEST(DigitisationOrientation, AQuarterTurnTradesThePicturesSidesAndGenerationTakesTheTurnedPicture) {
   OrientationJob job;
   job.tab.TakeFieldAndPictureSize();
-  job.tab.TurnPictureClick();
+  job.tab.TurnPicture();
   EXPECT_EQ(job.tab.Pxw.Get(), "2");
   EXPECT_EQ(job.tab.Pyh.Get(), "3");
   job.tab.Pxw.Set("");
@@ -85,9 +84,9 @@ TEST(DigitisationOrientation, AQuarterTurnTradesThePicturesSidesAndGenerationTak
   EXPECT_EQ(job.tab.Pyh.Get(), "3");
   const GenerationInput input = job.tab.TakeGenerationInput();
   EXPECT_EQ(PixelsOf(*input.picture), (std::vector<TColor>{W, R, W, G, G, B}));
-  job.tab.TurnPictureClick();  // half a turn: the sides as they were
+  job.tab.TurnPicture();  // half a turn: the sides as they were
   EXPECT_EQ(job.tab.Pxw.Get(), "3");
-  job.tab.PictureAsItIsClick();
+  job.tab.LayPictureAsItIs();
   EXPECT_TRUE(job.tab.Orientation.Get().IsIdentity());
   EXPECT_EQ(job.tab.Pxw.Get(), "3");
 }
@@ -102,7 +101,7 @@ TEST(DigitisationOrientation, AsOnThePictureTheTableShowsThePictureAndThePreview
     job.tab.TakeFieldAndPictureSize();
     EXPECT_EQ(PixelsOf(job.tab.TablePreview(100)), PixelsOf(job.LaidAsSeenFromTheFront(choice.corner)))
         << "before the choice too the preview shows what would be laid";
-    job.tab.UprightPictureClick();
+    job.tab.LayPictureUpright();
     EXPECT_EQ(PixelsOf(job.LaidAsSeenFromTheFront(choice.corner)), PixelsOf(Asymmetric()));
     EXPECT_EQ(PixelsOf(job.tab.TablePreview(100)), PixelsOf(Asymmetric()));
     EXPECT_EQ(job.tab.TablePreviewNotice(), std::string("Вид на стол спереди, начало координат ") + choice.caption);
@@ -124,7 +123,7 @@ TEST(DigitisationOrientation, ThePreviewOfALargePictureIsSampledAndAnUnknownCorn
   EXPECT_EQ(preview.Pixel(99, 29), G);
   rig.settings.OriginCorner.Set("слева");
   EXPECT_EQ(rig.tab.TablePreviewNotice(), "Начало координат 'слева' не известно; показано спереди слева");
-  rig.tab.UprightPictureClick();  // as for the front left
+  rig.tab.LayPictureUpright();  // as for the front left
   EXPECT_EQ(rig.tab.Orientation.Get(), UprightOrientation(OriginCorner::FrontLeft));
 }
 

@@ -15,13 +15,13 @@
 namespace rzk::testing {
 
 struct DigitisationRig {
-  // Portals " 1" to "<count>" numbered as AddPortalClick numbers them, with the given tile colours and labels
+  // Portals " 1" to "<count>" numbered as AddPortal numbers them, with the given tile colours and labels
   // "p1", "p2" ...
   void SetPortals(const std::vector<TColor>& colours) {
     while (portals.PortalCount() < static_cast<int>(colours.size())) portals.AddPortal();
     for (int row = 1; row <= static_cast<int>(colours.size()); ++row) {
       portals.SetPortalColor(row, colours[static_cast<std::size_t>(row - 1)]);
-      portals.sgPortals.SetCell(PortalTable::kLabelCol, row, "p" + std::to_string(row));
+      portals.Rows.SetCell(PortalTable::kLabelCol, row, "p" + std::to_string(row));
     }
   }
   // Opens `picture` on the colours tab, extracts its palette and takes it into Pall (two colours at least).
@@ -30,7 +30,7 @@ struct DigitisationRig {
     colours.ExtractPalette();
     mapping.TakePaletteFromColours();
   }
-  // Row p of Pall gets CurPortal entry entries[p].
+  // Row p of Pall gets PortalNumbers entry entries[p].
   void Assign(const std::vector<int>& entries) {
     for (std::size_t row = 0; row < entries.size(); ++row)
       mapping.AssignPortal(static_cast<int>(row), ListEntry(entries[row]));

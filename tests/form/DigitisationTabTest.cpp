@@ -201,7 +201,7 @@ TEST_P(DigitisationTabTest, AMatrixCountCancelledWritesNothingAndOnItsWorkerCoun
   const auto lines_direct = rig_.tab.Memo2.Lines();
   rig_.tab.Memo2.Clear();
   rig_.tab.Memo2.AddLines(lines_before);
-  rig_.tab.BitBtn30Click();
+  rig_.tab.StartMatrixCount();
   ASSERT_TRUE(Eventually([&] { return rig_.tab.Counting.Ended.Get() == 1 && !rig_.tab.Counting.Running.Get(); }));
   EXPECT_EQ(rig_.tab.Counting.LastEnd(), BackgroundTask::End::kFinished);
   EXPECT_EQ(rig_.tab.Counting.Percent.Get(), 100);
@@ -217,7 +217,7 @@ TEST_P(DigitisationTabTest, AMatrixCountCancelledWritesNothingAndOnItsWorkerCoun
     refused = e.what();
   }
   ASSERT_FALSE(refused.empty());
-  rig_.tab.BitBtn30Click();
+  rig_.tab.StartMatrixCount();
   ASSERT_TRUE(Eventually([&] { return rig_.tab.Counting.Ended.Get() == 2 && !rig_.tab.Counting.Running.Get(); }));
   EXPECT_EQ(rig_.tab.Counting.LastEnd(), BackgroundTask::End::kFailed);
   EXPECT_EQ(rig_.tab.Counting.LastError(), refused);
@@ -424,8 +424,8 @@ TEST_P(DigitisationTabTest, MatrixSizeWarnsOfTilesBeyondTheTravelAndOfAPortalThe
     rig.SetPortals(std::vector<TColor>(c.portals.size(), R));
     for (std::size_t i = 0; i < c.portals.size(); ++i) {
       const int row = static_cast<int>(i) + 1;
-      rig.portals.sgPortals.SetCell(PortalTable::kXCol, row, Decimal(c.portals[i].first));
-      rig.portals.sgPortals.SetCell(PortalTable::kYCol, row, Decimal(c.portals[i].second));
+      rig.portals.Rows.SetCell(PortalTable::kXCol, row, Decimal(c.portals[i].first));
+      rig.portals.Rows.SetCell(PortalTable::kYCol, row, Decimal(c.portals[i].second));
     }
     rig.tab.MPX.Set(c.field_x);
     rig.tab.MPY.Set(c.field_y);

@@ -30,8 +30,8 @@ class LaidMatrixTest : public ::testing::Test {
     geometry.width = geometry.height = 2;
   }
   void SetPortal(int row, const char* x, const char* y, TColor colour) {
-    portals.sgPortals.SetCell(PortalTable::kXCol, row, x);
-    portals.sgPortals.SetCell(PortalTable::kYCol, row, y);
+    portals.Rows.SetCell(PortalTable::kXCol, row, x);
+    portals.Rows.SetCell(PortalTable::kYCol, row, y);
     portals.SetPortalColor(row, colour);
   }
 
@@ -133,7 +133,7 @@ TEST_F(LaidMatrixTest, RefusesWhatCannotBeRead) {
   LaidMatrixGeometry empty = geometry;
   empty.height = 0;
   EXPECT_THROW(ReadLaidMatrix({}, portals, empty), Error);
-  portals.sgPortals.SetCell(PortalTable::kXCol, 2, "сорок");
+  portals.Rows.SetCell(PortalTable::kXCol, 2, "сорок");
   EXPECT_THROW(ReadLaidMatrix({}, portals, geometry), ConvertError);
 }
 

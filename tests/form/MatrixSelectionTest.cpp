@@ -111,23 +111,23 @@ TEST_F(MatrixChoice, ChoosingSetsUpAFreshWorkState) {
   tab_.Work.ElementDone.Set(true);
   tab_.Work.TilePicked.Set(true);
   tab_.Work.TilePlaced.Set(true);
-  tab_.Label78.Set("Следующий элемент");
+  tab_.Status.Set("Следующий элемент");
 
   Choose(0);  // the same matrix again starts from element 0
   EXPECT_EQ(tab_.Work.ElementIndex.Get(), 0);
   EXPECT_FALSE(tab_.Work.ElementDone.Get());
   EXPECT_FALSE(tab_.Work.TilePicked.Get());
   EXPECT_FALSE(tab_.Work.TilePlaced.Get());
-  EXPECT_EQ(tab_.Label78.Get(), "Статус: не обработана");
+  EXPECT_EQ(tab_.Status.Get(), "Статус: не обработана");
   EXPECT_EQ(tab_.XMLSP.Count(), 0);
 }
 
 TEST_F(MatrixChoice, NothingHappensWithoutAProjectOrASelection) {
   tab_.ChooseMatrix();
-  EXPECT_EQ(tab_.Label78.Get(), "Статус:");
+  EXPECT_EQ(tab_.Status.Get(), "Статус:");
   Open({{{"1"}}});
   tab_.ChooseMatrix();  // nothing selected
-  EXPECT_EQ(tab_.Label78.Get(), "Статус:");
+  EXPECT_EQ(tab_.Status.Get(), "Статус:");
   EXPECT_EQ(tab_.Work.ElementCount(), 0u);
 }
 
@@ -147,7 +147,7 @@ TEST_F(MatrixChoice, AMatrixThatCannotBeWorkedIsRefusedWithNothingChanged) {
   tab_.WorkAllMatrixPortals();
   tab_.Work.ElementIndex.Set(3);
   tab_.Work.TilePicked.Set(true);
-  tab_.Label78.Set("Двигаемся к позиции");
+  tab_.Status.Set("Двигаемся к позиции");
 
   const std::vector<std::pair<int, std::vector<std::string>>> cases = {
       {1, {"Матрица номер: 2", "ряд 2", "элемент 2", "атрибут NP", "'x' не является правильным целым числом"}},
@@ -162,7 +162,7 @@ TEST_F(MatrixChoice, AMatrixThatCannotBeWorkedIsRefusedWithNothingChanged) {
     EXPECT_EQ(tab_.Work.ElementCount(), 4u);
     EXPECT_EQ(tab_.Work.ElementIndex.Get(), 3);
     EXPECT_TRUE(tab_.Work.TilePicked.Get());
-    EXPECT_EQ(tab_.Label78.Get(), "Двигаемся к позиции");
+    EXPECT_EQ(tab_.Status.Get(), "Двигаемся к позиции");
   };
   for (const auto& [k, parts] : cases) {
     SCOPED_TRACE(k);

@@ -3,9 +3,12 @@
 // deterministic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "WorkRig.h"
@@ -57,6 +60,17 @@ BenchSetup Job() {
   return setup;
 }
 
+// The successive values of the data register's bits `pins` (pin 2 is bit 0) in an output log.
+std::vector<std::uint32_t> Changes(const std::vector<std::uint32_t>& log, std::uint32_t pins) {
+  std::vector<std::uint32_t> changes;
+  for (const std::uint32_t entry : log) {
+    if (entry == SimulatedMachine::kLogWait) continue;
+    const std::uint32_t value = (entry >> 8) & pins;
+    if (changes.empty() || changes.back() != value) changes.push_back(value);
+  }
+  return changes;
+}
+
 TEST(PacedRunTest, ThePaceKeysChangeWhenPassesComeNeverWhatThePinsDo) {
   struct Pace {
     const char* name;
@@ -81,15 +95,77 @@ TEST(PacedRunTest, ThePaceKeysChangeWhenPassesComeNeverWhatThePinsDo) {
       EXPECT_EQ(rig.Sim().ClockSeconds(), 0.0) << "the loop's time is not known";
       continue;
     }
+    if (pace.ramp) {
+      // Each axis keeps its own time, so X and Y may step in different passes; every axis makes the same
+      // edges in the same order, and Z and the gripper the same as well.
+      for (const std::uint32_t pins : {0x03u, 0x0Cu, 0x70u})
+        EXPECT_EQ(Changes(log, pins), Changes(reference, pins)) << pins;
+      EXPECT_GE(rig.Sim().ClockSeconds(), waits * 40e-6 - 1e-9) << "a ramp's gap is never shorter than PulseUs";
+      EXPECT_GE(waits, reference_waits);
+      continue;
+    }
     // Pass for pass: the same writes between the same waits.
     ASSERT_EQ(log.size(), reference.size());
     EXPECT_TRUE(log == reference);
-    if (pace.ramp) {
-      EXPECT_GE(rig.Sim().ClockSeconds(), waits * 40e-6 - 1e-9) << "a ramp's gap is never shorter than PulseUs";
-    } else {
-      EXPECT_NEAR(rig.Sim().ClockSeconds(), waits * 7e-6, 1e-9);
-    }
+    EXPECT_NEAR(rig.Sim().ClockSeconds(), waits * 7e-6, 1e-9);
     EXPECT_EQ(waits, reference_waits);
+  }
+}
+
+// A whole laying run with unequal accelerations, judged per axis from the simulated machine's position after
+// every wait (not through the planner): each step goes out right after a wait, at that wait's end.
+TEST(PacedRunTest, EveryAxisStaysWithinItsOwnLimitsWhenTheirAccelerationsDiffer) {
+  struct Limits {
+    const char* name;
+    const char *x_accel, *y_accel;
+  };
+  for (const Limits& l : {Limits{"X 1000, Y 200 mm/s2", "1000", "200"}, Limits{"X 200, Y 1000 mm/s2", "200", "1000"}}) {
+    SCOPED_TRACE(l.name);
+    BenchSetup setup = Job();
+    setup.portals = {{"300", "5", "2", RGBToColor(255, 0, 0)}, {"40", "250", "3", RGBToColor(0, 255, 0)}};
+    PacedRig rig(setup);
+    rig.SetRamp("10", "100", "500");
+    rig.settings.XAcceleration.Set(l.x_accel);
+    rig.settings.YAcceleration.Set(l.y_accel);
+    std::mutex mutex;
+    double now = 0;
+    std::vector<std::pair<double, StepPosition>> after_wait;
+    SimulatedMachine* sim = &rig.Sim();
+    rig.motion.Pacer.SetClockSink([&, sim](double us) {
+      sim->AdvanceClock(us);
+      std::lock_guard lock(mutex);
+      now += us * 1e-6;
+      after_wait.emplace_back(now, sim->Position());
+    });
+    rig.LayAndWait();
+    std::lock_guard lock(mutex);
+    after_wait.emplace_back(now, rig.Sim().Position());
+    const struct {
+      long long StepPosition::*at;
+      double d, v0, max, accel;
+    } axes[] = {{&StepPosition::x, 0.05, 10, 100, StrToFloat(l.x_accel)},
+                {&StepPosition::y, 0.05, 10, 100, StrToFloat(l.y_accel)}};
+    for (const auto& axis : axes) {
+      double last_step = -1, before = axis.v0;
+      long long last_direction = 0, steps = 0;
+      for (std::size_t k = 0; k + 1 < after_wait.size(); ++k) {
+        const long long moved = after_wait[k + 1].second.*axis.at - after_wait[k].second.*axis.at;
+        if (moved == 0) continue;
+        ASSERT_EQ(std::abs(moved), 1) << "one step a pass";
+        const double t = after_wait[k].first;
+        // Below its start speed an axis starts, stops and turns without a ramp.
+        const double v =
+            last_step < 0 || moved != last_direction ? axis.v0 : std::max(axis.d / (t - last_step), axis.v0);
+        ASSERT_LE(v, axis.max * (1 + 1e-9)) << "step " << steps;
+        ASSERT_LE(std::fabs(v * v - before * before) / (2 * axis.d), axis.accel * (1 + 1e-6))
+            << "step " << steps << " at " << v << " mm/s after " << before;
+        before = v;
+        last_step = t;
+        last_direction = moved;
+        ++steps;
+      }
+      EXPECT_GT(steps, 10000) << "the moves reached their cruise";
+    }
   }
 }
 
@@ -182,14 +258,14 @@ TEST(PacedRunTest, TheTimeLeftShownIsThePlanOfWhatRemains) {
     };
     std::mutex mutex;
     std::vector<Seen> seen;
-    const int id = rig.tab.Label78.Subscribe([&] {
+    const int id = rig.tab.Status.Subscribe([&] {
       const WorkProgress::Figures figures = rig.run.Progress.Read();
       std::lock_guard lock(mutex);
       if (seen.empty() || seen.back().done != figures.done)
         seen.push_back({figures.done, figures.seconds_left, rig.Sim().ClockSeconds()});
     });
     rig.LayAndWait();
-    rig.tab.Label78.Unsubscribe(id);
+    rig.tab.Status.Unsubscribe(id);
     const double total = rig.Sim().ClockSeconds();
     const std::size_t tiles = rig.tab.Work.SelectedElements()->size();
     std::lock_guard lock(mutex);
@@ -234,17 +310,17 @@ TEST(ProjectTabEstimateTest, AMatrixChoiceShowsTheEstimateOfTheForm) {
   const TempDir dir;
   const std::string path = dir.File("job.rzk");
   WriteProjectFile(MakeMosaic(MosaicSpec{}), path);
-  form.project.BitBtn33Click(path);
+  form.project.OpenProject(path);
   form.portals.SetPortalCount(2);
   for (int row : {1, 2}) {
-    form.portals.sgPortals.SetCell(PortalTable::kNumberCol, row, std::to_string(row));
-    form.portals.sgPortals.SetCell(PortalTable::kXCol, row, std::to_string(100 * row));
-    form.portals.sgPortals.SetCell(PortalTable::kYCol, row, "5");
-    form.portals.sgPortals.SetCell(PortalTable::kZCol, row, "2");
+    form.portals.Rows.SetCell(PortalTable::kNumberCol, row, std::to_string(row));
+    form.portals.Rows.SetCell(PortalTable::kXCol, row, std::to_string(100 * row));
+    form.portals.Rows.SetCell(PortalTable::kYCol, row, "5");
+    form.portals.Rows.SetCell(PortalTable::kZCol, row, "2");
   }
   form.Settings.PulseUs.Set("1000");
   form.project.MatrixList.SetItemIndex(0);
-  form.project.MatrixListClick();
+  form.project.ChooseMatrix();
   const std::string shown = form.project.Estimate.Get();
   EXPECT_EQ(shown.rfind(ProjectTab::kEstimatePrefix, 0), 0u) << shown;
   const MachinePosition& p = form.motion.Position;
@@ -254,7 +330,7 @@ TEST(ProjectTabEstimateTest, AMatrixChoiceShowsTheEstimateOfTheForm) {
           .seconds;
   EXPECT_EQ(shown, ProjectTab::kEstimatePrefix + EstimateText(seconds));
   form.Settings.PulseUs.Set("fast");  // a pace that does not read gives no estimate
-  form.project.MatrixListClick();
+  form.project.ChooseMatrix();
   EXPECT_EQ(form.project.Estimate.Get(), "");
 }
 
@@ -311,7 +387,7 @@ TEST(ProjectTabEstimateTest, TheEstimateShownIsOfTheWorkKindChosen) {
   ASSERT_NE(estimate_of(true), estimate_of(false));  // the two differ for this matrix
   rig.form.run.ChooseBurning();
   EXPECT_EQ(rig.tab.Estimate.Get(), estimate_of(true));
-  rig.tab.MatrixListClick();  // a new choice keeps the kind
+  rig.tab.ChooseMatrix();  // a new choice keeps the kind
   EXPECT_EQ(rig.tab.Estimate.Get(), estimate_of(true));
   rig.form.run.ChooseLaying();
   EXPECT_EQ(rig.tab.Estimate.Get(), estimate_of(false));

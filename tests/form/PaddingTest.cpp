@@ -143,7 +143,7 @@ TEST(Padding, TheTabSaysWhatLiesOutsideAndTheCheckBoxMakesOnlyMatricesWithPictur
                                   "в матрице (матриц 2, лишних колонок 1); или картинка 110 x 72 пикселей, целые "
                                   "матрицы 2 x 2; с флажком \"Только матрицы с картинкой\""));
 
-  rig.tab.CoverPictureOnlyClick(true);
+  rig.tab.MakeOnlyMatricesWithPicture(true);
   rig.tab.MXc.Set("40");
   rig.tab.MYc.Set("53");
   rig.tab.CountMatrices();
@@ -154,7 +154,7 @@ TEST(Padding, TheTabSaysWhatLiesOutsideAndTheCheckBoxMakesOnlyMatricesWithPictur
   EXPECT_TRUE(input.covering);
   EXPECT_EQ(PaddingOf(input).elements, 80 * 53);
 
-  rig.tab.CoverPictureOnlyClick(false);  // back to the rule of every project so far
+  rig.tab.MakeOnlyMatricesWithPicture(false);  // back to the rule of every project so far
   rig.tab.CountMatrices();
   EXPECT_EQ(rig.tab.MatrCol.Get(), "6");
   EXPECT_FALSE(rig.tab.TakeGenerationInput().covering);

@@ -38,9 +38,9 @@ struct Tabs {
     colours_tab.OpenPicture(PictureOf(1, count, colours), "palette.bmp");
     EXPECT_TRUE(colours_tab.ExtractPalette());
   }
-  // Chooses CurPortal entry `entry` and saves it for Pall row `row`, as the operator does.
+  // Chooses PortalNumbers entry `entry` and saves it for Pall row `row`, as the operator does.
   void Save(int row, int entry) {
-    portals.CurPortal.SetItemIndex(entry);
+    portals.PortalNumbers.SetItemIndex(entry);
     mapping.ShowChosenPortalColour();
     mapping.Pall.Select(0, row);
     mapping.ShowChosenRowColour();
@@ -98,16 +98,16 @@ TEST(PaletteTabTest, LoadsThreeColoursWithBlackUnassignedSwatches) {
 
 TEST(PaletteTabTest, SavingTheDefaultPortalShowsItsNumberColourAndLabel) {
   Tabs t;
-  t.portals.sgPortals.SetCell(PortalTable::kLabelCol, 1, "бел");
+  t.portals.Rows.SetCell(PortalTable::kLabelCol, 1, "бел");
   t.mapping.TakePaletteFromColours();
-  t.portals.CurPortal.SetItemIndex(0);
+  t.portals.PortalNumbers.SetItemIndex(0);
   t.mapping.ShowChosenPortalColour();
   EXPECT_EQ(t.mapping.CurPalCol.Get(), clWhite);
 
   t.mapping.Pall.Select(0, 0);
   t.mapping.ShowChosenRowColour();
   EXPECT_EQ(t.mapping.CurImCol.Get(), R);
-  EXPECT_EQ(t.portals.CurPortal.ItemIndex(), 0) << "a click in Pall keeps the portal choice";
+  EXPECT_EQ(t.portals.PortalNumbers.ItemIndex(), 0) << "a click in Pall keeps the portal choice";
   t.mapping.AssignChosenPortal();
 
   EXPECT_EQ(t.mapping.PalettePortalMap(0), " 1");
@@ -130,10 +130,10 @@ TEST(PaletteTabTest, APortalHiddenByDeletionIsFoundByItsNumber) {
   t.portals.AddPortal();
   t.portals.SetPortalColor(2, Y);
   t.portals.SetPortalColor(3, kPortal3Colour);
-  t.portals.sgPortals.SetCell(PortalTable::kLabelCol, 2, "жёлт");
-  t.portals.sgPortals.SetCell(PortalTable::kLabelCol, 3, "третий");
+  t.portals.Rows.SetCell(PortalTable::kLabelCol, 2, "жёлт");
+  t.portals.Rows.SetCell(PortalTable::kLabelCol, 3, "третий");
   t.portals.RemovePortal(2);
-  ASSERT_THAT(t.portals.CurPortal.Items(), ElementsAre(" 1", "3"));
+  ASSERT_THAT(t.portals.PortalNumbers.Items(), ElementsAre(" 1", "3"));
 
   t.mapping.TakePaletteFromColours();
   t.Save(1, 1);
@@ -147,7 +147,7 @@ TEST(PaletteTabTest, AssignmentsStayWithTheirRowsAcrossPalettesOfOtherLengths) {
   Tabs t({R, G, B, Y});
   t.portals.AddPortal();
   t.portals.SetPortalColor(2, Y);
-  t.portals.sgPortals.SetCell(PortalTable::kLabelCol, 2, "два");
+  t.portals.Rows.SetCell(PortalTable::kLabelCol, 2, "два");
   t.mapping.TakePaletteFromColours();
   for (int row = 0; row < 4; ++row) t.Save(row, row % 2);
   ASSERT_THAT(t.mapping.PalettePortalColors(), ElementsAre(clWhite, Y, clWhite, Y));
@@ -179,9 +179,9 @@ TEST(PaletteTabTest, SavingWithoutAPortalStoresTheEmptyNumberThenReportsIt) {
   t.mapping.TakePaletteFromColours();
   t.Save(0, 0);
   ASSERT_EQ(t.mapping.PalettePortalMap(0), " 1");
-  t.portals.sgPortals.SetCell(PortalTable::kLabelCol, 1, "метка");
+  t.portals.Rows.SetCell(PortalTable::kLabelCol, 1, "метка");
 
-  t.portals.CurPortal.SetItemIndex(-1);
+  t.portals.PortalNumbers.SetItemIndex(-1);
   try {
     t.mapping.AssignChosenPortal();
     ADD_FAILURE() << "no error";
@@ -207,7 +207,7 @@ TEST(PaletteTabTest, SavingWithoutALoadedPaletteRowChangesNothing) {
     SCOPED_TRACE(c.name);
     Tabs t;
     if (c.load) t.mapping.TakePaletteFromColours();
-    t.portals.CurPortal.SetItemIndex(0);
+    t.portals.PortalNumbers.SetItemIndex(0);
     t.mapping.ShowChosenPortalColour();
     t.mapping.Pall.Select(0, c.row);
     const auto before = t.mapping.Assignments();
@@ -225,8 +225,8 @@ TEST(PaletteTabTest, ClicksAndChoicesActOnlyWhileTheArraysMatch) {
   t.mapping.ShowChosenRowColour();  // no palette loaded
   EXPECT_EQ(t.mapping.CurImCol.Get(), clWindow);
 
-  t.portals.CurPortal.Add("9");  // one entry more than PortalColors
-  t.portals.CurPortal.SetItemIndex(0);
+  t.portals.PortalNumbers.Add("9");  // one entry more than PortalColors
+  t.portals.PortalNumbers.SetItemIndex(0);
   t.mapping.ShowChosenPortalColour();
   EXPECT_EQ(t.mapping.CurPalCol.Get(), clWindow);
   EXPECT_EQ(t.mapping.CurPortalDrawItem(FakeMetrics(), ListEntry(0), kCell), std::nullopt);
@@ -236,7 +236,7 @@ TEST(PaletteTabTest, PortalEntriesReadNumberHyphenLabelOnTheirColour) {
   Tabs t;
   t.portals.AddPortal();
   t.portals.SetPortalColor(2, Y);
-  t.portals.sgPortals.SetCell(PortalTable::kLabelCol, 2, "жёлтый");
+  t.portals.Rows.SetCell(PortalTable::kLabelCol, 2, "жёлтый");
   const FakeMetrics metrics;
   const CellRect entry{0, 16, 100, 32};
   const auto first = t.mapping.CurPortalDrawItem(metrics, ListEntry(0), entry);
@@ -257,7 +257,7 @@ TEST(PaletteTabTest, AssignPortalDoesWhatTheControlsDo) {
   Tabs t;
   t.portals.AddPortal();
   t.portals.SetPortalColor(2, Y);
-  t.portals.sgPortals.SetCell(PortalTable::kLabelCol, 2, "два");
+  t.portals.Rows.SetCell(PortalTable::kLabelCol, 2, "два");
   t.mapping.TakePaletteFromColours();
   t.mapping.AssignPortal(2, ListEntry(1));
   EXPECT_THAT(t.mapping.Assignments(),
@@ -269,8 +269,8 @@ TEST(PaletteTabTest, AssignPortalDoesWhatTheControlsDo) {
   EXPECT_THROW(t.mapping.AssignPortal(3, ListEntry(0)), Error);
   EXPECT_THROW(t.mapping.AssignPortal(0, ListEntry(2)), Error);
   EXPECT_THROW(t.mapping.AssignPortal(0, ListEntry(-1)), Error);
-  t.portals.sgPortals.SetCell(0, 2, "два");
-  t.portals.RebuildCurPortal();
+  t.portals.Rows.SetCell(0, 2, "два");
+  t.portals.RebuildPortalNumbers();
   EXPECT_THROW(t.mapping.AssignPortal(0, ListEntry(1)), ConvertError);
   EXPECT_EQ(t.mapping.Assignments(), before);
 }

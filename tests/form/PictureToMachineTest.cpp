@@ -59,9 +59,9 @@ class PictureToMachineTest : public ::testing::TestWithParam<char> {
     rig.SetPortals(colours);
     for (std::size_t k = 0; k < places.size(); ++k) {
       const int row = static_cast<int>(k) + 1;
-      rig.portals.sgPortals.SetCell(PortalTable::kXCol, row, Decimal(places[k].x));
-      rig.portals.sgPortals.SetCell(PortalTable::kYCol, row, Decimal(places[k].y));
-      rig.portals.sgPortals.SetCell(PortalTable::kZCol, row, Decimal(places[k].z));
+      rig.portals.Rows.SetCell(PortalTable::kXCol, row, Decimal(places[k].x));
+      rig.portals.Rows.SetCell(PortalTable::kYCol, row, Decimal(places[k].y));
+      rig.portals.Rows.SetCell(PortalTable::kZCol, row, Decimal(places[k].z));
     }
   }
 
@@ -138,8 +138,8 @@ TEST_P(PictureToMachineTest, EveryTileLaidIsThePicturesColourAtItsPlace) {
     ASSERT_TRUE(put_down.tile_held);
     std::optional<TColor> tile;
     for (int row = 1; row <= rig.portals.PortalCount(); ++row) {
-      const long long x = Steps(StrToFloat(rig.portals.sgPortals.Cell(PortalTable::kXCol, row)));
-      const long long y = Steps(StrToFloat(rig.portals.sgPortals.Cell(PortalTable::kYCol, row)));
+      const long long x = Steps(StrToFloat(rig.portals.Rows.Cell(PortalTable::kXCol, row)));
+      const long long y = Steps(StrToFloat(rig.portals.Rows.Cell(PortalTable::kYCol, row)));
       if (within_a_step(put_down.picked_at.x, x) && within_a_step(put_down.picked_at.y, y))
         tile = rig.portals.PortalColor(rzk::PortalRow(row));
     }

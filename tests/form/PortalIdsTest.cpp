@@ -55,18 +55,18 @@ class FakeMetrics : public TextMetrics {
 };
 
 // After a deletion the rows no longer hold their own numbers: row 2 holds portal 3, and row 3, hidden, still
-// keeps its old texts. A CurPortal entry is drawn from the row it lists, not from the row its number names.
+// keeps its old texts. A PortalNumbers entry is drawn from the row it lists, not from the row its number names.
 TEST(PortalIds, ACurPortalEntryReadsTheRowItListsWhenNumbersAndRowsDisagree) {
   ColoursTab colours;
   PortalTable portals;
   PaletteTab mapping{colours, portals};
   portals.AddPortal();
   portals.AddPortal();
-  portals.sgPortals.SetCell(PortalTable::kLabelCol, 3, "старый");
+  portals.Rows.SetCell(PortalTable::kLabelCol, 3, "старый");
   portals.SetPortalColor(3, RGBToColor(0, 0, 200));
   portals.RemovePortal(2);
-  portals.sgPortals.SetCell(PortalTable::kLabelCol, 2, "синий");
-  ASSERT_EQ(portals.CurPortal.Items(), (std::vector<std::string>{" 1", "3"}));
+  portals.Rows.SetCell(PortalTable::kLabelCol, 2, "синий");
+  ASSERT_EQ(portals.PortalNumbers.Items(), (std::vector<std::string>{" 1", "3"}));
 
   const auto drawn = mapping.CurPortalDrawItem(FakeMetrics(), ListEntry(1), CellRect{0, 0, 100, 16});
   ASSERT_TRUE(drawn.has_value());

@@ -40,15 +40,15 @@ TEST(PortalsByOwnColourTest, RefusesAndAssignsNothingWithoutPaletteOrPortalsOrWi
     DigitisationRig rig;
     rig.LoadPicture(PictureFromRows({{R, G}}));
     rig.portals.SetPortalCount(0);
-    rig.portals.RebuildCurPortal();
+    rig.portals.RebuildPortalNumbers();
     EXPECT_THROW(AssignPortalsByOwnColour(rig.mapping, rig.portals), Error);
     EXPECT_EQ(rig.mapping.PalettePortalMap(0), "");
   }
   {
     DigitisationRig rig;
     rig.SetPortals({R, G});
-    rig.portals.sgPortals.SetCell(0, 2, "два");
-    rig.portals.RebuildCurPortal();
+    rig.portals.Rows.SetCell(0, 2, "два");
+    rig.portals.RebuildPortalNumbers();
     rig.LoadPicture(PictureFromRows({{R, G}}));
     EXPECT_THROW(AssignPortalsByOwnColour(rig.mapping, rig.portals), Error);
     EXPECT_EQ(rig.mapping.PalettePortalMap(0), "");  // row 0 would have worked: still nothing assigned
@@ -70,7 +70,7 @@ TEST(PortalsByOwnColourTest, ACancelledAssignmentAssignsNothingAndTheWorkerAssig
   EXPECT_EQ(rig.mapping.Assignments(), before);
   const std::uint64_t revision = rig.mapping.MosaicPaletteRevision.Get();
 
-  rig.mapping.AssignPortalsByColourClick();
+  rig.mapping.StartAssigningPortalsByColour();
   ASSERT_TRUE(
       Eventually([&] { return rig.mapping.Assigning.Ended.Get() == 1 && !rig.mapping.Assigning.Running.Get(); }));
   EXPECT_EQ(rig.mapping.Assigning.LastEnd(), BackgroundTask::End::kFinished);
@@ -80,10 +80,10 @@ TEST(PortalsByOwnColourTest, ACancelledAssignmentAssignsNothingAndTheWorkerAssig
   EXPECT_EQ(rig.mapping.MosaicPaletteRevision.Get(), revision + 1) << "one revision for the whole palette";
 
   // A refusal on the worker is kept for the window to show, and assigns nothing more.
-  rig.portals.sgPortals.SetCell(0, 1, "один");
-  rig.portals.RebuildCurPortal();
+  rig.portals.Rows.SetCell(0, 1, "один");
+  rig.portals.RebuildPortalNumbers();
   const auto assigned = rig.mapping.Assignments();
-  rig.mapping.AssignPortalsByColourClick();
+  rig.mapping.StartAssigningPortalsByColour();
   ASSERT_TRUE(
       Eventually([&] { return rig.mapping.Assigning.Ended.Get() == 2 && !rig.mapping.Assigning.Running.Get(); }));
   EXPECT_EQ(rig.mapping.Assigning.LastEnd(), BackgroundTask::End::kFailed);

@@ -17,7 +17,7 @@ using Row = std::vector<std::string>;
 // Number, X, Y, Z and label; the stock column has tests of its own.
 Row RowTexts(const PortalTable& table, int row) {
   Row texts;
-  for (int col = 0; col <= PortalTable::kLabelCol; ++col) texts.push_back(table.sgPortals.Cell(col, row));
+  for (int col = 0; col <= PortalTable::kLabelCol; ++col) texts.push_back(table.Rows.Cell(col, row));
   return texts;
 }
 
@@ -26,13 +26,13 @@ void Fill(PortalTable& table, const std::vector<Row>& rows, const std::vector<TC
   table.SetPortalCount(static_cast<int>(rows.size()));
   for (std::size_t r = 0; r < rows.size(); ++r)
     for (int col = 0; col <= PortalTable::kLabelCol; ++col)
-      table.sgPortals.SetCell(col, static_cast<int>(r) + 1, rows[r][static_cast<std::size_t>(col)]);
+      table.Rows.SetCell(col, static_cast<int>(r) + 1, rows[r][static_cast<std::size_t>(col)]);
   table.PortalColors.Set(colors);
-  table.RebuildCurPortal();
+  table.RebuildPortalNumbers();
 }
 
 void ExpectInvariant(const PortalTable& table) {
-  EXPECT_EQ(table.PortalColors.Get().size(), static_cast<std::size_t>(table.sgPortals.RowCount() - 1));
+  EXPECT_EQ(table.PortalColors.Get().size(), static_cast<std::size_t>(table.Rows.RowCount() - 1));
 }
 
 const TColor kRed = RGBToColor(255, 0, 0);
@@ -41,12 +41,12 @@ const TColor kBlue = RGBToColor(0, 0, 255);
 
 TEST(PortalsTabTest, FreshTableHoldsOneWhitePortal) {
   const PortalsTab table;
-  EXPECT_EQ(table.sgPortals.ColCount(), 6);
-  EXPECT_EQ(table.sgPortals.RowCount(), 2);
+  EXPECT_EQ(table.Rows.ColCount(), 6);
+  EXPECT_EQ(table.Rows.RowCount(), 2);
   EXPECT_EQ(RowTexts(table, 0), (Row{" Номер", " X", " Y", " Z", ""}));
   EXPECT_EQ(RowTexts(table, 1), (Row{" 1", "10", "10", "10", ""}));
   EXPECT_EQ(table.PortalColors.Get(), std::vector<TColor>{clWhite});
-  EXPECT_EQ(table.CurPortal.Items(), std::vector<std::string>{" 1"});
+  EXPECT_EQ(table.PortalNumbers.Items(), std::vector<std::string>{" 1"});
 }
 
 TEST(PortalsTabTest, AddNumbersAboveTheHighest) {
@@ -64,15 +64,15 @@ TEST(PortalsTabTest, AddNumbersAboveTheHighest) {
     std::vector<Row> rows;
     for (const std::string& number : c.numbers) rows.push_back({number, "1", "2", "3", "label"});
     Fill(table, rows, std::vector<TColor>(rows.size(), kRed));
-    table.AddPortalClick();
+    table.AddPortal();
     const int row = static_cast<int>(c.numbers.size()) + 1;
-    EXPECT_EQ(table.sgPortals.RowCount(), row + 1) << c.name;
+    EXPECT_EQ(table.Rows.RowCount(), row + 1) << c.name;
     EXPECT_EQ(RowTexts(table, row), (Row{c.expected, "10", "10", "10", ""})) << c.name;
     EXPECT_EQ(table.PortalColor(rzk::PortalRow(row)), clBlack) << c.name;
     ExpectInvariant(table);
     std::vector<std::string> items = c.numbers;
     items.push_back(c.expected);
-    EXPECT_EQ(table.CurPortal.Items(), items) << c.name;
+    EXPECT_EQ(table.PortalNumbers.Items(), items) << c.name;
   }
 }
 
@@ -80,10 +80,10 @@ TEST(PortalsTabTest, AddWithABadNumberChangesNothing) {
   for (const std::string bad : {"", "abc", "1 2", "1x"}) {
     PortalsTab table;
     Fill(table, {{" 1", "1", "1", "1", ""}, {bad, "2", "2", "2", ""}}, {kRed, kGreen});
-    EXPECT_THROW(table.AddPortalClick(), ConvertError) << bad;
-    EXPECT_EQ(table.sgPortals.RowCount(), 3) << bad;
+    EXPECT_THROW(table.AddPortal(), ConvertError) << bad;
+    EXPECT_EQ(table.Rows.RowCount(), 3) << bad;
     EXPECT_EQ(table.PortalColors.Get(), (std::vector<TColor>{kRed, kGreen})) << bad;
-    EXPECT_EQ(table.CurPortal.Items(), (std::vector<std::string>{" 1", bad})) << bad;
+    EXPECT_EQ(table.PortalNumbers.Items(), (std::vector<std::string>{" 1", bad})) << bad;
   }
 }
 
@@ -107,8 +107,8 @@ TEST(PortalsTabTest, DeleteRemovesWithinItsLimits) {
   for (const DeleteCase& c : cases) {
     PortalsTab table;
     Fill(table, {p1, p2, p3}, {kRed, kGreen, kBlue});
-    table.sgPortals.Select(1, c.selected);
-    table.DelPortalClick();
+    table.Rows.Select(1, c.selected);
+    table.RemoveSelectedPortal();
     EXPECT_EQ(table.PortalCount(), static_cast<int>(c.rows_after.size())) << c.name;
     std::vector<std::string> numbers;
     for (std::size_t r = 0; r < c.rows_after.size(); ++r) {
@@ -116,26 +116,26 @@ TEST(PortalsTabTest, DeleteRemovesWithinItsLimits) {
       numbers.push_back(c.rows_after[r][0]);
     }
     EXPECT_EQ(table.PortalColors.Get(), c.colors_after) << c.name;
-    EXPECT_EQ(table.CurPortal.Items(), numbers) << c.name;
+    EXPECT_EQ(table.PortalNumbers.Items(), numbers) << c.name;
     // The grid keeps the texts of the row it hid: a lookup of number 3 still finds portal 3.
     EXPECT_EQ(RowTexts(table, 3), p3) << c.name;
-    EXPECT_LT(table.sgPortals.Row(), table.sgPortals.RowCount()) << c.name;
+    EXPECT_LT(table.Rows.Row(), table.Rows.RowCount()) << c.name;
   }
 }
 
 TEST(PortalsTabTest, DeleteTheOnlyPortalThenAddGivesPortalOne) {
   PortalsTab table;
-  table.sgPortals.Select(0, 1);
-  table.DelPortalClick();
-  EXPECT_EQ(table.sgPortals.RowCount(), 1);
+  table.Rows.Select(0, 1);
+  table.RemoveSelectedPortal();
+  EXPECT_EQ(table.Rows.RowCount(), 1);
   EXPECT_TRUE(table.PortalColors.Get().empty());
-  EXPECT_EQ(table.CurPortal.Count(), 0);
-  EXPECT_EQ(table.sgPortals.Row(), 0);
+  EXPECT_EQ(table.PortalNumbers.Count(), 0);
+  EXPECT_EQ(table.Rows.Row(), 0);
 
-  table.DelPortalClick();  // header alone: nothing to remove
-  EXPECT_EQ(table.sgPortals.RowCount(), 1);
+  table.RemoveSelectedPortal();  // header alone: nothing to remove
+  EXPECT_EQ(table.Rows.RowCount(), 1);
 
-  table.AddPortalClick();
+  table.AddPortal();
   EXPECT_EQ(RowTexts(table, 1), (Row{"1", "10", "10", "10", ""}));
   EXPECT_EQ(table.PortalColors.Get(), std::vector<TColor>{clBlack});
 }
@@ -144,9 +144,9 @@ TEST(PortalsTabTest, AddAfterDeletingTheLastOverwritesTheHiddenRow) {
   PortalsTab table;
   Fill(table, {{" 1", "1", "1", "1", "a"}, {"2", "2", "2", "2", "b"}, {"3", "33", "33", "33", "c"}},
        {kRed, kGreen, kBlue});
-  table.sgPortals.Select(0, 3);
-  table.DelPortalClick();
-  table.AddPortalClick();
+  table.Rows.Select(0, 3);
+  table.RemoveSelectedPortal();
+  table.AddPortal();
   EXPECT_EQ(RowTexts(table, 3), (Row{"3", "10", "10", "10", ""}));
   EXPECT_EQ(table.PortalColor(rzk::PortalRow(3)), clBlack);
   ExpectInvariant(table);
@@ -155,13 +155,13 @@ TEST(PortalsTabTest, AddAfterDeletingTheLastOverwritesTheHiddenRow) {
 TEST(PortalsTabTest, SetXYZActsOnPortalRowsOnly) {
   PortalsTab table;
   Fill(table, {{" 1", "1", "1", "1", "a"}, {"2", "2", "2", "2", "b"}}, {kRed, kGreen});
-  table.sgPortals.Select(4, 2);
-  table.BitBtn1Click("12,345", "-0,1", "0");
+  table.Rows.Select(4, 2);
+  table.SetSelectedPortalPosition("12,345", "-0,1", "0");
   EXPECT_EQ(RowTexts(table, 2), (Row{"2", "12,345", "-0,1", "0", "b"}));
   EXPECT_EQ(table.PortalColor(rzk::PortalRow(2)), kGreen);
 
-  table.sgPortals.Select(1, 0);
-  table.BitBtn1Click("7", "7", "7");
+  table.Rows.Select(1, 0);
+  table.SetSelectedPortalPosition("7", "7", "7");
   EXPECT_EQ(RowTexts(table, 0), (Row{" Номер", " X", " Y", " Z", ""}));
   EXPECT_EQ(RowTexts(table, 1), (Row{" 1", "1", "1", "1", "a"}));
 }
@@ -183,8 +183,8 @@ TEST(PortalsTabTest, DoubleClickOpensTheDialogOnlyOnAPortalLabel) {
   };
   for (const Case& c : cases) {
     PortalsTab table;
-    table.AddPortalClick();
-    table.sgPortals.Select(c.col, c.row);
+    table.AddPortal();
+    table.Rows.Select(c.col, c.row);
     int runs = 0;
     const bool opened = table.ChooseSelectedPortalColour([&] {
       ++runs;
@@ -259,8 +259,8 @@ TEST(WriteTextTest, TextIsWrittenInTheColourThatReadsOnItsFill) {
 TEST(PortalsTabTest, DrawCellPaintsTheLabelOnThePortalColour) {
   const FakeMetrics metrics;
   PortalsTab table;
-  table.AddPortalClick();
-  table.sgPortals.SetCell(4, 2, "Синий");
+  table.AddPortal();
+  table.Rows.SetCell(4, 2, "Синий");
   table.SetPortalColor(2, kBlue);
   const CellRect rect{200, 32, 250, 48};
 
@@ -285,26 +285,26 @@ TEST(PortalsTabTest, WorkThreadReadsWhileTheTableChanges) {
   std::atomic<int> painted{0};
   std::thread reader([&] {
     while (!done.load()) {
-      const int rows = table.sgPortals.RowCount();
+      const int rows = table.Rows.RowCount();
       for (int row = 1; row < rows; ++row) {
-        (void)table.sgPortals.Cell(PortalTable::kXCol, row);
+        (void)table.Rows.Cell(PortalTable::kXCol, row);
         const std::optional<TextOut> out = table.sgPortalsDrawCell(metrics, 4, row, CellRect{0, 0, 50, 16});
         if (out) ++painted;
       }
     }
   });
   for (int i = 0; i < 200; ++i) {
-    table.AddPortalClick();
+    table.AddPortal();
     table.SetPortalColor(table.PortalCount(), RGBToColor(i, 0, 0));
     if (i % 3 == 0) {
-      table.sgPortals.Select(0, table.PortalCount());
-      table.DelPortalClick();
+      table.Rows.Select(0, table.PortalCount());
+      table.RemoveSelectedPortal();
     }
   }
   done.store(true);
   reader.join();
   ExpectInvariant(table);
-  EXPECT_EQ(table.CurPortal.Count(), table.PortalCount());
+  EXPECT_EQ(table.PortalNumbers.Count(), table.PortalCount());
   EXPECT_EQ(table.PortalCount(), 1 + 200 - 67);  // the fresh portal, the added ones, every third removed
 }
 

@@ -27,8 +27,8 @@ struct Rig {
     portals.AddPortal();
     portals.AddPortal();
     portals.PortalColors.Set({kRed, kBlack, kNavy});
-    portals.sgPortals.SetCell(PortalTable::kLabelCol, 1, "Красный");
-    portals.sgPortals.SetCell(PortalTable::kLabelCol, 3, "Синий");
+    portals.Rows.SetCell(PortalTable::kLabelCol, 1, "Красный");
+    portals.Rows.SetCell(PortalTable::kLabelCol, 3, "Синий");
   }
   ColoursTab colours;
   PortalTable portals;
@@ -50,6 +50,20 @@ TEST(ReductionTabTest, StartsWithCIEDE2000FloydSteinbergInLinearLightAndNoStock)
   EXPECT_EQ(rig.panel.Options().dithering, Dithering::kFloydSteinberg);
   rig.panel.ReduceDither.SetText("что-то");
   EXPECT_THROW(rig.panel.Options(), Error);
+}
+
+// What rzk-cli chooses by option comes out of Options() as that option, for every metric and dithering.
+TEST(ReductionTabTest, EveryOptionChosenIsTheOptionTheReductionGets) {
+  Rig rig;
+  for (ColourMetric metric : AllColourMetrics()) {
+    for (Dithering dithering : AllDitherings()) {
+      rig.panel.ChooseMetric(metric);
+      rig.panel.ChooseDithering(dithering);
+      const TileReductionOptions options = rig.panel.Options();
+      EXPECT_EQ(options.metric, metric) << ColourMetricCaption(metric);
+      EXPECT_EQ(options.dithering, dithering) << DitheringCaption(dithering);
+    }
+  }
 }
 
 // The reduced picture is an ordinary picture of the tab: same view and file name, and its palette is the
@@ -127,7 +141,7 @@ TEST(ReductionTabTest, WithStockTheReportSaysNeededHeldAndLaid) {
   Rig rig;
   rig.colours.OpenPicture(Picture(5, 2, [](int, int) { return RGBToColor(190, 40, 40); }), "a.bmp");
   rig.panel.ReduceStock.Set(true);
-  rig.portals.sgPortals.SetCell(PortalTable::kStockCol, 1, "6");
+  rig.portals.Rows.SetCell(PortalTable::kStockCol, 1, "6");
   ASSERT_TRUE(rig.panel.ReducePictureToTiles());
   EXPECT_THAT(rig.panel.ReduceReport.Lines(), ElementsAre("Портал 1 «Красный»: нужно 10, в запасе 6, уложено 6",
                                                           "Портал 2: нужно 0, в запасе без счёта, уложено 4",
@@ -151,13 +165,13 @@ TEST(ReductionTabTest, RefusalsChangeNothing) {
        [](Rig& rig) {
          rig.colours.OpenPicture(Bitmap(2, 2), "a.bmp");
          rig.panel.ReduceStock.Set(true);
-         rig.portals.sgPortals.SetCell(PortalTable::kStockCol, 2, "много");
+         rig.portals.Rows.SetCell(PortalTable::kStockCol, 2, "много");
        }},
       {"too few tiles",
        [](Rig& rig) {
          rig.colours.OpenPicture(Bitmap(2, 2), "a.bmp");
          rig.panel.ReduceStock.Set(true);
-         for (int row = 1; row <= 3; ++row) rig.portals.sgPortals.SetCell(PortalTable::kStockCol, row, "1");
+         for (int row = 1; row <= 3; ++row) rig.portals.Rows.SetCell(PortalTable::kStockCol, row, "1");
        }},
   };
   for (const Case& c : cases) {
@@ -204,12 +218,12 @@ TEST(PortalsByOwnColourTest, RefusesWithoutPaletteOrPortalsAndAssignsNothing) {
   rig.colours.OpenPicture(Picture(1, 2, [](int, int y) { return y == 0 ? kRed : kNavy; }), "a.bmp");
   ASSERT_TRUE(rig.colours.ExtractPalette());
   mapping.TakePaletteFromColours();
-  rig.portals.sgPortals.SetCell(PortalTable::kNumberCol, 3, "три");
-  rig.portals.RebuildCurPortal();
+  rig.portals.Rows.SetCell(PortalTable::kNumberCol, 3, "три");
+  rig.portals.RebuildPortalNumbers();
   EXPECT_THROW(AssignPortalsByOwnColour(mapping, rig.portals), Error);  // the navy portal's number
   for (const PaletteAssignment& row : mapping.Assignments()) EXPECT_EQ(row.portal, "");
   rig.portals.SetPortalCount(0);
-  rig.portals.RebuildCurPortal();
+  rig.portals.RebuildPortalNumbers();
   EXPECT_THROW(AssignPortalsByOwnColour(mapping, rig.portals), Error);
 }
 

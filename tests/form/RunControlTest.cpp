@@ -169,10 +169,9 @@ TEST(RunControl, AStartIsRefusedBeforeAnyMotionWhenANumberLeadsToAnotherPortalsR
   const Case cases[] = {
       {"row 2 deleted: portal 2 would take from portal 3", "2", [](PortalTable& p) { p.RemovePortal(2); },
        "Портал 2 ищется в строке 2 таблицы порталов, а в ней номер \"3\""},
-      {"a number edited by hand", "4", [](PortalTable& p) { p.sgPortals.SetCell(PortalTable::kNumberCol, 4, "7"); },
+      {"a number edited by hand", "4", [](PortalTable& p) { p.Rows.SetCell(PortalTable::kNumberCol, 4, "7"); },
        "Портал 4 ищется в строке 4 таблицы порталов, а в ней номер \"7\""},
-      {"a number cell that is no number", "5",
-       [](PortalTable& p) { p.sgPortals.SetCell(PortalTable::kNumberCol, 5, ""); },
+      {"a number cell that is no number", "5", [](PortalTable& p) { p.Rows.SetCell(PortalTable::kNumberCol, 5, ""); },
        "Портал 5 ищется в строке 5 таблицы порталов, а в ней номер \"\""},
   };
   for (const Case& c : cases) {
@@ -183,7 +182,7 @@ TEST(RunControl, AStartIsRefusedBeforeAnyMotionWhenANumberLeadsToAnotherPortalsR
   }
   // Blanks around a number do not count: " 3" in row 3 is portal 3.
   RunRig blanks(SixPortalsFor("3"));
-  blanks.portals.sgPortals.SetCell(PortalTable::kNumberCol, 3, " 3 ");
+  blanks.portals.Rows.SetCell(PortalTable::kNumberCol, 3, " 3 ");
   blanks.run.StartRun();
   blanks.WaitForEnd();
   EXPECT_EQ(blanks.run.RunError(), "");
@@ -242,8 +241,8 @@ TEST(RunControl, AStartIsRefusedOnlyForWhatTheRunReaches) {
   const auto far_column_beyond_y = [](RunRig& rig) { rig.settings.YSize.Set("36"); };  // column 4's edge: 38 mm
   const auto portal_2_row_deleted = [](RunRig& rig) { rig.portals.RemovePortal(2); };  // row 2 holds portal 3
   const auto portal_on_element_5 = [](RunRig& rig) {
-    rig.portals.sgPortals.SetCell(PortalTable::kXCol, 3, "11");
-    rig.portals.sgPortals.SetCell(PortalTable::kYCol, 3, "11");
+    rig.portals.Rows.SetCell(PortalTable::kXCol, 3, "11");
+    rig.portals.Rows.SetCell(PortalTable::kYCol, 3, "11");
   };
   const Case cases[] = {
       {"the first row short of the far column", far_column_beyond_y, {{0, 0}}, {{0, 2}}, {}, "", {0, 1}},
@@ -324,10 +323,10 @@ TEST(RunControl, AStartWithoutAChosenMatrixSaysSoAndMovesNothing) {
   for (const auto& leave_no_matrix : no_choice) {
     leave_no_matrix();
     ASSERT_FALSE(rig.tab.MatrixInWork());
-    const std::string status = rig.tab.Label78.Get();
+    const std::string status = rig.tab.Status.Get();
     const std::vector<std::string> memo3 = rig.tab.Memo3.Lines();
     ExpectStartRefusedBeforeAnyMotion(rig, "Матрица не выбрана");
-    EXPECT_EQ(rig.tab.Label78.Get(), status);
+    EXPECT_EQ(rig.tab.Status.Get(), status);
     EXPECT_EQ(rig.tab.Memo3.Lines(), memo3);
     EXPECT_TRUE(rig.run.BitBtn38Enabled.Get());
     EXPECT_EQ(rig.run.BitBtn38Caption.Get(), kStartCaption);
@@ -593,7 +592,7 @@ TEST(RunControl, EveryStateOfTheRunShowsItsOwnStatus) {
   second.reset();
   rig.WaitForPause();
   // The pass that was running when the button was pressed ends by writing the pause over its own status.
-  ASSERT_TRUE(Eventually([&] { return rig.tab.Label78.Get() == kStatusPaused; })) << rig.tab.Label78.Get();
+  ASSERT_TRUE(Eventually([&] { return rig.tab.Status.Get() == kStatusPaused; })) << rig.tab.Status.Get();
   EXPECT_FALSE(rig.run.BitBtn39Enabled.Get());
   EXPECT_THAT(ProgressText(rig.run.Progress.Read()), HasSubstr(", пауза, осталось "));
 
@@ -605,19 +604,19 @@ TEST(RunControl, EveryStateOfTheRunShowsItsOwnStatus) {
   EXPECT_THAT(ProgressText(rig.run.Progress.Read()), Not(HasSubstr("пауза")));
   ASSERT_TRUE(next->WaitHeld());
   EXPECT_GT(rig.Sim().PutDowns().size(), laid);
-  EXPECT_NE(rig.tab.Label78.Get(), kStatusPaused);  // every tile put down writes the next element's status
+  EXPECT_NE(rig.tab.Status.Get(), kStatusPaused);  // every tile put down writes the next element's status
 
   rig.run.StopRun();
   next.reset();
   rig.WaitForEnd();
-  EXPECT_EQ(rig.tab.Label78.Get(), kStatusStopped);
+  EXPECT_EQ(rig.tab.Status.Get(), kStatusStopped);
   EXPECT_THAT(ProgressText(rig.run.Progress.Read()), ::testing::EndsWith(", остановлено"));
   EXPECT_TRUE(rig.run.BitBtn39Enabled.Get());
 
   rig.settings.TimeSleep.Set("-1");
   rig.run.StartRun();
   rig.WaitForEnd(2);
-  EXPECT_EQ(rig.tab.Label78.Get(), kStatusFinished);
+  EXPECT_EQ(rig.tab.Status.Get(), kStatusFinished);
   EXPECT_EQ(ProgressText(rig.run.Progress.Read()), "Выполнено 12 из 12, готово");
 }
 
@@ -637,11 +636,11 @@ TEST(RunControl, StopOfAPausedRunEndsItAtOnce) {
 
 TEST(RunControl, AnErrorInAPassEndsTheRunWithItsTextInMemo1AndLabel78) {
   RunRig rig(SmallJob());
-  rig.portals.sgPortals.SetCell(PortalTable::kXCol, 2, "сорок");  // element 1 takes its tile at portal 2
+  rig.portals.Rows.SetCell(PortalTable::kXCol, 2, "сорок");  // element 1 takes its tile at portal 2
   rig.run.StartRun();
   rig.WaitForEnd();
   const std::string text = "Портал 2, X: 'сорок' не является правильным числом с плавающей точкой";
-  EXPECT_EQ(rig.tab.Label78.Get(), text);
+  EXPECT_EQ(rig.tab.Status.Get(), text);
   EXPECT_EQ(rig.LogCount(rig.Memo1, text), 1);
   EXPECT_EQ(rig.run.RunError(), text);
   EXPECT_EQ(rig.Sim().PutDowns().size(), 1u);

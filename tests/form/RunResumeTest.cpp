@@ -51,10 +51,10 @@ class ResumeTest : public ::testing::Test {
   }
   // As a program started anew finds it: the matrix chosen afresh, laying chosen, the journal read back.
   ResumePoint Restart(WorkBench& bench) {
-    bench.tab.MatrixListClick();
-    bench.form.run.MatrixWorkSelectClick();
-    bench.tab.WorkAllClick();
-    bench.tab.WorkAllPosClick();
+    bench.tab.ChooseMatrix();
+    bench.form.run.ChooseLaying();
+    bench.tab.WorkAllPortals();
+    bench.tab.WorkWholeMatrix();
     KeepJournal(bench);
     const std::optional<ResumePoint> point =
         UnfinishedRunOf(*bench.tab.Project(), BindingOfFile(bench.ProjectPath()), ReadJournalFile(journal_path_));
@@ -178,7 +178,7 @@ TEST_F(ResumeTest, ARunTellsTheJournalOfEachTileOnceNotAtEveryPass) {
 TEST_F(ResumeTest, ABurningRunGoesOnAtTheDepthOfEachElementsPortal) {
   WorkBench bench(TwoDepths());
   KeepJournal(bench);
-  bench.form.run.FireWorkSelectClick();
+  bench.form.run.ChooseBurning();
   ASSERT_TRUE(RunUntil(bench, 2));
   std::vector<std::size_t> burnt;
   for (const WorkMark& mark : bench.form.run.Progress.Marks()) burnt.push_back(mark.index);
@@ -259,9 +259,9 @@ TEST_F(ResumeTest, TheTabIsSetAsTheRunWasStarted) {
   setup.matrix = {{"1", "2", "1", "2"}, {"2", "2", "1", "1"}, {"1", "1", "2", "2"}};
   WorkBench bench(setup);
   KeepJournal(bench);
-  bench.tab.WorkOnlySelectedClick();
+  bench.tab.WorkOnlySelectedPortals();
   bench.tab.XMLSP.SetItems({"2"});
-  bench.tab.workFromPosClick();
+  bench.tab.WorkFromStartToStop();
   bench.tab.MRowStart.SetText("1");
   bench.tab.MColStart.SetText("2");
   bench.tab.MRowStop.SetText("3");
@@ -330,7 +330,7 @@ TEST_F(ResumeTest, TheTabOffersTheUnfinishedRunAndStartsItWhenAccepted) {
 
   // Chosen anew, as after a restart: the live view's record is of the new list, and the offer fills it with the
   // tiles on the table.
-  bench.tab.MatrixListClick();
+  bench.tab.ChooseMatrix();
   ASSERT_FALSE(bench.form.run.Progress.RecordIsOf(bench.tab.Work.SelectedElements()));
   offer.Check();
   ASSERT_TRUE(offer.Visible.Get()) << offer.Notice.Get();
@@ -412,7 +412,7 @@ TEST_F(ResumeTest, StartOverTheTilesOfAnUnfinishedRunIsRefusedUntilTheTableIsCle
   EXPECT_TRUE(ReadJournalFile(journal_path_).finished);
 
   // A finished run is no obstacle; this one stops short again, and the program is started anew.
-  bench.tab.MatrixListClick();
+  bench.tab.ChooseMatrix();
   ASSERT_TRUE(RunUntil(bench, 2));
   Restart(bench);
   text = ReadWholeFile(journal_path_);

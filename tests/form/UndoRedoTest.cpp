@@ -409,7 +409,7 @@ TEST(ColoursUndoTest, PicturePaletteAndGlueModeComeBackExactlyStepByStep) {
       {"the click that merges", 1,
        [](ColoursRig& r) {
          r.colours.PalGrid.Select(0, 0);
-         ASSERT_TRUE(r.colours.PalGridClick());
+         ASSERT_TRUE(r.colours.GlueIntoClickedRow());
        }},
       {"Оптимизировать цвета", 1,
        [](ColoursRig& r) {
@@ -423,7 +423,7 @@ TEST(ColoursUndoTest, PicturePaletteAndGlueModeComeBackExactlyStepByStep) {
          r.colours.PalGrid.Select(0, 1);
          r.colours.ArmGlueWith();
        }},
-      {"Уменьшить до цветов плиток", 1, [](ColoursRig& r) { ASSERT_TRUE(r.reduction.ReduceToTilesClick()); }},
+      {"Уменьшить до цветов плиток", 1, [](ColoursRig& r) { ASSERT_TRUE(r.reduction.ReducePictureToTiles()); }},
       {"Взять из редактора", 1, [](ColoursRig& r) { r.colours.TakeFromEditor(r.editor); }},
       {"Получить палитру of the editor's picture", 1, [](ColoursRig& r) { ASSERT_TRUE(r.colours.ExtractPalette()); }},
   };
@@ -465,14 +465,14 @@ TEST(ColoursUndoTest, AnUndoneMergeCanBeClickedAgainAndAReductionStartedBeforeAn
   rig.colours.PalGrid.Select(0, 3);
   rig.colours.ArmGlueWith();
   rig.colours.PalGrid.Select(0, 0);
-  ASSERT_TRUE(rig.colours.PalGridClick());
+  ASSERT_TRUE(rig.colours.GlueIntoClickedRow());
   const ColoursState merged = StateOf(rig.colours);
   ASSERT_TRUE(rig.colours.Undo());
   EXPECT_TRUE(rig.colours.GlueWithMode.Get());
   EXPECT_EQ(rig.colours.GlueSourceRow(), 3);
   // The mode is back, so the same click merges again as it did.
   rig.colours.PalGrid.Select(0, 0);
-  ASSERT_TRUE(rig.colours.PalGridClick());
+  ASSERT_TRUE(rig.colours.GlueIntoClickedRow());
   EXPECT_TRUE(StateOf(rig.colours) == merged);
   EXPECT_EQ(rig.colours.RedoCount(), 0u);
 }

@@ -50,7 +50,7 @@ TEST_P(LayingPass, HeadOverThePortalGripsRisesAndStepsTowardTheElementInOnePass)
   EXPECT_NEAR(rig.motion.Position.PosZ.load(), 15, 0.5 + 1e-9);
   EXPECT_NEAR(rig.motion.Position.PosX.load(), 29.5, 1e-9);
   EXPECT_NEAR(rig.motion.Position.PosY.load(), 4.5, 1e-9);
-  EXPECT_EQ(rig.tab.Label78.Get(), kStatusToPosition);
+  EXPECT_EQ(rig.tab.Status.Get(), kStatusToPosition);
   const StepPosition sim = rig.Sim().Position();
   EXPECT_EQ(sim, (StepPosition{rig.Steps(29.5), rig.Steps(4.5), rig.Steps(rig.motion.Position.PosZ.load())}));
 }
@@ -58,7 +58,7 @@ TEST_P(LayingPass, HeadOverThePortalGripsRisesAndStepsTowardTheElementInOnePass)
 TEST_P(LayingPass, PortalStatusShowsOnlyWhileBothAxesAreFarAndTheHeadStepsOnlyWhereItIsFar) {
   struct Case {
     double x, y;
-    std::string status;  // Label78 after one pass; "прежний" is what it held before
+    std::string status;  // the status line after one pass; "прежний" is what it held before
     double after_x, after_y;
   };
   const Case cases[] = {
@@ -71,9 +71,9 @@ TEST_P(LayingPass, PortalStatusShowsOnlyWhileBothAxesAreFarAndTheHeadStepsOnlyWh
     SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
     PassRig rig;
     rig.MoveHeadTo(c.x, c.y, 15);
-    rig.tab.Label78.Set("прежний");
+    rig.tab.Status.Set("прежний");
     rig.cycle.MatrixWorkPass();
-    EXPECT_EQ(rig.tab.Label78.Get(), c.status);
+    EXPECT_EQ(rig.tab.Status.Get(), c.status);
     EXPECT_NEAR(rig.motion.Position.PosX.load(), c.after_x, 1e-9);
     EXPECT_NEAR(rig.motion.Position.PosY.load(), c.after_y, 1e-9);
     EXPECT_NEAR(rig.motion.Position.PosZ.load(), 15, 0.5 + 1e-9);
@@ -100,9 +100,9 @@ TEST_P(LayingPass, ExactlyOneStepFromThePortalIsArrivedAndTwoStepsAreNot) {
     rig.MoveHeadTo(c.x, c.y, 15);
     ASSERT_NEAR(rig.motion.Position.PosX.load(), c.x, 1e-12);
     ASSERT_NEAR(rig.motion.Position.PosY.load(), c.y, 1e-12);
-    rig.tab.Label78.Set("прежний");
+    rig.tab.Status.Set("прежний");
     rig.cycle.MatrixWorkPass();
-    EXPECT_EQ(rig.tab.Label78.Get(), c.arrived ? kStatusLowerZ : "прежний");
+    EXPECT_EQ(rig.tab.Status.Get(), c.arrived ? kStatusLowerZ : "прежний");
     EXPECT_NEAR(rig.motion.Position.PosX.load(), c.after_x, 1e-9);
     EXPECT_NEAR(rig.motion.Position.PosY.load(), c.after_y, 1e-9);
     // Arrived, the head starts down toward the portal's Z of 2 in the same pass.
@@ -115,7 +115,7 @@ TEST_P(LayingPass, ArrivalIsTestedInExtendedPrecision) {
   // test would take the head as arrived and grip. In extended the portal is a little more than a step away.
   PassRig rig;
   rig.MoveHeadTo(30, 5, 2);
-  rig.portals.sgPortals.SetCell(PortalTable::kXCol, 1, Decimal("30,50000000000000001"));
+  rig.portals.Rows.SetCell(PortalTable::kXCol, 1, Decimal("30,50000000000000001"));
   rig.cycle.MatrixWorkPass();
   EXPECT_FALSE(rig.tab.Work.TilePicked.Get());
   EXPECT_FALSE(rig.Sim().GripperClosed());
@@ -124,7 +124,7 @@ TEST_P(LayingPass, ArrivalIsTestedInExtendedPrecision) {
   // Exactly a step away in extended as well: there.
   PassRig there;
   there.MoveHeadTo(30, 5, 2);
-  there.portals.sgPortals.SetCell(PortalTable::kXCol, 1, Decimal("30,5"));
+  there.portals.Rows.SetCell(PortalTable::kXCol, 1, Decimal("30,5"));
   there.cycle.MatrixWorkPass();
   EXPECT_TRUE(there.tab.Work.TilePicked.Get());
 }
@@ -145,7 +145,7 @@ TEST_P(LayingPass, ReleaseHeightIsEZToTheNearestIntegerHalvesToEven) {
     rig.PassesUntil(false, [&] { return !rig.Sim().PutDowns().empty(); });
     const PutDown put_down = rig.Sim().PutDowns().back();
     EXPECT_NEAR(rig.Mm(put_down.at.z), c.height, 0.1 + 1e-9);
-    EXPECT_EQ(rig.tab.Label78.Get(), kStatusNextElement);
+    EXPECT_EQ(rig.tab.Status.Get(), kStatusNextElement);
     EXPECT_TRUE(rig.tab.Work.ElementDone.Get());
     EXPECT_NEAR(rig.motion.Position.PosZ.load(), 15, 0.1 + 1e-9);  // back up in the same pass
   }
@@ -166,8 +166,8 @@ TEST_P(LayingPass, LabelsShowTheRowAndColumnOfTheElementIndex) {
     rig.tab.KXS.Set(c.kxs);
     rig.tab.Work.ElementIndex.Set(c.index);
     rig.cycle.MatrixWorkPass();
-    EXPECT_EQ(rig.labels.Label76.Get(), "Текущий ряд: " + c.row);
-    EXPECT_EQ(rig.labels.Label77.Get(), "Текущая колонка:" + c.column);
+    EXPECT_EQ(rig.labels.CurrentRow.Get(), "Текущий ряд: " + c.row);
+    EXPECT_EQ(rig.labels.CurrentColumn.Get(), "Текущая колонка:" + c.column);
   }
 }
 
@@ -233,7 +233,7 @@ TEST_P(LayingPass, LimitSwitchPausesTheRunAndThePassWaitsForTheBox) {
   rig.notice.Acknowledge();
   pass.join();
   EXPECT_TRUE(returned);
-  EXPECT_EQ(rig.tab.Label78.Get(), kStatusToPortal);  // the pass went on after the box
+  EXPECT_EQ(rig.tab.Status.Get(), kStatusToPortal);  // the pass went on after the box
   EXPECT_NEAR(rig.motion.Position.PosX.load(), 0.5, 1e-9);
 }
 
@@ -249,9 +249,9 @@ TEST_P(LayingPass, PassErrorsCarryTheOperatorsText) {
          r.tab.Work.SetSelectedElements({{0, 0, 3}});
        },
        "Элемент 0: портала 3 нет среди порталов проекта"},
-      {"portal X", [](PassRig& r) { r.portals.sgPortals.SetCell(PortalTable::kXCol, 1, "abc"); },
+      {"portal X", [](PassRig& r) { r.portals.Rows.SetCell(PortalTable::kXCol, 1, "abc"); },
        "Портал 1, X: 'abc' не является правильным числом с плавающей точкой"},
-      {"portal Z", [](PassRig& r) { r.portals.sgPortals.SetCell(PortalTable::kZCol, 1, ""); },
+      {"portal Z", [](PassRig& r) { r.portals.Rows.SetCell(PortalTable::kZCol, 1, ""); },
        "Портал 1, Z: '' не является правильным числом с плавающей точкой"},
       {"KXS 0", [](PassRig& r) { r.tab.KXS.Set("0"); }, "KXS = 0"},
       {"KXS text", [](PassRig& r) { r.tab.KXS.Set("x"); }, "KXS: 'x' не является правильным целым числом"},
@@ -291,8 +291,8 @@ TEST_P(BurningPass, ShowsTheElementsCoordinatesInMillimetres) {
   rig.tab.KXS.Set("10");
   rig.tab.Work.ElementIndex.Set(2 * 4 + 3);  // row 2, column 3: X = (10 + 1) * 2, Y = (10 + 1) * 3
   rig.cycle.FireWorkPass();
-  EXPECT_EQ(rig.labels.Label76.Get(), "Текущий ряд: 22");
-  EXPECT_EQ(rig.labels.Label77.Get(), "Текущая колонка:33");
+  EXPECT_EQ(rig.labels.CurrentRow.Get(), "Текущий ряд: 22");
+  EXPECT_EQ(rig.labels.CurrentColumn.Get(), "Текущая колонка:33");
 }
 
 TEST_P(BurningPass, BurnsDownToThePortalsDepthWhateverEZHolds) {
@@ -330,7 +330,7 @@ TEST_P(BurningPass, FirstElementIsApproachedDirectlyLaterOnesAfterOneStepTowardT
   rig.cycle.FireWorkPass();  // then heads for the element; X is within its step of it already
   EXPECT_NEAR(rig.motion.Position.PosX.load(), x + 0.5, 1e-9);
   EXPECT_NEAR(rig.motion.Position.PosY.load(), y + 1.0, 1e-9);
-  EXPECT_EQ(rig.tab.Label78.Get(), kStatusToPosition);
+  EXPECT_EQ(rig.tab.Status.Get(), kStatusToPosition);
 }
 
 TEST_P(BurningPass, LimitSwitchPausesWithTheLogLineAndNoBox) {
@@ -381,7 +381,7 @@ TEST_P(FlatLevelMove, LimitSwitchStopsTheMoveAtOnce) {
   EXPECT_NEAR(rig.motion.Position.PosZ.load(), 8, 1e-9);
   EXPECT_EQ(rig.thread.pauses, 1);
   EXPECT_EQ(rig.LogCount(rig.Memo1, kLimitSwitchMessage), 1);
-  EXPECT_EQ(rig.tab.Label78.Get(), kLimitSwitchMessage);
+  EXPECT_EQ(rig.tab.Status.Get(), kLimitSwitchMessage);
 }
 
 TEST_P(FlatLevelMove, RefusesTextsThatWouldNeverArrive) {

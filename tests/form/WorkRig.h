@@ -30,7 +30,7 @@
 namespace rzk::testing {
 
 struct PortalPlace {
-  std::string x, y, z;  // texts as typed into sgPortals (with ',' for the separator)
+  std::string x, y, z;  // texts as typed into Rows (with ',' for the separator)
   TColor color;
 };
 
@@ -60,10 +60,10 @@ class WorkBench {
     for (std::size_t i = 0; i < setup.portals.size(); ++i) {
       const PortalPlace& place = setup.portals[i];
       const int row = static_cast<int>(i) + 1;
-      portals.sgPortals.SetCell(PortalTable::kNumberCol, row, std::to_string(row));
-      portals.sgPortals.SetCell(PortalTable::kXCol, row, Decimal(place.x));
-      portals.sgPortals.SetCell(PortalTable::kYCol, row, Decimal(place.y));
-      portals.sgPortals.SetCell(PortalTable::kZCol, row, Decimal(place.z));
+      portals.Rows.SetCell(PortalTable::kNumberCol, row, std::to_string(row));
+      portals.Rows.SetCell(PortalTable::kXCol, row, Decimal(place.x));
+      portals.Rows.SetCell(PortalTable::kYCol, row, Decimal(place.y));
+      portals.Rows.SetCell(PortalTable::kZCol, row, Decimal(place.z));
       portals.SetPortalColor(row, place.color);
       spec.portals.push_back({std::to_string(row), std::to_string(GetRValue(place.color)),
                               std::to_string(GetGValue(place.color)), std::to_string(GetBValue(place.color)), ""});
@@ -87,7 +87,7 @@ class WorkBench {
   long long Steps(double mm) const { return std::llround(mm / StepMm()); }
   double Mm(long long steps) const { return static_cast<double>(steps) * StepMm(); }
   WorkElement Element(std::size_t k) const { return tab.Work.SelectedElements()->at(k); }
-  double PortalMm(int portal, int col) const { return StrToFloat(portals.sgPortals.Cell(col, portal)); }
+  double PortalMm(int portal, int col) const { return StrToFloat(portals.Rows.Cell(col, portal)); }
 
   // Steps the head with the step operations, as a jog would, to the step nearest (x, y, z).
   void MoveHeadTo(double x, double y, double z) {
@@ -134,13 +134,13 @@ class WorkBench {
 class ReleaseRecorder {
  public:
   explicit ReleaseRecorder(WorkBench& bench) : bench_(bench) {
-    id_ = bench_.tab.Label78.Subscribe([this] {
-      if (bench_.tab.Label78.Get() != "Отпускаем захват") return;
+    id_ = bench_.tab.Status.Subscribe([this] {
+      if (bench_.tab.Status.Get() != "Отпускаем захват") return;
       std::lock_guard lock(mutex_);
       at_.push_back(bench_.Sim().Position());
     });
   }
-  ~ReleaseRecorder() { bench_.tab.Label78.Unsubscribe(id_); }
+  ~ReleaseRecorder() { bench_.tab.Status.Unsubscribe(id_); }
   std::vector<StepPosition> At() const {
     std::lock_guard lock(mutex_);
     return at_;
@@ -161,8 +161,8 @@ class ReleaseRecorder {
 class TileGate {
  public:
   explicit TileGate(WorkBench& bench, int nth = 1, std::string status = kStatusToPosition)
-      : TileGate(bench.tab.Label78, nth, std::move(status)) {}
-  // The same on the status line (Label78) of any project tab, such as a window test's own form.
+      : TileGate(bench.tab.Status, nth, std::move(status)) {}
+  // The same on the status line (Status) of any project tab, such as a window test's own form.
   explicit TileGate(Field<std::string>& status_line, int nth = 1, std::string status = kStatusToPosition)
       : label_(status_line), state_(std::make_shared<State>()) {
     state_->status = std::move(status);

@@ -11,7 +11,7 @@ namespace {
 TEST(WorkView, SnapshotShowsPortalsHeadTilesAndTheCurrentElement) {
   PassRig rig;
   rig.portals.SetPortalCount(3);
-  rig.portals.sgPortals.SetCell(PortalTable::kXCol, 3, "нет");  // a row still being typed is not drawn
+  rig.portals.Rows.SetCell(PortalTable::kXCol, 3, "нет");  // a row still being typed is not drawn
   rig.progress.BeginRun(rig.tab.Work.SelectedElements(), 6);
   WorkView view(rig.portals, rig.form.Tablo, rig.tab, rig.progress, rig.settings);
 
@@ -54,7 +54,7 @@ TEST(WorkView, SnapshotShowsPortalsHeadTilesAndTheCurrentElement) {
 TEST(WorkView, TheHeadIsReadOnceForTheViewAndThePositionBar) {
   PassRig rig;
   WorkView view(rig.portals, rig.form.Tablo, rig.tab, rig.progress, rig.settings);
-  rig.form.Tablo.TimerTabloTimer();
+  rig.form.Tablo.Sample();
   rig.MoveHeadTo(12, 7.5, 3);
   EXPECT_EQ(rig.form.Tablo.YTablo.Get(), "0") << "the bar's timer has not run since";
   const WorkSnapshot& s = view.Refresh();

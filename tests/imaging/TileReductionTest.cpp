@@ -136,6 +136,54 @@ TEST(TileReductionTest, DitheringMixesTilesToTheColourBetweenThem) {
   }
 }
 
+// A flat grey at s sixteenths of the way from black to white is drawn by the 4 x 4 pattern as exactly s white
+// pixels in every 4 x 4 block, whichever of the two tiles is the nearer: one threshold more or less moves the
+// count by one.
+TEST(TileReductionTest, OrderedDitherLaysTheShareInSixteenthsExactly) {
+  const std::vector<TColor> tiles = {RGBToColor(0, 0, 0), RGBToColor(255, 255, 255)};
+  for (int share = 0; share <= 16; ++share) {
+    const int value = static_cast<int>(std::lround(255.0 * share / 16.0));
+    const Bitmap grey = Picture(8, 8, [&](int, int) { return RGBToColor(value, value, value); });
+    const auto reduced = ReduceToTiles(grey, tiles, {ColourMetric::kCIEDE2000, Dithering::kOrdered4x4, {}, 1});
+    ASSERT_TRUE(reduced);
+    for (int block_y = 0; block_y < 8; block_y += 4)
+      for (int block_x = 0; block_x < 8; block_x += 4) {
+        int white = 0;
+        for (int y = block_y; y < block_y + 4; ++y)
+          for (int x = block_x; x < block_x + 4; ++x) white += reduced->picture.Pixel(x, y) == tiles[1];
+        EXPECT_EQ(white, share) << "grey " << value << ", block at " << block_x << "," << block_y;
+      }
+  }
+}
+
+// In linear light odd rows run right to left. Grey 140 has a quarter of white's light and looks nearer to
+// white: the pixel a row starts with, with nothing passed to it, takes white, and the miss it passes on makes
+// the next one black. A row below an exact tile row receives nothing from above, so it starts afresh.
+TEST(TileReductionTest, LinearLightRunsOddRowsRightToLeft) {
+  const std::vector<TColor> tiles = {RGBToColor(0, 0, 0), RGBToColor(255, 255, 255)};
+  const TColor grey = RGBToColor(140, 140, 140);
+  struct Case {
+    std::vector<std::vector<TColor>> rows;
+    std::vector<std::string> laid;  // W white, B black
+  };
+  const Case cases[] = {
+      {{{grey, grey}}, {"WB"}},
+      {{{tiles[0], tiles[0]}, {grey, grey}}, {"BB", "BW"}},
+      {{{tiles[1], tiles[1]}, {tiles[1], tiles[1]}, {grey, grey}}, {"WW", "WW", "WB"}},
+  };
+  for (const Case& c : cases) {
+    const int height = static_cast<int>(c.rows.size());
+    const Bitmap picture = Picture(2, height, [&](int x, int y) { return c.rows[y][x]; });
+    const auto reduced =
+        ReduceToTiles(picture, tiles, {ColourMetric::kCIEDE2000, Dithering::kFloydSteinbergLinear, {}, 1});
+    ASSERT_TRUE(reduced);
+    std::vector<std::string> laid(c.rows.size());
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < 2; ++x) laid[y] += reduced->picture.Pixel(x, y) == tiles[1] ? 'W' : 'B';
+    EXPECT_EQ(laid, c.laid) << height << " rows";
+  }
+}
+
 double SrgbLight(int byte) {
   const double c = byte / 255.0;
   return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);

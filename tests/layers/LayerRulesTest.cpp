@@ -1,14 +1,15 @@
 // The house rules the build keeps: every #include points down the layers, and Qt stays in the window.
 //
-//   base <- lptio <- machine <- profile <- sim <- project <- form <- cli, app
+//   base <- lptio <- machine <- profile <- sim <- project <- form <- session <- cli, app
 //   base <- host <- machine
 //   base <- imaging <- project
 //
 // host is the operating system's door (threads, real-time scheduling, reserved cores, waits): it knows no
 // port and no machine. sim is the simulated machine and its port, a back-end like the real ones that the
 // assembly plugs in: the port and machine rooms below it do not know it. imaging is pure picture work: it knows neither
-// the machine nor its profile. cli and app are two views over form and never include each other. tests/<layer> keep the
-// rules of their layer.
+// the machine nor its profile. session holds the run's use cases over the tab models of form, which do not know it.
+// cli and app are two views over session and form and never include each other. tests/<layer> keep the rules of
+// their layer.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -39,8 +40,9 @@ const std::map<std::string, std::set<std::string>>& AllowedBelow() {
     a["imaging"] = {"base"};
     a["project"] = {"base", "lptio", "host", "machine", "profile", "sim", "imaging"};
     a["form"] = {"base", "lptio", "host", "machine", "profile", "sim", "imaging", "project"};
-    a["cli"] = {"base", "lptio", "host", "machine", "profile", "sim", "imaging", "project", "form"};
-    a["app"] = {"base", "lptio", "host", "machine", "profile", "sim", "imaging", "project", "form"};
+    a["session"] = {"base", "lptio", "host", "machine", "profile", "sim", "imaging", "project", "form"};
+    a["cli"] = {"base", "lptio", "host", "machine", "profile", "sim", "imaging", "project", "form", "session"};
+    a["app"] = {"base", "lptio", "host", "machine", "profile", "sim", "imaging", "project", "form", "session"};
     return a;
   }();
   return allowed;
@@ -141,6 +143,16 @@ TEST(LayerRules, EachIncludeIsJudgedByTheLayerItIsIn) {
       {"machine", R"(#include "../sim/MotionRig.h")", true},  // a machine test leaning on the simulator
       {"form", R"(#include "project/WorkCycle.h")", false},
       {"form", R"(#include "cli/Command.h")", true},
+      // The run session drives the tabs; the tabs do not reach up for it.
+      {"form", R"(#include "session/RunSession.h")", true},
+      {"project", R"(#include "session/RunSession.h")", true},
+      {"session", R"(#include "form/RunControl.h")", false},
+      {"session", R"(#include "cli/Command.h")", true},
+      {"session", R"(#include "app/MainWindow.h")", true},
+      {"session", "#include <QObject>", true},
+      {"cli", R"(#include "session/RunSession.h")", false},
+      {"app", R"(#include "session/RunSession.h")", false},
+      {"session", R"(#include "../form/WorkRig.h")", false},
       {"cli", R"(#include "app/MainWindow.h")", true},
       {"app", R"(#include "cli/Command.h")", true},
       {"app", R"(#include "form/FormModel.h")", false},

@@ -52,12 +52,12 @@ TEST(PinTableTest, PortCodeOfTheChooserText) {
   for (const auto& [text, code] : cases) EXPECT_EQ(PortCodeForText(text), code) << '"' << text << '"';
 }
 
-// A pin model over a recording port; ComboBox1 starts empty (no port found).
+// A pin model over a recording port; PortAddress starts empty (no port found).
 struct PinRig {
-  ItemList ComboBox1;
+  ItemList PortAddress;
   RecordingPortBackend* port;
   TLptPortConnection connection;
-  PinOperations pins{connection, ComboBox1};
+  PinOperations pins{connection, PortAddress};
 
   PinRig() : PinRig(std::make_unique<RecordingPortBackend>()) {}
 
@@ -121,13 +121,13 @@ TEST(PinOperationsTest, LevelsUndoTheHardwareInversion) {
 
 TEST(PinOperationsTest, PortFollowsTheChooserTextAtEachAccess) {
   PinRig rig;
-  rig.ComboBox1.SetItems({"$3BC", "$378"});
+  rig.PortAddress.SetItems({"$3BC", "$378"});
   rig.pins.TogglePin(2);
-  rig.ComboBox1.SetItemIndex(0);
+  rig.PortAddress.SetItemIndex(0);
   rig.pins.TogglePin(2);
-  rig.ComboBox1.SetText("$378");
+  rig.PortAddress.SetText("$378");
   rig.pins.TogglePin(2);
-  rig.ComboBox1.Clear();
+  rig.PortAddress.Clear();
   rig.pins.TogglePin(2);
   EXPECT_EQ(rig.port->writes, (std::vector<Write>{{0x30, 0x01}, {0x10, 0x01}, {0x20, 0x01}, {0x30, 0x00}}));
 }

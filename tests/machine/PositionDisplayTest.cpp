@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/SeparatorScope.h"
 #include "machine/PositionDisplay.h"
+#include "support/SeparatorScope.h"
 
 namespace rzk {
 namespace {
@@ -51,17 +51,17 @@ TEST(PositionDisplayTest, TimerWritesEachAxisAndNotifiesOnlyOnChange) {
   position.PosX = 12.345;
   position.PosY = -0.1;
   position.PosZ = 0.0004;
-  display.TimerTabloTimer();
+  display.Sample();
   EXPECT_EQ(display.XTablo.Get(), "12,345");
   EXPECT_EQ(display.YTablo.Get(), "-0,1");
   EXPECT_EQ(display.ZTablo.Get(), "0");
   EXPECT_EQ(notified, 1);
 
-  display.TimerTabloTimer();
+  display.Sample();
   EXPECT_EQ(notified, 1);
 
   position.Zero();
-  display.TimerTabloTimer();
+  display.Sample();
   EXPECT_EQ(display.XTablo.Get(), "0");
   EXPECT_EQ(display.YTablo.Get(), "0");
   EXPECT_EQ(notified, 2);

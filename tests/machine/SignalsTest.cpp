@@ -16,7 +16,7 @@ struct SignalRig {
   PinSettings settings;
   RecordingPortBackend* port;
   TLptPortConnection connection;
-  PinOperations pins{connection, settings.ComboBox1};
+  PinOperations pins{connection, settings.PortAddress};
   SignalSlots slots{pins};
 
   SignalRig() : SignalRig(std::make_unique<RecordingPortBackend>()) {}
@@ -41,7 +41,7 @@ TEST(PinSettingsTest, BoxesOfferTheirPinsAndStartAtTheFormDefaults) {
     EXPECT_EQ(box->Items(), level ? levels : input ? all : outputs);
     EXPECT_EQ(box->Text(), level ? "0" : "1");
   }
-  EXPECT_EQ(settings.ComboBox1.Count(), 0);
+  EXPECT_EQ(settings.PortAddress.Count(), 0);
 }
 
 TEST(BindSignalsTest, EverySlotGetsTheRoutineOfItsPinAndLevel) {

@@ -1,4 +1,4 @@
-// The installed-port chooser ComboBox1 as the window fills it at start-up: the ports that pass the presence
+// The installed-port chooser PortAddress as the window fills it at start-up: the ports that pass the presence
 // test, in the order $3BC, $378, $278, the first one chosen.
 #include <gtest/gtest.h>
 
@@ -39,11 +39,11 @@ TEST(StartUpPortListTest, ListsThePresentPortsInOrderAndChoosesTheFirst) {
     auto backend = std::make_unique<RecordingPortBackend>();
     for (std::uint8_t code : c.absent) MakeAbsent(*backend, code);
     TLptPortConnection connection(std::move(backend));
-    ItemList ComboBox1({"$3BC", "stale"}, 1);  // what an earlier fill left
-    FillPortList(connection, ComboBox1);
-    EXPECT_EQ(ComboBox1.Items(), c.items);
-    EXPECT_EQ(ComboBox1.ItemIndex(), c.items.empty() ? -1 : 0);
-    EXPECT_EQ(ComboBox1.Text(), c.text);
+    ItemList PortAddress({"$3BC", "stale"}, 1);  // what an earlier fill left
+    FillPortList(connection, PortAddress);
+    EXPECT_EQ(PortAddress.Items(), c.items);
+    EXPECT_EQ(PortAddress.ItemIndex(), c.items.empty() ? -1 : 0);
+    EXPECT_EQ(PortAddress.Text(), c.text);
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -98,26 +99,102 @@ TEST(StepRampTest, AShortMoveTurnsBeforeCruise) {
   EXPECT_NEAR(peak, std::sqrt(10.0 * 10 + 500 * 99 * 0.05), 2.0);
 }
 
-TEST(StepRampTest, AxesSteppingTogetherTakeTheSlowerGapAndNoneExceedsItsLimits) {
-  StepRamp ramp({AxisRamp{10, 100, 500}, AxisRamp{10, 30, 100}, AxisRamp{5, 40, 200}}, {0.05, 0.05, 0.02});
-  const long long x_steps = 4000, y_steps = 1500;
-  std::vector<double> x_speeds, y_speeds;
-  for (long long k = 0; k < x_steps; ++k) {
+// X and Y asked for together as the work cycle asks, each while it has steps left, and stepped when due; the
+// times of each axis's steps.
+std::array<std::vector<double>, 2> StepTimes(StepRamp& ramp, std::array<long long, 2> steps) {
+  std::array<std::vector<double>, 2> times;
+  double now = 0;
+  while (steps[0] > 0 || steps[1] > 0) {
     PassSteps pass;
-    pass.stepped = {true, k < y_steps, false};
-    pass.left = {x_steps - 1 - k, k < y_steps ? y_steps - 1 - k : kStepsUnbounded, kStepsUnbounded};
-    const double gap = ramp.NextGap(pass);
-    x_speeds.push_back(0.05 / gap);
-    if (k < y_steps) y_speeds.push_back(0.05 / gap);
+    for (std::size_t i = 0; i < 2; ++i) {
+      if (steps[i] <= 0) continue;
+      pass.left[i] = steps[i] - 1;
+      if (ramp.Due(static_cast<Axis>(i))) {
+        pass.stepped[i] = true;
+        times[i].push_back(now);
+        --steps[i];
+      } else {
+        pass.asked[i] = true;
+      }
+    }
+    now += ramp.NextGap(pass);
   }
-  EXPECT_LE(*std::max_element(y_speeds.begin(), y_speeds.end()), 30 * (1 + kTolerance));
-  EXPECT_LE(*std::max_element(x_speeds.begin(), x_speeds.end()), 100 * (1 + kTolerance));
-  // Y held X back while both moved; alone, X went on to its own cruise.
-  EXPECT_LE(x_speeds[static_cast<std::size_t>(y_steps / 2)], 30 * (1 + kTolerance));
-  EXPECT_NEAR(x_speeds[static_cast<std::size_t>(y_steps + (x_steps - y_steps) / 2)], 100, 1e-6);
-  for (std::size_t i = 1; i < y_speeds.size(); ++i)
-    ASSERT_LE(std::fabs(y_speeds[i] * y_speeds[i] - y_speeds[i - 1] * y_speeds[i - 1]) / (2 * 0.05), 100 * 1.000001)
-        << "Y gap " << i;
+  return times;
+}
+
+TEST(StepRampTest, AxesAskingTogetherEachTakeTheirOwnSpeed) {
+  StepRamp ramp({AxisRamp{10, 100, 500}, AxisRamp{10, 30, 100}, AxisRamp{5, 40, 200}}, {0.05, 0.05, 0.02});
+  const std::array<std::vector<double>, 2> times = StepTimes(ramp, {8000, 1500});
+  ASSERT_EQ(times[0].size(), 8000u);
+  ASSERT_EQ(times[1].size(), 1500u);
+  const auto speed = [&](std::size_t axis, std::size_t k) { return 0.05 / (times[axis][k + 1] - times[axis][k]); };
+  // Y at its own cruise in the middle of its move while X, not held back by it, is at its own.
+  EXPECT_NEAR(speed(1, 750), 30, 1e-6);
+  EXPECT_NEAR(speed(0, 750), 100, 1e-6);
+  // X goes on at its cruise when Y ends its move, no dip.
+  const std::size_t y_end =
+      static_cast<std::size_t>(std::lower_bound(times[0].begin(), times[0].end(), times[1].back()) - times[0].begin());
+  ASSERT_LT(y_end + 1, times[0].size());
+  EXPECT_NEAR(speed(0, y_end), 100, 1e-6);
+}
+
+// Every axis is judged on its own from the times of its steps: speed d / interval, acceleration from two
+// intervals in a row.
+TEST(StepRampTest, EachAxisKeepsItsOwnLimitsWhateverTheOtherDoes) {
+  struct Limits {
+    const char* name;
+    AxisRamp x, y;
+    double y_step_mm;
+  };
+  const Limits limits[] = {
+      {"equal", {10, 100, 500}, {10, 100, 500}, 0.05},
+      {"X 1000, Y 200 mm/s2", {10, 100, 1000}, {10, 100, 200}, 0.05},
+      {"X 200, Y 1000 mm/s2", {10, 100, 200}, {10, 100, 1000}, 0.05},
+      {"Y finer steps", {10, 100, 1000}, {5, 60, 200}, 0.02},
+  };
+  const struct {
+    const char* name;
+    long long x, y;
+  } shapes[] = {{"long", 4000, 4000},     {"triangular", 60, 60},   {"one step", 1, 1},
+                {"X shorter", 500, 4000}, {"Y shorter", 4000, 500}, {"X one step, Y long", 1, 3000}};
+  for (const Limits& l : limits) {
+    for (const auto& shape : shapes) {
+      SCOPED_TRACE(::testing::Message() << l.name << ", " << shape.name);
+      const std::array<AxisRamp, 3> axes{l.x, l.y, AxisRamp{5, 40, 200}};
+      const std::array<double, 3> step_mm{0.05, l.y_step_mm, 0.02};
+      StepRamp ramp(axes, step_mm);
+      const std::array<std::vector<double>, 2> times = StepTimes(ramp, {shape.x, shape.y});
+      for (std::size_t i = 0; i < 2; ++i) {
+        const AxisRamp& r = axes[i];
+        const double d = step_mm[i];
+        const double one_step = std::sqrt(r.start_mm_s * r.start_mm_s + 2 * r.accel_mm_s2 * d);
+        double before = r.start_mm_s;
+        for (std::size_t k = 1; k < times[i].size(); ++k) {
+          // Below its start speed an axis starts and stops without a ramp.
+          const double v = std::max(d / (times[i][k] - times[i][k - 1]), r.start_mm_s);
+          ASSERT_LE(v, r.max_mm_s * (1 + kTolerance)) << "axis " << i << ", interval " << k;
+          ASSERT_LE(std::fabs(v * v - before * before) / (2 * d), r.accel_mm_s2 * (1 + kTolerance))
+              << "axis " << i << ", interval " << k << " at " << v << " mm/s after " << before;
+          if (k == 1 || k + 1 == times[i].size()) {
+            EXPECT_LE(v, one_step * (1 + kTolerance)) << "axis " << i;
+          }
+          before = v;
+        }
+      }
+    }
+  }
+}
+
+TEST(StepRampTest, NoAxisIsPlannedFasterThanAStepAPulse) {
+  // 0.05 mm a pulse of 1 ms: 50 mm/s at most, however fast the profile allows.
+  StepRamp ramp({AxisRamp{10, 100, 500}, AxisRamp{10, 100, 500}, AxisRamp{150, 200, 500}}, {0.05, 0.05, 0.1}, 1e-3);
+  PassSteps pass;
+  pass.stepped[0] = true;
+  for (int k = 0; k < 2000; ++k) ramp.NextGap(pass);
+  EXPECT_NEAR(ramp.Speed(Axis::X), 50, 1e-9);
+  // Braking from 50 mm/s, not from the 100 mm/s it never reached: (50² - 10²) / (2 * 500 * 0.05) = 48 steps.
+  EXPECT_EQ(ramp.BrakingSteps(Axis::X), 48);
+  EXPECT_DOUBLE_EQ(ramp.Axes()[2].start_mm_s, 100) << "a start speed above the cap is the cap";
 }
 
 TEST(StepRampTest, AHeldMoveBrakesInTheStepsItsSpeedNeeds) {

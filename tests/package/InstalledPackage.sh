@@ -69,6 +69,9 @@ window_version=$("${headless[@]}" "$root/usr/bin/rzk" --version 2>&1) || fail "r
 [[ "$window_version" == *[0-9].[0-9]* ]] || fail "rzk --version said: $window_version"
 window_help=$("${headless[@]}" "$root/usr/bin/rzk" --help 2>&1) || fail "rzk --help failed: $window_help"
 [[ "$window_help" == *--profile* ]] || fail "rzk --help said: $window_help"
+# Under English the help names the window's captions in English, from the installed table.
+english_help=$("${headless[@]}" "$root/usr/bin/rzk" --lang en --help 2>&1) || fail "rzk --lang en --help failed"
+[[ "$english_help" == *'"Colours"'* && "$english_help" != *Цвета* ]] || fail "rzk --lang en --help said: $english_help"
 
 # In English, whose texts also come from the root's data folder.
 "$root/usr/bin/rzk-cli" --lang en demo --out "$work/demo" >"$work/demo.log" 2>&1 ||

@@ -54,7 +54,7 @@ struct Form {
 
   std::vector<std::string> Row(int row) const {
     std::vector<std::string> texts;
-    for (int col = 0; col <= PortalTable::kLabelCol; ++col) texts.push_back(portals.sgPortals.Cell(col, row));
+    for (int col = 0; col <= PortalTable::kLabelCol; ++col) texts.push_back(portals.Rows.Cell(col, row));
     return texts;
   }
   // Everything a load may change, as one text, to see that a failed load changed nothing.
@@ -63,11 +63,11 @@ struct Form {
     for (const SettingKey& key : MechOptionKeys()) out << (motion.*key.field).Get() << '|';
     for (const SettingKey& key : OtherKeys()) out << (motion.*key.field).Get() << '|';
     for (const auto& [name, box] : pins.NamedBoxes()) out << name << '=' << box->Text() << '|';
-    out << portals.sgPortals.RowCount() << '|';
+    out << portals.Rows.RowCount() << '|';
     for (int row = 0; row <= portals.PortalCount(); ++row)
       for (const std::string& cell : Row(row)) out << cell << '|';
     for (TColor color : portals.PortalColors.Get()) out << color << '|';
-    for (const std::string& item : portals.CurPortal.Items()) out << item << '|';
+    for (const std::string& item : portals.PortalNumbers.Items()) out << item << '|';
     return out.str();
   }
 };
@@ -90,7 +90,7 @@ TEST_P(MachineProfileRoundTrip, FreshWindowSavesEveryKeyInOrderAndLoadsBack) {
   TempDir dir;
   const std::string path = dir.File("fresh.ini");
   Form saved;
-  saved.profile.SaveRZKProfileClick(path);
+  saved.profile.Save(path);
 
   const std::string step = std::string("0") + GetParam() + "1";
   std::vector<std::string> expected = {"[MechOptions]", "SleepTime=200000", "Xd=" + step, "Yd=" + step,  "Zd=" + step,
@@ -110,11 +110,11 @@ TEST_P(MachineProfileRoundTrip, FreshWindowSavesEveryKeyInOrderAndLoadsBack) {
   loaded.motion.Xd.Set("7");
   loaded.portals.AddPortal();
   loaded.pins.XStepPin.SetText("9");
-  loaded.profile.LoadRZKProfileClick(path);
+  loaded.profile.Load(path);
   EXPECT_EQ(loaded.portals.PortalCount(), 1);
   EXPECT_EQ(loaded.Row(1), (std::vector<std::string>{"1", "10", "10", "10", ""}));
   EXPECT_EQ(loaded.portals.PortalColors.Get(), std::vector<TColor>{clWhite});
-  EXPECT_EQ(loaded.portals.CurPortal.Items(), std::vector<std::string>{"1"});
+  EXPECT_EQ(loaded.portals.PortalNumbers.Items(), std::vector<std::string>{"1"});
   EXPECT_EQ(loaded.motion.Xd.Get(), step);
   EXPECT_EQ(loaded.pins.XStepPin.Text(), "1");
   EXPECT_EQ(loaded.binds, 1);
@@ -157,7 +157,7 @@ TEST(MachineProfileTest, LoadsPortalsByTheFileRules) {
     const std::string path = dir.File("p.ini");
     WriteBytes(path, Utf8ToCp1251(c.file));
     Form form;
-    form.profile.LoadRZKProfileClick(path);
+    form.profile.Load(path);
     ASSERT_EQ(form.portals.PortalCount(), static_cast<int>(c.rows.size())) << c.name;
     std::vector<std::string> numbers;
     for (std::size_t r = 0; r < c.rows.size(); ++r) {
@@ -165,7 +165,7 @@ TEST(MachineProfileTest, LoadsPortalsByTheFileRules) {
       numbers.push_back(c.rows[r][0]);
     }
     EXPECT_EQ(form.portals.PortalColors.Get(), c.colors) << c.name;
-    EXPECT_EQ(form.portals.CurPortal.Items(), numbers) << c.name;
+    EXPECT_EQ(form.portals.PortalNumbers.Items(), numbers) << c.name;
     EXPECT_EQ(form.Row(0)[0], " Номер") << c.name;  // the header is not part of the file
   }
 }
@@ -175,7 +175,7 @@ TEST(MachineProfileTest, MissingKeysGiveTheDefaultsOfTheLayout) {
   const std::string path = dir.File("sparse.ini");
   WriteBytes(path, "[LPTOptions]\r\nYDirLevel=\r\nXKPin=15\r\n");
   Form form;
-  form.profile.LoadRZKProfileClick(path);
+  form.profile.Load(path);
   EXPECT_EQ(form.motion.TimeSleep.Get(), "0.1");
   EXPECT_EQ(form.motion.Xd.Get(), "0.1");
   EXPECT_EQ(form.motion.ZSize.Get(), "1000");
@@ -193,13 +193,13 @@ TEST(MachineProfileTest, SavingFewerPortalsKeepsTheKeysOfTheOthers) {
   const std::string path = dir.File("five.ini");
   Form five;
   for (int i = 0; i < 4; ++i) five.portals.AddPortal();
-  five.profile.SaveRZKProfileClick(path);
+  five.profile.Save(path);
 
   Form three;
   three.portals.AddPortal();
   three.portals.AddPortal();
-  three.portals.sgPortals.SetCell(1, 3, "33");
-  three.profile.SaveRZKProfileClick(path);
+  three.portals.Rows.SetCell(1, 3, "33");
+  three.profile.Save(path);
 
   const PrivateProfile file = PrivateProfile::FromFile(path);
   EXPECT_EQ(file.ReadInteger("Portals", "PortalCount", 0), 3);
@@ -213,9 +213,9 @@ TEST(MachineProfileTest, SavingFewerPortalsKeepsTheKeysOfTheOthers) {
   EXPECT_LT(at("P5I="), at("[Other]"));
 
   Form loaded;
-  loaded.profile.LoadRZKProfileClick(path);
+  loaded.profile.Load(path);
   EXPECT_EQ(loaded.portals.PortalCount(), 3);
-  EXPECT_EQ(loaded.portals.CurPortal.Items(), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(loaded.portals.PortalNumbers.Items(), (std::vector<std::string>{"1", "2", "3"}));
 }
 
 TEST(MachineProfileTest, SaveUpdatesAnExistingFileWhereItsKeysStand) {
@@ -225,7 +225,7 @@ TEST(MachineProfileTest, SaveUpdatesAnExistingFileWhereItsKeysStand) {
              Utf8ToCp1251("; станок №2\r\n[other]\r\ncalstepdelta=5\r\nNote=keep\r\n\r\n[MechOptions]\r\nZSize=1\r\n"));
   Form form;
   form.motion.CalStepDelta.Set("2,5");
-  form.profile.SaveRZKProfileClick(path);
+  form.profile.Save(path);
   const std::vector<std::string> lines = FileLines(path);
   ASSERT_GE(lines.size(), 10u);
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
@@ -240,14 +240,14 @@ TEST(MachineProfileTest, CyrillicLabelSurvivesInWindows1251) {
   TempDir dir;
   const std::string path = dir.File("labels.ini");
   Form saved;
-  saved.portals.sgPortals.SetCell(4, 1, "Зелёный «стекло»");
+  saved.portals.Rows.SetCell(4, 1, "Зелёный «стекло»");
   saved.portals.SetPortalColor(1, RGBToColor(0, 128, 0));
-  saved.profile.SaveRZKProfileClick(path);
+  saved.profile.Save(path);
   EXPECT_NE(ReadWholeFile(path).find(Utf8ToCp1251("P1I=Зелёный «стекло»")), std::string::npos);
 
   Form loaded;
-  loaded.profile.LoadRZKProfileClick(path);
-  EXPECT_EQ(loaded.portals.sgPortals.Cell(4, 1), "Зелёный «стекло»");
+  loaded.profile.Load(path);
+  EXPECT_EQ(loaded.portals.Rows.Cell(4, 1), "Зелёный «стекло»");
   EXPECT_EQ(loaded.portals.PortalColor(rzk::PortalRow(1)), RGBToColor(0, 128, 0));
 }
 
@@ -281,7 +281,7 @@ TEST(MachineProfileTest, FailedLoadChangesNothingAndSaysWhy) {
     form.pins.ZKPin.SetText("13");
     const std::string before = form.Snapshot();
     try {
-      form.profile.LoadRZKProfileClick(c.path);
+      form.profile.Load(c.path);
       ADD_FAILURE() << c.name << ": no error";
     } catch (const Error& e) {
       const std::string message = e.what();
@@ -316,9 +316,9 @@ TEST(MachineProfileTest, FailedSaveLeavesTheOldFileIntact) {
   };
   for (const Case& c : cases) {
     Form form;
-    form.portals.sgPortals.SetCell(4, 1, c.label);
+    form.portals.Rows.SetCell(4, 1, c.label);
     try {
-      form.profile.SaveRZKProfileClick(c.path);
+      form.profile.Save(c.path);
       ADD_FAILURE() << c.name << ": no error";
     } catch (const Error& e) {
       EXPECT_NE(std::string(e.what()).find("Профиль не сохранён"), std::string::npos) << c.name << ": " << e.what();
@@ -337,9 +337,9 @@ TEST(MachineProfileTest, LoadedSettingsStayWhenTheBindingFails) {
   PinSettings pins;
   PortalTable portals;
   MachineProfile profile(motion, pins, portals, [&] { StrToInt(pins.XStepPin.Text()); });
-  EXPECT_THROW(profile.LoadRZKProfileClick(path), ConvertError);
+  EXPECT_THROW(profile.Load(path), ConvertError);
   EXPECT_EQ(pins.XStepPin.Text(), "abc");
-  EXPECT_EQ(portals.CurPortal.Items(), std::vector<std::string>{"4"});
+  EXPECT_EQ(portals.PortalNumbers.Items(), std::vector<std::string>{"4"});
 }
 
 TEST(MachineProfileTest, LptOptionsCoverEveryBoxOfThePinModelInFileOrder) {

@@ -23,12 +23,12 @@ TEST(PortalStockTest, StockCellsReadAsCountsOrAsUncounted) {
   const Case cases[] = {{"", std::nullopt}, {"  ", std::nullopt}, {"0", 0}, {"250", 250}, {" 12 ", 12}, {"+7", 7}};
   for (const Case& c : cases) {
     PortalTable portals;
-    portals.sgPortals.SetCell(PortalTable::kStockCol, 1, c.text);
+    portals.Rows.SetCell(PortalTable::kStockCol, 1, c.text);
     EXPECT_EQ(PortalStock(portals, 1), c.expected) << "'" << c.text << "'";
   }
   for (const char* bad : {"-1", "12a", "1,5", "x"}) {
     PortalTable portals;
-    portals.sgPortals.SetCell(PortalTable::kStockCol, 1, bad);
+    portals.Rows.SetCell(PortalTable::kStockCol, 1, bad);
     EXPECT_THROW(PortalStock(portals, 1), Error) << bad;
     EXPECT_THROW(PortalStocks(portals), Error) << bad;
   }
@@ -38,10 +38,10 @@ TEST(PortalStockTest, TheStockMovesWithItsPortalAndANewPortalHasNone) {
   PortalTable portals;
   portals.AddPortal();
   portals.AddPortal();
-  portals.sgPortals.SetCell(PortalTable::kStockCol, 1, "10");
-  portals.sgPortals.SetCell(PortalTable::kStockCol, 2, "20");
-  portals.sgPortals.SetCell(PortalTable::kStockCol, 3, "30");
-  EXPECT_EQ(portals.sgPortals.Cell(PortalTable::kStockCol, 0), " Запас");
+  portals.Rows.SetCell(PortalTable::kStockCol, 1, "10");
+  portals.Rows.SetCell(PortalTable::kStockCol, 2, "20");
+  portals.Rows.SetCell(PortalTable::kStockCol, 3, "30");
+  EXPECT_EQ(portals.Rows.Cell(PortalTable::kStockCol, 0), " Запас");
   portals.RemovePortal(2);
   EXPECT_EQ(PortalStocks(portals), (std::vector<std::optional<std::int64_t>>{10, 30}));
   portals.AddPortal();  // row 3 held "30" before; a new portal starts uncounted
@@ -61,15 +61,14 @@ TEST(PortalStockTest, AProfileWithoutStockKeysLoadsAsBeforeWithNothingCounted) {
       "P1G=0\r\nP1B=0\r\nP1I=Красный\r\nP2N=2\r\nP2X=8\r\nP2Y=9\r\nP2Z=1\r\nP2R=0\r\nP2G=0\r\nP2B=255\r\nP2I=Синий\r\n"
       "[Other]\r\nCalStepDelta=1\r\n"));
   Settings s;
-  s.portals.sgPortals.SetCell(PortalTable::kStockCol, 1, "99");  // whatever was typed before goes
+  s.portals.Rows.SetCell(PortalTable::kStockCol, 1, "99");  // whatever was typed before goes
   ReadMachineProfile(old, s.motion, s.pins, s.portals);
   ASSERT_EQ(s.portals.PortalCount(), 2);
   const std::vector<std::vector<std::string>> rows = {{"1", "5", "6", "7", "Красный", ""},
                                                       {"2", "8", "9", "1", "Синий", ""}};
   for (int row = 1; row <= 2; ++row)
     for (int col = 0; col < PortalTable::kColumns; ++col)
-      EXPECT_EQ(s.portals.sgPortals.Cell(col, row),
-                rows[static_cast<std::size_t>(row) - 1][static_cast<std::size_t>(col)])
+      EXPECT_EQ(s.portals.Rows.Cell(col, row), rows[static_cast<std::size_t>(row) - 1][static_cast<std::size_t>(col)])
           << row << "," << col;
   EXPECT_EQ(s.portals.PortalColors.Get(), (std::vector<TColor>{RGBToColor(255, 0, 0), RGBToColor(0, 0, 255)}));
   EXPECT_EQ(s.motion.Xd.Get(), "0,5");
@@ -79,7 +78,7 @@ TEST(PortalStockTest, AProfileWithoutStockKeysLoadsAsBeforeWithNothingCounted) {
 TEST(PortalStockTest, StocksSurviveASaveAndALoad) {
   Settings saved;
   saved.portals.AddPortal();
-  saved.portals.sgPortals.SetCell(PortalTable::kStockCol, 1, "1500");
+  saved.portals.Rows.SetCell(PortalTable::kStockCol, 1, "1500");
   PrivateProfile file;
   WriteMachineProfile(file, saved.motion, saved.pins, saved.portals);
   const std::string text = file.Serialize();
@@ -107,7 +106,7 @@ TEST(PortalStockTest, OnlyPortalsWithAStockWriteTheStockKey) {
     Settings s;
     s.portals.AddPortal();
     for (int row = 1; row <= 2; ++row)
-      s.portals.sgPortals.SetCell(PortalTable::kStockCol, row, c.stocks[static_cast<std::size_t>(row) - 1]);
+      s.portals.Rows.SetCell(PortalTable::kStockCol, row, c.stocks[static_cast<std::size_t>(row) - 1]);
     PrivateProfile file = PrivateProfile::Parse(c.file);
     WriteMachineProfile(file, s.motion, s.pins, s.portals);
     std::vector<std::string> stock_lines;

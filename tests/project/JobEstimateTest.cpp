@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/Error.h"
-#include "machine/Motion.h"
+#include "project/ElementPlan.h"
 #include "project/JobEstimate.h"
 #include "support/SeparatorScope.h"
 
@@ -22,17 +22,17 @@ TEST(StepsLeftAfterNextTest, ACountBeyondItsTypeIsTheLargestThereIs) {
       {9.3e18, 1, kMost}, {-1e300, 1, kMost}, {1, 0, kMost}, {std::numeric_limits<double>::quiet_NaN(), 1, 0},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Motion::StepsLeftAfterNext(c.distance, c.step), c.left) << c.distance << " by " << c.step;
+    EXPECT_EQ(StepsLeftAfterNext(c.distance, c.step), c.left) << c.distance << " by " << c.step;
 }
 
 class EstimateOfHostileNumbers : public ::testing::Test {
  protected:
   EstimateOfHostileNumbers() {
     portals.SetPortalCount(1);
-    portals.sgPortals.SetCell(PortalTable::kNumberCol, 1, "1");
-    portals.sgPortals.SetCell(PortalTable::kXCol, 1, "30");
-    portals.sgPortals.SetCell(PortalTable::kYCol, 1, "5");
-    portals.sgPortals.SetCell(PortalTable::kZCol, 1, "2");
+    portals.Rows.SetCell(PortalTable::kNumberCol, 1, "1");
+    portals.Rows.SetCell(PortalTable::kXCol, 1, "30");
+    portals.Rows.SetCell(PortalTable::kYCol, 1, "5");
+    portals.Rows.SetCell(PortalTable::kZCol, 1, "2");
     elements = {{10, 10, 1}, {20, 10, 1}};
     settings.PulseUs.Set("300");
   }

@@ -28,7 +28,7 @@ class AutoCalibrationTest : public ::testing::Test {
  protected:
   std::vector<BoolField*> Panels() {
     AutoCalibration& c = rig_.calibration;
-    return {&c.Panel1Enabled, &c.Panel2Enabled, &c.Panel4Enabled, &c.Panel6Enabled, &c.Panel7Enabled};
+    return {&c.PortChoiceEnabled, &c.JogEnabled, &c.PortalTableEnabled, &c.MechanicsEnabled, &c.PinBoxesEnabled};
   }
   void ExpectPanelsLocked(bool locked) {
     for (BoolField* panel : Panels()) EXPECT_EQ(panel->Get(), !locked);
@@ -67,7 +67,7 @@ TEST_F(AutoCalibrationTest, DrivesEveryAxisOntoItsSwitchAndUnlocksThePanels) {
   // direction outputs are still low, which is - with level "1").
   std::vector<std::unique_ptr<FieldHistory>> histories;
   for (BoolField* panel : Panels()) histories.push_back(std::make_unique<FieldHistory>(*panel));
-  rig_.calibration.AutoCalibrateClick();
+  rig_.calibration.StartCalibration();
   EXPECT_FALSE(rig_.calibration.AutoCalibrateEnabled.Get());
   EXPECT_TRUE(rig_.calibration.StopCalibrateEnabled.Get());
   WaitUntilEnded(rig_.machine.TH1);
@@ -90,7 +90,7 @@ TEST_F(AutoCalibrationTest, DrivesEveryAxisOntoItsSwitchAndUnlocksThePanels) {
   EXPECT_EQ(pos.PosY.load(), 0.0);
   EXPECT_EQ(pos.PosZ.load(), 0.0);
 
-  rig_.calibration.StopCalibrateClick();
+  rig_.calibration.StopCalibration();
   EXPECT_TRUE(rig_.calibration.AutoCalibrateEnabled.Get());
   EXPECT_FALSE(rig_.calibration.StopCalibrateEnabled.Get());
 }
@@ -109,7 +109,7 @@ TEST_F(AutoCalibrationTest, AxesAtDifferentDistancesEachGoOnToTheirOwnSwitch) {
       rig.jog.Release(JogButton::CalZDown);
       WaitUntilEnded(rig.machine.TH2);
     }
-    rig.calibration.AutoCalibrateClick();
+    rig.calibration.StartCalibration();
     WaitUntilEnded(rig.machine.TH1);
 
     SimulatedMachine& sim = rig.Sim();
@@ -133,7 +133,7 @@ TEST(AutoCalibrationRampTest, TheSeekSpeedsUpWithinTheRamp) {
   rig.Sim().SetPosition({3900, 0, 0});  // X 200 mm from its switch, Y and Z 5 mm
   rig.Sim().ClearRecord();
 
-  rig.calibration.AutoCalibrateClick();
+  rig.calibration.StartCalibration();
   WaitUntilEnded(rig.machine.TH1);
   SimulatedMachine& sim = rig.Sim();
   for (SimAxis axis : kAxes) {
@@ -148,9 +148,9 @@ TEST(AutoCalibrationRampTest, TheSeekSpeedsUpWithinTheRamp) {
 }
 
 TEST_F(AutoCalibrationTest, AJogAfterACalibrationStopsAtItsSwitchAgain) {
-  rig_.calibration.AutoCalibrateClick();
+  rig_.calibration.StartCalibration();
   WaitUntilEnded(rig_.machine.TH1);
-  rig_.calibration.StopCalibrateClick();
+  rig_.calibration.StopCalibration();
   rig_.settings.TimeSleep.Set("1000");
   rig_.jog.Press(JogButton::CalLX);  // X is on its - switch: the first pass of the hold reports it and ends
   rig_.jog.KlavTTimer();
@@ -172,7 +172,7 @@ TEST_F(AutoCalibrationTest, YCalibratesInTheDirectionOfItsLastJog) {
     rig.jog.Press(c.button);
     rig.jog.Release(c.button);
     WaitUntilEnded(rig.machine.TH2);
-    rig.calibration.AutoCalibrateClick();
+    rig.calibration.StartCalibration();
     WaitUntilEnded(rig.machine.TH1);
     const SimulatedMachine::LimitPlacement limits = rig.Sim().Placement(SimAxis::Y);
     EXPECT_EQ(rig.Sim().Position(SimAxis::Y), c.plus ? limits.plus_closed_at : limits.minus_closed_at);
@@ -194,7 +194,7 @@ TEST_F(AutoCalibrationTest, SwitchesActiveAtTheClickEndTheRunAfterOnePass) {
       if (closed[static_cast<int>(axis)]) start = WithAxis(start, axis, sim.Placement(axis).minus_closed_at);
     }
     sim.SetPosition(start);
-    rig.calibration.AutoCalibrateClick();
+    rig.calibration.StartCalibration();
     WaitUntilEnded(rig.machine.TH1);
 
     EXPECT_EQ(rig.LogCount(kLimitSwitchMessage), 1);
@@ -206,7 +206,7 @@ TEST_F(AutoCalibrationTest, SwitchesActiveAtTheClickEndTheRunAfterOnePass) {
     }
     EXPECT_EQ(rig.calibration.PanelsLocked(), c.panels_locked);
     EXPECT_FALSE(rig.calibration.AutoCalibrateEnabled.Get());
-    rig.calibration.StopCalibrateClick();
+    rig.calibration.StopCalibration();
     EXPECT_FALSE(rig.calibration.PanelsLocked());
   }
 }
@@ -216,9 +216,9 @@ TEST_F(AutoCalibrationTest, StopCalibrateUnlocksAtOnceAndTheNextPassEndsTheRun) 
   rig_.Sim().SetPosition({500000, 500000, 500000});  // far from every switch
   rig_.settings.YSize.Set("100000");
   rig_.settings.ZSize.Set("100000");
-  rig_.calibration.AutoCalibrateClick();
+  rig_.calibration.StartCalibration();
   ASSERT_TRUE(Eventually([&] { return rig_.Sim().StepEdges(SimAxis::X) >= 10; }));
-  rig_.calibration.StopCalibrateClick();
+  rig_.calibration.StopCalibration();
   EXPECT_TRUE(rig_.calibration.CalibrationStopRequested.load());
   EXPECT_FALSE(rig_.calibration.PanelsLocked());
   EXPECT_TRUE(rig_.calibration.AutoCalibrateEnabled.Get());
@@ -233,22 +233,22 @@ TEST_F(AutoCalibrationTest, StopCalibrateUnlocksAtOnceAndTheNextPassEndsTheRun) 
 
 TEST_F(AutoCalibrationTest, AFailingTimeSleepEndsTheRunWithItsMessageAndKeepsThePanelsLocked) {
   rig_.settings.TimeSleep.Set("");
-  rig_.calibration.AutoCalibrateClick();
+  rig_.calibration.StartCalibration();
   WaitUntilEnded(rig_.machine.TH1);
   EXPECT_EQ(rig_.Memo1.Last(), "'' не является правильным целым числом");
   for (SimAxis axis : kAxes) EXPECT_EQ(rig_.Sim().StepEdges(axis), 0);
   EXPECT_TRUE(rig_.calibration.PanelsLocked());
-  rig_.calibration.StopCalibrateClick();
+  rig_.calibration.StopCalibration();
   EXPECT_FALSE(rig_.calibration.PanelsLocked());
 }
 
 TEST_F(AutoCalibrationTest, APinTextThatDoesNotConvertStartsNothing) {
   rig_.machine.SignalPins.YKPin.SetText("x");
-  EXPECT_THROW(rig_.calibration.AutoCalibrateClick(), ConvertError);
+  EXPECT_THROW(rig_.calibration.StartCalibration(), ConvertError);
   EXPECT_TRUE(rig_.machine.TH1.Stopped());
   EXPECT_TRUE(rig_.calibration.PanelsLocked());
   EXPECT_TRUE(rig_.calibration.StopCalibrateEnabled.Get());
-  rig_.calibration.StopCalibrateClick();
+  rig_.calibration.StopCalibration();
   EXPECT_FALSE(rig_.calibration.PanelsLocked());
   for (SimAxis axis : kAxes) EXPECT_EQ(rig_.Sim().StepEdges(axis), 0);
 }

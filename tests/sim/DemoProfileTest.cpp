@@ -28,7 +28,7 @@ TEST(DemoProfileTest, WiresTheSimulatedMachineWithDistinctPortals) {
     machine.FillPortList();
     PortalTable portals;
     MachineProfile profile(motion, machine.SignalPins, portals, [&] { machine.BindSignals(); });
-    profile.LoadRZKProfileClick(kDemoProfile);
+    profile.Load(kDemoProfile);
 
     const SignalWiring wiring = machine.Signals.Wiring();
     struct Case {
@@ -60,20 +60,20 @@ TEST(DemoProfileTest, WiresTheSimulatedMachineWithDistinctPortals) {
     std::set<std::string> labels;
     for (int row = 1; row <= count; ++row) {
       // A portal is looked up by its number as a row index.
-      EXPECT_EQ(StrToInt(portals.sgPortals.Cell(PortalTable::kNumberCol, row)), row);
+      EXPECT_EQ(StrToInt(portals.Rows.Cell(PortalTable::kNumberCol, row)), row);
       for (int col : {PortalTable::kXCol, PortalTable::kYCol, PortalTable::kZCol}) {
-        const double mm = StrToFloat(portals.sgPortals.Cell(col, row));
+        const double mm = StrToFloat(portals.Rows.Cell(col, row));
         EXPECT_GE(mm, 0.0);
         EXPECT_LE(mm, StrToFloat(col == PortalTable::kXCol   ? motion.XSize.Get()
                                  : col == PortalTable::kYCol ? motion.YSize.Get()
                                                              : motion.ZSize.Get()));
       }
       colors.insert(portals.PortalColor(rzk::PortalRow(row)));
-      labels.insert(portals.sgPortals.Cell(PortalTable::kLabelCol, row));
+      labels.insert(portals.Rows.Cell(PortalTable::kLabelCol, row));
     }
     EXPECT_EQ(colors.size(), static_cast<std::size_t>(count));
     EXPECT_EQ(labels.size(), static_cast<std::size_t>(count));
-    EXPECT_EQ(portals.sgPortals.Cell(PortalTable::kLabelCol, 1), "Красный");
+    EXPECT_EQ(portals.Rows.Cell(PortalTable::kLabelCol, 1), "Красный");
   }
 }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "MotionRig.h"
@@ -317,7 +320,7 @@ TEST_P(ManualJogTest, CalStopZeroesAndCountingGoesOnFromZero) {
   Click(JogButton::CalLX);
   Click(JogButton::CalUY);
   EXPECT_GT(rig_.motion.Position.PosX.load(), 0.0);
-  rig_.jog.CalStopClick();
+  rig_.jog.ZeroPosition();
   EXPECT_EQ(rig_.motion.Position.PosX.load(), 0.0);
   EXPECT_EQ(rig_.motion.Position.PosY.load(), 0.0);
   Click(JogButton::CalRX);
@@ -345,7 +348,7 @@ TEST_P(ManualJogTest, JogAndCountedMoveRunningAtOnceAgreeWithTheMachine) {
     } else {
       rig_.jog.Press(JogButton::CalRX);
     }
-    display.TimerTabloTimer();
+    display.Sample();
     if (rig_.machine.TH1.Stopped()) rig_.jog.KlavTTimer();
     std::this_thread::sleep_for(std::chrono::microseconds(300));
   }
@@ -386,15 +389,59 @@ TEST_P(ManualJogTest, ManualMotionIsRefusedWhileTheGuardsFlagIsSet) {
     rig_.jog.Release(button);
   }
   EXPECT_THROW(rig_.jog.RequestFixedStep("1"), Error);
-  EXPECT_THROW(rig_.calibration.AutoCalibrateClick(), Error);
+  EXPECT_THROW(rig_.calibration.StartCalibration(), Error);
   EXPECT_TRUE(rig_.calibration.AutoCalibrateEnabled.Get());
-  EXPECT_TRUE(rig_.calibration.Panel1Enabled.Get());
+  EXPECT_TRUE(rig_.calibration.PortChoiceEnabled.Get());
   EXPECT_TRUE(rig_.machine.TH1.Stopped());
   EXPECT_EQ(rig_.Sim().Position(SimAxis::X), x);
 
   running.Set(false);  // the run has ended: the jog moves again
   Click(JogButton::CalUY);
   EXPECT_EQ(rig_.Sim().Position(SimAxis::Y), 4);
+}
+
+TEST_P(ManualJogTest, OneMoverPerAxisAHeldButtonWaitsForTheCountedMoveAndRefusesANewOne) {
+  rig_.settings.CalStepImp.Set("300");
+  rig_.settings.PulseUs.Set("100");
+  rig_.motion.Pacer.SetClockOnly(true);
+  // The counted move holds at its tenth wait until the hold interval has elapsed: the timer then always comes
+  // while the move is under way.
+  std::mutex mutex;
+  std::condition_variable changed;
+  int waits = 0;
+  bool timer_done = false;
+  SimulatedMachine* sim = &rig_.Sim();
+  rig_.motion.Pacer.SetClockSink([&, sim](double us) {
+    sim->AdvanceClock(us);
+    std::unique_lock lock(mutex);
+    if (++waits != 10) return;
+    changed.notify_all();
+    changed.wait(lock, [&] { return timer_done; });
+  });
+  rig_.jog.Press(JogButton::CalLX);
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return waits >= 10; }));
+  }
+  rig_.jog.KlavTTimer();  // the hold interval elapses while the counted move still runs
+  {
+    std::lock_guard lock(mutex);
+    timer_done = true;
+  }
+  changed.notify_all();
+  WaitUntilEnded(rig_.machine.TH2);
+  EXPECT_EQ(rig_.Sim().Position(SimAxis::X), 300) << "only the counted move stepped X";
+  EXPECT_TRUE(rig_.machine.TH1.Stopped());
+
+  rig_.jog.KlavTTimer();  // the next interval, the button still held: the held jog takes over
+  ASSERT_TRUE(Eventually([&] { return rig_.Sim().Position(SimAxis::X) > 310; }));
+  rig_.jog.Press(JogButton::CalLX);  // a second press asks for a counted move while the held jog steps
+  EXPECT_EQ(rig_.LogCount(kCountedMoveRefused), 1);
+  EXPECT_EQ(rig_.LogCount("Сделать 300 шагов"), 1);
+  rig_.jog.Release(JogButton::CalLX);
+  rig_.machine.TH1.WaitFor();
+  EXPECT_TRUE(rig_.machine.TH2.Stopped());
+  EXPECT_NEAR(rig_.motion.Position.PosX.load(), static_cast<double>(rig_.Sim().Position(SimAxis::X)) * 0.1, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, ManualJogTest, ::testing::Values(',', '.'));
@@ -434,6 +481,78 @@ TEST(ManualJogRampTest, AReleasedJogStopsWithinTheBrakingDistance) {
   EXPECT_EQ(rig.Sim().LostSteps(SimAxis::X), 0);
   EXPECT_NEAR(rig.motion.Position.PosX.load(), static_cast<double>(rig.Sim().Position(SimAxis::X) - start) * 0.05,
               1e-6);
+}
+
+// A second button during a counted move at cruise: the move brakes in its own direction, turns at its start
+// speed and speeds up again, each step within the ramp's limits. Judged from the simulated machine's own
+// position after every wait, not from the planner.
+TEST(ManualJogRampTest, ASecondButtonDuringACountedMoveBrakesBeforeItTurns) {
+  MotionRig rig;
+  const double d = 0.05, v0 = 10, accel = 500;
+  rig.settings.Xd.Set(Decimal("0,05"));
+  rig.settings.XSize.Set("100000000");
+  rig.RampOnMotorsOfItsLimits(v0, 100, accel);
+  rig.machine.BindSignals();
+  const long long start = 1000000;
+  rig.Sim().SetPosition({start, 0, 0});
+  // The move holds at its 2000th wait, well into its cruise, until the second button is down.
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool pressed = false;
+  double now = 0;
+  std::vector<std::pair<double, long long>> after_wait;  // the clock and X after each wait
+  SimulatedMachine* sim = &rig.Sim();
+  rig.motion.Pacer.SetClockSink([&, sim](double us) {
+    sim->AdvanceClock(us);
+    std::unique_lock lock(mutex);
+    now += us * 1e-6;
+    after_wait.emplace_back(now, sim->Position(SimAxis::X));
+    if (after_wait.size() != 2000) return;
+    changed.notify_all();
+    changed.wait(lock, [&] { return pressed; });
+  });
+  rig.settings.CalStepImp.Set("4000");
+  rig.jog.Press(JogButton::CalLX);
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return after_wait.size() >= 2000; }));
+  }
+  rig.settings.CalStepImp.Set("0");  // the second press asks for no counted move of its own
+  rig.jog.Press(JogButton::CalRX);
+  {
+    std::lock_guard lock(mutex);
+    pressed = true;
+  }
+  changed.notify_all();
+  rig.jog.Release(JogButton::CalRX);
+  WaitUntilEnded(rig.machine.TH2);
+
+  // Each step goes out right after a wait: its time is that wait's end, its direction the change of X by the
+  // next wait (or by the end).
+  std::vector<std::pair<double, int>> steps;
+  after_wait.emplace_back(now, rig.Sim().Position(SimAxis::X));
+  for (std::size_t k = 0; k + 1 < after_wait.size(); ++k)
+    if (const long long moved = after_wait[k + 1].second - after_wait[k].second; moved != 0)
+      steps.emplace_back(after_wait[k].first, moved > 0 ? 1 : -1);
+  ASSERT_EQ(steps.size(), 4000u) << "every step of the move reached the motor";
+  const double one_step = std::sqrt(v0 * v0 + 2 * accel * d);
+  int turns = 0;
+  double before = v0;
+  for (std::size_t k = 1; k < steps.size(); ++k) {
+    const double v = std::max(d / (steps[k].first - steps[k - 1].first), v0);
+    if (steps[k].second != steps[k - 1].second) {
+      ++turns;
+      EXPECT_LE(before, one_step * (1 + 1e-9)) << "the step before the turn, " << k;
+      EXPECT_LE(v, one_step * (1 + 1e-9)) << "the gap of the turn, " << k;
+      before = v0;
+      continue;
+    }
+    ASSERT_LE(std::fabs(v * v - before * before) / (2 * d), accel * (1 + 1e-9)) << "step " << k << " at " << v;
+    before = v;
+  }
+  EXPECT_EQ(turns, 1);
+  EXPECT_LT(rig.Sim().Position(SimAxis::X), start + 2000) << "the rest of the move went the new way";
+  EXPECT_NEAR(rig.motion.Position.PosX.load(), static_cast<double>(rig.Sim().Position(SimAxis::X) - start) * d, 1e-6);
 }
 
 // A press while a released jog still brakes: the braking jog makes its braking distance to the start

@@ -59,7 +59,7 @@ TEST_P(MotionTest, TenStepsOfATenthSumJustBelowOneAndDisplayAsOne) {
   EXPECT_LT(rig_.motion.Position.PosX.load(), 1.0);
   EXPECT_EQ(rig_.Sim().Position(SimAxis::X), 10);
   PositionDisplay display(rig_.motion.Position);
-  display.TimerTabloTimer();
+  display.Sample();
   EXPECT_EQ(display.XTablo.Get(), "1");
 }
 
@@ -136,7 +136,7 @@ TEST_P(MotionTest, TwoThreadsSteppingOneAxisBothWaysLoseAndInventNoStep) {
   };
   PositionDisplay display(rig_.motion.Position);
   std::thread viewer([&] {
-    while (!stop.load()) display.TimerTabloTimer();
+    while (!stop.load()) display.Sample();
   });
   std::vector<std::thread> threads;
   threads.emplace_back(stepper, &Motion::StepXPlus, 3000);

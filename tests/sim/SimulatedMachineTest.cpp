@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Separators, SimulatedMachineTest, ::testing::Values(','
 TEST_P(SimulatedMachineTest, CountsStepEdgesInTheDirectionOfTheDirectionPin) {
   SimRig rig(GetParam());
   rig.WireAll();
-  EXPECT_EQ(rig.machine.SignalPins.ComboBox1.Text(), "$378");
+  EXPECT_EQ(rig.machine.SignalPins.PortAddress.Text(), "$378");
   // X: + travel at level 1 of pin 3; Y: + at level 0 of pin 5; Z on the inverted control pins 14 and 17.
   rig.slots.XDirPlus();
   for (int i = 0; i < 10; ++i) rig.slots.XStepToggle();
@@ -234,8 +234,8 @@ TEST(MachineTest, StartUpOnAPortThatDoesNotOpen) {
   EXPECT_FALSE(machine.LptConnection.IsOpen());
   EXPECT_EQ(machine.StartupErrorText(), "Ошибка при создании объекта Lpt,  драйвер ERROR,  код = 2");
   machine.FillPortList();
-  EXPECT_EQ(machine.SignalPins.ComboBox1.Count(), 0);
-  EXPECT_EQ(machine.SignalPins.ComboBox1.ItemIndex(), -1);
+  EXPECT_EQ(machine.SignalPins.PortAddress.Count(), 0);
+  EXPECT_EQ(machine.SignalPins.PortAddress.ItemIndex(), -1);
   EXPECT_EQ(machine.PinOps.SelectedPortCode(), PortCodeLpt3);
   EXPECT_THROW(MakePortBackend("lpt1"), Error);
 }

@@ -18,7 +18,8 @@ namespace {
 
 class FixedStatusDevice : public PortDevice {
  public:
-  void OnOutputsWritten(std::uint8_t data, std::uint8_t control) override {
+  void OnOutputsWritten(std::uint8_t written, std::uint8_t data, std::uint8_t control) override {
+    registers_written.push_back(written);
     last_data = data;
     last_control = control;
     ++writes;
@@ -26,6 +27,7 @@ class FixedStatusDevice : public PortDevice {
   std::uint8_t StatusRegister() const override { return 0x58; }
   std::uint8_t last_data = 0, last_control = 0;
   int writes = 0;
+  std::vector<std::uint8_t> registers_written;
 };
 
 TEST(SimulatedPortBackendTest, OnlyThePortAt378IsThere) {
@@ -53,6 +55,7 @@ TEST(SimulatedPortBackendTest, RegistersKeepWritesAndTheDeviceSeesThem) {
   EXPECT_EQ(connection.ReadRegister(PortCodeLpt2, RegStatus), 0x58);
   EXPECT_EQ(connection.ReadRegister(PortCodeLpt3, RegData), 0xFF);
   EXPECT_EQ(device.writes, 2);
+  EXPECT_EQ(device.registers_written, (std::vector<std::uint8_t>{RegData, RegControl}));
   EXPECT_EQ(device.last_data, 0xA5);
   EXPECT_EQ(device.last_control, 0x0C);
   port.AttachDevice(nullptr);

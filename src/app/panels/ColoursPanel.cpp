@@ -175,11 +175,11 @@ void ColoursPanel::BuildPaletteGrid() {
   // A keyboard move is a click too; a mouse press waits for its click.
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
     colours_.PalGrid.Select(index.column(), index.row());
-    if (QApplication::mouseButtons() == Qt::NoButton) PalGridClick();
+    if (QApplication::mouseButtons() == Qt::NoButton) GlueIntoClickedRow();
   });
   connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
     colours_.PalGrid.Select(index.column(), index.row());
-    PalGridClick();
+    GlueIntoClickedRow();
   });
 }
 
@@ -229,30 +229,30 @@ ColoursPanel::Buttons ColoursPanel::BuildButtons() {
     if (!path) return;
     const std::string file = path->toStdString();
     RunPass([this, file](const ProgressCallback&) {
-      colours_.BitBtn17Click(file);
+      colours_.OpenPicture(file);
       return true;
     });
   });
   connect(take, &QPushButton::clicked, this, [this] {
     try {
-      colours_.BitBtn18Click(editor_);
+      colours_.TakeFromEditor(editor_);
     } catch (const Error& e) {
       Report(QString::fromUtf8(e.what()));
     }
   });
   connect(extract, &QPushButton::clicked, this,
-          [this] { RunPass([this](const ProgressCallback& p) { return colours_.BitBtn22Click(p); }); });
+          [this] { RunPass([this](const ProgressCallback& p) { return colours_.ExtractPalette(p); }); });
   connect(merge_next, &QPushButton::clicked, this,
-          [this] { RunPass([this](const ProgressCallback& p) { return colours_.BitBtn24Click(p); }); });
+          [this] { RunPass([this](const ProgressCallback& p) { return colours_.GlueWithBelow(p); }); });
   connect(merge_with, &QPushButton::clicked, this, [this] {
     try {
-      colours_.BitBtn41Click();
+      colours_.ArmGlueWith();
     } catch (const Error& e) {
       Report(QString::fromUtf8(e.what()));
     }
   });
   connect(optimise, &QPushButton::clicked, this,
-          [this] { RunPass([this](const ProgressCallback& p) { return colours_.BitBtn25Click(p); }); });
+          [this] { RunPass([this](const ProgressCallback& p) { return colours_.OptimiseColours(p); }); });
   return b;
 }
 
@@ -298,9 +298,9 @@ void ColoursPanel::PassEnded(const PassOutcome& outcome) {
   if (outcome.Failed()) Report(outcome.error);
 }
 
-void ColoursPanel::PalGridClick() {
+void ColoursPanel::GlueIntoClickedRow() {
   if (!colours_.GlueWithMode.Get()) return;
-  RunPass([this](const ProgressCallback& p) { return colours_.PalGridClick(p); });
+  RunPass([this](const ProgressCallback& p) { return colours_.GlueIntoClickedRow(p); });
 }
 
 }  // namespace rzk::app

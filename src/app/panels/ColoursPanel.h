@@ -83,7 +83,7 @@ class ColoursPanel : public QWidget {
   void RunPass(WorkerPass::Pass pass);
   void PassEnded(const PassOutcome& outcome);
   void SetButtonsEnabled(bool enabled);
-  void PalGridClick();
+  void GlueIntoClickedRow();
   void Report(const QString& message);
 
   ColoursTab& colours_;

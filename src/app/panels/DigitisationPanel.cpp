@@ -111,9 +111,9 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
   auto* get_data = Button(this, "BitBtn28", tr("Получить данные для оцифровки"));
   auto* matrix_size = Button(this, "BitBtn29", tr(">Расчитать размер матрицы >"));
   auto* matrix_count = Button(this, "BitBtn30", tr("Расчитать количества матриц мозаики"));
-  connect(get_data, &QPushButton::clicked, this, [this] { Run([this] { tab_.BitBtn28Click(); }); });
-  connect(matrix_size, &QPushButton::clicked, this, [this] { Run([this] { tab_.BitBtn29Click(); }); });
-  connect(matrix_count, &QPushButton::clicked, this, [this] { Run([this] { tab_.BitBtn30Click(); }); });
+  connect(get_data, &QPushButton::clicked, this, [this] { Run([this] { tab_.TakeFieldAndPictureSize(); }); });
+  connect(matrix_size, &QPushButton::clicked, this, [this] { Run([this] { tab_.CalculateMatrixSize(); }); });
+  connect(matrix_count, &QPushButton::clicked, this, [this] { Run([this] { tab_.StartMatrixCount(); }); });
   // The count runs on its worker; meanwhile the calculations wait and "Прервать" stops it.
   auto* count_progress = new QProgressBar(this);
   count_progress->setObjectName("CountProgress");
@@ -133,10 +133,10 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
   BindLineEdit(mat_path, tab_.MatPath);
   connect(choose, &QPushButton::clicked, this, [this] {
     const std::optional<QString> path = file_dialog_(this);
-    if (path) Run([this, &path] { tab_.BitBtn31Click(path->toStdString()); });
+    if (path) Run([this, &path] { tab_.ChooseProjectFile(path->toStdString()); });
   });
   generate_ = Button(this, "BitBtn32", tr("Генерация проекта"));
-  connect(generate_, &QPushButton::clicked, this, [this] { BitBtn32Click(); });
+  connect(generate_, &QPushButton::clicked, this, [this] { GenerateProjectFile(); });
   OnModelChange(generate_, tab_.Generating,
                 [this] { generate_->setEnabled(!tab_.Generating.Get() && !pass_.Running()); });
   auto* bar1 = ProgressBarOf(this, "ProgressBar1", tab_.ProgressBar1);
@@ -159,7 +159,7 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
   cover->setToolTip(
       tr("Матриц по оси столько, сколько нужно, чтобы покрыть картинку: без матрицы из одних лишних элементов"));
   OnModelChange(cover, tab_.CoverPictureOnly, [this, cover] { cover->setChecked(tab_.CoverPictureOnly.Get()); });
-  connect(cover, &QCheckBox::clicked, this, [this](bool checked) { tab_.CoverPictureOnlyClick(checked); });
+  connect(cover, &QCheckBox::clicked, this, [this](bool checked) { tab_.MakeOnlyMatricesWithPicture(checked); });
   memo_box->addWidget(cover);
   auto* padding = new QLabel(this);
   padding->setObjectName("PaddingNotice");
@@ -270,11 +270,11 @@ QWidget* DigitisationPanel::MakeOrientationBox() {
     connect(button, &QPushButton::clicked, this, [this, click] { Run(click); });
     column->addWidget(button);
   };
-  add("TurnPicture", tr("Повернуть на 90°"), [this] { tab_.TurnPictureClick(); });
-  add("MirrorPictureLeftRight", tr("Отразить слева направо"), [this] { tab_.MirrorPictureLeftRightClick(); });
-  add("MirrorPictureTopBottom", tr("Отразить сверху вниз"), [this] { tab_.MirrorPictureTopBottomClick(); });
-  add("UprightPicture", tr("Как на картинке"), [this] { tab_.UprightPictureClick(); });
-  add("PictureAsItIs", tr("Без поворота"), [this] { tab_.PictureAsItIsClick(); });
+  add("TurnPicture", tr("Повернуть на 90°"), [this] { tab_.TurnPicture(); });
+  add("MirrorPictureLeftRight", tr("Отразить слева направо"), [this] { tab_.MirrorPictureLeftRight(); });
+  add("MirrorPictureTopBottom", tr("Отразить сверху вниз"), [this] { tab_.MirrorPictureTopBottom(); });
+  add("UprightPicture", tr("Как на картинке"), [this] { tab_.LayPictureUpright(); });
+  add("PictureAsItIs", tr("Без поворота"), [this] { tab_.LayPictureAsItIs(); });
   column->addStretch(1);
   return box;
 }
@@ -287,7 +287,7 @@ void DigitisationPanel::Run(const std::function<void()>& operation) {
   }
 }
 
-void DigitisationPanel::BitBtn32Click() {
+void DigitisationPanel::GenerateProjectFile() {
   if (pass_.Running()) return;
   GenerationInput input;
   try {

@@ -52,7 +52,7 @@ class DigitisationPanel : public QWidget {
  private:
   // Calls `operation`; shows its error.
   void Run(const std::function<void()>& operation);
-  void BitBtn32Click();
+  void GenerateProjectFile();
   void GenerationEnded(const PassOutcome& outcome);
   // The preview of how the picture will lie on the table, with the orientation buttons.
   QWidget* MakeOrientationBox();

@@ -189,34 +189,34 @@ QGroupBox* ImageEditorPanel::BuildFileBox(QWidget* side) {
       "BitBtn2", tr("Открыть файл"),
       [this] {
         if (const auto path = file_dialog_(this, FileKind::kOpenBmp))
-          Guarded([&] { editor_.BitBtn2Click(path->toStdString()); });
+          Guarded([&] { editor_.OpenPicture(path->toStdString()); });
       },
       0, 0);
   file_button(
       "BitBtn23", tr("Импорт JPEG"),
       [this] {
         if (const auto path = file_dialog_(this, FileKind::kOpenJpeg))
-          Guarded([&] { editor_.BitBtn23Click(path->toStdString()); });
+          Guarded([&] { editor_.ImportJpeg(path->toStdString()); });
       },
       0, 1);
   file_button(
-      "BitBtn6", tr("Перезагрузить"), [this] { Guarded([this] { editor_.BitBtn6Click(); }); }, 1, 0);
+      "BitBtn6", tr("Перезагрузить"), [this] { Guarded([this] { editor_.ReloadPicture(); }); }, 1, 0);
   file_button(
       "BitBtn21", tr("Сохранить как"),
       [this] {
         if (const auto path = file_dialog_(this, FileKind::kSave))
-          Guarded([&] { editor_.BitBtn21Click(path->toStdString()); });
+          Guarded([&] { editor_.SavePictureAs(path->toStdString()); });
       },
       1, 1);
   file_button(
-      "BitBtn11", "+Zoom", [this] { editor_.BitBtn11Click(); }, 2, 0);
+      "BitBtn11", "+Zoom", [this] { editor_.ZoomViewIn(); }, 2, 0);
   file_button(
-      "BitBtn12", "-Zoom", [this] { editor_.BitBtn12Click(); }, 2, 1);
+      "BitBtn12", "-Zoom", [this] { editor_.ZoomViewOut(); }, 2, 1);
   file_button(
-      "BitBtn13", tr("Сброс"), [this] { editor_.BitBtn13Click(); }, 3, 0);
+      "BitBtn13", tr("Сброс"), [this] { editor_.ResetView(); }, 3, 0);
   file_button(
-      "BitBtn26", tr("Взять из Цветов"), [this] { Guarded([this] { editor_.BitBtn26Click(colours_picture_()); }); }, 3,
-      1);
+      "BitBtn26", tr("Взять из Цветов"), [this] { Guarded([this] { editor_.TakeFromColours(colours_picture_()); }); },
+      3, 1);
   auto* list = new QListWidget(files);
   list->setObjectName("ListBox1");
   // Five lines of information, each as high as the list's font needs.
@@ -233,11 +233,11 @@ QGroupBox* ImageEditorPanel::BuildSizeBox(QWidget* side) {
   AddLineEdit(size_box, size_layout, "Xb", editor_.Xb, "W");
   AddLineEdit(size_box, size_layout, "Yb", editor_.Yb, "H");
   size_layout->addWidget(AddButton(size_box, "BitBtn16", tr("Изменить размер"), [this] {
-    RunPass([this](const ProgressCallback& p) { return editor_.BitBtn16Click(p); });
+    RunPass([this](const ProgressCallback& p) { return editor_.ResizePicture(p); });
   }));
   size_layout->setSpacing(3);
   QWidget* reduce4 = AddButton(size_box, "BitBtn15", "-4", [this] {
-    RunPass([this](const ProgressCallback& p) { return editor_.BitBtn15Click(p); });
+    RunPass([this](const ProgressCallback& p) { return editor_.ReduceToQuarter(p); });
   });
   reduce4->setFixedWidth(36);
   size_layout->addWidget(reduce4);
@@ -249,11 +249,11 @@ QGroupBox* ImageEditorPanel::BuildTintBox(QWidget* side) {
   auto* tint_layout = new QHBoxLayout(tint);
   Compact(tint_layout);
   tint_layout->addWidget(AddButton(tint, "Button1", tr("Выбор оттенка"), [this] {
-    ChooseColor([this](TColor c) { editor_.Button1Click(c); }, editor_.ColorDialog1Color);
+    ChooseColor([this](TColor c) { editor_.ChooseTintColour(c); }, editor_.ColorDialog1Color);
   }));
   tint_layout->addWidget(ColorSlot(tint, "ColIt", "", editor_.ColIt));
   tint_layout->addWidget(
-      AddButton(tint, "Button2", tr("Применить"), [this] { Guarded([this] { editor_.Button2Click(); }); }));
+      AddButton(tint, "Button2", tr("Применить"), [this] { Guarded([this] { editor_.ApplyTint(); }); }));
   return tint;
 }
 
@@ -262,9 +262,9 @@ QGroupBox* ImageEditorPanel::BuildMirrorBox(QWidget* side) {
   auto* mirror_layout = new QHBoxLayout(mirror);
   Compact(mirror_layout);
   mirror_layout->addWidget(
-      AddButton(mirror, "BitBtn3", tr("По вертикали"), [this] { Guarded([this] { editor_.BitBtn3Click(); }); }));
+      AddButton(mirror, "BitBtn3", tr("По вертикали"), [this] { Guarded([this] { editor_.MirrorLeftRight(); }); }));
   mirror_layout->addWidget(
-      AddButton(mirror, "BitBtn4", tr("По горизонтали"), [this] { Guarded([this] { editor_.BitBtn4Click(); }); }));
+      AddButton(mirror, "BitBtn4", tr("По горизонтали"), [this] { Guarded([this] { editor_.MirrorTopBottom(); }); }));
   return mirror;
 }
 
@@ -276,21 +276,20 @@ QGroupBox* ImageEditorPanel::BuildFilterBox(QWidget* side) {
   auto* mosaic = new QHBoxLayout;
   AddLineEdit(filters, mosaic, "MosH", editor_.MosH, nullptr);
   AddLineEdit(filters, mosaic, "MosW", editor_.MosW, nullptr);
-  mosaic->addWidget(
-      AddButton(filters, "BitBtn5", tr("Мозаика1"), [this] { Guarded([this] { editor_.BitBtn5Click(); }); }));
+  mosaic->addWidget(AddButton(filters, "BitBtn5", tr("Мозаика1"), [this] { Guarded([this] { editor_.Pixelate(); }); }));
   filters_layout->addLayout(mosaic, 0, 0, 1, 3);
   QPushButton* grey =
-      AddButton(filters, "BitBtn7", tr("Оттенки серого"), [this] { Guarded([this] { editor_.BitBtn7Click(); }); });
+      AddButton(filters, "BitBtn7", tr("Оттенки серого"), [this] { Guarded([this] { editor_.GreyScale(); }); });
   grey->setMinimumWidth(grey->sizeHint().width());  // its caption whole; the sharpen edit beside it gives way
   filters_layout->addWidget(grey, 1, 0);
   auto* sharpen = new QHBoxLayout;
   AddLineEdit(filters, sharpen, "SharpT", editor_.SharpT, nullptr);
   sharpen->addWidget(
-      AddButton(filters, "BitBtn14", tr("Резкость"), [this] { Guarded([this] { editor_.BitBtn14Click(); }); }));
+      AddButton(filters, "BitBtn14", tr("Резкость"), [this] { Guarded([this] { editor_.Sharpen(); }); }));
   filters_layout->addLayout(sharpen, 1, 1, 1, 2);
   auto* replace = new QHBoxLayout;
   replace->addWidget(AddButton(filters, "BitBtn8", tr("Выбор Ц1"), [this] {
-    ChooseColor([this](TColor c) { editor_.BitBtn8Click(c); }, editor_.ColorDialog1Color);
+    ChooseColor([this](TColor c) { editor_.ChooseReplacedColour(c); }, editor_.ColorDialog1Color);
   }));
   replace->addWidget(ColorSlot(filters, "ChCol1", tr("Цвет 1"), editor_.ChCol1));
   // The pick buttons are as narrow as their mark: the toolkit's least button width would push the row past the
@@ -300,21 +299,20 @@ QGroupBox* ImageEditorPanel::BuildFilterBox(QWidget* side) {
                             4 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button));
     return button;
   };
-  replace->addWidget(narrow(AddButton(filters, "SpeedButton1", "◉", [this] { editor_.SpeedButton1Click(); })));
+  replace->addWidget(narrow(AddButton(filters, "SpeedButton1", "◉", [this] { editor_.ArmPickColour1(); })));
   filters_layout->addLayout(replace, 2, 0, 1, 3);
   replace = new QHBoxLayout;
   replace->addWidget(AddButton(filters, "BitBtn9", tr("Выбор Ц2"), [this] {
-    ChooseColor([this](TColor c) { editor_.BitBtn9Click(c); }, editor_.ColorDialog1Color);
+    ChooseColor([this](TColor c) { editor_.ChooseReplacementColour(c); }, editor_.ColorDialog1Color);
   }));
   replace->addWidget(ColorSlot(filters, "ChCol2", tr("Цвет 2"), editor_.ChCol2));
-  replace->addWidget(narrow(AddButton(filters, "SpeedButton2", "◉", [this] { editor_.SpeedButton2Click(); })));
+  replace->addWidget(narrow(AddButton(filters, "SpeedButton2", "◉", [this] { editor_.ArmPickColour2(); })));
   replace->addWidget(
-      AddButton(filters, "BitBtn10", tr("Заменить"), [this] { Guarded([this] { editor_.BitBtn10Click(); }); }));
+      AddButton(filters, "BitBtn10", tr("Заменить"), [this] { Guarded([this] { editor_.ReplaceColour(); }); }));
   filters_layout->addLayout(replace, 3, 0, 1, 3);
   auto* clean = new QHBoxLayout;
   AddLineEdit(filters, clean, "CleanG", editor_.CleanG, nullptr);
-  clean->addWidget(
-      AddButton(filters, "BitBtn19", tr("Отчистка"), [this] { Guarded([this] { editor_.BitBtn19Click(); }); }));
+  clean->addWidget(AddButton(filters, "BitBtn19", tr("Отчистка"), [this] { Guarded([this] { editor_.CleanUp(); }); }));
   filters_layout->addLayout(clean, 4, 0, 1, 3);
   return filters;
 }
@@ -331,7 +329,7 @@ QGroupBox* ImageEditorPanel::BuildPaintBox(QWidget* side) {
   BindCheck(edit_mode, editor_.EditM);
   connect(edit_mode, &QCheckBox::clicked, this, [this](bool checked) {
     editor_.EditM.Set(checked);
-    editor_.EditMClick();
+    editor_.TakeEditMode();
   });
   controls_.push_back(edit_mode);
   paint_layout->addWidget(edit_mode);
@@ -339,11 +337,11 @@ QGroupBox* ImageEditorPanel::BuildPaintBox(QWidget* side) {
   paint_rows->addLayout(paint_layout);
   paint_layout->addWidget(ColorSlot(paint, "ColEdit", tr("Цвет"), editor_.ColEdit));
   paint_layout->addWidget(AddButton(paint, "Button3", tr("Выбор"), [this] {
-    ChooseColor([this](TColor c) { editor_.Button3Click(c); }, editor_.ColorDialog2Color);
+    ChooseColor([this](TColor c) { editor_.ChooseBrushColour(c); }, editor_.ColorDialog2Color);
   }));
   auto* brush = AddLineEdit(paint, paint_layout, "BrushS", editor_.BrushS, nullptr);
   brush->setToolTip(tr("Размер кисти"));
-  paint_layout->addWidget(AddButton(paint, "BitBtn20", tr("Пипетка"), [this] { editor_.BitBtn20Click(); }));
+  paint_layout->addWidget(AddButton(paint, "BitBtn20", tr("Пипетка"), [this] { editor_.ArmPipette(); }));
   return paint;
 }
 

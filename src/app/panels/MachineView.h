@@ -1,9 +1,9 @@
 #pragma once
 // The live view of the machine on the tab "Работа с проектом Мозаика": the table from above as the operator
-// sees it from the front, the origin corner where the settings put it (form/TableView.h), with the portals as squares
-// in their colours at their X, Y, the elements of the chosen matrix (the tiles put down so far in their colours, the
-// others as outlines), the current element framed, and the head as a cross whose ring is filled while the gripper is
-// closed.
+// sees it from the front, the origin corner where the settings put it (form/TableFrontView.h), with the portals as
+// squares in their colours at their X, Y, the elements of the chosen matrix (the tiles put down so far in their
+// colours, the others as outlines), the current element framed, and the head as a cross whose ring is filled while the
+// gripper is closed.
 //
 // It paints from a WorkView snapshot taken by its own timer (kRefreshMs, twenty times a second) on the UI
 // thread; the work thread is never asked for anything but the atomics and short copies the snapshot reads.

@@ -34,7 +34,7 @@ ManualControlPanel::ManualControlPanel(MotionSettings& settings, Motion& motion,
 
   auto* panel2 = new QGroupBox(tr("Ручная калибровка"), this);
   panel2->setObjectName("Panel2");
-  BindEnabled(panel2, calibration_.Panel2Enabled);
+  BindEnabled(panel2, calibration_.JogEnabled);
   auto* grid = new QGridLayout(panel2);
   Compact(grid);
   // Where each button sits: X across, Y up and down, Z in its own column.
@@ -57,7 +57,7 @@ ManualControlPanel::ManualControlPanel(MotionSettings& settings, Motion& motion,
   cal_stop->setObjectName("CalStop");
   cal_stop->setText("0");
   cal_stop->setToolTip(QString::fromStdString(Translated(kCalStopHint)));
-  connect(cal_stop, &QToolButton::clicked, this, [this] { Run([this] { jog_.CalStopClick(); }); });
+  connect(cal_stop, &QToolButton::clicked, this, [this] { Run([this] { jog_.ZeroPosition(); }); });
   grid->addWidget(cal_stop, 1, 1);
 
   const struct {
@@ -78,13 +78,13 @@ ManualControlPanel::ManualControlPanel(MotionSettings& settings, Motion& motion,
   auto* auto_calibrate = new QPushButton(QString::fromStdString(Translated(kAutoCalibrateCaption)), this);
   auto_calibrate->setObjectName("AutoCalibrate");
   BindEnabled(auto_calibrate, calibration_.AutoCalibrateEnabled);
-  connect(auto_calibrate, &QPushButton::clicked, this, [this] { Run([this] { calibration_.AutoCalibrateClick(); }); });
+  connect(auto_calibrate, &QPushButton::clicked, this, [this] { Run([this] { calibration_.StartCalibration(); }); });
   auto* stop_calibrate = new QToolButton(this);
   stop_calibrate->setObjectName("StopCalibrate");
   stop_calibrate->setText(tr("Стоп"));
   stop_calibrate->setToolTip(QString::fromStdString(Translated(kStopCalibrateHint)));
   BindEnabled(stop_calibrate, calibration_.StopCalibrateEnabled);
-  connect(stop_calibrate, &QToolButton::clicked, this, [this] { Run([this] { calibration_.StopCalibrateClick(); }); });
+  connect(stop_calibrate, &QToolButton::clicked, this, [this] { Run([this] { calibration_.StopCalibration(); }); });
 
   auto* layout = new QVBoxLayout(this);
   Compact(layout, 0);

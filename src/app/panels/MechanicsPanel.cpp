@@ -1,23 +1,67 @@
 #include "app/panels/MechanicsPanel.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include "app/Bind.h"
 #include "app/Compact.h"
 #include "base/Messages.h"
 #include "form/BusyWaitRate.h"
+#include "form/LatencyCheck.h"
 #include "form/PaceEdits.h"
-#include "form/TableView.h"
+#include "form/TableFrontView.h"
 #include "machine/MotionSettings.h"
 
 namespace rzk::app {
 
-MechanicsPanel::MechanicsPanel(MotionSettings& settings, PaceEdits& pace, QWidget* parent)
-    : QGroupBox(tr("Механика"), parent) {
+namespace {
+
+// The gaps of the latency test, a column each few pixels on a log scale, the range written under it.
+class LatencyHistogram : public QWidget {
+ public:
+  LatencyHistogram(const LatencyCheck& check, QWidget* parent) : QWidget(parent), check_(check) {
+    setMinimumHeight(48);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const int text = fontMetrics().height();
+    const int plot = height() - text;
+    const LatencyBars bars = BarsOf(check_.Histogram(), std::max(1, width() / 3));
+    if (bars.heights.empty()) return;
+    painter.fillRect(0, 0, width(), plot, palette().base());
+    const double column = static_cast<double>(width()) / static_cast<double>(bars.heights.size());
+    for (std::size_t i = 0; i < bars.heights.size(); ++i) {
+      const int h = static_cast<int>(bars.heights[i] * plot + 0.5);
+      painter.fillRect(QRectF(i * column, plot - h, std::max(1.0, column - 1), h), palette().highlight());
+    }
+    painter.setPen(palette().text().color());
+    painter.drawText(QRect(0, plot, width(), text), Qt::AlignLeft, "0");
+    painter.drawText(QRect(0, plot, width(), text), Qt::AlignRight,
+                     MechanicsPanel::tr("%1 мкс и больше").arg(static_cast<int>(bars.range_us)));
+  }
+
+ private:
+  const LatencyCheck& check_;
+};
+
+}  // namespace
+
+MechanicsPanel::~MechanicsPanel() {
+  for (QWidget* view : latency_views_) delete view;
+}
+
+MechanicsPanel::MechanicsPanel(MotionSettings& settings, PaceEdits& pace, std::function<bool()> realtime_asked,
+                               QWidget* parent)
+    : QGroupBox(tr("Механика"), parent), latency_(std::make_unique<LatencyCheck>(settings, std::move(realtime_asked))) {
   setObjectName("Panel6");
   auto* form = new QFormLayout(this);
   Compact(form);
@@ -51,7 +95,15 @@ MechanicsPanel::MechanicsPanel(MotionSettings& settings, PaceEdits& pace, QWidge
   auto* readout = new QLabel(this);
   readout->setObjectName("PulseReadout");
   readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  form->insertRow(1, readout);  // across the panel, under the edit it explains: it needs more than the edit's width
+  // Across the panel, under the edit it explains: it needs more than the edit's width. The latency test of the
+  // pulse in microseconds, in the row above that edit, takes no row of its own: the tab has none to spare.
+  auto* check = new QPushButton(tr("Проверить задержки"), this);
+  check->setObjectName("CheckLatency");
+  auto* readout_row = new QHBoxLayout;
+  readout_row->addWidget(check);
+  readout_row->addStretch();
+  readout_row->addWidget(readout);
+  form->insertRow(1, readout_row);
   const double rate = MeasureBusyWaitIterationsPerMicrosecond(0.02);
   const auto update = [readout, time_sleep, xd, rate] {
     readout->setText(
@@ -70,11 +122,38 @@ MechanicsPanel::MechanicsPanel(MotionSettings& settings, PaceEdits& pace, QWidge
     TextField& field = pace.Field(name);
     OnModelChange(line, field, [line, &field] { line->setText(QString::fromStdString(field.Get())); });
     connect(line, &QLineEdit::editingFinished, line, [line, &pace, &field, name = std::string(name)] {
-      if (!pace.PaceEditChange(name, line->text().toStdString())) line->setText(QString::fromStdString(field.Get()));
+      if (!pace.EnterPaceText(name, line->text().toStdString())) line->setText(QString::fromStdString(field.Get()));
     });
     return line;
   };
   form->insertRow(2, tr("Импульс, мкс"), add_edit("PulseUs"));
+  // The figures, the histogram and the verdict in a window of their own beside the main one, opened by the
+  // test: the tab has no room for them.
+  auto* results = new QDialog(this);
+  results->setObjectName("LatencyResults");
+  results->setWindowTitle(tr("Проверка задержек"));
+  auto* column = new QVBoxLayout(results);
+  column->setSizeConstraint(QLayout::SetMinimumSize);  // it grows with the lines, which it never wraps
+  auto* figures = new QLabel(results);
+  figures->setObjectName("LatencyFigures");
+  BindLabel(figures, latency_->Figures);
+  auto* histogram = new LatencyHistogram(*latency_, results);
+  histogram->setObjectName("LatencyHistogram");
+  histogram->setMinimumSize(420, 140);
+  auto* verdict = new QLabel(results);
+  verdict->setObjectName("LatencyVerdict");
+  BindLabel(verdict, latency_->Verdict);
+  column->addWidget(figures);
+  column->addWidget(histogram, 1);
+  column->addWidget(verdict);
+  OnModelChange(histogram, latency_->Figures, [histogram] { histogram->update(); });
+  OnModelChange(check, latency_->task.Running, [check, this] { check->setEnabled(!latency_->task.Running.Get()); });
+  connect(check, &QPushButton::clicked, this, [this, results] {
+    if (!latency_->StartTest()) return;
+    results->show();
+    results->raise();
+  });
+  latency_views_ = {check, results};
   const struct {
     const char* caption;
     const char *start, *max, *accel;
@@ -105,7 +184,7 @@ MechanicsPanel::MechanicsPanel(MotionSettings& settings, PaceEdits& pace, QWidge
     corner->addItem(QString::fromStdString(Translated(choice.caption)));
   auto list = std::make_shared<OriginCornerList>(settings.OriginCorner);
   OnModelChange(corner, settings.OriginCorner, [corner, list] { corner->setCurrentIndex(list->ItemIndex()); });
-  connect(corner, &QComboBox::activated, this, [list](int index) { list->OriginCornerChange(index); });
+  connect(corner, &QComboBox::activated, this, [list](int index) { list->ChooseOriginCorner(index); });
   form->addRow(tr("Начало координат"), corner);
 }
 

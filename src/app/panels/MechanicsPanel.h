@@ -4,11 +4,18 @@
 // settings as typed; the pace edits enter a value once it is finished (Enter or leaving the edit), through
 // form/PaceEdits, which refuses one that does not read: the edit then shows the setting again and the line
 // under the edits says why.
+//
+// Beside the PulseUs edit, "Проверить задержки" runs the latency test of this PC in the background
+// (form/LatencyCheck) and shows its figures, its verdict and a histogram of the gaps in a window of their own.
 #include <QGroupBox>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace rzk {
 struct MotionSettings;
 class PaceEdits;
+class LatencyCheck;
 }  // namespace rzk
 
 namespace rzk::app {
@@ -16,8 +23,15 @@ namespace rzk::app {
 class MechanicsPanel : public QGroupBox {
   Q_OBJECT
  public:
-  // `settings` and `pace` must outlive the panel.
-  MechanicsPanel(MotionSettings& settings, PaceEdits& pace, QWidget* parent = nullptr);
+  // `settings` and `pace` must outlive the panel; `realtime_asked` says whether the machine steps in real time,
+  // as the latency test then does.
+  MechanicsPanel(MotionSettings& settings, PaceEdits& pace, std::function<bool()> realtime_asked = {},
+                 QWidget* parent = nullptr);
+  ~MechanicsPanel() override;
+
+ private:
+  std::unique_ptr<LatencyCheck> latency_;
+  std::vector<QWidget*> latency_views_;  // subscribed to latency_: they go before it
 };
 
 }  // namespace rzk::app

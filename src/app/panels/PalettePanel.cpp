@@ -106,24 +106,24 @@ PalettePanel::PalettePanel(PaletteTab& mapping, PortalTable& portals, QWidget* p
   OnModelChange(pall_, mapping_.MosaicPaletteRevision, [this] { pall_->viewport()->update(); });
   connect(pall_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
     mapping_.Pall.Select(index.column(), index.row());
-    mapping_.PallClick();
+    mapping_.ShowChosenRowColour();
   });
 
   cur_portal_ = new QComboBox(this);
   cur_portal_->setObjectName("CurPortal");
   cur_portal_->setEditable(false);
   cur_portal_->setItemDelegate(new CurPortalDelegate(mapping_, cur_portal_));
-  BindComboBox(cur_portal_, portals_.CurPortal);
+  BindComboBox(cur_portal_, portals_.PortalNumbers);
   // The binding has stored the choice by the time this runs.
-  connect(cur_portal_, &QComboBox::activated, this, [this](int) { mapping_.CurPortalChange(); });
+  connect(cur_portal_, &QComboBox::activated, this, [this](int) { mapping_.ShowChosenPortalColour(); });
   OnModelChange(cur_portal_, portals_.PortalColors, [this] { cur_portal_->update(); });
 
   auto* load = new QPushButton(tr("Загрузить палитру из цветов"), this);
   load->setObjectName("BitBtn27");
-  connect(load, &QPushButton::clicked, this, [this] { Run([this] { mapping_.BitBtn27Click(); }); });
+  connect(load, &QPushButton::clicked, this, [this] { Run([this] { mapping_.TakePaletteFromColours(); }); });
   auto* save = new QPushButton(tr("Сохранить"), this);
   save->setObjectName("Button4");
-  connect(save, &QPushButton::clicked, this, [this] { Run([this] { mapping_.Button4Click(); }); });
+  connect(save, &QPushButton::clicked, this, [this] { Run([this] { mapping_.AssignChosenPortal(); }); });
   // Every row at once, as "Сохранить" would assign it with its own colour's portal chosen.
   auto* by_colour = new QPushButton(tr("Назначить порталы по цвету"), this);
   by_colour->setObjectName("AssignPortalsByColour");
@@ -164,7 +164,7 @@ void PalettePanel::AssignByColour() {
         break;
     }
   }
-  mapping_.AssignPortalsByColourClick();
+  mapping_.StartAssigningPortalsByColour();
 }
 
 // The tile reduction stands on another page of the window: bring that page forward.

@@ -24,7 +24,7 @@ class PalettePanel : public QWidget {
   enum class LargePaletteAnswer { kReduceFirst, kAssignAnyway, kBack };
   using LargePaletteQuestion = std::function<LargePaletteAnswer(QWidget* parent, const QString& warning)>;
 
-  // `mapping` and `portals` (the table whose CurPortal the list shows) must outlive the panel.
+  // `mapping` and `portals` (the table whose PortalNumbers the list shows) must outlive the panel.
   PalettePanel(PaletteTab& mapping, PortalTable& portals, QWidget* parent = nullptr);
 
   void SetErrorReporter(ErrorReporter reporter) { report_error_ = std::move(reporter); }

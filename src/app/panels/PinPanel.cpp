@@ -71,7 +71,7 @@ PinPanel::PinPanel(PinSettings& settings, QWidget* parent) : QWidget(parent) {
   port->setObjectName("Panel1");
   auto* port_layout = new QVBoxLayout(port);
   Compact(port_layout);
-  QComboBox* chooser = MakeBox(port, "ComboBox1", settings.ComboBox1);
+  QComboBox* chooser = MakeBox(port, "ComboBox1", settings.PortAddress);
   chooser->setToolTip(tr("Адрес текущего базового порта LPT"));
   chooser->setMinimumContentsLength(5);
   port_layout->addWidget(chooser);

@@ -101,12 +101,12 @@ PortalPanel::PortalPanel(PortalsTab& portals, const PositionDisplay& tablo, QWid
   // Every column in view, with room for the scroll bar that many portals bring.
   grid_->setMinimumWidth(PortalTable::kColumns * PortalTable::kColWidth + 2 * grid_->frameWidth() +
                          grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_));
-  BindGrid(grid_, portals_.sgPortals);
+  BindGrid(grid_, portals_.Rows);
   // A colour change shows at the next paint.
   OnModelChange(grid_, portals_.PortalColors, [this] { grid_->viewport()->update(); });
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
-    portals_.sgPortals.Select(col, row);
-    sgPortalsDblClick();
+    portals_.Rows.Select(col, row);
+    ChooseSelectedPortalColour();
   });
 
   auto* add = new QPushButton(tr("Добавить"), this);
@@ -115,10 +115,10 @@ PortalPanel::PortalPanel(PortalsTab& portals, const PositionDisplay& tablo, QWid
   remove->setObjectName("DelPortal");
   auto* set_xyz = new QPushButton(tr("Уст XYZ"), this);
   set_xyz->setObjectName("BitBtn1");
-  connect(add, &QPushButton::clicked, this, [this] { Run([this] { portals_.AddPortalClick(); }); });
-  connect(remove, &QPushButton::clicked, this, [this] { Run([this] { portals_.DelPortalClick(); }); });
+  connect(add, &QPushButton::clicked, this, [this] { Run([this] { portals_.AddPortal(); }); });
+  connect(remove, &QPushButton::clicked, this, [this] { Run([this] { portals_.RemoveSelectedPortal(); }); });
   connect(set_xyz, &QPushButton::clicked, this, [this] {
-    Run([this] { portals_.BitBtn1Click(tablo_.XTablo.Get(), tablo_.YTablo.Get(), tablo_.ZTablo.Get()); });
+    Run([this] { portals_.SetSelectedPortalPosition(tablo_.XTablo.Get(), tablo_.YTablo.Get(), tablo_.ZTablo.Get()); });
   });
 
   auto* buttons = new QHBoxLayout;
@@ -139,8 +139,8 @@ void PortalPanel::Run(const std::function<void()>& operation) {
   }
 }
 
-void PortalPanel::sgPortalsDblClick() {
-  portals_.sgPortalsDblClick([this]() -> std::optional<TColor> {
+void PortalPanel::ChooseSelectedPortalColour() {
+  portals_.ChooseSelectedPortalColour([this]() -> std::optional<TColor> {
     const std::optional<QColor> chosen = color_dialog_(this, last_dialog_color_);
     if (!chosen) return std::nullopt;
     last_dialog_color_ = *chosen;

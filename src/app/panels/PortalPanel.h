@@ -77,7 +77,7 @@ class PortalPanel : public QGroupBox {
 
  private:
   void Run(const std::function<void()>& operation);
-  void sgPortalsDblClick();
+  void ChooseSelectedPortalColour();
 
   PortalsTab& portals_;
   const PositionDisplay& tablo_;

@@ -42,7 +42,7 @@ void ProfilePanel::SaveRZKProfileClick() {
   const std::optional<QString> path = file_dialog_(this);
   if (!path) return;
   try {
-    profile_.SaveRZKProfileClick(WithProfileExtension(path->toStdString()));
+    profile_.Save(WithProfileExtension(path->toStdString()));
   } catch (const Error& e) {
     report_error_(this, QString::fromUtf8(e.what()));
   }
@@ -52,7 +52,7 @@ void ProfilePanel::LoadRZKProfileClick() {
   const std::optional<QString> path = file_dialog_(this);
   if (!path) return;
   try {
-    profile_.LoadRZKProfileClick(WithProfileExtension(path->toStdString()));
+    profile_.Load(WithProfileExtension(path->toStdString()));
   } catch (const Error& e) {
     report_error_(this, QString::fromUtf8(e.what()));
   }

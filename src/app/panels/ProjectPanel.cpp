@@ -121,7 +121,7 @@ ProjectPanel::ProjectPanel(ProjectTab& tab, QWidget* parent) : QWidget(parent), 
   auto* status = new QLabel(this);
   status->setObjectName("Label78");
   status->setWordWrap(true);
-  BindLabel(status, tab_.Label78);
+  BindLabel(status, tab_.Status);
   auto* estimate = new QLabel(this);
   estimate->setObjectName("Estimate");
   BindLabel(estimate, tab_.Estimate);
@@ -161,7 +161,7 @@ void ProjectPanel::UseStandardDialogs() {
 QPushButton* ProjectPanel::BuildOpenButton() {
   auto* open = new QPushButton(tr("Открыть файл проекта"), this);
   open->setObjectName("BitBtn33");
-  connect(open, &QPushButton::clicked, this, [this] { BitBtn33Click(); });
+  connect(open, &QPushButton::clicked, this, [this] { OpenProject(); });
   return open;
 }
 
@@ -219,10 +219,10 @@ QGridLayout* ProjectPanel::BuildLists() {
   matrix_list_->setUniformItemSizes(true);
   BindListWidget(matrix_list_, tab_.MatrixList);
   // Connected after the binding, so the model already holds the row when the choice runs.
-  connect(matrix_list_, &QListWidget::currentRowChanged, this, [this](int row) { MatrixListClick(row); });
+  connect(matrix_list_, &QListWidget::currentRowChanged, this, [this](int row) { ChooseMatrix(row); });
   connect(matrix_list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     const int row = matrix_list_->row(item);
-    if (row == row_at_press_) MatrixListClick(row);
+    if (row == row_at_press_) ChooseMatrix(row);
   });
   matrix_list_->viewport()->installEventFilter(this);
 
@@ -243,10 +243,10 @@ QGridLayout* ProjectPanel::BuildLists() {
 
   auto* moves = new QVBoxLayout;
   moves->addStretch();
-  moves->addWidget(AddButton("BitBtn35", ">>+", [this] { tab_.BitBtn35Click(); }));
-  moves->addWidget(AddButton("BitBtn34", ">+", [this] { tab_.BitBtn34Click(); }));
-  moves->addWidget(AddButton("BitBtn36", "<-", [this] { tab_.BitBtn36Click(); }));
-  moves->addWidget(AddButton("BitBtn37", "<<-", [this] { tab_.BitBtn37Click(); }));
+  moves->addWidget(AddButton("BitBtn35", ">>+", [this] { tab_.WorkAllMatrixPortals(); }));
+  moves->addWidget(AddButton("BitBtn34", ">+", [this] { tab_.AddPortalToWork(); }));
+  moves->addWidget(AddButton("BitBtn36", "<-", [this] { tab_.RemovePortalFromWork(); }));
+  moves->addWidget(AddButton("BitBtn37", "<<-", [this] { tab_.ClearPortalsForWork(); }));
   moves->addStretch();
 
   auto* lists = new QGridLayout;
@@ -270,8 +270,8 @@ QGroupBox* ProjectPanel::BuildPortalChoice() {
   work_selected->setObjectName("WorkOnlySelected");
   BindCheck(work_all, tab_.WorkAll);
   BindCheck(work_selected, tab_.WorkOnlySelected);
-  connect(work_all, &QRadioButton::clicked, this, [this] { tab_.WorkAllClick(); });
-  connect(work_selected, &QRadioButton::clicked, this, [this] { tab_.WorkOnlySelectedClick(); });
+  connect(work_all, &QRadioButton::clicked, this, [this] { tab_.WorkAllPortals(); });
+  connect(work_selected, &QRadioButton::clicked, this, [this] { tab_.WorkOnlySelectedPortals(); });
   auto* portals_layout = new QVBoxLayout(portals);
   portals_layout->addWidget(work_all);
   portals_layout->addWidget(work_selected);
@@ -288,8 +288,8 @@ QGroupBox* ProjectPanel::BuildPositionChoice() {
   from_pos->setObjectName("workFromPos");
   BindCheck(all_pos, tab_.WorkAllPos);
   BindCheck(from_pos, tab_.workFromPos);
-  connect(all_pos, &QRadioButton::clicked, this, [this] { tab_.WorkAllPosClick(); });
-  connect(from_pos, &QRadioButton::clicked, this, [this] { tab_.workFromPosClick(); });
+  connect(all_pos, &QRadioButton::clicked, this, [this] { tab_.WorkWholeMatrix(); });
+  connect(from_pos, &QRadioButton::clicked, this, [this] { tab_.WorkFromStartToStop(); });
 
   QComboBox* row_start = MakePositionList("MRowStart", positions);
   QComboBox* col_start = MakePositionList("MColStart", positions);
@@ -353,20 +353,20 @@ bool ProjectPanel::Run(const std::function<void()>& operation) {
   return false;
 }
 
-void ProjectPanel::BitBtn33Click() {
+void ProjectPanel::OpenProject() {
   const std::optional<QString> path = file_dialog_(this);
   if (!path) return;
   const std::string file = QFile::encodeName(*path).toStdString();
   Run([this, &file] {
     const WaitCursor wait;
-    tab_.BitBtn33Click(file);
+    tab_.OpenProject(file);
   });
 }
 
-void ProjectPanel::MatrixListClick(int row) {
+void ProjectPanel::ChooseMatrix(int row) {
   if (row < 0) return;
   tab_.MatrixList.SetItemIndex(row);
-  if (!Run([this] { tab_.MatrixListClick(); })) {
+  if (!Run([this] { tab_.ChooseMatrix(); })) {
     // A refused choice leaves the matrix in work selected.
     const QSignalBlocker block(matrix_list_);
     matrix_list_->setCurrentRow(tab_.MatrixList.ItemIndex());

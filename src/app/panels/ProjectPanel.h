@@ -79,8 +79,8 @@ class ProjectPanel : public QWidget {
 
   // Runs a core operation; an error it throws goes to the operator, and is returned as false.
   bool Run(const std::function<void()>& operation);
-  void BitBtn33Click();
-  void MatrixListClick(int row);
+  void OpenProject();
+  void ChooseMatrix(int row);
   QPushButton* AddButton(const char* name, const char* caption, std::function<void()> operation);
 
   ProjectTab& tab_;

@@ -34,7 +34,7 @@ ReductionPanel::ReductionPanel(rzk::ReductionTab& reduction, QWidget* parent) : 
   BindCheck(stock, reduction_.ReduceStock);
   auto* reduce = new QPushButton(tr("Уменьшить до цветов плиток"), box);
   reduce->setObjectName("ReduceToTiles");
-  connect(reduce, &QPushButton::clicked, this, [this] { ReduceToTilesClick(); });
+  connect(reduce, &QPushButton::clicked, this, [this] { ReducePictureToTiles(); });
   controls_ = {metric, dither, stock, reduce};
 
   auto* report = new QPlainTextEdit(box);
@@ -76,8 +76,8 @@ void ReductionPanel::SetControlsEnabled(bool enabled) {
   for (QWidget* control : controls_) control->setEnabled(enabled);
 }
 
-void ReductionPanel::ReduceToTilesClick() {
-  if (pass_.Start([this](const ProgressCallback& progress) { return reduction_.ReduceToTilesClick(progress); }, {},
+void ReductionPanel::ReducePictureToTiles() {
+  if (pass_.Start([this](const ProgressCallback& progress) { return reduction_.ReducePictureToTiles(progress); }, {},
                   [this](const PassOutcome& outcome) { PassEnded(outcome); }))
     SetControlsEnabled(false);
 }

@@ -41,7 +41,7 @@ class ReductionPanel : public QWidget {
   bool PassRunning() const { return pass_.Running(); }
 
  private:
-  void ReduceToTilesClick();
+  void ReducePictureToTiles();
   void PassEnded(const PassOutcome& outcome);
   void SetControlsEnabled(bool enabled);
 

@@ -66,8 +66,8 @@ RunPanel::RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals,
   for (QRadioButton* button : {matrix_work, fire_work, tool_change}) kind_layout->addWidget(button);
   BindCheck(matrix_work, run_.MatrixWorkSelect);
   BindCheck(fire_work, run_.FireWorkSelect);
-  connect(matrix_work, &QRadioButton::clicked, this, [this] { run_.MatrixWorkSelectClick(); });
-  connect(fire_work, &QRadioButton::clicked, this, [this] { run_.FireWorkSelectClick(); });
+  connect(matrix_work, &QRadioButton::clicked, this, [this] { run_.ChooseLaying(); });
+  connect(fire_work, &QRadioButton::clicked, this, [this] { run_.ChooseBurning(); });
 
   auto* start = new QPushButton(this);
   start->setObjectName("BitBtn38");
@@ -77,11 +77,11 @@ RunPanel::RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals,
   connect(start, &QPushButton::clicked, this, [this] { Run([this] { StartOrAsk(); }); });
   auto* pause = new QPushButton(tr("Пауза"), this);
   pause->setObjectName("BitBtn39");
-  connect(pause, &QPushButton::clicked, this, [this] { Run([this] { run_.BitBtn39Click(); }); });
+  connect(pause, &QPushButton::clicked, this, [this] { Run([this] { run_.SuspendRun(); }); });
   OnModelChange(pause, run_.BitBtn39Enabled, [pause, this] { pause->setEnabled(run_.BitBtn39Enabled.Get()); });
   auto* stop = new QPushButton(tr("Стоп"), this);
   stop->setObjectName("BitBtn40");
-  connect(stop, &QPushButton::clicked, this, [this] { Run([this] { run_.BitBtn40Click(); }); });
+  connect(stop, &QPushButton::clicked, this, [this] { Run([this] { run_.StopRun(); }); });
 
   auto* priority = new QComboBox(this);
   priority->setObjectName("ComboBox2");
@@ -90,7 +90,7 @@ RunPanel::RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals,
   BindComboBox(priority, run_.ComboBox2);
   connect(priority, &QComboBox::activated, this, [this](int index) {
     run_.ComboBox2.SetItemIndex(index);
-    run_.ComboBox2Change();
+    run_.ApplyWorkPriority();
   });
 
   progress_ = new QProgressBar(this);
@@ -119,8 +119,8 @@ RunPanel::RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals,
   controls->addWidget(kind, 0, 0, 5, 1);
   int row = 0;
   for (QPushButton* button : {start, pause, stop}) controls->addWidget(button, row++, 1);
-  controls->addWidget(MakeLabel("Label76", run_.Labels.Label76, this), row++, 1);
-  controls->addWidget(MakeLabel("Label77", run_.Labels.Label77, this), row++, 1);
+  controls->addWidget(MakeLabel("Label76", run_.Labels.CurrentRow, this), row++, 1);
+  controls->addWidget(MakeLabel("Label77", run_.Labels.CurrentColumn, this), row++, 1);
   // The priority has a row of its own under the work kinds, so that both captions are read whole.
   auto* priority_row = new QHBoxLayout;
   auto* priority_label = new QLabel(tr("Приоритет потока исполнения"), this);
@@ -154,14 +154,14 @@ bool RunPanel::Run(const std::function<void()>& operation) {
 
 void RunPanel::StartOrAsk() {
   try {
-    run_.BitBtn38Click();
+    run_.StartRun();
   } catch (const UnfinishedRunInTheWay& refused) {
     const QString question =
         QString::fromUtf8(refused.what()) + ".\n\n" +
         tr("Продолжить её можно кнопкой «Продолжить с элемента …». Стол очищен, и начать новую работу с начала?");
     if (!new_run_question_(this, question)) return;
     run_.ConfirmNewRun();
-    run_.BitBtn38Click();
+    run_.StartRun();
   }
 }
 

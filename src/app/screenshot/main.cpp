@@ -17,9 +17,9 @@
 
 #include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "form/DemoJob.h"
 #include "form/FormModel.h"
 #include "imaging/Bitmap.h"
+#include "session/DemoJob.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "form/DemoJob.h"
+#include "session/DemoJob.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,7 +7,6 @@
 #include <optional>
 #include <set>
 
-#include "base/DataLocation.h"
 #include "base/Error.h"
 #include "base/FileIO.h"
 #include "base/Messages.h"
@@ -20,6 +19,7 @@
 #include "imaging/BmpCodec.h"
 #include "imaging/TileReduction.h"
 #include "project/DemoPicture.h"
+#include "sim/EdgeLog.h"
 
 namespace rzk {
 
@@ -72,7 +72,7 @@ void RequireTravelHeightAboveAll(FormModel& form) {
   for (const std::string& item : tab.XMLP.Items()) {
     const PortalNumber number = tab.ProjectPortalNumber(PortalNumber(StrToInt(item)));
     if (number.value < 1) continue;  // the pass reports it
-    const double z = StrToFloat(form.portals.sgPortals.Cell(PortalTable::kZCol, RowOfPortal(number).value));
+    const double z = StrToFloat(form.portals.Rows.Cell(PortalTable::kZCol, RowOfPortal(number).value));
     if (z > flat_level)
       throw Error(Tr("Высота перемещения FlatLevel %1 мм ниже портала %2 (Z %3 мм)",
                      {IntToStr(flat_level), item, FloatToStr(z)}));
@@ -106,7 +106,7 @@ DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, c
   if (options.out_dir.empty()) throw Error(Tr("Не задана папка для результатов демонстрации"));
 
   Say(progress, Tr("Профиль станка: %1", {options.profile_path}));
-  LoadProfileOfAnyMachine(form, options.profile_path);
+  LoadProfileOfAnyMachine(form.controller, options.profile_path);
 
   DemoProject made;
   made.picture = options.picture ? *options.picture : MakeDemoPicture();
@@ -187,8 +187,9 @@ DemoRun PlayDemoMatrix(FormModel& form, RunControl& run, const DemoProject& proj
 
   const ProjectTab& tab = form.project;
   const long long iterations_per_wait = std::max(played.profile_time_sleep, -1) + 1LL;
-  played.play = PlayOnSimulatedTime(
-      form, options.profile_path, [&] { return static_cast<double>(iterations_per_wait) / played.iterations_per_us; });
+  const auto cycles_wait_us = [&] { return static_cast<double>(iterations_per_wait) / played.iterations_per_us; };
+  played.play = PlayOnSimulatedTime(form.controller, options.profile_path, cycles_wait_us);
+  if (options.edge_log && !played.play.OnSimulatedTime()) form.motion.Pacer.SetCyclesWaitUs(cycles_wait_us());
   StepPosition start, end;
   RunOutcome outcome;
   {
@@ -235,7 +236,7 @@ DemoRun PlayDemoMatrix(FormModel& form, RunControl& run, const DemoProject& proj
   for (std::size_t k = 0; k < played.laid.tiles_per_portal.size(); ++k) {
     if (played.laid.tiles_per_portal[k] == 0) continue;
     const int row = static_cast<int>(k) + 1;
-    played.tiles.push_back({row, form.portals.sgPortals.Cell(PortalTable::kLabelCol, row),
+    played.tiles.push_back({row, form.portals.Rows.Cell(PortalTable::kLabelCol, row),
                             form.portals.PortalColor(PortalRow(row)), played.laid.tiles_per_portal[k]});
   }
   return played;
@@ -312,16 +313,12 @@ DemoResult RunDemoJob(FormModel& form, DigitisationTab& digitisation, RunControl
 
 DemoResult RunDemoJob(const DemoOptions& options, const DemoProgress& progress) {
   FormModel form(FormOptions{"sim"});
+  std::optional<EdgeLogFile> edge_log;
+  if (options.edge_log) edge_log.emplace(*options.edge_log, *form.Simulator());
   if (!form.Start()) throw Error(form.StartupErrorText());
-  return RunDemoJob(form, form.digitisation, form.run, options, progress);
-}
-
-std::string FindDemoProfile() {
-  if (const std::optional<std::filesystem::path> found = FindDataFile(kDemoProfileData)) return found->string();
-  throw Error(
-      Tr("Профиль демонстрации %1 не найден ни в share/rzk рядом с программой, ни в data текущей папки, "
-         "ни в data выше программы: укажите его с --profile FILE.ini",
-         {kDemoProfileData}));
+  DemoResult result = RunDemoJob(form, form.digitisation, form.run, options, progress);
+  if (edge_log) edge_log->Finish();
+  return result;
 }
 
 }  // namespace rzk

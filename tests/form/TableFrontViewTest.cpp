@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "PassRig.h"
-#include "form/TableView.h"
+#include "form/TableFrontView.h"
 #include "form/WorkView.h"
 #include "support/Pictures.h"
 
 namespace rzk::testing {
 namespace {
 
-TEST(TableView, TheSettingsTextNamesTheCornerAndNothingElse) {
+TEST(TableFrontView, TheSettingsTextNamesTheCornerAndNothingElse) {
   struct Case {
     const char* text;
     std::optional<OriginCorner> corner;
@@ -27,17 +27,17 @@ TEST(TableView, TheSettingsTextNamesTheCornerAndNothingElse) {
     EXPECT_EQ(ParseOriginCorner(choice.token), choice.corner);
 }
 
-TEST(TableView, TheListShowsTheSettingAndTheFrontLeftLeavesItEmpty) {
+TEST(TableFrontView, TheListShowsTheSettingAndTheFrontLeftLeavesItEmpty) {
   TextField setting;
   OriginCornerList list(setting);
   EXPECT_EQ(list.ItemIndex(), 0);
-  list.OriginCornerChange(3);
+  list.ChooseOriginCorner(3);
   EXPECT_EQ(setting.Get(), "BackRight");
   EXPECT_EQ(list.ItemIndex(), 3);
-  list.OriginCornerChange(4);  // outside the list
-  list.OriginCornerChange(-1);
+  list.ChooseOriginCorner(4);  // outside the list
+  list.ChooseOriginCorner(-1);
   EXPECT_EQ(setting.Get(), "BackRight");
-  list.OriginCornerChange(0);
+  list.ChooseOriginCorner(0);
   EXPECT_EQ(setting.Get(), "");
   setting.Set("FrontLeft");  // as typed into a profile by hand
   EXPECT_EQ(list.ItemIndex(), 0);
@@ -45,7 +45,7 @@ TEST(TableView, TheListShowsTheSettingAndTheFrontLeftLeavesItEmpty) {
   EXPECT_EQ(list.ItemIndex(), -1);
 }
 
-TEST(TableView, TheOriginCornerOfTheTableSitsInThatCornerOfTheView) {
+TEST(TableFrontView, TheOriginCornerOfTheTableSitsInThatCornerOfTheView) {
   const TableArea area{-10, -10, 90, 40};  // 100 x 50 mm into 200 x 100 pixels: 2 pixels per mm
   struct Case {
     OriginCorner corner;
@@ -68,7 +68,7 @@ TEST(TableView, TheOriginCornerOfTheTableSitsInThatCornerOfTheView) {
   }
 }
 
-TEST(TableView, APictureLaidUprightIsSeenFromTheFrontAsItIsWhereverTheZeroLies) {
+TEST(TableFrontView, APictureLaidUprightIsSeenFromTheFrontAsItIsWhereverTheZeroLies) {
   const Bitmap picture = Picture(4, 3, [](int x, int y) { return RGBToColor(40 * x, 60 * y, 9); });
   // As generated today, with the zero at the front left, picture row 0 lies along the front edge: the
   // operator sees the picture upside down.
@@ -86,7 +86,7 @@ TEST(TableView, APictureLaidUprightIsSeenFromTheFrontAsItIsWhereverTheZeroLies) 
   }
 }
 
-TEST(TableView, TheLiveViewsSnapshotCarriesTheCornerAndSaysWhenTheSettingNamesNone) {
+TEST(TableFrontView, TheLiveViewsSnapshotCarriesTheCornerAndSaysWhenTheSettingNamesNone) {
   PassRig rig;
   WorkView view(rig.portals, rig.form.Tablo, rig.tab, rig.progress, rig.settings);
   EXPECT_EQ(view.Refresh().corner, OriginCorner::FrontLeft);

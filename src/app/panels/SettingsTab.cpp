@@ -1,4 +1,4 @@
-#include "app/tabs/SettingsTab.h"
+#include "app/panels/SettingsTab.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,7 +32,8 @@ SettingsTab::SettingsTab(FormModel& form, QWidget* parent) : QWidget(parent) {
   Compact(grid, 2);
 
   auto* left = new QVBoxLayout;
-  auto* mechanics = new MechanicsPanel(form.Settings, form.pace, this);
+  auto* mechanics = new MechanicsPanel(
+      form.Settings, form.pace, [&form] { return form.machine.THWork.RealTimeAsked(); }, this);
   left->addWidget(mechanics);
   left->addWidget(new ManualControlPanel(form.Settings, form.motion, form.jog, form.calibration, this));
   auto* control_panel = new QGroupBox(tr("Панель управления"), this);
@@ -60,10 +61,10 @@ SettingsTab::SettingsTab(FormModel& form, QWidget* parent) : QWidget(parent) {
   grid->addWidget(pins, 0, 2);
   grid->setColumnStretch(1, 1);
 
-  FollowEnabled(pins->findChild<QWidget*>("Panel1"), form.calibration.Panel1Enabled);
-  FollowEnabled(pins->findChild<QWidget*>("Panel7"), form.calibration.Panel7Enabled);
-  FollowEnabled(portals, form.calibration.Panel4Enabled);
-  FollowEnabled(mechanics, form.calibration.Panel6Enabled);
+  FollowEnabled(pins->findChild<QWidget*>("Panel1"), form.calibration.PortChoiceEnabled);
+  FollowEnabled(pins->findChild<QWidget*>("Panel7"), form.calibration.PinBoxesEnabled);
+  FollowEnabled(portals, form.calibration.PortalTableEnabled);
+  FollowEnabled(mechanics, form.calibration.MechanicsEnabled);
 }
 
 }  // namespace rzk::app

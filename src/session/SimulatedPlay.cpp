@@ -1,4 +1,4 @@
-#include "form/SimulatedPlay.h"
+#include "session/SimulatedPlay.h"
 
 #include "base/Error.h"
 #include "base/Messages.h"

@@ -46,7 +46,6 @@ class OriginCornerList {
   int ItemIndex() const;
   // Chooses row `index` of OriginCornerChoices; an index outside the list changes nothing.
   void ChooseOriginCorner(int index);
-  void OriginCornerChange(int index) { ChooseOriginCorner(index); }
 
  private:
   TextField& setting_;

@@ -21,7 +21,7 @@
 // Every climb is a GoToFlatLevel and every descent a pass's step while the travel height lies above every
 // portal and the release height, so climb steps = (Z step edges + Z travel up - Z travel down) / 2; the job
 // refuses a profile or project for which that does not hold. A profile with simulated motors or the pace
-// keys plays on simulated time instead (form/SimulatedPlay.h), and the summary says what the motors lost.
+// keys plays on simulated time instead (session/SimulatedPlay.h), and the summary says what the motors lost.
 //
 // Thread-safety: the functions belong to the thread that owns the models (the UI thread or rzk-cli's main
 // thread); the run itself goes on THWork, and `progress` is called on the calling thread.
@@ -37,10 +37,11 @@
 #include "form/DigitisationTab.h"
 #include "form/FormModel.h"
 #include "form/RunControl.h"
-#include "form/SimulatedPlay.h"
 #include "imaging/Bitmap.h"
+#include "profile/DemoProfileFile.h"
 #include "project/LaidMatrix.h"
 #include "project/WorkProgress.h"
+#include "session/SimulatedPlay.h"
 
 namespace rzk {
 
@@ -49,14 +50,6 @@ inline constexpr const char kDemoPictureFile[] = "picture.bmp";
 inline constexpr const char kDemoReducedFile[] = "reduced.bmp";
 inline constexpr const char kDemoLaidFile[] = "laid.bmp";
 inline constexpr const char kDemoSummaryFile[] = "summary.txt";
-
-// The demo profile in the program's data folder (data/ of the checkout, share/rzk/ when installed).
-inline constexpr const char kDemoProfileData[] = "profiles/demo.ini";
-
-// The shipped demo profile, found by FindDataFile: beside an installed program, in the current folder's data/
-// (scripts/start.sh runs in the checkout), above the running program or in the checkout it was built from.
-// Throws Error saying where it looked when there is none.
-std::string FindDemoProfile();
 
 struct DemoOptions {
   std::string profile_path;  // the machine profile; data/profiles/demo.ini for the demonstration
@@ -76,6 +69,9 @@ struct DemoOptions {
   double iterations_per_us = 0;
   // Set from another thread to end the run after its current pass.
   const std::atomic<bool>* cancel = nullptr;
+  // Where the simulator's record of its port writes goes (sim/EdgeLog.h), with each wait of the cycles form
+  // counted at the profile's TimeSleep; none when empty. Written when the job has laid its matrix.
+  std::optional<std::string> edge_log;
 };
 
 struct DemoProgress {
@@ -118,7 +114,7 @@ struct DemoRun {
   std::string run_time_sleep;
   double iterations_per_us = 0;
   double simulated_seconds = 0;  // on the machine at profile_time_sleep
-  // The profile's simulated motors and pace keys (form/SimulatedPlay.h); with either, simulated_seconds is
+  // The profile's simulated motors and pace keys (session/SimulatedPlay.h); with either, simulated_seconds is
   // the simulated time of the passes.
   SimulatedPlay play;
   SimulatedOutcome outcome;

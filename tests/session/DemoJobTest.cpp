@@ -11,16 +11,16 @@
 #include <map>
 #include <string>
 
-#include "DigitisationRig.h"
+#include "../form/DigitisationRig.h"
 #include "base/Error.h"
 #include "base/FileIO.h"
 #include "base/NumberText.h"
-#include "form/DemoJob.h"
 #include "imaging/BmpCodec.h"
 #include "imaging/TileReduction.h"
 #include "machine/Motion.h"
 #include "profile/MachineProfile.h"
 #include "project/DemoPicture.h"
+#include "session/DemoJob.h"
 #include "support/SourceTree.h"
 
 namespace rzk {
@@ -187,7 +187,7 @@ TEST_P(DemoJobOnFormTest, LeavesTheWindowAsTheOperatorWouldHaveIt) {
   EXPECT_FALSE(run.RunActive());
   // The profile's step sizes now read with this machine's separator.
   EXPECT_DOUBLE_EQ(StrToFloat(form.Settings.Xd.Get()), 0.05);
-  EXPECT_DOUBLE_EQ(StrToFloat(form.portals.sgPortals.Cell(PortalTable::kXCol, 1)), 20);
+  EXPECT_DOUBLE_EQ(StrToFloat(form.portals.Rows.Cell(PortalTable::kXCol, 1)), 20);
 }
 
 // Every way the job can fail says why, and writes no laid picture or summary.
@@ -212,13 +212,13 @@ TEST_P(DemoJobOnFormTest, StopsWithTheReason) {
       {"travel height below a portal", nullptr,
        [](FormModel& f) {
          f.project.FlatLevel.Set("4");
-         f.portals.sgPortals.SetCell(PortalTable::kZCol, 4, "5");
+         f.portals.Rows.SetCell(PortalTable::kZCol, 4, "5");
        },
        HasSubstr("ниже портала 4")},
       // The blue portal moved past the end of X: the head closes the limit switch on its way there.
-      {"limit switch", nullptr, [](FormModel& f) { f.portals.sgPortals.SetCell(PortalTable::kXCol, 4, "700"); },
+      {"limit switch", nullptr, [](FormModel& f) { f.portals.Rows.SetCell(PortalTable::kXCol, 4, "700"); },
        std::string(kLimitSwitchMessage)},
-      {"pass error", nullptr, [](FormModel& f) { f.portals.sgPortals.SetCell(PortalTable::kYCol, 4, "сорок"); },
+      {"pass error", nullptr, [](FormModel& f) { f.portals.Rows.SetCell(PortalTable::kYCol, 4, "сорок"); },
        AllOf(StartsWith("Работа прервана: "), HasSubstr("'сорок' не является правильным числом с плавающей точкой"))},
       {"cancelled",
        [&](DemoOptions& o) {

@@ -1,4 +1,4 @@
-#include "form/TableView.h"
+#include "form/TableFrontView.h"
 
 #include <algorithm>
 
