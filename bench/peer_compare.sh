@@ -10,7 +10,8 @@
 # same read and write with nothing done in between (pixelate 1 x 1 rewrites the bytes it read).
 #
 # Needs ImageMagick (Debian package imagemagick: `sudo apt-get install imagemagick`; run as root the script
-# installs it itself) and rzk-cli built in BUILD_DIR. Not run by the tests.
+# installs it itself), for the project rows xmllint (libxml2-utils), and rzk-cli built in BUILD_DIR. Not run
+# by the tests.
 #
 # Usage: bench/peer_compare.sh [BUILD_DIR]        (default: build)
 #   RZK_PEER_CORES=0,1   the processors to run on (default: those this shell may use); the "one core" rows
@@ -153,10 +154,27 @@ imaging_rows() {
     "$convert" "$work/rose.bmp" -flop -type TrueColor "BMP3:$out"
 }
 
-# The project rows: `image info` against identify here; `project show` (against xmllint --noout and
-# --stream) and `generate` on a project of 1.21 M elements belong beside it, each as one more `row` call.
+# The project rows: `image info` against identify; `project show` of a project of 1.21 M elements (a 1090 x 1090
+# picture of 32 colours in matrices of 10 x 10, 1100 x 1100 elements with the edge) against xmllint reading the
+# same file whole and as a stream; `generate` of that project beside copying the file it writes (the peer of
+# generate is its own time of a month before, 0.27 s, printed for the comparison).
 project_rows() {
   row "image info" "identify" "$cores" -- "$cli" image info "$photo" -- "$identify" "$photo"
+  if ! command -v xmllint > /dev/null; then
+    echo "xmllint is missing (Debian package libxml2-utils): no project show rows" >&2
+  else
+    local picture=$work/mosaic.bmp project=$work/mosaic.rzk profile=$here/data/profiles/demo.ini
+    "$convert" -size 1090x1090 -seed 7 plasma:fractal -colors 32 -type TrueColor "BMP3:$picture"
+    "$cli" generate "$picture" --profile "$profile" -o "$project" --element 10,10,5 --matrix 10,10 > /dev/null
+    row "project show, 1.21 M elements" "xmllint --noout" "$cores" -- "$cli" project show "$project" -- \
+      xmllint --noout "$project"
+    row "project show, 1.21 M elements" "xmllint --stream --noout" "$cores" -- "$cli" project show "$project" -- \
+      xmllint --stream --noout "$project"
+    row "generate, 1.21 M elements (goal 0.27 s)" "cp of its file" "$cores" -- \
+      "$cli" generate "$picture" --profile "$profile" -o "$work/again.rzk" --element 10,10,5 --matrix 10,10 -- \
+      cp "$project" "$work/copy.rzk"
+    echo "| project file | | $(stat -c %s "$project" | awk '{ printf "%.0f MB", $1 / 1048576 }') | | | | | |"
+  fi
 }
 
 for group in ${RZK_PEER_GROUPS:-imaging project}; do
