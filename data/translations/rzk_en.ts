@@ -1244,10 +1244,6 @@
         <translation>; they will be laid with tiles of portal %1</translation>
     </message>
     <message>
-        <source>с флажком &quot;%1&quot;</source>
-        <translation>with the &quot;%1&quot; box ticked</translation>
-    </message>
-    <message>
         <source>Без лишних элементов: %1</source>
         <translation>Without extra elements: %1</translation>
     </message>
@@ -1274,6 +1270,26 @@
     <message>
         <source>Внимание: плитки матрицы по Y доходят до %1 мм, дальше хода оси Y (YSize %2 мм): работа таких элементов будет отклонена</source>
         <translation>Warning: the matrix&apos;s tiles reach %1 mm along Y, beyond the travel of axis Y (YSize %2 mm): a run of those elements will be refused</translation>
+    </message>
+    <message>
+        <source>Проект не создан: %1</source>
+        <translation>Project not made: %1</translation>
+    </message>
+    <message>
+        <source>Ни одна матрица этих элементов не помещается в ход осей вне мест порталов</source>
+        <translation>No matrix of these elements fits the axes&apos; travel clear of the portals</translation>
+    </message>
+    <message>
+        <source>Помещается матрица %1 x %2 элементов: &quot;%3&quot; ставит этот размер</source>
+        <translation>A matrix of %1 x %2 elements fits: &quot;%3&quot; sets this size</translation>
+    </message>
+    <message>
+        <source>Без лишних элементов только с флажком &quot;%1&quot;</source>
+        <translation>No extra elements only with &quot;%1&quot; ticked</translation>
+    </message>
+    <message>
+        <source>Взять размер, который помещается</source>
+        <translation>Take the size that fits</translation>
     </message>
 </context>
 <context>
@@ -1419,6 +1435,10 @@
     <message>
         <source>В палитре мозаики %1 цветов, а в таблице порталов %2: каждому порталу достанется много цветов, и назначение займёт время. Лучше сначала уменьшить картинку до цветов плиток (вкладка &quot;Цвета&quot;, &quot;Цвета плиток&quot;), потом снова получить палитру.</source>
         <translation>The mosaic palette has %1 colours and the portal table %2: each portal gets many colours, and assigning takes time. Better first reduce the picture to the tile colours (&quot;Colours&quot; tab, &quot;Tile colours&quot;), then get the palette again.</translation>
+    </message>
+    <message>
+        <source>Порталы назначены для других цветов: в %1 строках палитры мозаики цвет уже не тот, для которого выбран портал (строки %2). Назначьте им порталы заново или подтвердите их кнопкой &quot;Оставить порталы для новых цветов&quot; на вкладке &quot;Подготовка палитры&quot;</source>
+        <translation>Portals chosen for other colours: in %1 rows of the mosaic palette the colour is no longer the one the portal was chosen for (rows %2). Assign their portals again or confirm them with &quot;Keep the portals for the new colours&quot; on the &quot;Palette preparation&quot; tab</translation>
     </message>
 </context>
 <context>
@@ -1994,6 +2014,10 @@
         <source>Без поворота</source>
         <translation>No turn</translation>
     </message>
+    <message>
+        <source>Количество элементов матрицы: %1 x %2</source>
+        <translation>Elements of the matrix: %1 x %2</translation>
+    </message>
 </context>
 <context>
     <name>rzk::app::Hints</name>
@@ -2531,6 +2555,10 @@
     <message>
         <source>Цвет палитры</source>
         <translation>Palette colour</translation>
+    </message>
+    <message>
+        <source>Оставить порталы для новых цветов</source>
+        <translation>Keep the portals for the new colours</translation>
     </message>
 </context>
 <context>
@@ -3496,6 +3524,10 @@
     <message>
         <source>Права root после смены пользователя на %1 не сброшены: программа не будет работать</source>
         <translation>Root&apos;s rights were not dropped after changing the user to %1: the program will not work</translation>
+    </message>
+    <message>
+        <source>держит плитку портала %1</source>
+        <translation>holds a tile of portal %1</translation>
     </message>
 </context>
 </TS>

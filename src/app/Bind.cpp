@@ -175,6 +175,22 @@ QLabel* MakeStalePaletteNotice(QWidget* parent, std::function<bool()> stale,
   return notice;
 }
 
+QLabel* MakeModelNotice(QWidget* parent, const char* name, std::function<std::string()> text,
+                        const std::vector<const Observable*>& sources) {
+  auto* notice = new QLabel(parent);
+  notice->setObjectName(name);
+  notice->setWordWrap(true);
+  notice->setStyleSheet("color: #b00000; font-weight: bold;");
+  const auto refresh = [notice, text = std::move(text)] {
+    const std::string shown = text();
+    notice->setText(QString::fromStdString(shown));
+    notice->setVisible(!shown.empty());
+  };
+  refresh();
+  for (const Observable* source : sources) OnModelChange(notice, *source, refresh);
+  return notice;
+}
+
 void BindColourSlot(QLineEdit* slot, const Field<TColor>& colour) {
   slot->setReadOnly(true);
   // The fixed label is read whole: its width, the frame and the edit's own inset.

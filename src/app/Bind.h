@@ -8,6 +8,7 @@
 // must outlive the widget.
 #include <QObject>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "base/Color.h"
@@ -45,6 +46,10 @@ void BindBackgroundTask(BackgroundTask& task, QProgressBar* bar, QAbstractButton
 // after any of `sources` changes (the palette's owner and its picture live on different tabs), never else.
 QLabel* MakeStalePaletteNotice(QWidget* parent, std::function<bool()> stale,
                                const std::vector<const Observable*>& sources);
+// A red, word-wrapped notice named `name` that shows `text()` (already in the operator's language) and is
+// hidden while it is empty. `text` is asked again after any of `sources` changes, never else.
+QLabel* MakeModelNotice(QWidget* parent, const char* name, std::function<std::string()> text,
+                        const std::vector<const Observable*>& sources);
 // A colour slot: a read-only edit whose background shows `colour` (system colours resolved) and whose fixed
 // label is written in black or white, whichever reads on it.
 void BindColourSlot(QLineEdit* slot, const Field<TColor>& colour);

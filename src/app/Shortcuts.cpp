@@ -49,17 +49,24 @@ constexpr const char kStopButton[] = "BitBtn40";
 constexpr const char* kSpaceText = QT_TRANSLATE_NOOP("rzk::app::Shortcuts", "Пробел");
 constexpr const char kEscText[] = "Esc";
 
-// The jog keys, all with Ctrl. The button X+ sits right of X-, Y+ above Y-.
-struct JogKey {
+// The jog keys, all with Ctrl. The arrows move the head the way they point on the live view, so which button
+// each presses depends on the origin corner; PgUp and PgDn are Z+ and Z-.
+struct ViewJogKey {
+  Qt::Key key;
+  ScreenDirection direction;
+  const char* text;
+};
+constexpr ViewJogKey kViewJogKeys[] = {{Qt::Key_Right, ScreenDirection::Right, "Ctrl+→"},
+                                       {Qt::Key_Left, ScreenDirection::Left, "Ctrl+←"},
+                                       {Qt::Key_Up, ScreenDirection::Up, "Ctrl+↑"},
+                                       {Qt::Key_Down, ScreenDirection::Down, "Ctrl+↓"}};
+struct ZJogKey {
   Qt::Key key;
   JogButton button;
   const char* text;
 };
-constexpr JogKey kJogKeys[] = {
-    {Qt::Key_Right, JogButton::CalLX, "Ctrl+→"},      {Qt::Key_Left, JogButton::CalRX, "Ctrl+←"},
-    {Qt::Key_Up, JogButton::CalUY, "Ctrl+↑"},         {Qt::Key_Down, JogButton::CalDY, "Ctrl+↓"},
-    {Qt::Key_PageUp, JogButton::CalZUp, "Ctrl+PgUp"}, {Qt::Key_PageDown, JogButton::CalZDown, "Ctrl+PgDn"},
-};
+constexpr ZJogKey kZJogKeys[] = {{Qt::Key_PageUp, JogButton::CalZUp, "Ctrl+PgUp"},
+                                 {Qt::Key_PageDown, JogButton::CalZDown, "Ctrl+PgDn"}};
 constexpr Qt::KeyboardModifier kJogModifier = Qt::ControlModifier;
 
 // Modifiers that choose a key: the keypad flag says only where the key sits.
@@ -82,9 +89,26 @@ QString ShortcutOf(const QString& button_name) {
     if (button_name == key.button) return QString::fromUtf8(key.text);
   if (button_name == kPauseButton) return QCoreApplication::translate("rzk::app::Shortcuts", kSpaceText);
   if (button_name == kStopButton) return QString::fromUtf8(kEscText);
-  for (const JogKey& key : kJogKeys)
+  // The X and Y buttons name their key themselves (JogShortcutOf): it follows the origin corner.
+  for (const ZJogKey& key : kZJogKeys)
     if (button_name == JogButtonOf(key.button).name) return QString::fromUtf8(key.text);
   return {};
+}
+
+QString JogShortcutOf(JogButton button, OriginCorner corner) {
+  for (const ViewJogKey& key : kViewJogKeys)
+    if (JogButtonTowards(key.direction, corner) == button) return QString::fromUtf8(key.text);
+  for (const ZJogKey& key : kZJogKeys)
+    if (key.button == button) return QString::fromUtf8(key.text);
+  return {};
+}
+
+std::optional<JogButton> JogButtonOfKey(int key, OriginCorner corner) {
+  for (const ViewJogKey& jog : kViewJogKeys)
+    if (key == jog.key) return JogButtonTowards(jog.direction, corner);
+  for (const ZJogKey& jog : kZJogKeys)
+    if (key == jog.key) return jog.button;
+  return std::nullopt;
 }
 
 WindowKeys::WindowKeys(QWidget* window, QTabWidget* tabs, FormModel& form)
@@ -113,13 +137,18 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
 bool WindowKeys::KeyPress(const QKeyEvent& key) {
   const bool typing = TypesText(QApplication::focusWidget());
   if (Chord(key) == kJogModifier && !typing) {
-    for (const JogKey& jog : kJogKeys) {
-      if (key.key() != jog.key) continue;
+    const OriginCorner corner = ParseOriginCorner(form_.Settings.OriginCorner.Get()).value_or(OriginCorner::FrontLeft);
+    if (const std::optional<JogButton> jog = JogButtonOfKey(key.key(), corner)) {
       if (key.isAutoRepeat() || held_) return true;  // the held key goes on jogging by itself
+      // During a run the jog buttons are off; their keys say why in the log, not in a box at every press.
+      if (form_.motion.ManualGuard.Refuses()) {
+        form_.Memo1.Add(kManualMotionDuringRunText);
+        return true;
+      }
       try {
-        form_.jog.Press(jog.button);
-        held_ = jog.button;
-        held_key_ = jog.key;
+        form_.jog.Press(*jog);
+        held_ = *jog;
+        held_key_ = key.key();
       } catch (const Error& e) {
         report_error_(window_, QString::fromUtf8(e.what()));
       }

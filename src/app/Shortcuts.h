@@ -2,8 +2,9 @@
 // The window's keys. Each key that stands for a button presses that very button (Ctrl+O opens the file of the
 // tab in view, Ctrl+S saves it, F5 is "Старт", Space is "Пауза" or "Продолжить" while a project runs, Esc is
 // "Стоп" while it runs), so a key does exactly what a click does, enabled state included. Ctrl with an arrow
-// key jogs X or Y and Ctrl with PgUp or PgDn jogs Z as the jog buttons do, held as long as the key is held;
-// the manual-motion guard refuses them during a run.
+// key jogs X or Y the way the arrow points on the live view (form/ScreenJog.h) and Ctrl with PgUp or PgDn jogs Z,
+// as the jog buttons do, held as long as the key is held. During a run the manual-motion guard refuses them, and its
+// reason goes to Memo1 (the jog buttons are off meanwhile).
 //
 // Space and the jog keys are left to a text field that has the focus; the other keys act from anywhere in
 // the window. The window's layout is untouched: the keys live in an event filter.
@@ -12,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+#include "form/ScreenJog.h"
 #include "machine/ManualJog.h"
 
 class QKeyEvent;
@@ -27,6 +29,10 @@ namespace rzk::app {
 // The key of a button as the operator reads it in the hint ("Ctrl+O"), or empty when it has none. A button
 // whose key depends on the tab names the key whatever the tab.
 QString ShortcutOf(const QString& button_name);
+// The key of a jog button with the origin at `corner` ("Ctrl+↑"); the X and Y keys follow the view.
+QString JogShortcutOf(JogButton button, OriginCorner corner);
+// The jog button that Ctrl with `key` presses, with the origin at `corner`; nullopt for no jog key.
+std::optional<JogButton> JogButtonOfKey(int key, OriginCorner corner);
 
 class WindowKeys : public QObject {
   Q_OBJECT

@@ -35,6 +35,26 @@ class GeneratingScope {
   BoolField& flag_;
 };
 
+// The grid of at most `rows` x `columns` elements with the most elements (the wider of two alike) whose tiles
+// reach no portal's place; {0, 0} when none does. A grid that reaches a portal reaches it also grown, so per
+// width the deepest free grid is found by halving.
+std::pair<long long, long long> LargestGridOffPortals(const PortalTable& portals, TileSize pitch, TileSize element,
+                                                      long long rows, long long columns) {
+  std::pair<long long, long long> best{0, 0};
+  for (long long x = rows; x >= 1 && x * columns > best.first * best.second; --x) {
+    long long free = 0, reaching = columns + 1;
+    while (reaching - free > 1) {
+      const long long y = free + (reaching - free) / 2;
+      if (PortalUnderGrid(portals, pitch, element, x, y))
+        reaching = y;
+      else
+        free = y;
+    }
+    if (x * free > best.first * best.second) best = {x, free};
+  }
+  return best;
+}
+
 }  // namespace
 
 DigitisationTab::DigitisationTab(const MotionSettings& settings, const ColoursTab& colours, const PaletteTab& palette,
@@ -80,6 +100,7 @@ void DigitisationTab::CalculateMatrixSize() {
 // larger than XSize or YSize) or on a portal's stack (a field that holds the portals). The operator learns it
 // here, before a project is made of it.
 void DigitisationTab::WarnOfMatrixReach(TileSize element, TileSize seam, int mxc, int myc) {
+  FittingMatrixSize.Set({0, 0});
   if (mxc <= 0 || myc <= 0) return;
   const auto within_picture = [](int count, const std::string& pixels_text) {
     int pixels = 0;
@@ -90,22 +111,53 @@ void DigitisationTab::WarnOfMatrixReach(TileSize element, TileSize seam, int mxc
   // Element (i, j) lies centred on ((Mdx + MDd) i, (MDy + MDd) j), as the project places it.
   const double reach_x = (rows - 1) * pitch.x + element.x / 2, reach_y = (columns - 1) * pitch.y + element.y / 2;
   const auto mm = [](double value) { return FloatToStr(value); };
-  for (const auto& [reach, size_text, text] :
+  // The most elements per axis whose tiles end within the travel, where the travel reads.
+  long long fit_rows = rows, fit_columns = columns;
+  bool warned = false;
+  for (const auto& [reach, size_text, text, pitch_mm, half, fit] :
        {std::tuple{reach_x, settings_.XSize.Get(),
                    TrMark("Внимание: плитки матрицы по X доходят до %1 мм, дальше хода оси X (XSize %2 мм): работа "
-                          "таких элементов будет отклонена")},
+                          "таких элементов будет отклонена"),
+                   pitch.x, element.x / 2, &fit_rows},
         std::tuple{reach_y, settings_.YSize.Get(),
                    TrMark("Внимание: плитки матрицы по Y доходят до %1 мм, дальше хода оси Y (YSize %2 мм): работа "
-                          "таких элементов будет отклонена")}}) {
+                          "таких элементов будет отклонена"),
+                   pitch.y, element.y / 2, &fit_columns}}) {
     double size = 0;
-    if (TryStrToFloat(TrimBlanks(size_text), size) && reach > std::fabs(size))
+    if (TryStrToFloat(TrimBlanks(size_text), size) && reach > std::fabs(size)) {
       Memo2.Add(Tr(text, {mm(reach), mm(size)}));
+      warned = true;
+      // Element n - 1 ends at (n - 1) pitch + half a tile.
+      const double room = std::fabs(size) - half;
+      *fit = room < 0 ? 0 : std::min<long long>(*fit, static_cast<long long>(std::floor(room / pitch_mm)) + 1);
+    }
   }
-  if (const auto portal = PortalUnderGrid(portals_, pitch, element, rows, columns))
+  if (const auto portal = PortalUnderGrid(portals_, pitch, element, rows, columns)) {
     Memo2.Add(
         Tr("Внимание: матрица %1 мм x %2 мм доходит до места портала %3 (X = %4 мм, Y = %5 мм): работа такой "
            "матрицы будет отклонена",
            {mm(reach_x), mm(reach_y), IntToStr(portal->row), mm(portal->x), mm(portal->y)}));
+    warned = true;
+  }
+  if (!warned) return;
+  const auto [offer_x, offer_y] = LargestGridOffPortals(portals_, pitch, element, fit_rows, fit_columns);
+  if (offer_x == 0) {
+    Memo2.Add(Tr("Ни одна матрица этих элементов не помещается в ход осей вне мест порталов"));
+    return;
+  }
+  // An axis the picture limits and nothing else keeps its count.
+  const long long matrix_x = offer_x == rows ? mxc : offer_x, matrix_y = offer_y == columns ? myc : offer_y;
+  FittingMatrixSize.Set({matrix_x, matrix_y});
+  Memo2.Add(Tr("Помещается матрица %1 x %2 элементов: \"%3\" ставит этот размер",
+               {IntToStr(matrix_x), IntToStr(matrix_y), Translated(kTakeFittingMatrixSizeCaption)}));
+}
+
+void DigitisationTab::TakeFittingMatrixSize() {
+  const auto [x, y] = FittingMatrixSize.Get();
+  if (x <= 0 || y <= 0) return;
+  MXc.Set(IntToStr(x));
+  MYc.Set(IntToStr(y));
+  FittingMatrixSize.Set({0, 0});
 }
 
 bool DigitisationTab::CountMatrices(const ProgressCallback& progress) {
@@ -195,9 +247,14 @@ std::string DigitisationTab::PaddingText() const {
   if (picture_width > 0 && picture_height > 0) fits = PaddingFits(picture_width, picture_height, mxc, myc);
   std::string fit_list;
   for (std::size_t k = 0; k < fits.size(); ++k) fit_list += (k ? "; " : "") + fits[k];
-  if (!input.covering)
-    fit_list += (fits.empty() ? "" : "; ") + Tr("с флажком \"%1\"", {Translated(kCoverPictureOnlyCaption)});
-  if (!fits.empty() || !input.covering) line += "\n" + Tr("Без лишних элементов: %1", {fit_list});
+  // Without the check box every axis has a matrix more than the picture fills (trunc(P / M) + 1), so each fit,
+  // and its count of matrices, holds only with it.
+  if (!input.covering) {
+    line += "\n" + Tr("Без лишних элементов только с флажком \"%1\"", {Translated(kCoverPictureOnlyCaption)});
+    if (!fits.empty()) line += ": " + fit_list;
+  } else if (!fits.empty()) {
+    line += "\n" + Tr("Без лишних элементов: %1", {fit_list});
+  }
   return line;
 }
 
@@ -286,6 +343,10 @@ std::optional<MosaicPreview> DigitisationTab::MosaicPreviewNow(long long max_ele
       why = Tr("Мозаика не показана: %1", {Translated(kStalePaletteNotice)});
       return std::nullopt;
     }
+    if (const std::string notice = AssignedForOtherColourNotice(); !notice.empty()) {
+      why = Tr("Мозаика не показана: %1", {notice});
+      return std::nullopt;
+    }
     const GenerationInput input = TakeGenerationInput();
     CheckPictureColoursHavePortals(input);
     const long long elements = PlanGeneration(input).ElementCount();
@@ -324,6 +385,8 @@ void DigitisationTab::GenerateAndSave(const GenerationInput& input) {
   if (PaletteStale())
     throw Error(Tr("Проект не создан: %1; получите палитру и загрузите её на вкладке \"Подготовка палитры\" заново",
                    {Translated(kStalePaletteNotice)}));
+  if (const std::string notice = AssignedForOtherColourNotice(); !notice.empty())
+    throw Error(Tr("Проект не создан: %1", {notice}));
   CheckPictureColoursHavePortals(input);
 
   GenerationProgress progress;

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/Messages.h"
 #include "base/Observable.h"
@@ -103,8 +104,15 @@ class DigitisationTab {
   // line when the matrix's tiles reach beyond the X or Y travel (XSize, YSize), and one naming the first portal
   // whose stack they reach: a run would refuse those elements. The tiles are measured as a project places them:
   // element (i, j) centred on ((Mdx + MDd) i, (MDy + MDd) j), i below MXc and Pxw, j below MYc and Pyh (when the
-  // picture's size is filled in).
+  // picture's size is filled in). After a warning it offers the largest matrix that fits the travel and keeps off
+  // the portals: a line "Помещается матрица <x> x <y> элементов …" and FittingMatrixSize.
   void CalculateMatrixSize();
+  // The size the last warning of CalculateMatrixSize offered, {0, 0} when there is none.
+  Field<std::pair<long long, long long>> FittingMatrixSize{std::pair<long long, long long>{0, 0}};
+  static constexpr const char* kTakeFittingMatrixSizeCaption = TrMark("Взять размер, который помещается");
+  // "Взять размер, который помещается": MXc and MYc := FittingMatrixSize, which is then spent. Nothing without an
+  // offer.
+  void TakeFittingMatrixSize();
 
   // "Расчитать количества матриц мозаики": MatrCol := (trunc(Pxw / MXc) + 1) (trunc(Pyh / MYc) + 1); a line
   // "Мозаики палитра № <portal> - <count> шт" per MosaicPalette entry, with the number of pixels of exactly its
@@ -159,11 +167,18 @@ class DigitisationTab {
   // True while the mosaic palette no longer belongs to the colours tab's picture. Any thread.
   bool PaletteStale() const;
   std::vector<const Observable*> PaletteStaleSources() const { return palette_.PaletteStaleSources(); }
+  // What the palette tab says of rows whose portal was chosen for another colour
+  // (PaletteTab::AssignedForOtherColourNotice), "" when there is none. Any thread.
+  std::string AssignedForOtherColourNotice() const { return palette_.AssignedForOtherColourNotice(); }
+  std::vector<const Observable*> AssignedForOtherColourSources() const {
+    return palette_.AssignedForOtherColourSources();
+  }
 
   // Generates the project from `input`, setting the progress bars as it goes, and saves it to
   // SaveMatrixDialogFileName (as it is when generation starts). Throws Error with nothing written when the
   // input is refused, no file was chosen, the mosaic palette no longer belongs to the picture
-  // (PaletteTab::MosaicPaletteStale), a pixel's colour is not in the palette or has no portal, another
+  // (PaletteTab::MosaicPaletteStale), a row's portal was chosen for another colour (AssignedForOtherColourNotice),
+  // a pixel's colour is not in the palette or has no portal, another
   // generation is running or the file cannot be written. The
   // progress bars keep their last positions either way. Any thread.
   void GenerateAndSave(const GenerationInput& input);

@@ -7,6 +7,7 @@
 #include "base/Messages.h"
 #include "base/NumberText.h"
 #include "form/PortalsByOwnColour.h"
+#include "profile/TrimBlanks.h"
 
 namespace rzk {
 
@@ -37,6 +38,60 @@ std::vector<PaletteAssignment> PaletteTab::Assignments() const {
     rows[i].label = Pall.Cell(kLabelCol, row);
   }
   return rows;
+}
+
+bool PaletteTab::RowAssignedForOtherColour(int row) const {
+  if (TrimBlanks(Pall.Cell(kPortalCol, row)).empty()) return false;
+  MutexLock lock(state_mutex_);
+  if (row < 0 || row >= static_cast<int>(mosaic_palette_.size())) return false;
+  const auto index = static_cast<std::size_t>(row);
+  return index >= assigned_for_.size() || assigned_for_[index] != mosaic_palette_[index];
+}
+
+std::vector<int> PaletteTab::RowsAssignedForOtherColour() const {
+  // The colours first, under one lock; only the rows they do not vouch for need their text looked up.
+  std::vector<int> candidates;
+  {
+    MutexLock lock(state_mutex_);
+    for (std::size_t i = 0; i < mosaic_palette_.size(); ++i)
+      if (i >= assigned_for_.size() || assigned_for_[i] != mosaic_palette_[i])
+        candidates.push_back(static_cast<int>(i));
+  }
+  std::vector<int> rows;
+  for (const int row : candidates)
+    if (!TrimBlanks(Pall.Cell(kPortalCol, row)).empty()) rows.push_back(row);
+  return rows;
+}
+
+std::string PaletteTab::AssignedForOtherColourNotice() const {
+  const std::vector<int> rows = RowsAssignedForOtherColour();
+  if (rows.empty()) return {};
+  // A palette of thousands names its first rows only; the grid marks them all.
+  constexpr std::size_t kNamed = 10;
+  std::string named;
+  for (std::size_t k = 0; k < std::min(rows.size(), kNamed); ++k) named += (k ? ", " : "") + IntToStr(rows[k] + 1);
+  if (rows.size() > kNamed) named += ", …";
+  return Tr(
+      "Порталы назначены для других цветов: в %1 строках палитры мозаики цвет уже не тот, для которого выбран "
+      "портал (строки %2). Назначьте им порталы заново или подтвердите их кнопкой \"Оставить порталы для новых "
+      "цветов\" на вкладке \"Подготовка палитры\"",
+      {IntToStr(static_cast<long long>(rows.size())), named});
+}
+
+void PaletteTab::ConfirmAssignments() {
+  MutexLock operation(operation_mutex_);
+  const std::vector<int> rows = RowsAssignedForOtherColour();
+  if (rows.empty()) return;
+  {
+    MutexLock lock(state_mutex_);
+    for (const int row : rows) RecordAssignedFor(static_cast<std::size_t>(row));
+  }
+  BumpRevision();
+}
+
+void PaletteTab::RecordAssignedFor(std::size_t row) {
+  if (assigned_for_.size() <= row) assigned_for_.resize(row + 1);
+  assigned_for_[row] = mosaic_palette_[row];
 }
 
 void PaletteTab::BumpRevision() {
@@ -113,6 +168,7 @@ void PaletteTab::AssignChosenPortal() {
   {
     MutexLock lock(state_mutex_);
     portal_colors_[static_cast<std::size_t>(row)] = CurPalCol.Get();
+    RecordAssignedFor(static_cast<std::size_t>(row));
   }
   BumpRevision();
   // The number leads to its row of the portal table; a hidden row still gives the texts it keeps.
@@ -145,8 +201,10 @@ void PaletteTab::AssignRows(int first_row, const std::vector<ListEntry>& entries
   }
   {
     MutexLock lock(state_mutex_);
-    for (std::size_t i = 0; i < entries.size(); ++i)
+    for (std::size_t i = 0; i < entries.size(); ++i) {
       portal_colors_[static_cast<std::size_t>(first_row) + i] = colors[static_cast<std::size_t>(entries[i].value)];
+      RecordAssignedFor(static_cast<std::size_t>(first_row) + i);
+    }
   }
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const auto entry = static_cast<std::size_t>(entries[i].value);

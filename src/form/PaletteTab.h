@@ -14,6 +14,11 @@
 // nor a profile load. Loading a palette again keeps the texts of Pall at their row positions, so earlier
 // assignments stay with their rows even when those rows now hold other colours.
 //
+// Such a row would lay its new colour with the tiles of a portal chosen for another one. Every assignment
+// therefore remembers the palette colour it was made for: a row whose colour differs from it is marked
+// (RowAssignedForOtherColour), its texts kept, until it is assigned again or the operator confirms the portal
+// for the new colour (ConfirmAssignments). Generation refuses while any row is so marked.
+//
 // Thread-safety: every member may be used from any thread; operations run one at a time. Project
 // generation reads Assignments() for a consistent picture of all rows.
 #include <cstdint>
@@ -80,6 +85,19 @@ class PaletteTab {
   std::vector<TColor> PalettePortalColors() const;
   // The portal number assigned to row `row` (column 1 of Pall).
   std::string PalettePortalMap(int row) const;
+
+  // True when row `row` of the loaded palette has a portal (column 1 not blank) that was assigned while the row
+  // held another colour, or whose colour at assignment is not known.
+  bool RowAssignedForOtherColour(int row) const;
+  // Every such row, in order; empty without a loaded palette.
+  std::vector<int> RowsAssignedForOtherColour() const;
+  // "Порталы назначены для других цветов: …" naming the marked rows counted from 1, or "" when there is none.
+  std::string AssignedForOtherColourNotice() const;
+  // The fields whose change can mark or clear a row; a view asks again after them.
+  std::vector<const Observable*> AssignedForOtherColourSources() const { return {&MosaicPaletteRevision, &Pall}; }
+  // "Оставить порталы для новых цветов": every marked row keeps its portal, number, colour and label, now as
+  // the portal of the colour it holds. Does nothing while no row is marked.
+  void ConfirmAssignments();
   // Every row of Pall, 0 to RowCount() - 1, read under the operation lock. Rows beyond the palette (only the
   // one empty row before a palette is loaded) have black colours.
   std::vector<PaletteAssignment> Assignments() const;
@@ -140,6 +158,8 @@ class PaletteTab {
   // Rows first_row, first_row + 1, ... get the entries in turn; changes nothing when anything is refused.
   void AssignRows(int first_row, const std::vector<ListEntry>& entries);
   void BumpRevision();
+  // Row `row` was just assigned for the colour it holds. REQUIRES: state_mutex_ held, `row` a palette row.
+  void RecordAssignedFor(std::size_t row) REQUIRES(state_mutex_);
 
   const ColoursTab& colours_;
   PortalTable& portals_;
@@ -150,6 +170,9 @@ class PaletteTab {
   // The colours tab's ImageFireRevision that mosaic_palette_ belongs to; none when it was stale when taken.
   std::optional<std::uint64_t> picture_revision_ GUARDED_BY(state_mutex_);
   std::vector<TColor> portal_colors_ GUARDED_BY(state_mutex_);
+  // The palette colour row i held when its portal was assigned; none for a row never assigned. Never shortened,
+  // so that it stays with the texts of Pall across palettes of other lengths.
+  std::vector<std::optional<TColor>> assigned_for_ GUARDED_BY(state_mutex_);
 
  public:
   // The by-colour assignment's worker. Last, so that it has stopped before the rest goes.

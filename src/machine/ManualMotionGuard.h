@@ -25,6 +25,8 @@ class ManualMotionGuard {
     const BoolField* busy = busy_.load();
     return busy && busy->Get();
   }
+  // The bound flag, for a view that greys out the manual controls while it is true; null before Bind.
+  const BoolField* BusyFlag() const { return busy_.load(); }
   // Throws Error with the reason, in the language in use, while the bound flag is true.
   void Check() const {
     if (Refuses()) throw Error(Translated(reason_));

@@ -151,6 +151,71 @@ TEST(DigitisationPanelTest, ErrorsAreShownAndAFailedGenerationWritesNothing) {
   EXPECT_TRUE(f.Find<QPushButton>("BitBtn32")->isEnabled());
 }
 
+// A green and red picture's palette loaded over the red and green rows: the tab says the portals were chosen
+// for other colours, and generation shows that instead of writing a project of swapped tiles.
+TEST(DigitisationPanelTest, SaysWhenPortalsWereChosenForOtherColoursAndDoesNotGenerate) {
+  DigitisationFixture f;
+  f.panel.show();
+  f.tab.TakeFieldAndPictureSize();
+  for (auto [field, text] : {std::pair{&f.tab.MXc, "2"},
+                             {&f.tab.MYc, "1"},
+                             {&f.tab.Mdx, "10"},
+                             {&f.tab.MDy, "10"},
+                             {&f.tab.MDz, "5"},
+                             {&f.tab.MDd, "1"},
+                             {&f.tab.MatrCol, "4"}})
+    field->Set(text);
+  f.Click("BitBtn31");
+  auto* notice = f.Find<QLabel>("AssignedForOtherColourNotice");
+  ASSERT_TRUE(WaitFor([&] { return notice->isHidden(); }));
+
+  Bitmap swapped(2, 1);
+  swapped.SetPixel(0, 0, G);
+  swapped.SetPixel(1, 0, R);
+  f.colours.OpenPicture(swapped, "swapped.bmp");
+  f.colours.ExtractPalette();
+  f.mapping.TakePaletteFromColours();
+  ASSERT_TRUE(WaitFor([&] { return notice->isVisible(); }));
+  EXPECT_TRUE(notice->text().contains(QString::fromUtf8("(строки 1, 2)"))) << notice->text().toStdString();
+  f.Click("BitBtn32");
+  ASSERT_EQ(f.errors.size(), 1u);
+  EXPECT_TRUE(f.errors[0].contains(QString::fromUtf8("Порталы назначены для других цветов")))
+      << f.errors[0].toStdString();
+  EXPECT_TRUE(f.infos.empty());
+  EXPECT_FALSE(FileExists(f.path));
+
+  f.mapping.AssignPortal(0, ListEntry(1));
+  f.mapping.AssignPortal(1, ListEntry(0));
+  ASSERT_TRUE(WaitFor([&] { return notice->isHidden(); }));
+  f.Click("BitBtn32");
+  EXPECT_EQ(f.errors.size(), 1u);
+  ASSERT_EQ(f.infos.size(), 1u);
+  EXPECT_TRUE(FileExists(f.path));
+}
+
+// A field beyond the travel: the matrix size warns and offers one that fits, which one click puts in.
+TEST(DigitisationPanelTest, OffersAMatrixSizeThatFitsTheTravel) {
+  DigitisationFixture f;
+  f.panel.show();
+  f.settings.XSize.Set("600");
+  f.settings.YSize.Set("400");
+  for (const int portal : {1, 2}) f.portals.Rows.SetCell(PortalTable::kXCol, portal, "900");  // beyond the travel
+  for (auto [name, text] : {std::pair{"MPX", "800"}, {"MPY", "500"}, {"Mdx", "10"}, {"MDy", "10"}, {"MDd", "1"}})
+    f.Type(name, text);
+  auto* take = f.Find<QPushButton>("TakeFittingMatrixSize");
+  ASSERT_TRUE(WaitFor([&] { return take->isHidden(); }));
+  f.Click("BitBtn29");
+  EXPECT_EQ(f.tab.MXc.Get(), "73");
+  ASSERT_TRUE(WaitFor([&] { return take->isVisible(); }));
+  EXPECT_EQ(take->text(), QString::fromUtf8("Взять размер, который помещается"));
+  take->click();
+  EXPECT_TRUE(f.errors.empty());
+
+  EXPECT_TRUE(WaitFor([&] {
+    return f.Find<QLineEdit>("MXc")->text() == "55" && f.Find<QLineEdit>("MYc")->text() == "36" && take->isHidden();
+  }));
+}
+
 // The count runs on its worker: the window shows its progress and "Прервать" and keeps the calculations off,
 // and a cancel writes nothing.
 TEST(DigitisationPanelTest, TheMatrixCountShowsItsProgressAndACancelWritesNothing) {

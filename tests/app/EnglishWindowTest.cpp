@@ -195,11 +195,16 @@ TEST(EnglishWindow, AnOperatorsSessionShowsNoRussian) {
   ASSERT_TRUE(testing::WaitFor([&] { return form.run.CurrentPhase() == RunControl::Phase::Paused; }));
   QTest::qWait(50);
   QStringList russian = RussianShownBy(window, data);
-  click("BitBtn33");  // another project is refused while the run is paused, and so is a jog
+  click("BitBtn33");  // another project is refused while the run is paused, and so is a jog: its button is off,
   auto* jog = window.findChild<QWidget*>("CalRX");
   ASSERT_NE(jog, nullptr);
-  QTest::mousePress(jog, Qt::LeftButton);
-  QTest::mouseRelease(jog, Qt::LeftButton);
+  EXPECT_FALSE(jog->isEnabled());
+  // and its key writes the refusal into the log, read below with the rest of the window.
+  QTest::keyClick(window.PageControl1()->currentWidget(), Qt::Key_Left, Qt::ControlModifier);
+  ASSERT_TRUE(testing::WaitFor(
+      [&] { return form.Memo1.Count() > 0 && form.Memo1.Lines().back() == kManualMotionDuringRunText; }));
+  QTest::qWait(50);
+  russian << RussianShownBy(window, data);
   click("BitBtn40");
   ASSERT_TRUE(
       testing::WaitFor([&] { return form.run.CurrentPhase() == RunControl::Phase::Idle && !form.run.RunActive(); }));
@@ -227,7 +232,7 @@ TEST(EnglishWindow, AnOperatorsSessionShowsNoRussian) {
     if (HasCyrillic(shown)) russian << "box of " + box;
   }
   russian.removeDuplicates();
-  EXPECT_EQ(boxes.size(), 7) << boxes.join("\n").toStdString();
+  EXPECT_EQ(boxes.size(), 6) << boxes.join("\n").toStdString();
   EXPECT_TRUE(russian.isEmpty()) << russian.size() << " Russian texts:\n" << russian.join("\n").toStdString();
 }
 

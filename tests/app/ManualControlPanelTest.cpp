@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,18 +57,55 @@ struct JogFixture {
 
 TEST(ManualControlPanelTest, ShowsTheControlsByNameWithTheirCaptionsAndHints) {
   JogFixture f;
-  for (const char* name : {"CalLX", "CalRX", "CalUY", "CalDY", "CalZUp", "CalZDown"}) {
+  const std::pair<const char*, const char*> kButtons[] = {{"CalLX", "X+ → (Ctrl+→)"}, {"CalRX", "X- ← (Ctrl+←)"},
+                                                          {"CalUY", "Y+ ↑ (Ctrl+↑)"}, {"CalDY", "Y- ↓ (Ctrl+↓)"},
+                                                          {"CalZUp", "Z+"},           {"CalZDown", "Z-"}};
+  for (const auto& [name, hint] : kButtons) {
     QToolButton* button = f.Find<QToolButton>(name);
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->toolTip(), button->text());
+    EXPECT_EQ(button->toolTip(), QString::fromUtf8(hint));
+    EXPECT_TRUE(button->toolTip().startsWith(button->text())) << name;
   }
-  EXPECT_EQ(f.Find<QToolButton>("CalLX")->toolTip(), "X+");
-  EXPECT_EQ(f.Find<QToolButton>("CalZDown")->toolTip(), "Z-");
   EXPECT_EQ(f.Find<QToolButton>("CalStop")->toolTip(), QString::fromUtf8("Зафиксировать координаты на 0"));
   EXPECT_EQ(f.Find<QPushButton>("AutoCalibrate")->text(), QString::fromUtf8("Автокалибровка по КВ"));
   EXPECT_EQ(f.Find<QToolButton>("StopCalibrate")->toolTip(), QString::fromUtf8("Остановить автокалибровку"));
   EXPECT_EQ(f.Find<QGroupBox>("Panel2")->title(), QString::fromUtf8("Ручная калибровка"));
   EXPECT_FALSE(f.Find<QToolButton>("StopCalibrate")->isEnabled());
+}
+
+// Whatever corner holds the zero, the top button moves the head up on the live view and says so with its arrow
+// and key, and so do the others; each keeps its axis name.
+TEST(ManualControlPanelTest, TheXAndYButtonsSitAndPointAsTheViewDrawsTheTable) {
+  JogFixture f;
+  auto* grid = qobject_cast<QGridLayout*>(f.Find<QGroupBox>("Panel2")->layout());
+  ASSERT_NE(grid, nullptr);
+  const struct {
+    int row, column;
+    const char* arrow;
+    const char* key;
+  } kSlots[] = {{0, 1, "↑", "Ctrl+↑"}, {1, 0, "←", "Ctrl+←"}, {1, 2, "→", "Ctrl+→"}, {2, 1, "↓", "Ctrl+↓"}};
+  const std::pair<const char*, const char*> kTopButton[] = {
+      {"FrontLeft", "CalUY"}, {"FrontRight", "CalUY"}, {"BackLeft", "CalDY"}, {"BackRight", "CalDY"}};
+  for (const auto& [corner, top] : kTopButton) {
+    SCOPED_TRACE(corner);
+    f.settings.OriginCorner.Set(corner);
+    ASSERT_TRUE(WaitFor([&, top = top] {
+      QLayoutItem* item = grid->itemAtPosition(0, 1);
+      return item && item->widget()->objectName() == top;
+    }));
+    QStringList names;
+    for (const auto& slot : kSlots) {
+      auto* button = qobject_cast<QToolButton*>(grid->itemAtPosition(slot.row, slot.column)->widget());
+      ASSERT_NE(button, nullptr);
+      names << button->objectName();
+      const JogButton jog = static_cast<JogButton>(button->property("rzkJogButton").toInt());
+      const QString axis_name = QString::fromUtf8(JogButtonOf(jog).hint);
+      EXPECT_EQ(button->text(), axis_name + " " + QString::fromUtf8(slot.arrow));
+      EXPECT_TRUE(button->toolTip().contains(QString::fromUtf8(slot.key))) << button->toolTip().toStdString();
+    }
+    names.sort();
+    EXPECT_EQ(names.join(","), "CalDY,CalLX,CalRX,CalUY");
+  }
 }
 
 TEST(ManualControlPanelTest, AClickWithEitherMouseButtonMakesTheCountedMove) {

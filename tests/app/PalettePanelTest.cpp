@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -74,6 +76,50 @@ TEST(PalettePanelTest, SavingWithoutAPaletteShowsTheMessage) {
   f.Button("Button4")->click();
   ASSERT_EQ(f.errors.size(), 1u);
   EXPECT_EQ(f.errors[0].toStdString(), "Палитра не загружена: сначала нажмите \"Загрузить палитру из цветов\"");
+}
+
+// Another picture's palette loaded over assigned rows: the rows keep their texts, each is framed in red, the tab
+// says which and offers to keep the portals; the frame and the offer go once the operator has answered.
+TEST(PalettePanelTest, MarksRowsWhosePortalWasChosenForAnotherColourUntilConfirmed) {
+  PaletteFixture f;
+  f.panel.resize(400, 500);
+  f.panel.show();
+  f.Button("BitBtn27")->click();
+  auto* pall = f.panel.findChild<QTableView*>("Pall");
+  ASSERT_TRUE(WaitFor([&] { return pall->model()->rowCount() == 3; }));
+  for (int row = 0; row < 3; ++row) f.mapping.AssignPortal(row, ListEntry(0));
+  auto* notice = f.panel.findChild<QLabel*>("AssignedForOtherColourNotice");
+  QPushButton* confirm = f.Button("ConfirmAssignments");
+  ASSERT_NE(notice, nullptr);
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_EQ(confirm->text(), "Оставить порталы для новых цветов");
+  // The frame is drawn on the cell's inner edge, where the grid alone never draws red.
+  const auto framed = [&](int row) {
+    const QImage image = pall->viewport()->grab().toImage();
+    const QRect cell = pall->visualRect(pall->model()->index(row, 1));
+    const QColor pixel = image.pixelColor(cell.center().x(), cell.top() + 1);
+    return pixel.red() > 180 && pixel.green() < 60 && pixel.blue() < 60;
+  };
+  ASSERT_TRUE(WaitFor([&] { return notice->isHidden() && confirm->isHidden(); }));
+  EXPECT_FALSE(framed(0));
+
+  Bitmap other(1, 3);  // red and blue trade places; green stays in row 1
+  other.SetPixel(0, 0, RGBToColor(0, 0, 255));
+  other.SetPixel(0, 1, RGBToColor(0, 255, 0));
+  other.SetPixel(0, 2, RGBToColor(255, 0, 0));
+  f.colours.OpenPicture(other, "bgr.bmp");
+  f.colours.ExtractPalette();
+  f.Button("BitBtn27")->click();
+  ASSERT_TRUE(WaitFor([&] { return notice->isVisible() && confirm->isVisible(); }));
+  EXPECT_TRUE(notice->text().contains("(строки 1, 3)")) << notice->text().toStdString();
+  EXPECT_TRUE(WaitFor([&] { return framed(0) && framed(2); }));
+  EXPECT_FALSE(framed(1));
+  for (int row = 0; row < 3; ++row) EXPECT_EQ(pall->model()->index(row, 1).data().toString(), " 1") << row;
+
+  confirm->click();
+  EXPECT_TRUE(f.errors.empty());
+  ASSERT_TRUE(WaitFor([&] { return notice->isHidden() && confirm->isHidden(); }));
+  EXPECT_TRUE(WaitFor([&] { return !framed(0) && !framed(2); }));
 }
 
 // The palette red, green, blue; portal " 1" holds red tiles, "2" blue ones and "3" a green that is not the

@@ -21,8 +21,10 @@
 #include "app/MainWindow.h"
 #include "app/Shortcuts.h"
 #include "app/Startup.h"
+#include "app/panels/MachineView.h"
 #include "app/panels/ManualControlPanel.h"
 #include "form/FormModel.h"
+#include "form/TableFrontView.h"
 #include "support/QtWaitFor.h"
 
 namespace rzk::app {
@@ -123,26 +125,45 @@ TEST(WindowKeys, RunKeysStartPauseContinueAndStopAsTheButtonsDo) {
   rig.window.PageControl1()->setCurrentIndex(1);  // the run keys act from any tab
   rig.Key(Qt::Key_F5);
   ASSERT_TRUE(WaitFor([&] { return rig.form.run.RunActive() && !start->isEnabled(); }));
+  // The first tile in hand: running, the live view's status line says nothing of it.
+  auto* view = rig.window.findChild<MachineView*>("MachineView");
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(first->WaitHeld());
+  view->RefreshNow();
+  EXPECT_TRUE(view->Snapshot().gripper_closed);
+  EXPECT_FALSE(view->Readout().contains(QString::fromUtf8("держит плитку"))) << view->Readout().toStdString();
   rig.Key(Qt::Key_Space);
   ASSERT_TRUE(WaitFor([&] { return !pause->isEnabled() && start->isEnabled() && start->text() == "Продолжить"; }));
   first.reset();
   ASSERT_TRUE(WaitFor([&] { return rig.form.run.CurrentPhase() == RunControl::Phase::Paused; }));
+  // Paused with it: the status line names its portal.
+  const std::string held = "держит плитку портала " + std::to_string(rig.Element(0).P);
+  EXPECT_TRUE(WaitFor([&] {
+    view->RefreshNow();
+    return view->Readout().endsWith(QString::fromStdString(", " + held));
+  })) << view->Readout().toStdString();
   auto next = std::make_unique<TileGate>(rig);
   rig.Key(Qt::Key_Space);
   ASSERT_TRUE(WaitFor([&] { return pause->isEnabled() && !start->isEnabled(); }));
   ASSERT_TRUE(next->WaitHeld());
 
-  // The head belongs to the run: the jog keys are refused as the jog buttons are.
+  // The head belongs to the run: the jog buttons are off, and the keys say why in the log, not in a box.
+  for (const char* name : {"CalLX", "CalRX", "CalUY", "CalDY", "CalZUp", "CalZDown"})
+    EXPECT_TRUE(WaitFor([&] { return !rig.Find<QToolButton>(name)->isEnabled(); })) << name;
+  const int refusals = rig.LogCount(rig.form.Memo1, kManualMotionDuringRunText);
   rig.Key(Qt::Key_Right, Qt::ControlModifier);
-  ASSERT_EQ(rig.errors.size(), 1u);
-  EXPECT_EQ(rig.errors[0], QString::fromUtf8(kManualMotionDuringRunText));
+  rig.Key(Qt::Key_PageUp, Qt::ControlModifier);
+  QTest::mouseClick(rig.Find<QToolButton>("CalUY"), Qt::LeftButton);
+  EXPECT_TRUE(rig.errors.empty());
+  EXPECT_EQ(rig.LogCount(rig.form.Memo1, kManualMotionDuringRunText), refusals + 2);
   EXPECT_FALSE(rig.form.jog.JogHeld.load());
 
   rig.Key(Qt::Key_Escape);
   next.reset();
   ASSERT_TRUE(WaitFor([&] { return !rig.form.run.RunActive() && start->isEnabled(); }));
   EXPECT_EQ(rig.LogCount(rig.tab.Memo3, kWorkEndedLine), 1);
-  EXPECT_EQ(rig.errors.size(), 1u);
+  EXPECT_TRUE(rig.errors.empty());
+  EXPECT_TRUE(WaitFor([&] { return rig.Find<QToolButton>("CalUY")->isEnabled(); })) << "on again after the run";
 }
 
 TEST(WindowKeys, JogKeysMoveTheHeadAsFarAsTheJogButtons) {
@@ -193,6 +214,41 @@ TEST(WindowKeys, JogKeysMoveTheHeadAsFarAsTheJogButtons) {
   EXPECT_FALSE(rig.form.jog.JogHeld.load());
   QTest::keyRelease(field, Qt::Key_Right, Qt::ControlModifier);
   EXPECT_TRUE(rig.machine.TH2.Stopped());
+}
+
+// The arrow keys move the head the way they point on the live view, for every corner the zero may sit in.
+TEST(WindowKeys, ArrowKeysMoveTheHeadTheirWayOnTheView) {
+  WindowRig rig;
+  rig.MoveHeadTo(20, 20, 20);  // clear of every limit switch
+  rig.settings.CalStepDelta.Set("0");
+  rig.settings.CalStepImp.Set("4");
+  rig.window.findChild<ManualControlPanel*>()->SetHoldIntervalMs(24 * 3600 * 1000);
+  MachinePosition& p = rig.motion.Position;
+  const struct {
+    Qt::Key key;
+    double dx, dy;  // the sign of the move in view pixels, y downward
+  } kArrows[] = {{Qt::Key_Up, 0, -1}, {Qt::Key_Down, 0, +1}, {Qt::Key_Left, -1, 0}, {Qt::Key_Right, +1, 0}};
+  for (const OriginCornerChoice& choice : OriginCornerChoices()) {
+    SCOPED_TRACE(std::string(choice.token));
+    rig.settings.OriginCorner.Set(std::string(choice.token));
+    const TableFrontView view(choice.corner, {0, 0, 100, 100}, 400, 400);
+    for (const auto& arrow : kArrows) {
+      SCOPED_TRACE(arrow.key);
+      const TableFrontView::Point before = view.At(p.PosX.load(), p.PosY.load());
+      const double z = p.PosZ.load();
+      QTest::keyPress(rig.window.PageControl1()->currentWidget(), arrow.key, Qt::ControlModifier);
+      QTest::keyRelease(rig.window.PageControl1()->currentWidget(), arrow.key, Qt::ControlModifier);
+      ASSERT_TRUE(WaitFor([&] {
+        const TableFrontView::Point now = view.At(p.PosX.load(), p.PosY.load());
+        return rig.machine.TH2.Stopped() && (now.x != before.x || now.y != before.y);
+      }));
+      const TableFrontView::Point after = view.At(p.PosX.load(), p.PosY.load());
+      EXPECT_GT((after.x - before.x) * arrow.dx + (after.y - before.y) * arrow.dy, 0);
+      EXPECT_DOUBLE_EQ((after.x - before.x) * arrow.dy + (after.y - before.y) * arrow.dx, 0) << "one axis only";
+      EXPECT_EQ(p.PosZ.load(), z);
+    }
+  }
+  EXPECT_TRUE(rig.errors.empty());
 }
 
 TEST(WindowHints, EveryButtonAndEditHasAHintWithItsKeyAndUnit) {

@@ -203,6 +203,52 @@ TEST(DigitisationGenerationTest, RefusesAStalePaletteAndAColourWithoutAPortal) {
   EXPECT_TRUE(std::filesystem::exists(folder.File("fresh.rzk")));
 }
 
+// Portals assigned for one picture, then another picture's palette taken on "Цвета" and loaded: the rows keep
+// their portal texts, but a project from them would lay the sky black and the grass red. Generation and the
+// preview refuse until every such row is assigned again or confirmed.
+TEST(DigitisationGenerationTest, RefusesPortalsChosenForTheColoursOfAnotherPicture) {
+  constexpr TColor B = RGBToColor(0, 0, 255);
+  TempDir folder("other-picture");
+  TwoTileJob job;
+  job.SetPortals({R, G, B});
+  const std::string path = folder.File("sky.rzk");
+  job.tab.ChooseProjectFile(path);
+  job.colours.OpenPicture(PictureFromRows({{B, R}}), "C:\\pictures\\sky.bmp");
+  job.colours.ExtractPalette();
+  job.mapping.TakePaletteFromColours();
+  ASSERT_EQ(job.mapping.MosaicPalette(), (std::vector<TColor>{B, R}));
+  ASSERT_FALSE(job.tab.PaletteStale()) << "the palette is this picture's";
+  EXPECT_EQ(job.mapping.PalettePortalMap(0), " 1");
+  EXPECT_EQ(job.mapping.PalettePortalMap(1), "2");
+  EXPECT_THAT(job.tab.AssignedForOtherColourNotice(), ::testing::HasSubstr("(строки 1, 2)"));
+
+  const auto refused = [&](const char* when) {
+    SCOPED_TRACE(when);
+    try {
+      job.tab.GenerateProjectFile();
+      ADD_FAILURE() << "generated";
+    } catch (const Error& error) {
+      EXPECT_THAT(error.what(), ::testing::HasSubstr("Порталы назначены для других цветов"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    std::string why;
+    EXPECT_FALSE(job.tab.MosaicPreviewNow(1000, why).has_value());
+    EXPECT_THAT(why, ::testing::HasSubstr("Порталы назначены для других цветов"));
+  };
+  refused("both rows hold other colours");
+  job.mapping.AssignPortal(0, ListEntry(2));  // the sky gets the blue portal
+  EXPECT_THAT(job.tab.AssignedForOtherColourNotice(), ::testing::HasSubstr("(строки 2)"));
+  refused("the red row still has the green portal");
+
+  // The operator keeps portal 2 for red, knowingly: the project is made as the rows say.
+  job.mapping.ConfirmAssignments();
+  EXPECT_EQ(job.tab.AssignedForOtherColourNotice(), "");
+  job.tab.GenerateProjectFile();
+  const std::string project = ReadWholeFile(path);
+  EXPECT_THAT(project, ::testing::HasSubstr("<map PN=\"3\" RR=\"0\" RG=\"0\" RB=\"255\"/>"));
+  EXPECT_THAT(project, ::testing::HasSubstr("<map PN=\"2\" RR=\"255\" RG=\"0\" RB=\"0\"/>"));
+}
+
 TEST(DigitisationGenerationTest, ProgressBarsKeepTheirLastPositions) {
   TempDir folder("progress");
   TwoTileJob job;  // 2 wide at 2: NX = 2, ProgressBar1 up to round(2 / 2) + 1 = 2, rows 0 to 3

@@ -7,6 +7,7 @@
 #include "base/Error.h"
 #include "form/DigitisationTab.h"
 #include "project/MosaicLayout.h"
+#include "project/RunPortalCheck.h"
 #include "support/Eventually.h"
 
 namespace rzk {
@@ -435,11 +436,67 @@ TEST_P(DigitisationTabTest, MatrixSizeWarnsOfTilesBeyondTheTravelAndOfAPortalThe
     rig.tab.MDy.Set("10");
     rig.tab.MDd.Set(c.seam);
     rig.tab.CalculateMatrixSize();
-    // The counts stay as computed: the warning is the operator's to act on.
+    // The counts stay as computed: the warning is the operator's to act on, with a size that fits offered.
     EXPECT_EQ(rig.tab.MXc.Get(), c.mxc);
     EXPECT_EQ(rig.tab.MYc.Get(), c.myc);
-    EXPECT_EQ(rig.tab.Memo2.Lines(), c.lines);
+    const auto [offer_x, offer_y] = rig.tab.FittingMatrixSize.Get();
+    std::vector<std::string> lines = c.lines;
+    if (!lines.empty())
+      lines.push_back("Помещается матрица " + std::to_string(offer_x) + " x " + std::to_string(offer_y) +
+                      " элементов: \"Взять размер, который помещается\" ставит этот размер");
+    EXPECT_EQ(rig.tab.Memo2.Lines(), lines);
+    if (c.lines.empty()) {
+      EXPECT_EQ(offer_x, 0);
+      continue;
+    }
+    // The offer keeps within the travel and off the portals, and one element more either way would not.
+    ASSERT_GT(offer_x, 0);
+    ASSERT_GT(offer_y, 0);
+    const auto within_picture = [](long long count, const char* pixels) {
+      return *pixels ? std::min<long long>(count, std::stoll(pixels)) : count;
+    };
+    const auto fits = [&](long long x, long long y) {
+      x = within_picture(x, c.pxw);
+      y = within_picture(y, c.pyh);
+      return (x - 1) * 11.0 + 5 <= 600 && (y - 1) * 11.0 + 5 <= 400 &&
+             !PortalUnderGrid(rig.portals, {11, 11}, {10, 10}, x, y);
+    };
+    EXPECT_TRUE(fits(offer_x, offer_y)) << offer_x << " x " << offer_y;
+    if (offer_x < within_picture(std::stoll(c.mxc), c.pxw)) {
+      EXPECT_FALSE(fits(offer_x + 1, offer_y));
+    }
+    if (offer_y < within_picture(std::stoll(c.myc), c.pyh)) {
+      EXPECT_FALSE(fits(offer_x, offer_y + 1));
+    }
+    // "Взять размер, который помещается" puts it into the counts, once.
+    rig.tab.TakeFittingMatrixSize();
+    EXPECT_EQ(rig.tab.MXc.Get(), std::to_string(offer_x));
+    EXPECT_EQ(rig.tab.MYc.Get(), std::to_string(offer_y));
+    EXPECT_EQ(rig.tab.FittingMatrixSize.Get(), (std::pair<long long, long long>{0, 0}));
   }
+}
+
+// The travel alone limits the offer to the most elements whose tiles end within it: 600 mm hold 55 tiles of
+// 10 mm at an 11 mm pitch (the last ends at 599 mm), 400 mm hold 36.
+TEST_P(DigitisationTabTest, TheOfferedMatrixIsTheMostThatTheTravelHolds) {
+  DigitisationRig rig;
+  rig.settings.XSize.Set("600");
+  rig.settings.YSize.Set("400");
+  rig.portals.Rows.SetCell(PortalTable::kXCol, 1, "900");
+  rig.tab.MPX.Set("800");
+  rig.tab.MPY.Set("500");
+  rig.tab.Mdx.Set("10");
+  rig.tab.MDy.Set("10");
+  rig.tab.MDd.Set("1");
+  rig.tab.CalculateMatrixSize();
+  EXPECT_EQ(rig.tab.MXc.Get(), "73");
+  EXPECT_EQ(rig.tab.MYc.Get(), "45");
+  EXPECT_EQ(rig.tab.FittingMatrixSize.Get(), (std::pair<long long, long long>{55, 36}));
+  // A field within the travel needs no offer, and the old one goes.
+  rig.tab.MPX.Set("594");
+  rig.tab.MPY.Set("396");
+  rig.tab.CalculateMatrixSize();
+  EXPECT_EQ(rig.tab.FittingMatrixSize.Get(), (std::pair<long long, long long>{0, 0}));
 }
 
 TEST_P(DigitisationTabTest, MatrixCountFailuresKeepWhatWasWrittenBefore) {

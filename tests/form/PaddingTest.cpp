@@ -139,9 +139,9 @@ TEST(Padding, TheTabSaysWhatLiesOutsideAndTheCheckBoxMakesOnlyMatricesWithPictur
               ::testing::StartsWith("Элементов вне картинки: 3680 из 7920 (лишних рядов по X: 30, колонок по Y: 19); "
                                     "их положат плитками портала "));
   EXPECT_THAT(rig.tab.PaddingNotice.Get(),
-              ::testing::EndsWith("\nБез лишних элементов: по X 40 элементов в матрице (матриц 2); по Y 27 элементов "
-                                  "в матрице (матриц 2, лишних колонок 1); или картинка 110 x 72 пикселей, целые "
-                                  "матрицы 2 x 2; с флажком \"Только матрицы с картинкой\""));
+              ::testing::EndsWith("\nБез лишних элементов только с флажком \"Только матрицы с картинкой\": по X 40 "
+                                  "элементов в матрице (матриц 2); по Y 27 элементов в матрице (матриц 2, лишних "
+                                  "колонок 1); или картинка 110 x 72 пикселей, целые матрицы 2 x 2"));
 
   rig.tab.MakeOnlyMatricesWithPicture(true);
   rig.tab.MXc.Set("40");
@@ -158,6 +158,23 @@ TEST(Padding, TheTabSaysWhatLiesOutsideAndTheCheckBoxMakesOnlyMatricesWithPictur
   rig.tab.CountMatrices();
   EXPECT_EQ(rig.tab.MatrCol.Get(), "6");
   EXPECT_FALSE(rig.tab.TakeGenerationInput().covering);
+
+  // The advice agrees with the counts: 40 x 27 gives 2 x 2 matrices and one column outside with the check box;
+  // without it, 3 x 2 matrices and the same advice.
+  rig.tab.MXc.Set("40");
+  rig.tab.MYc.Set("27");
+  for (const bool covering : {true, false}) {
+    SCOPED_TRACE(covering);
+    rig.tab.MakeOnlyMatricesWithPicture(covering);
+    rig.tab.CountMatrices();
+    EXPECT_EQ(rig.tab.MatrCol.Get(), covering ? "4" : "6");
+    EXPECT_THAT(rig.tab.PaddingNotice.Get(),
+                ::testing::StartsWith(covering ? "Элементов вне картинки: 80 из 4320 (лишних рядов по X: 0, колонок "
+                                                 "по Y: 1)"
+                                               : "Элементов вне картинки: 2240 из 6480 (лишних рядов по X: 40, колонок "
+                                                 "по Y: 1)"));
+    EXPECT_EQ(rig.tab.PaddingNotice.Get().find("только с флажком") != std::string::npos, !covering);
+  }
 }
 
 }  // namespace

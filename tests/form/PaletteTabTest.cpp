@@ -275,6 +275,102 @@ TEST(PaletteTabTest, AssignPortalDoesWhatTheControlsDo) {
   EXPECT_EQ(t.mapping.Assignments(), before);
 }
 
+// A row keeps its portal texts across palettes; it is marked while the colour it holds is not the one its
+// portal was chosen for, and only then.
+TEST(PaletteTabTest, MarksTheRowsWhoseColourIsNotTheOneTheirPortalWasChosenFor) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<TColor>> later;  // palettes loaded after R, G, B, Y got portals 1, 2, 1, 2
+    std::vector<int> marked;
+  };
+  const Case cases[] = {
+      {"the same picture again", {{R, G, B, Y}}, {}},
+      {"other colours in every row", {{B, Y, R, G}}, {0, 1, 2, 3}},
+      {"one colour moved", {{R, G, Y, B}}, {2, 3}},
+      {"shorter, then the first palette again", {{R, G}, {R, G, B, Y}}, {}},
+      {"shorter with another colour", {{R, B}}, {1}},
+      {"longer: the new row has no portal", {{R, G, B, Y, RGBToColor(1, 2, 3)}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tabs t({R, G, B, Y});
+    t.portals.AddPortal();
+    t.mapping.TakePaletteFromColours();
+    for (int row = 0; row < 4; ++row) t.Save(row, row % 2);
+    EXPECT_THAT(t.mapping.RowsAssignedForOtherColour(), IsEmpty());
+    EXPECT_EQ(t.mapping.AssignedForOtherColourNotice(), "");
+    for (const std::vector<TColor>& palette : c.later) {
+      t.LoadImagePalette(palette);
+      t.mapping.TakePaletteFromColours();
+    }
+    EXPECT_EQ(t.mapping.RowsAssignedForOtherColour(), c.marked);
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(t.mapping.PalettePortalMap(row), row % 2 ? "2" : " 1") << row;
+    EXPECT_EQ(t.mapping.AssignedForOtherColourNotice().empty(), c.marked.empty());
+  }
+}
+
+// Saving a marked row again clears it; confirming keeps every marked row's portal for its new colour.
+TEST(PaletteTabTest, AMarkedRowIsClearedByAssigningItAgainOrByConfirming) {
+  Tabs t({R, G, B});
+  t.portals.AddPortal();
+  t.mapping.TakePaletteFromColours();
+  for (int row = 0; row < 3; ++row) t.Save(row, 0);
+  t.LoadImagePalette({B, R, G});
+  t.mapping.TakePaletteFromColours();
+  ASSERT_THAT(t.mapping.RowsAssignedForOtherColour(), ElementsAre(0, 1, 2));
+  EXPECT_THAT(t.mapping.AssignedForOtherColourNotice(), ::testing::HasSubstr("(строки 1, 2, 3)"));
+
+  t.Save(1, 1);
+  t.mapping.AssignPortal(2, ListEntry(0));
+  EXPECT_THAT(t.mapping.RowsAssignedForOtherColour(), ElementsAre(0));
+  EXPECT_THAT(t.mapping.AssignedForOtherColourNotice(), ::testing::HasSubstr("(строки 1)"));
+
+  const std::vector<PaletteAssignment> before = t.mapping.Assignments();
+  t.mapping.ConfirmAssignments();
+  EXPECT_THAT(t.mapping.RowsAssignedForOtherColour(), IsEmpty());
+  EXPECT_EQ(t.mapping.AssignedForOtherColourNotice(), "");
+  EXPECT_EQ(t.mapping.Assignments(), before) << "confirming keeps number, colour and label";
+
+  // A confirmed row is marked again once its colour changes once more.
+  t.LoadImagePalette({G, R, B});
+  t.mapping.TakePaletteFromColours();
+  EXPECT_THAT(t.mapping.RowsAssignedForOtherColour(), ElementsAre(0, 2));
+}
+
+// The notices and the grid re-read the marks only after a source changes.
+TEST(PaletteTabTest, EveryTurnOfAMarkChangesOneOfItsSources) {
+  Tabs t({R, G});
+  int news = 0;
+  for (const Observable* source : t.mapping.AssignedForOtherColourSources()) source->Subscribe([&] { ++news; });
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"take the palette", [&] { t.mapping.TakePaletteFromColours(); }},
+      {"assign", [&] { t.mapping.AssignPortal(0, ListEntry(0)); }},
+      {"take another palette",
+       [&] {
+         t.LoadImagePalette({G, R});
+         t.mapping.TakePaletteFromColours();
+       }},
+      {"confirm", [&] { t.mapping.ConfirmAssignments(); }},
+      {"take the first palette again",
+       [&] {
+         t.LoadImagePalette({R, G});
+         t.mapping.TakePaletteFromColours();
+       }},
+      {"assign by colour", [&] { EXPECT_TRUE(t.mapping.AssignPortalsByColour()); }},
+  };
+  int turns = 0;
+  for (const auto& [what, step] : steps) {
+    const std::vector<int> before = t.mapping.RowsAssignedForOtherColour();
+    news = 0;
+    step();
+    if (t.mapping.RowsAssignedForOtherColour() != before) {
+      ++turns;
+      EXPECT_GT(news, 0) << what;
+    }
+  }
+  EXPECT_GE(turns, 4) << "the steps mark and clear rows";
+}
+
 // The notices re-read the staleness only after one of its sources changes, so every operation that turns it
 // must change a source.
 TEST(PaletteTabTest, EveryTurnOfStalenessChangesOneOfItsSources) {

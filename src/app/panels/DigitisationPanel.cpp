@@ -114,6 +114,15 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
   connect(get_data, &QPushButton::clicked, this, [this] { Run([this] { tab_.TakeFieldAndPictureSize(); }); });
   connect(matrix_size, &QPushButton::clicked, this, [this] { Run([this] { tab_.CalculateMatrixSize(); }); });
   connect(matrix_count, &QPushButton::clicked, this, [this] { Run([this] { tab_.StartMatrixCount(); }); });
+  // Only while ">Расчитать размер матрицы >" offers a size that fits the travel and keeps off the portals.
+  auto* take_fitting = Button(this, "TakeFittingMatrixSize",
+                              QString::fromStdString(Translated(DigitisationTab::kTakeFittingMatrixSizeCaption)));
+  connect(take_fitting, &QPushButton::clicked, this, [this] { Run([this] { tab_.TakeFittingMatrixSize(); }); });
+  OnModelChange(take_fitting, tab_.FittingMatrixSize, [this, take_fitting] {
+    const auto [x, y] = tab_.FittingMatrixSize.Get();
+    take_fitting->setVisible(x > 0 && y > 0);
+    take_fitting->setToolTip(tr("Количество элементов матрицы: %1 x %2").arg(x).arg(y));
+  });
   // The count runs on its worker; meanwhile the calculations wait and "Прервать" stops it.
   auto* count_progress = new QProgressBar(this);
   count_progress->setObjectName("CountProgress");
@@ -149,6 +158,7 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
   layout->addWidget(matrix_size, 1, 1);
   layout->addWidget(matrix_count, 2, 1);
   auto* memo_box = new QVBoxLayout;
+  memo_box->addWidget(take_fitting);
   auto* count_row = new QHBoxLayout;
   count_row->addWidget(count_progress, 1);
   count_row->addWidget(count_cancel);
@@ -189,6 +199,10 @@ DigitisationPanel::DigitisationPanel(DigitisationTab& tab, QWidget* parent) : QW
   layout->addWidget(MakeStalePaletteNotice(
                         this, [this] { return tab_.PaletteStale(); }, tab_.PaletteStaleSources()),
                     5, 0, 1, 2);
+  layout->addWidget(MakeModelNotice(
+                        this, "AssignedForOtherColourNotice", [this] { return tab_.AssignedForOtherColourNotice(); },
+                        tab_.AssignedForOtherColourSources()),
+                    6, 0, 1, 3);
   layout->setRowStretch(3, 1);
 }
 

@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "form/HeldTile.h"
 
 namespace rzk::app {
 namespace {
@@ -31,9 +34,12 @@ void MachineView::RefreshNow() {
 
 QString MachineView::Readout() const {
   const WorkSnapshot& s = view_.Snapshot();
-  return tr("X %1  Y %2  Z %3  захват %4")
-      .arg(QString::fromStdString(s.head.x_text), QString::fromStdString(s.head.y_text),
-           QString::fromStdString(s.head.z_text), s.gripper_closed ? tr("закрыт") : tr("открыт"));
+  QString readout = tr("X %1  Y %2  Z %3  захват %4")
+                        .arg(QString::fromStdString(s.head.x_text), QString::fromStdString(s.head.y_text),
+                             QString::fromStdString(s.head.z_text), s.gripper_closed ? tr("закрыт") : tr("открыт"));
+  if (const std::optional<int> portal = HeldTilePortal(s))
+    readout += ", " + QString::fromStdString(HeldTileText(*portal));
+  return readout;
 }
 
 void MachineView::paintEvent(QPaintEvent*) {

@@ -29,7 +29,8 @@ class MachineView : public QWidget {
   const WorkSnapshot& Snapshot() const { return view_.Snapshot(); }
   int Refreshes() const { return refreshes_; }
   // The line under the table: "X 22,9  Y 77,95  Z 15  захват открыт", in the texts of the position bar for
-  // the same reading (each refresh writes its reading into the bar as well).
+  // the same reading (each refresh writes its reading into the bar as well); a run paused or stopped with a tile in
+  // the gripper adds ", держит плитку портала 4".
   QString Readout() const;
 
   QSize sizeHint() const override { return {420, 320}; }

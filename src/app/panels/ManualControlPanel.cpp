@@ -12,8 +12,10 @@
 
 #include "app/Bind.h"
 #include "app/Compact.h"
+#include "app/Shortcuts.h"
 #include "base/Error.h"
 #include "base/Messages.h"
+#include "form/ScreenJog.h"
 
 namespace rzk::app {
 
@@ -37,22 +39,25 @@ ManualControlPanel::ManualControlPanel(MotionSettings& settings, Motion& motion,
   BindEnabled(panel2, calibration_.JogEnabled);
   auto* grid = new QGridLayout(panel2);
   Compact(grid);
-  // Where each button sits: X across, Y up and down, Z in its own column.
-  const struct {
-    JogButton button;
-    int row, column;
-  } kPlaces[] = {{JogButton::CalUY, 0, 1}, {JogButton::CalRX, 1, 0},  {JogButton::CalLX, 1, 2},
-                 {JogButton::CalDY, 2, 1}, {JogButton::CalZUp, 0, 3}, {JogButton::CalZDown, 2, 3}};
-  for (const auto& place : kPlaces) {
-    const JogButtonInfo& info = JogButtonOf(place.button);
+  for (const JogButtonInfo* info :
+       {&JogButtonOf(JogButton::CalLX), &JogButtonOf(JogButton::CalRX), &JogButtonOf(JogButton::CalUY),
+        &JogButtonOf(JogButton::CalDY), &JogButtonOf(JogButton::CalZUp), &JogButtonOf(JogButton::CalZDown)}) {
     auto* button = new QToolButton(panel2);
-    button->setObjectName(info.name);
-    button->setText(QString::fromUtf8(info.hint));
-    button->setToolTip(QString::fromUtf8(info.hint));
-    button->setProperty(kJogButtonProperty, static_cast<int>(place.button));
+    button->setObjectName(info->name);
+    button->setText(QString::fromUtf8(info->hint));
+    button->setToolTip(QString::fromUtf8(info->hint));
+    button->setProperty(kJogButtonProperty, static_cast<int>(info->button));
     button->installEventFilter(this);
-    grid->addWidget(button, place.row, place.column);
+    jog_buttons_[static_cast<std::size_t>(info->button)] = button;
   }
+  jog_grid_ = grid;
+  // While the run owns the head the jog buttons are off, rather than answering each press with a box.
+  if (const BoolField* busy = motion_.ManualGuard.BusyFlag()) {
+    OnModelChange(panel2, *busy, [this, busy] {
+      for (QToolButton* button : jog_buttons_) button->setEnabled(!busy->Get());
+    });
+  }
+  OnModelChange(this, settings.OriginCorner, [this, &settings] { PlaceJogButtons(settings.OriginCorner.Get()); });
   auto* cal_stop = new QToolButton(panel2);
   cal_stop->setObjectName("CalStop");
   cal_stop->setText("0");
@@ -103,6 +108,29 @@ ManualControlPanel::ManualControlPanel(MotionSettings& settings, Motion& motion,
   OnModelChange(this, motion_.KlavT, [this] { FollowHoldTimer(); });
 }
 
+// X across and Y up and down as the live view draws the table, Z in its own column: each X and Y button sits
+// where its move goes on the view, keeps its axis name and shows the view's arrow and key.
+void ManualControlPanel::PlaceJogButtons(const std::string& corner_text) {
+  const OriginCorner corner = ParseOriginCorner(corner_text).value_or(OriginCorner::FrontLeft);
+  const auto place = [this, corner](JogButton jog, int row, int column) {
+    QToolButton* button = jog_buttons_[static_cast<std::size_t>(jog)];
+    jog_grid_->removeWidget(button);
+    jog_grid_->addWidget(button, row, column);
+  };
+  place(JogButtonTowards(ScreenDirection::Up, corner), 0, 1);
+  place(JogButtonTowards(ScreenDirection::Left, corner), 1, 0);
+  place(JogButtonTowards(ScreenDirection::Right, corner), 1, 2);
+  place(JogButtonTowards(ScreenDirection::Down, corner), 2, 1);
+  place(JogButton::CalZUp, 0, 3);
+  place(JogButton::CalZDown, 2, 3);
+  for (const JogButton jog : {JogButton::CalLX, JogButton::CalRX, JogButton::CalUY, JogButton::CalDY}) {
+    QToolButton* button = jog_buttons_[static_cast<std::size_t>(jog)];
+    const QString caption = QString::fromStdString(JogCaption(jog, corner));
+    button->setText(caption);
+    button->setToolTip(caption + " (" + JogShortcutOf(jog, corner) + ")");
+  }
+}
+
 void ManualControlPanel::FollowHoldTimer() {
   // Switches are coalesced: an off and on again since the last look shows as a new generation, which
   // restarts the interval just as the switch itself would have.
@@ -118,7 +146,9 @@ void ManualControlPanel::FollowHoldTimer() {
 
 bool ManualControlPanel::eventFilter(QObject* watched, QEvent* event) {
   const QVariant which = watched->property(kJogButtonProperty);
-  if (which.isValid() && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+  const bool enabled = static_cast<QWidget*>(watched)->isEnabled();
+  if (which.isValid() && enabled &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
     // Any mouse button jogs, not only the left one.
     const auto button = static_cast<JogButton>(which.toInt());
     if (event->type() == QEvent::MouseButtonPress) {

@@ -1,20 +1,25 @@
 #pragma once
 // The panel "Ручная калибровка" of the settings tab with the auto-calibration buttons: six jog buttons that
 // react to any mouse button, the zero button CalStop, the fixed-step fields CalStepDelta and CalStepImp,
-// "Автокалибровка по КВ" and StopCalibrate. It also owns the clock of the hold timer KlavT: a QTimer that
+// "Автокалибровка по КВ" and StopCalibrate. The X and Y buttons sit and point as the live view draws the table
+// for the settings' origin corner (form/ScreenJog.h). It also owns the clock of the hold timer KlavT: a QTimer that
 // follows the core timer's switches (which come from worker threads) and delivers its event on the UI
 // thread.
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "machine/AutoCalibration.h"
 #include "machine/ManualJog.h"
 #include "machine/Motion.h"
 
 class QAbstractButton;
+class QGridLayout;
+class QToolButton;
 
 namespace rzk::app {
 
@@ -38,11 +43,14 @@ class ManualControlPanel : public QWidget {
  private:
   void Run(const std::function<void()>& operation);
   void FollowHoldTimer();
+  void PlaceJogButtons(const std::string& corner_text);
 
   Motion& motion_;
   ManualJog& jog_;
   AutoCalibration& calibration_;
   ErrorReporter report_error_;
+  std::array<QToolButton*, 6> jog_buttons_{};  // by JogButton
+  QGridLayout* jog_grid_ = nullptr;
   QTimer klavt_clock_;
   std::uint64_t clock_generation_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPen>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -41,7 +42,18 @@ class PallDelegate : public GridCellDelegate {
     const CellTextMetrics metrics(option.font, option.palette);
     const auto drawing = mapping_.PallDrawCell(metrics, index.column(), index.row(), ToCellRect(option.rect));
     if (drawing) Paint(painter, option, *drawing);
+    // The texts stay as they are; a red frame round every cell of the row says its portal was chosen for
+    // another colour.
+    if (mapping_.RowAssignedForOtherColour(index.row())) {
+      painter->save();
+      painter->setPen(QPen(QColor(kMarkRed), kMarkWidth));
+      painter->setBrush(Qt::NoBrush);
+      painter->drawRect(option.rect.adjusted(1, 1, -kMarkWidth, -kMarkWidth));
+      painter->restore();
+    }
   }
+  static constexpr QRgb kMarkRed = 0xffd00000;
+  static constexpr int kMarkWidth = 2;
 
  private:
   const PaletteTab& mapping_;
@@ -150,6 +162,20 @@ PalettePanel::PalettePanel(PaletteTab& mapping, PortalTable& portals, QWidget* p
   layout->addWidget(MakeStalePaletteNotice(
                         this, [this] { return mapping_.MosaicPaletteStale(); }, mapping_.PaletteStaleSources()),
                     5, 0, 1, 2);
+  layout->addWidget(
+      MakeModelNotice(
+          this, "AssignedForOtherColourNotice", [this] { return mapping_.AssignedForOtherColourNotice(); },
+          mapping_.AssignedForOtherColourSources()),
+      7, 0, 1, 2);
+  // Only while some row is marked: the operator keeps those portals for the colours the rows hold now.
+  auto* confirm = new QPushButton(tr("Оставить порталы для новых цветов"), this);
+  confirm->setObjectName("ConfirmAssignments");
+  connect(confirm, &QPushButton::clicked, this, [this] { Run([this] { mapping_.ConfirmAssignments(); }); });
+  for (const Observable* source : mapping_.AssignedForOtherColourSources())
+    OnModelChange(confirm, *source,
+                  [this, confirm] { confirm->setVisible(!mapping_.RowsAssignedForOtherColour().empty()); });
+  OnModelChange(pall_, mapping_.Pall, [this] { pall_->viewport()->update(); });
+  layout->addWidget(confirm, 8, 0, 1, 2);
 }
 
 void PalettePanel::AssignByColour() {
