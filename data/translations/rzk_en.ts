@@ -1994,6 +1994,22 @@
         <source>Без поворота</source>
         <translation>No turn</translation>
     </message>
+    <message>
+        <source>Вписать</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
+    <message>
+        <source>портал %1: %2</source>
+        <translation>portal %1: %2</translation>
+    </message>
+    <message>
+        <source>Плиток по порталам: %1</source>
+        <translation>Tiles per portal: %1</translation>
+    </message>
 </context>
 <context>
     <name>rzk::app::Hints</name>
