@@ -339,6 +339,9 @@ void DigitisationTab::GenerateAndSave(const GenerationInput& input) {
   };
   const ProjectDocument document = GenerateProject(input, progress);
   WriteProjectFile(document, path);
+  // The loops end one short of their maxima; bars left at 33 % and 98 % would read as a generation that
+  // stopped. A refused or failed one keeps the bars where it stopped.
+  for (ProgressBar* bar : {&ProgressBar1, &ProgressBar2}) bar->Position.Set(bar->Max.Get());
 }
 
 void DigitisationTab::GenerateProjectFile() { GenerateAndSave(TakeGenerationInput()); }

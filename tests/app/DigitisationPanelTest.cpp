@@ -136,7 +136,7 @@ TEST(DigitisationPanelTest, CalculatesChoosesAFileAndGeneratesOffTheUiThread) {
   EXPECT_TRUE(FileExists(f.path));
   EXPECT_TRUE(f.Find<QPushButton>("BitBtn32")->isEnabled());
   auto* bar2 = f.Find<QProgressBar>("ProgressBar2");
-  EXPECT_TRUE(WaitFor([&] { return bar2->maximum() == 4 && bar2->value() == 3; }));
+  EXPECT_TRUE(WaitFor([&] { return bar2->maximum() == 4 && bar2->value() == 4; }));  // full at the end
 }
 
 TEST(DigitisationPanelTest, ErrorsAreShownAndAFailedGenerationWritesNothing) {
