@@ -2404,6 +2404,14 @@
         <source>Прервать</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Сплошной мазок</source>
+        <translation>Joined stroke</translation>
+    </message>
+    <message>
+        <source>Кисть по центру под курсором, мазок без разрывов при быстром движении мыши</source>
+        <translation>The brush centred under the cursor, a stroke without gaps however fast the mouse moves</translation>
+    </message>
 </context>
 <context>
     <name>rzk::app::MachineView</name>

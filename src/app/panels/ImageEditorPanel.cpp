@@ -333,6 +333,14 @@ QGroupBox* ImageEditorPanel::BuildPaintBox(QWidget* side) {
   });
   controls_.push_back(edit_mode);
   paint_layout->addWidget(edit_mode);
+  auto* joined = new QCheckBox(tr("Сплошной мазок"), paint);
+  joined->setObjectName("BrushJoined");
+  joined->setToolTip(tr("Кисть по центру под курсором, мазок без разрывов при быстром движении мыши"));
+  BindCheck(joined, editor_.BrushJoined);
+  controls_.push_back(joined);
+  paint_layout = new QHBoxLayout;
+  paint_rows->addLayout(paint_layout);
+  paint_layout->addWidget(joined);
   paint_layout = new QHBoxLayout;
   paint_rows->addLayout(paint_layout);
   paint_layout->addWidget(ColorSlot(paint, "ColEdit", tr("Цвет"), editor_.ColEdit));
