@@ -2412,6 +2412,10 @@
         <source>Кисть по центру под курсором, мазок без разрывов при быстром движении мыши</source>
         <translation>The brush centred under the cursor, a stroke without gaps however fast the mouse moves</translation>
     </message>
+    <message>
+        <source>Вписать</source>
+        <translation>Fit</translation>
+    </message>
 </context>
 <context>
     <name>rzk::app::MachineView</name>

@@ -143,6 +143,10 @@ class ImageEditorTab : public UndoFigures<ImageEditorTab> {
   void ZoomViewOut();
   // "Сброс": the view takes the picture's size (nothing while the picture is empty).
   void ResetView();
+  // "Вписать": the view takes the largest size of the picture's proportions within `room` (the view's scroll
+  // box), at least a pixel a side; Stretch goes on for good, as with the zoom. Nothing while the picture or
+  // the room is empty.
+  void FitView(Size room);
   // "Изменить размер": converts Yb, then Xb (ConvertError before anything changes), and stretches the whole
   // picture to Xb x Yb without smoothing, in its layout. Error for a size below 1. Nothing happens while the
   // picture is empty. Returns false when cancelled through `progress`, the picture then unchanged.

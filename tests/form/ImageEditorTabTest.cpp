@@ -348,6 +348,28 @@ TEST_F(ImageEditorTabTest, EditModeIsLogged) {
   EXPECT_EQ(memo1_.Lines(), (std::vector<std::string>{"режим редактирования", "режим просмотра"}));
 }
 
+TEST_F(ImageEditorTabTest, FitGivesTheViewThePicturesProportionsWithinTheRoom) {
+  struct Case {
+    Size picture, room, view;
+  };
+  for (const Case& c : {Case{{400, 200}, {100, 100}, {100, 50}}, Case{{30, 90}, {561, 497}, {165, 497}},
+                        Case{{4000, 3000}, {561, 497}, {561, 420}}, Case{{5000, 2}, {100, 100}, {100, 1}}}) {
+    TextLines memo;
+    ImageEditorTab editor(memo);
+    editor.SetPicture(Bitmap(c.picture.width, c.picture.height));
+    editor.FitView(c.room);
+    EXPECT_EQ(editor.ImagePoleSize(), c.view) << c.picture.width << " x " << c.picture.height;
+    EXPECT_TRUE(editor.Stretch());
+  }
+  // Nothing to fit, or no room to fit it in: the view stays.
+  editor_.FitView({100, 100});
+  EXPECT_EQ(editor_.ImagePoleSize(), (Size{249, 201}));
+  editor_.SetPicture(Bitmap(40, 30));
+  editor_.FitView({0, 100});
+  EXPECT_EQ(editor_.ImagePoleSize(), (Size{40, 30}));
+  EXPECT_FALSE(editor_.Stretch());
+}
+
 TEST_F(ImageEditorTabTest, BrushPaintsASquareFromTheMappedPixel) {
   const TColor brush = RGBToColor(200, 10, 10);
   struct Case {

@@ -217,12 +217,20 @@ QGroupBox* ImageEditorPanel::BuildFileBox(QWidget* side) {
   file_button(
       "BitBtn26", tr("Взять из Цветов"), [this] { Guarded([this] { editor_.TakeFromColours(colours_picture_()); }); },
       3, 1);
+  // As large as the scroll box shows it whole: a photo opens at its own size, far larger than the box.
+  file_button(
+      "FitPictureView", tr("Вписать"),
+      [this] {
+        const QSize room = scroll_->viewport()->size();
+        editor_.FitView({room.width(), room.height()});
+      },
+      4, 0);
   auto* list = new QListWidget(files);
   list->setObjectName("ListBox1");
   // Five lines of information, each as high as the list's font needs.
   list->setFixedSize(169, 5 * (list->fontMetrics().height() + 2) + 2 * list->frameWidth());
   BindListWidget(list, editor_.ListBox1);
-  files_layout->addWidget(list, 4, 0, 1, 2);
+  files_layout->addWidget(list, 5, 0, 1, 2);
   return files;
 }
 
