@@ -1275,6 +1275,10 @@
         <source>Внимание: плитки матрицы по Y доходят до %1 мм, дальше хода оси Y (YSize %2 мм): работа таких элементов будет отклонена</source>
         <translation>Warning: the matrix&apos;s tiles reach %1 mm along Y, beyond the travel of axis Y (YSize %2 mm): a run of those elements will be refused</translation>
     </message>
+    <message>
+        <source>Не выведены ещё %1 цветов палитры мозаики, вместе %2 шт</source>
+        <translation>%1 more colours of the mosaic palette not listed, %2 pcs together</translation>
+    </message>
 </context>
 <context>
     <name>rzk::GeneratingScope</name>
