@@ -208,29 +208,27 @@ QGroupBox* ImageEditorPanel::BuildFileBox(QWidget* side) {
           Guarded([&] { editor_.SavePictureAs(path->toStdString()); });
       },
       1, 1);
-  file_button(
-      "BitBtn11", "+Zoom", [this] { editor_.ZoomViewIn(); }, 2, 0);
-  file_button(
-      "BitBtn12", "-Zoom", [this] { editor_.ZoomViewOut(); }, 2, 1);
+  // The zoom and the fit in one row. "Вписать" shows the picture whole in the scroll box: a photo opens at
+  // its own size, far larger than the box.
+  auto* zoom_row = new QHBoxLayout;
+  zoom_row->addWidget(AddButton(files, "BitBtn11", "+Zoom", [this] { editor_.ZoomViewIn(); }));
+  zoom_row->addWidget(AddButton(files, "BitBtn12", "-Zoom", [this] { editor_.ZoomViewOut(); }));
+  zoom_row->addWidget(AddButton(files, "FitPictureView", tr("Вписать"), [this] {
+    const QSize room = scroll_->viewport()->size();
+    editor_.FitView({room.width(), room.height()});
+  }));
+  files_layout->addLayout(zoom_row, 2, 0, 1, 2);
   file_button(
       "BitBtn13", tr("Сброс"), [this] { editor_.ResetView(); }, 3, 0);
   file_button(
       "BitBtn26", tr("Взять из Цветов"), [this] { Guarded([this] { editor_.TakeFromColours(colours_picture_()); }); },
       3, 1);
-  // As large as the scroll box shows it whole: a photo opens at its own size, far larger than the box.
-  file_button(
-      "FitPictureView", tr("Вписать"),
-      [this] {
-        const QSize room = scroll_->viewport()->size();
-        editor_.FitView({room.width(), room.height()});
-      },
-      4, 0);
   auto* list = new QListWidget(files);
   list->setObjectName("ListBox1");
   // Five lines of information, each as high as the list's font needs.
   list->setFixedSize(169, 5 * (list->fontMetrics().height() + 2) + 2 * list->frameWidth());
   BindListWidget(list, editor_.ListBox1);
-  files_layout->addWidget(list, 5, 0, 1, 2);
+  files_layout->addWidget(list, 4, 0, 1, 2);
   return files;
 }
 
