@@ -2774,6 +2774,10 @@
         <source>Смешение</source>
         <translation>Dithering</translation>
     </message>
+    <message>
+        <source>Подсчёт плиток относится к другой картинке</source>
+        <translation>The tile count is of another picture</translation>
+    </message>
 </context>
 <context>
     <name>rzk::app::ResumePanel</name>

@@ -263,8 +263,8 @@ TEST(ScreenFit, TheProjectTabFitsWithTheOfferOfAnUnfinishedRun) {
   EXPECT_GT(reached, 30);
 }
 
-// While a pass runs its tab shows a progress bar and "Прервать", and a refused pace or a palette older than its
-// picture shows a notice: the tabs still fit their pages with all of them shown.
+// While a pass runs its tab shows a progress bar and "Прервать", and a refused pace, a palette older than its
+// picture or tile counts of another picture show a notice: the tabs still fit their pages with all of them shown.
 TEST(ScreenFit, TheTabsFitWithTheirProgressBarsAndNotices) {
   ShownWindow shown;
   shown.form.pace.EnterPaceText("XMaxSpeed", "abc");  // two lines of refusal under the pace edits
@@ -278,7 +278,8 @@ TEST(ScreenFit, TheTabsFitWithTheirProgressBarsAndNotices) {
     // As a running pass shows them (WorkerPass, BindBackgroundTask), and the stale palette notices.
     for (QWidget* widget : page->findChildren<QWidget*>()) {
       const bool pass_control = qobject_cast<QProgressBar*>(widget) || widget->objectName().endsWith("Cancel");
-      if (widget->isHidden() && (pass_control || widget->objectName() == "StalePaletteNotice")) {
+      const bool notice = widget->objectName() == "StalePaletteNotice" || widget->objectName() == "ReduceReportStale";
+      if (widget->isHidden() && (pass_control || notice)) {
         widget->setVisible(true);
         ++shown_extra;
       }
