@@ -1291,6 +1291,10 @@
         <source>Взять размер, который помещается</source>
         <translation>Take the size that fits</translation>
     </message>
+    <message>
+        <source>Не выведены ещё %1 цветов палитры мозаики, вместе %2 шт</source>
+        <translation>%1 more colours of the mosaic palette not listed, %2 pcs together</translation>
+    </message>
 </context>
 <context>
     <name>rzk::GeneratingScope</name>
@@ -2018,6 +2022,22 @@
         <source>Количество элементов матрицы: %1 x %2</source>
         <translation>Elements of the matrix: %1 x %2</translation>
     </message>
+    <message>
+        <source>Вписать</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
+    <message>
+        <source>портал %1: %2</source>
+        <translation>portal %1: %2</translation>
+    </message>
+    <message>
+        <source>Плиток по порталам: %1</source>
+        <translation>Tiles per portal: %1</translation>
+    </message>
 </context>
 <context>
     <name>rzk::app::Hints</name>
@@ -2412,6 +2432,18 @@
         <source>Прервать</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Сплошной мазок</source>
+        <translation>Joined stroke</translation>
+    </message>
+    <message>
+        <source>Кисть по центру под курсором, мазок без разрывов при быстром движении мыши</source>
+        <translation>The brush centred under the cursor, a stroke without gaps however fast the mouse moves</translation>
+    </message>
+    <message>
+        <source>Вписать</source>
+        <translation>Fit</translation>
+    </message>
 </context>
 <context>
     <name>rzk::app::MachineView</name>
@@ -2769,6 +2801,10 @@
     <message>
         <source>Смешение</source>
         <translation>Dithering</translation>
+    </message>
+    <message>
+        <source>Подсчёт плиток относится к другой картинке</source>
+        <translation>The tile count is of another picture</translation>
     </message>
 </context>
 <context>

@@ -149,22 +149,27 @@ TForm1::TForm1(FormModel& form, QWidget* parent)
     : QWidget(parent), form_(form), session_(std::make_unique<WindowSession>(form)) {
   setObjectName("Form1");
   setWindowTitle("RZK1 ");
-  // The form keeps its design size inside a scroll area, which shows it whole where the screen has room
-  // and lets every control be reached where it has not.
+  // The position bar stands above the scroll area, so that it stays in view however the form is scrolled. The
+  // form is never laid out smaller than its design size: where the screen has room the window opens at that
+  // size and may be enlarged, the pages growing with it; where it has not, the form scrolls and every control
+  // can be reached.
+  QWidget* position_bar = MakePositionBar();
   auto* form_area = new QWidget;
   form_area->setObjectName("FormArea");
-  form_area->setFixedSize(kClientWidth, kClientHeight);
+  form_area->setMinimumSize(kClientWidth, kClientHeight - position_bar->sizeHint().height());
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName("FormScroll");
   scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(scroll_);
+  outer->setSpacing(0);
+  outer->addWidget(position_bar);
+  outer->addWidget(scroll_, 1);
 
   auto* layout = new QVBoxLayout(form_area);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(MakePositionBar());
 
   page_control_ = new QTabWidget(this);
   page_control_->setObjectName("PageControl1");
@@ -199,13 +204,15 @@ TForm1::TForm1(FormModel& form, QWidget* parent)
 void TForm1::FitToScreen() {
   const QSize room = ClientRoom(this).size();
   const QSize design(kClientWidth, kClientHeight);
-  if (room.width() >= design.width() && room.height() >= design.height()) {
-    setFixedSize(design);  // the fixed border of the form
-  } else {
-    // Too small a screen: as large as it allows, resizable up to the design size, scrolled.
-    setMinimumSize(std::min(room.width(), 320), std::min(room.height(), 240));
-    setMaximumSize(design);
+  // No smaller than the design size where the screen has room for it; otherwise as large as it allows and
+  // scrolled. Never larger than the screen, so that the frame stays on it.
+  const bool room_for_design = room.width() >= design.width() && room.height() >= design.height();
+  setMinimumSize(room_for_design ? design : QSize(std::min(room.width(), 320), std::min(room.height(), 240)));
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  if (!shown_once_) {
     resize(design.boundedTo(room));
+  } else if (width() > room.width() || height() > room.height()) {
+    resize(size().boundedTo(room));
   }
   KeepOnScreen(this);
 }
@@ -218,7 +225,10 @@ TForm1::~TForm1() {
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Once shown the window has its frame, which takes its share of the screen.
-  if (!event->spontaneous()) FitToScreen();
+  if (!event->spontaneous()) {
+    FitToScreen();
+    shown_once_ = true;
+  }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -23,7 +23,8 @@ class WindowKeys;
 class TForm1 : public QWidget {
   Q_OBJECT
  public:
-  // The client area of the form, fixed; the window has this size wherever the screen has room for it.
+  // The client area of the form as designed: the window opens at this size wherever the screen has room for it,
+  // and may be enlarged.
   static constexpr int kClientWidth = 890;
   static constexpr int kClientHeight = 629;
 
@@ -33,7 +34,8 @@ class TForm1 : public QWidget {
   QTabWidget* PageControl1() const { return page_control_; }
   // The area that scrolls the form on a screen too small for it.
   QScrollArea* FormScroll() const { return scroll_; }
-  // Sizes the window to the screen it is on: the design size, or less and scrolled.
+  // Sizes the window to the screen it is on: the design size at first, or less and scrolled; an enlarged
+  // window keeps its size while the screen has room for it.
   void FitToScreen();
   // The window's keys (app/Shortcuts.h).
   WindowKeys* Keys() const { return keys_; }
@@ -58,6 +60,7 @@ class TForm1 : public QWidget {
   WindowKeys* keys_ = nullptr;
   CloseQuestion close_question_;
   bool closing_after_run_ = false;
+  bool shown_once_ = false;
 };
 
 }  // namespace rzk::app
