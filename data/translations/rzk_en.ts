@@ -1155,6 +1155,14 @@
         <source>Поиск нуля оси %1: нужно 0 &lt; %2 &lt;= %3 и %4 &gt; 0</source>
         <translation>Homing of axis %1: needs 0 &lt; %2 &lt;= %3 and %4 &gt; 0</translation>
     </message>
+    <message>
+        <source>%1 = &apos;%2&apos;: нужно число больше 0 и не больше %3</source>
+        <translation>%1 = &apos;%2&apos;: a number above 0 and at most %3 is needed</translation>
+    </message>
+    <message>
+        <source>SoftLimits = &apos;%1&apos;: нужно 1 (включены) или 0 (выключены)</source>
+        <translation>SoftLimits = &apos;%1&apos;: 1 (on) or 0 (off) is needed</translation>
+    </message>
 </context>
 <context>
     <name>rzk::AutoCalibration</name>
@@ -1363,6 +1371,13 @@
     <message>
         <source>В проекте нет элементов: предпросмотр мозаики невозможен</source>
         <translation>The project has no elements: no mosaic preview possible</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::Motion</name>
+    <message>
+        <source>Ось %1 остановлена на программном пределе %2 мм: движение вышло бы за 0..%3 мм</source>
+        <translation>Axis %1 stopped at its soft limit %2 mm: the move would leave 0..%3 mm</translation>
     </message>
 </context>
 <context>
