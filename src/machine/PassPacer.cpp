@@ -212,36 +212,40 @@ void PassPacer::Wait() {
   }
   if (sink) sink(us);
   MutexLock lock(mutex_);
-  clock_only_us_ += us;
+  pass_clock_us_ += us;
   last_end_ = std::chrono::steady_clock::now();
 }
 
 double PassPacer::NowUs() {
-  if (!clock_only_.load()) {
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
-  }
   MutexLock lock(mutex_);
-  return clock_only_us_;
+  return NowUsLocked();
+}
+
+double PassPacer::NowUsLocked() {
+  // A simulated machine keeps the time of the passes: its record must show what the drivers were given.
+  if (clock_only_.load() || sink_) return pass_clock_us_;
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void PassPacer::Hold(double until_us) {
-  const double us = until_us - NowUs();
-  if (!(us > 0)) return;
-  // A nanosecond more than asked: the simulated clock rounds each wait to the nanosecond.
-  const double held = clock_only_.load() ? us + 1e-3 : us;
-  if (!clock_only_.load())
-    WaitUntil(std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                     std::chrono::duration<double, std::micro>(us)));
+  double us = 0;
   std::function<void(double)> sink;
   {
     MutexLock lock(mutex_);
+    us = until_us - NowUsLocked();
+    if (!(us > 0)) return;
     sink = sink_;
-    clock_only_us_ += held;
+    if (sink) us += 1e-3;  // a nanosecond more: the simulated clock rounds each wait to the nanosecond
+    pass_clock_us_ += us;
+    // The passes after keep their gaps: the next deadline moves by the hold.
     if (last_end_)
       *last_end_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-          std::chrono::duration<double, std::micro>(held));
+          std::chrono::duration<double, std::micro>(us));
   }
-  if (sink) sink(held);
+  if (!clock_only_.load())
+    WaitUntil(std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                     std::chrono::duration<double, std::micro>(us)));
+  if (sink) sink(us);
 }
 
 void PassPacer::StartPaceWait(Axis axis) {
@@ -263,7 +267,7 @@ void PassPacer::StartPaceWait(Axis axis) {
   {
     MutexLock lock(mutex_);
     sink = sink_;
-    clock_only_us_ += us;
+    pass_clock_us_ += us;
   }
   if (sink) sink(us);
 }

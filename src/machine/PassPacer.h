@@ -82,11 +82,11 @@ class PassPacer {
   // Extra steps a turn of `axis` takes up (0: none), and whether soft limits are on, as at the last wait.
   long long BacklashSteps(Axis axis) const { return backlash_steps_[AxisIndex(axis)].load(std::memory_order_relaxed); }
   bool SoftLimits() const { return soft_limits_.load(std::memory_order_relaxed); }
-  // The time of the passes in µs: the sum of the waits given to the sink with ClockOnly, the monotonic clock
-  // otherwise. Only differences mean anything.
+  // The time of the passes in µs: with a clock sink or ClockOnly the sum of the waits and holds (the time the
+  // simulated machine keeps), the monotonic clock otherwise. Only differences mean anything.
   double NowUs();
-  // Holds the calling step until NowUs() reaches `until_us` (nothing when it has), busy-waiting on the clock
-  // or, with ClockOnly, handing the hold to the sink; the next pass's deadline moves by the hold.
+  // Holds the calling step until NowUs() reaches `until_us` (nothing when it has): waits that long on the
+  // clock unless ClockOnly, and hands the hold to the sink; the next pass's deadline moves by the hold.
   void Hold(double until_us);
   // One wait at the pace `axis` may start and stop at without a ramp: its start speed with a ramp, PulseUs, or
   // one TimeSleep of the cycles form. Throws as Wait.
@@ -102,6 +102,8 @@ class PassPacer {
  private:
   // Under mutex_: rebuilds the ramp when a setting changed since.
   void RefreshLocked() REQUIRES(mutex_);
+  // NowUs under mutex_.
+  double NowUsLocked() REQUIRES(mutex_);
 
   const MotionSettings& settings_;
   std::vector<std::pair<const TextField*, int>> subscriptions_;
@@ -121,7 +123,7 @@ class PassPacer {
   std::optional<std::chrono::steady_clock::time_point> last_end_ GUARDED_BY(mutex_);
   std::function<void(double)> sink_ GUARDED_BY(mutex_);
   double cycles_wait_us_ GUARDED_BY(mutex_) = 0;
-  double clock_only_us_ GUARDED_BY(mutex_) = 0;  // the sum of the waits handed to the sink
+  double pass_clock_us_ GUARDED_BY(mutex_) = 0;  // the sum of the waits and holds since construction
 };
 
 // Sleeps until shortly before `deadline` and busy-waits the rest on the monotonic clock. A real-time thread

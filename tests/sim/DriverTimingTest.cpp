@@ -88,10 +88,14 @@ TEST(DriverTimingTest, EveryStepEdgeKeepsThePulseAndTheDirectionSetup) {
     const char* pulse_us;  // PulseUs
     bool ramp;
     bool pulses_too_short;  // without the keys
+    bool on_the_clock;      // waits on the monotonic clock; the simulated machine still keeps the time
   };
   // Every pace turns an axis in the pass of its next step; the cycles form, counting its waits as 1 us, and a
   // 2 us PulseUs also step faster than a 5 us pulse.
-  const Pace paces[] = {{"cycles", "", false, true}, {"PulseUs 2", "2", false, true}, {"ramp", "", true, false}};
+  const Pace paces[] = {{"cycles", "", false, true, false},
+                        {"PulseUs 2", "2", false, true, false},
+                        {"PulseUs 2 on the clock", "2", false, true, true},
+                        {"ramp", "", true, false, false}};
   struct Timing {
     double step_pulse_us;  // 0: the keys are not set
     double dir_setup_us;
@@ -104,7 +108,7 @@ TEST(DriverTimingTest, EveryStepEdgeKeepsThePulseAndTheDirectionSetup) {
       SCOPED_TRACE(std::string(pace.name) + ", StepPulseUs " + FloatToStr(pulse) + ", DirSetupUs " + FloatToStr(setup));
       MotionRig rig;
       FarFromTheSwitches(rig);
-      rig.motion.Pacer.SetClockOnly(true);
+      rig.motion.Pacer.SetClockOnly(!pace.on_the_clock);
       rig.motion.Pacer.SetCyclesWaitUs(1);
       rig.settings.PulseUs.Set(pace.pulse_us);
       if (pace.ramp) SetRampEdits(rig.settings, {AxisTimingLimits{10, 100, 500}, {10, 100, 500}, {10, 100, 500}});
