@@ -3462,6 +3462,10 @@
         <source>Ноль найден: %1</source>
         <translation>Zero found: %1</translation>
     </message>
+    <message>
+        <source>rzk-cli jog: перемещение прервано ошибкой (она выше)</source>
+        <translation>rzk-cli jog: the move was cut short by an error (said above)</translation>
+    </message>
 </context>
 <context>
     <name>rzk::cli::ProgressView</name>
