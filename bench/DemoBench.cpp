@@ -51,8 +51,9 @@ void BM_PlayDemoMatrix(benchmark::State& state) {
     FormModel form;
     form.Start();
     const DemoProject project = PrepareDemoProject(form, form.digitisation, options);
+    RunSession session(form.project, form.run);
     state.ResumeTiming();
-    passes += PlayDemoMatrix(form, form.run, project, options).passes;
+    passes += PlayDemoMatrix(form, session, project, options).passes;
   }
   state.SetItemsProcessed(state.iterations() * 16);
   state.counters["passes_per_s"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);

@@ -218,7 +218,8 @@ void BM_StallDemo(benchmark::State& state) {
                                              {p.PosX.load(), p.PosY.load(), p.PosZ.load()}),
                                ReadPaceSettings(form.Settings), 0)
                    .seconds;
-    run = PlayDemoMatrix(form, form.run, project, options);
+    RunSession session(form.project, form.run);
+    run = PlayDemoMatrix(form, session, project, options);
   }
   long long placed = 0;
   for (const DemoPortalTiles& t : run.tiles) placed += t.tiles;

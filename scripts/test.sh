@@ -12,19 +12,23 @@ bash scripts/setup.sh --packages-only
 jobs=$(nproc)
 
 run_suite() {  # preset, extra configure arguments...
-  local preset=$1
+  local preset=$1 start=$SECONDS
   shift
   echo "== $preset"
   cmake --preset "$preset" "$@" >/dev/null
   cmake --build --preset "$preset" -- -j"$jobs" | { grep -v -E '^\[[0-9]+/[0-9]+\]' || true; }
+  echo "== $preset: built in $((SECONDS - start)) s"
   ctest --preset "$preset" -j"$jobs" -LE port
+  echo "== $preset: built and tested in $((SECONDS - start)) s"
 }
 
 have_clang=$(command -v clang++ || true)
 run_suite normal
 # The real parallel-port drivers in a qemu guest (scripts/port-test.sh): the stage of the label "port".
 echo "== port"
+port_start=$SECONDS
 ctest --preset normal -L port --verbose | { grep -E "port-test:|FAIL|guest:|tests passed|tests failed|Skipped" || true; }
+echo "== port: $((SECONDS - port_start)) s"
 run_suite asan
 # The Qt libraries are not instrumented for threads, so the window tests stay out of this one.
 if [ -n "$have_clang" ]; then
@@ -36,7 +40,9 @@ fi
 # A short run on the seeds still catches a reader that crashes on a file like its own.
 if [ -n "$have_clang" ]; then
   echo "== fuzz"
+  fuzz_start=$SECONDS
   bash scripts/fuzz.sh 20
+  echo "== fuzz: built and run in $((SECONDS - fuzz_start)) s"
 else
   echo "== fuzz: skipped, clang++ is not installed (bash scripts/setup.sh installs it)"
 fi

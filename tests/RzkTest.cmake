@@ -25,6 +25,9 @@ function(rzk_add_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} rzk_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  # The code under test is built as it ships; the tests' own files need no more than -O1, which halves what
+  # GoogleTest's expanded assertions cost the compiler.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   # The messages' language follows the locale, and the tests read Russian messages: whatever locale the machine
   # has, they run under C.UTF-8 (a test that wants another sets LC_ALL itself).
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 900 ENVIRONMENT LC_ALL=C.UTF-8)

@@ -1155,6 +1155,70 @@
         <source>Поиск нуля оси %1: нужно 0 &lt; %2 &lt;= %3 и %4 &gt; 0</source>
         <translation>Homing of axis %1: needs 0 &lt; %2 &lt;= %3 and %4 &gt; 0</translation>
     </message>
+    <message>
+        <source>%1 = &apos;%2&apos;: нужно число больше 0 и не больше %3</source>
+        <translation>%1 = &apos;%2&apos;: a number above 0 and at most %3 is needed</translation>
+    </message>
+    <message>
+        <source>SoftLimits = &apos;%1&apos;: нужно 1 (включены) или 0 (выключены)</source>
+        <translation>SoftLimits = &apos;%1&apos;: 1 (on) or 0 (off) is needed</translation>
+    </message>
+    <message>
+        <source>Импульс шага драйвера, мкс</source>
+        <translation>Driver step pulse, µs</translation>
+    </message>
+    <message>
+        <source>Направление до шага, мкс</source>
+        <translation>Direction before step, µs</translation>
+    </message>
+    <message>
+        <source>Люфт X, мм</source>
+        <translation>X backlash, mm</translation>
+    </message>
+    <message>
+        <source>Люфт Y, мм</source>
+        <translation>Y backlash, mm</translation>
+    </message>
+    <message>
+        <source>Люфт Z, мм</source>
+        <translation>Z backlash, mm</translation>
+    </message>
+    <message>
+        <source>Поиск нуля X, мм/с</source>
+        <translation>X homing seek, mm/s</translation>
+    </message>
+    <message>
+        <source>Касание нуля X, мм/с</source>
+        <translation>X homing latch, mm/s</translation>
+    </message>
+    <message>
+        <source>Отход от нуля X, мм</source>
+        <translation>X homing pull-off, mm</translation>
+    </message>
+    <message>
+        <source>Поиск нуля Y, мм/с</source>
+        <translation>Y homing seek, mm/s</translation>
+    </message>
+    <message>
+        <source>Касание нуля Y, мм/с</source>
+        <translation>Y homing latch, mm/s</translation>
+    </message>
+    <message>
+        <source>Отход от нуля Y, мм</source>
+        <translation>Y homing pull-off, mm</translation>
+    </message>
+    <message>
+        <source>Поиск нуля Z, мм/с</source>
+        <translation>Z homing seek, mm/s</translation>
+    </message>
+    <message>
+        <source>Касание нуля Z, мм/с</source>
+        <translation>Z homing latch, mm/s</translation>
+    </message>
+    <message>
+        <source>Отход от нуля Z, мм</source>
+        <translation>Z homing pull-off, mm</translation>
+    </message>
 </context>
 <context>
     <name>rzk::AutoCalibration</name>
@@ -1291,6 +1355,10 @@
         <source>Взять размер, который помещается</source>
         <translation>Take the size that fits</translation>
     </message>
+    <message>
+        <source>Не выведены ещё %1 цветов палитры мозаики, вместе %2 шт</source>
+        <translation>%1 more colours of the mosaic palette not listed, %2 pcs together</translation>
+    </message>
 </context>
 <context>
     <name>rzk::GeneratingScope</name>
@@ -1379,6 +1447,13 @@
     <message>
         <source>В проекте нет элементов: предпросмотр мозаики невозможен</source>
         <translation>The project has no elements: no mosaic preview possible</translation>
+    </message>
+</context>
+<context>
+    <name>rzk::Motion</name>
+    <message>
+        <source>Ось %1 остановлена на программном пределе %2 мм: движение вышло бы за 0..%3 мм</source>
+        <translation>Axis %1 stopped at its soft limit %2 mm: the move would leave 0..%3 mm</translation>
     </message>
 </context>
 <context>
@@ -1624,16 +1699,8 @@
         <translation>No project open</translation>
     </message>
     <message>
-        <source>Журнал откладывается только между работами</source>
-        <translation>The journal can be set aside only between runs</translation>
-    </message>
-    <message>
         <source>Журнал работы отложен: %1</source>
         <translation>Run journal set aside: %1</translation>
-    </message>
-    <message>
-        <source>Незаконченной работы нет</source>
-        <translation>No unfinished run</translation>
     </message>
 </context>
 <context>
@@ -1672,6 +1739,14 @@
     <message>
         <source>Продолжить работу можно только с журналом работы</source>
         <translation>A run can be continued only with a run journal</translation>
+    </message>
+    <message>
+        <source>Журнал откладывается только между работами</source>
+        <translation>The journal can be set aside only between runs</translation>
+    </message>
+    <message>
+        <source>Незаконченной работы нет</source>
+        <translation>No unfinished run</translation>
     </message>
 </context>
 <context>
@@ -2018,6 +2093,22 @@
         <source>Количество элементов матрицы: %1 x %2</source>
         <translation>Elements of the matrix: %1 x %2</translation>
     </message>
+    <message>
+        <source>Вписать</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
+    <message>
+        <source>портал %1: %2</source>
+        <translation>portal %1: %2</translation>
+    </message>
+    <message>
+        <source>Плиток по порталам: %1</source>
+        <translation>Tiles per portal: %1</translation>
+    </message>
 </context>
 <context>
     <name>rzk::app::Hints</name>
@@ -2293,6 +2384,70 @@
         <source>Уровень сигнала, 0 или 1</source>
         <translation>Signal level, 0 or 1</translation>
     </message>
+    <message>
+        <source>Наименьшая длительность импульса шага для драйвера, мкс</source>
+        <translation>Shortest step pulse the driver needs, µs</translation>
+    </message>
+    <message>
+        <source>Время от смены направления до шага для драйвера, мкс</source>
+        <translation>Time from a direction change to the step the driver needs, µs</translation>
+    </message>
+    <message>
+        <source>Люфт X, выбираемый при смене направления, мм</source>
+        <translation>X backlash taken up when the axis turns, mm</translation>
+    </message>
+    <message>
+        <source>Люфт Y, выбираемый при смене направления, мм</source>
+        <translation>Y backlash taken up when the axis turns, mm</translation>
+    </message>
+    <message>
+        <source>Люфт Z, выбираемый при смене направления, мм</source>
+        <translation>Z backlash taken up when the axis turns, mm</translation>
+    </message>
+    <message>
+        <source>Скорость поиска концевика X, мм/с</source>
+        <translation>Speed at which X seeks its switch, mm/s</translation>
+    </message>
+    <message>
+        <source>Скорость отхода и касания концевика X, мм/с</source>
+        <translation>Speed at which X backs off and touches its switch, mm/s</translation>
+    </message>
+    <message>
+        <source>Отход X от точки касания до нуля, мм</source>
+        <translation>X pull-off from the touch point to zero, mm</translation>
+    </message>
+    <message>
+        <source>Скорость поиска концевика Y, мм/с</source>
+        <translation>Speed at which Y seeks its switch, mm/s</translation>
+    </message>
+    <message>
+        <source>Скорость отхода и касания концевика Y, мм/с</source>
+        <translation>Speed at which Y backs off and touches its switch, mm/s</translation>
+    </message>
+    <message>
+        <source>Отход Y от точки касания до нуля, мм</source>
+        <translation>Y pull-off from the touch point to zero, mm</translation>
+    </message>
+    <message>
+        <source>Скорость поиска концевика Z, мм/с</source>
+        <translation>Speed at which Z seeks its switch, mm/s</translation>
+    </message>
+    <message>
+        <source>Скорость отхода и касания концевика Z, мм/с</source>
+        <translation>Speed at which Z backs off and touches its switch, mm/s</translation>
+    </message>
+    <message>
+        <source>Отход Z от точки касания до нуля, мм</source>
+        <translation>Z pull-off from the touch point to zero, mm</translation>
+    </message>
+    <message>
+        <source>После поиска нуля оси не выходят за 0..размер, мм</source>
+        <translation>Once homed, the axes stay within 0..size, mm</translation>
+    </message>
+    <message>
+        <source>Импульс и направление драйверов, люфт, поиск нуля, программные пределы</source>
+        <translation>Driver pulse and direction, backlash, homing, soft limits</translation>
+    </message>
 </context>
 <context>
     <name>rzk::app::ImageEditorPanel</name>
@@ -2412,6 +2567,18 @@
         <source>Прервать</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Сплошной мазок</source>
+        <translation>Joined stroke</translation>
+    </message>
+    <message>
+        <source>Кисть по центру под курсором, мазок без разрывов при быстром движении мыши</source>
+        <translation>The brush centred under the cursor, a stroke without gaps however fast the mouse moves</translation>
+    </message>
+    <message>
+        <source>Вписать</source>
+        <translation>Fit</translation>
+    </message>
 </context>
 <context>
     <name>rzk::app::MachineView</name>
@@ -2524,6 +2691,42 @@
     <message>
         <source>Проверка задержек</source>
         <translation>Latency test</translation>
+    </message>
+    <message>
+        <source>Приводы и поиск нуля</source>
+        <translation>Drives and homing</translation>
+    </message>
+    <message>
+        <source>Импульс шага, мкс</source>
+        <translation>Step pulse, µs</translation>
+    </message>
+    <message>
+        <source>Направление до шага, мкс</source>
+        <translation>Direction before step, µs</translation>
+    </message>
+    <message>
+        <source>Люфт X, Y, Z, мм</source>
+        <translation>Backlash X, Y, Z, mm</translation>
+    </message>
+    <message>
+        <source>X: поиск, касание мм/с, отход мм</source>
+        <translation>X: seek, latch mm/s, pull-off mm</translation>
+    </message>
+    <message>
+        <source>Y: поиск, касание мм/с, отход мм</source>
+        <translation>Y: seek, latch mm/s, pull-off mm</translation>
+    </message>
+    <message>
+        <source>Z: поиск, касание мм/с, отход мм</source>
+        <translation>Z: seek, latch mm/s, pull-off mm</translation>
+    </message>
+    <message>
+        <source>Программные пределы 0..размер после поиска нуля</source>
+        <translation>Soft limits 0..size once homed</translation>
+    </message>
+    <message>
+        <source>Приводы…</source>
+        <translation>Drives…</translation>
     </message>
 </context>
 <context>
@@ -2781,6 +2984,10 @@
     <message>
         <source>Смешение</source>
         <translation>Dithering</translation>
+    </message>
+    <message>
+        <source>Подсчёт плиток относится к другой картинке</source>
+        <translation>The tile count is of another picture</translation>
     </message>
 </context>
 <context>
@@ -3266,6 +3473,10 @@
     <message>
         <source>Ноль найден: %1</source>
         <translation>Zero found: %1</translation>
+    </message>
+    <message>
+        <source>rzk-cli jog: перемещение прервано ошибкой (она выше)</source>
+        <translation>rzk-cli jog: the move was cut short by an error (said above)</translation>
     </message>
 </context>
 <context>

@@ -32,6 +32,7 @@
 #include "app/panels/SettingsTab.h"
 #include "base/Messages.h"
 #include "form/FormModel.h"
+#include "session/WindowSession.h"
 
 namespace rzk::app {
 namespace {
@@ -51,35 +52,35 @@ QWidget* Page(std::initializer_list<QWidget*> panels) {
 struct TabInfo {
   const char* object_name;
   const char* caption;
-  std::function<QWidget*(FormModel&)> make;
+  std::function<QWidget*(FormModel&, WindowSession&)> make;
 };
 
 // The six tabs of PageControl1, in order.
 std::vector<TabInfo> Tabs() {
   return {
       {"RZKTunes", QT_TRANSLATE_NOOP("rzk::app::TForm1", "Настройки"),
-       [](FormModel& form) { return new SettingsTab(form); }},
+       [](FormModel& form, WindowSession&) { return new SettingsTab(form); }},
       {"TabSheet2", QT_TRANSLATE_NOOP("rzk::app::TForm1", "Работа с изображениями"),
-       [](FormModel& form) {
+       [](FormModel& form, WindowSession&) {
          return Page({new ImageEditorPanel(form.editor, [&form] { return *form.colours.ImageFire(); })});
        }},
       {"TabSheet3", QT_TRANSLATE_NOOP("rzk::app::TForm1", "Цвета"),
-       [](FormModel& form) {
+       [](FormModel& form, WindowSession&) {
          return Page({new ColoursPanel(form.colours, form.editor), new ReductionPanel(form.reduction)});
        }},
       {"TabSheet4", QT_TRANSLATE_NOOP("rzk::app::TForm1", "Подготовка палитры"),
-       [](FormModel& form) { return Page({new PalettePanel(form.palette, form.portals)}); }},
+       [](FormModel& form, WindowSession&) { return Page({new PalettePanel(form.palette, form.portals)}); }},
       {"TabSheet5", QT_TRANSLATE_NOOP("rzk::app::TForm1", "Оцифровка"),
-       [](FormModel& form) { return Page({new DigitisationPanel(form.digitisation)}); }},
+       [](FormModel& form, WindowSession&) { return Page({new DigitisationPanel(form.digitisation)}); }},
       {"TabSheet6", QT_TRANSLATE_NOOP("rzk::app::TForm1", "Работа с проектом Мозаика"),
-       [](FormModel& form) {
+       [](FormModel& form, WindowSession& run) {
          // The offer to go on with an unfinished run stands below the run's own controls, where the live view
          // gives it room: the project side has none to spare.
          auto* run_side = new QWidget;
          auto* column = new QVBoxLayout(run_side);
          column->setContentsMargins(0, 0, 0, 0);
-         column->addWidget(new RunPanel(form.run, form.project, form.portals, form.Tablo, form.Settings), 1);
-         column->addWidget(new ResumePanel(form.resume, form.project));
+         column->addWidget(new RunPanel(run.session, form.project, form.portals, form.Tablo, form.Settings), 1);
+         column->addWidget(new ResumePanel(run.resume, form.project));
          return Page({new ProjectPanel(form.project), run_side});
        }},
   };
@@ -144,30 +145,36 @@ void AddSwitchLamps(QWidget* bar, QHBoxLayout* row, const SignalDisplay& lamps) 
 
 }  // namespace
 
-TForm1::TForm1(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) {
+TForm1::TForm1(FormModel& form, QWidget* parent)
+    : QWidget(parent), form_(form), session_(std::make_unique<WindowSession>(form)) {
   setObjectName("Form1");
   setWindowTitle("RZK1 ");
-  // The form keeps its design size inside a scroll area, which shows it whole where the screen has room
-  // and lets every control be reached where it has not.
+  // The position bar stands above the scroll area, so that it stays in view however the form is scrolled. The
+  // form is never laid out smaller than its design size: where the screen has room the window opens at that
+  // size and may be enlarged, the pages growing with it; where it has not, the form scrolls and every control
+  // can be reached.
+  QWidget* position_bar = MakePositionBar();
   auto* form_area = new QWidget;
   form_area->setObjectName("FormArea");
-  form_area->setFixedSize(kClientWidth, kClientHeight);
+  form_area->setMinimumSize(kClientWidth, kClientHeight - position_bar->sizeHint().height());
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName("FormScroll");
   scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(scroll_);
+  outer->setSpacing(0);
+  outer->addWidget(position_bar);
+  outer->addWidget(scroll_, 1);
 
   auto* layout = new QVBoxLayout(form_area);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(MakePositionBar());
 
   page_control_ = new QTabWidget(this);
   page_control_->setObjectName("PageControl1");
   for (const TabInfo& tab : Tabs()) {
-    QWidget* page = tab.make(form_);
+    QWidget* page = tab.make(form_, *session_);
     page->setObjectName(tab.object_name);
     page_control_->addTab(page, InWindow(tab.caption));
   }
@@ -197,25 +204,35 @@ TForm1::TForm1(FormModel& form, QWidget* parent) : QWidget(parent), form_(form) 
 void TForm1::FitToScreen() {
   const QSize room = ClientRoom(this).size();
   const QSize design(kClientWidth, kClientHeight);
-  if (room.width() >= design.width() && room.height() >= design.height()) {
-    setFixedSize(design);  // the fixed border of the form
-  } else {
-    // Too small a screen: as large as it allows, resizable up to the design size, scrolled.
-    setMinimumSize(std::min(room.width(), 320), std::min(room.height(), 240));
-    setMaximumSize(design);
+  // No smaller than the design size where the screen has room for it; otherwise as large as it allows and
+  // scrolled. Never larger than the screen, so that the frame stays on it.
+  const bool room_for_design = room.width() >= design.width() && room.height() >= design.height();
+  setMinimumSize(room_for_design ? design : QSize(std::min(room.width(), 320), std::min(room.height(), 240)));
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  if (!shown_once_) {
     resize(design.boundedTo(room));
+  } else if (width() > room.width() || height() > room.height()) {
+    resize(size().boundedTo(room));
   }
   KeepOnScreen(this);
+}
+
+TForm1::~TForm1() {
+  // The panels go before the session they drive, which a member would outlive.
+  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Once shown the window has its frame, which takes its share of the screen.
-  if (!event->spontaneous()) FitToScreen();
+  if (!event->spontaneous()) {
+    FitToScreen();
+    shown_once_ = true;
+  }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  if (!form_.run.RunActive()) {
+  if (!session_->session.RunActive()) {
     event->accept();
     return;
   }
@@ -223,11 +240,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
   if (closing_after_run_) return;  // already ending: the window closes by itself
   if (!close_question_(this, QString::fromStdString(Translated(kCloseDuringRunQuestion)))) return;
   closing_after_run_ = true;
-  form_.run.EndRunForClose();
+  session_->session.EndForClose();
   auto* wait = new QTimer(this);
   wait->setInterval(100);
   connect(wait, &QTimer::timeout, this, [this, wait] {
-    if (form_.run.RunActive()) return;
+    if (session_->session.RunActive()) return;
     wait->stop();
     close();
   });

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -12,7 +13,8 @@ class QTabWidget;
 
 namespace rzk {
 class FormModel;
-}
+struct WindowSession;
+}  // namespace rzk
 
 namespace rzk::app {
 
@@ -21,16 +23,19 @@ class WindowKeys;
 class TForm1 : public QWidget {
   Q_OBJECT
  public:
-  // The client area of the form, fixed; the window has this size wherever the screen has room for it.
+  // The client area of the form as designed: the window opens at this size wherever the screen has room for it,
+  // and may be enlarged.
   static constexpr int kClientWidth = 890;
   static constexpr int kClientHeight = 629;
 
   explicit TForm1(FormModel& form, QWidget* parent = nullptr);
+  ~TForm1() override;
 
   QTabWidget* PageControl1() const { return page_control_; }
   // The area that scrolls the form on a screen too small for it.
   QScrollArea* FormScroll() const { return scroll_; }
-  // Sizes the window to the screen it is on: the design size, or less and scrolled.
+  // Sizes the window to the screen it is on: the design size at first, or less and scrolled; an enlarged
+  // window keeps its size while the screen has room for it.
   void FitToScreen();
   // The window's keys (app/Shortcuts.h).
   WindowKeys* Keys() const { return keys_; }
@@ -48,11 +53,14 @@ class TForm1 : public QWidget {
   QWidget* MakePositionBar();
 
   FormModel& form_;
+  // The window's run session: its run and resume panels drive the run through it.
+  std::unique_ptr<WindowSession> session_;
   QTabWidget* page_control_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   WindowKeys* keys_ = nullptr;
   CloseQuestion close_question_;
   bool closing_after_run_ = false;
+  bool shown_once_ = false;
 };
 
 }  // namespace rzk::app

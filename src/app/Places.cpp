@@ -30,6 +30,7 @@ constexpr const char kWatchedProperty[] = "rzkPlacesWatched";
 constexpr int kSettingsTab = 0;
 constexpr int kImageTab = 1;
 constexpr int kProjectTab = 5;
+constexpr const char* kOpenProjectDialog = "OpenProjectDialog";  // the project tab's dialog, by its name
 
 // A dialog is known by its name, or by its title and filters where it has none: the image tab's three
 // dialogs share a title.
@@ -118,6 +119,12 @@ PlacesKeeper::PlacesKeeper(TForm1& window, FormModel& form, Places& places)
     });
   };
   remember_picture(form_.editor.OpenPictureDialog1FileName);
+  // A project is saved on the digitisation tab and then opened on the project tab: the open dialog starts
+  // where the project file was chosen.
+  OnModelChange(&window_, form_.digitisation.SaveMatrixDialogFileName, [this] {
+    const QString path = QString::fromStdString(form_.digitisation.SaveMatrixDialogFileName.Get());
+    if (!path.isEmpty()) places_.SetLastFolder(kOpenProjectDialog, QFileInfo(path).absolutePath());
+  });
   remember_picture(form_.colours.OpenFireDialogFileName);
   // An open project adds its line to Memo3; the project's file says whether it was a new one.
   seen_project_ = form_.project.ProjectPath();

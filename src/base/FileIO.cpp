@@ -54,6 +54,15 @@ class RegularFile {
 
   std::uint64_t size() const { return size_; }
 
+  // Up to `count` bytes from where the last read ended; 0 at the end.
+  std::size_t ReadSome(char* out, std::size_t count) {
+    for (;;) {
+      const ssize_t n = ::read(fd_, out, count);
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno != EINTR) ThrowNotRead();
+    }
+  }
+
   // Up to `limit` bytes from the start; stops early at the end of the file.
   std::string Read(std::uint64_t limit) {
     std::string content(static_cast<std::size_t>(std::min(size_, limit)), '\0');
@@ -128,6 +137,26 @@ std::string ReadWholeFile(const std::string& path, FileKind kind) {
   std::string content = file.Read(cap + 1);
   if (content.size() > cap) ThrowTooLarge(path, kind);
   return content;
+}
+
+class FilePieces::File : public RegularFile {
+  using RegularFile::RegularFile;
+};
+
+FilePieces::FilePieces(const std::string& path, FileKind kind)
+    : file_(std::make_unique<File>(path)), cap_(MaxFileBytes(kind)), path_(path), kind_(kind) {
+  if (file_->size() > cap_) ThrowTooLarge(path_, kind_);
+}
+
+FilePieces::~FilePieces() = default;
+
+std::uint64_t FilePieces::Size() const { return file_->size(); }
+
+std::size_t FilePieces::Read(char* out, std::size_t count) {
+  const std::size_t n = file_->ReadSome(out, count);
+  read_ += n;
+  if (read_ > cap_) ThrowTooLarge(path_, kind_);
+  return n;
 }
 
 std::string ReadFileStart(const std::string& path, std::size_t count) { return RegularFile(path).Read(count); }
@@ -220,11 +249,11 @@ void RemoveAbandonedTemporaries(const std::string& folder, const std::string& na
 
 // Writes all of `bytes` to `fd`; the errno of the failure, 0 when done.
 // Writes the pieces one after another, as many to a call as the system takes; returns 0 or the error.
-int WriteAll(int fd, std::span<const std::string_view> pieces) {
+// `done` counts the bytes written to the file so far.
+int WriteAll(int fd, std::span<const std::string_view> pieces, std::uint64_t& done) {
   constexpr std::size_t kBatch = 512;  // well inside the least IOV_MAX
   std::size_t piece = 0;
   std::size_t offset = 0;  // into pieces[piece]: what is already written of it
-  std::uint64_t done = 0;  // bytes written
   while (piece < pieces.size()) {
     iovec batch[kBatch];
     int count = 0;
@@ -289,6 +318,10 @@ void CheckFileCanBeWritten(const std::string& path) {
 }
 
 void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces) {
+  WriteFileAtomically(path, [&](const PieceWriter& write) { write(pieces); });
+}
+
+void WriteFileAtomically(const std::string& path, const std::function<void(const PieceWriter&)>& produce) {
   const std::string target = FollowLinks(path);
   const std::string folder = FolderOf(target), name = NameOf(target);
   struct stat existing {};
@@ -310,9 +343,21 @@ void WriteFileAtomically(const std::string& path, std::span<const std::string_vi
     ::unlink(temp.c_str());
     ThrowNotWritten(path, SystemErrorText(error));
   };
-  if (const int error = WriteAll(fd, pieces); error != 0) {
+  int write_error = 0;
+  std::uint64_t written = 0;
+  const PieceWriter write = [&](std::span<const std::string_view> pieces) {
+    if (write_error == 0) write_error = WriteAll(fd, pieces, written);
+  };
+  try {
+    produce(write);
+  } catch (...) {
     ::close(fd);
-    give_up(error);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  if (write_error != 0) {
+    ::close(fd);
+    give_up(write_error);
   }
   // A save by root (or by a member of the file's group) keeps the file's owner and group: the operator's
   // profile must not become root's. Where the process may not give it away, it becomes the writer's, as a

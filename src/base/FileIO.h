@@ -3,6 +3,8 @@
 // disk and then renamed over the target, so a failed write never leaves a half-written file and the old
 // file stays as it was.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +27,27 @@ std::uint64_t MaxFileBytes(FileKind kind);
 // has no end to read to), or when it is larger than the cap of its kind, also when it grows past the cap while
 // it is read. Never blocks on a FIFO.
 std::string ReadWholeFile(const std::string& path, FileKind kind = FileKind::kOther);
+// A regular file read piece by piece, for readers that never hold it whole; the same checks and messages as
+// ReadWholeFile (the cap of `kind` included) when it is opened and as it is read.
+class FilePieces {
+ public:
+  FilePieces(const std::string& path, FileKind kind);
+  ~FilePieces();
+  FilePieces(const FilePieces&) = delete;
+  FilePieces& operator=(const FilePieces&) = delete;
+  // Reads up to `count` bytes into `out`; the number read, 0 at the end of the file.
+  std::size_t Read(char* out, std::size_t count);
+  // The size of the file when it was opened.
+  std::uint64_t Size() const;
+
+ private:
+  class File;
+  std::unique_ptr<File> file_;
+  std::uint64_t cap_;
+  std::uint64_t read_ = 0;
+  std::string path_;
+  FileKind kind_;
+};
 // The first `count` bytes of a regular file, fewer when it is shorter; throws as ReadWholeFile does.
 std::string ReadFileStart(const std::string& path, std::size_t count);
 // The temporary file is ".NAME.rzk-tmp-PID" in the target's folder; one left by a writer that was killed is
@@ -36,6 +59,10 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes);
 // The same for a file made of `pieces` one after another, so that a large file need not be copied together
 // first.
 void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces);
+// The same for a file whose pieces `produce` hands to the writer it is given as it makes them, so that a large
+// file is never whole in memory. When `produce` throws, the temporary file is removed and the target untouched.
+using PieceWriter = std::function<void(std::span<const std::string_view>)>;
+void WriteFileAtomically(const std::string& path, const std::function<void(const PieceWriter&)>& produce);
 bool FileExists(const std::string& path);
 // Throws as WriteFileAtomically would before it writes a byte: the target is a folder, no regular file or
 // write-protected, or its folder takes no new file (tried with a temporary file, which is removed again).

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/Mutex.h"
 #include "base/Observable.h"
@@ -34,7 +35,10 @@ class StringGrid : public Observable {
   int row_count_ GUARDED_BY(mutex_);
   int col_ GUARDED_BY(mutex_) = 0;
   int row_ GUARDED_BY(mutex_) = 0;
-  std::map<std::pair<int, int>, std::string> cells_ GUARDED_BY(mutex_);  // (col, row)
+  // The texts column by column, each column by row: a grid of millions of rows (the palette of a photo) costs
+  // one string a cell. Positions left of or above the grid, which a caller may also write, are kept aside.
+  std::vector<std::vector<std::string>> columns_ GUARDED_BY(mutex_);
+  std::map<std::pair<int, int>, std::string> outside_ GUARDED_BY(mutex_);  // (col, row)
 };
 
 }  // namespace rzk

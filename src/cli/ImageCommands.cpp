@@ -72,9 +72,14 @@ int RunFilter(std::vector<std::string>& args, Filter filter) {
   // Nothing is written before the filter has run, so a failure leaves OUT.bmp as it was.
   action(editor);
   editor.SavePictureAs(*out);
-  const Size size = editor.PictureSize();
-  std::cout << *out << ": " << size.width << " x " << size.height << ", " << editor.PictureCopy().BitsPerPixel()
-            << " bits per pixel\n";
+  // Read in place: a copy of a 12 MP picture for its layout would cost more than most filters.
+  int width = 0, height = 0, bits = 0;
+  editor.WithPicture([&](const Bitmap& picture) {
+    width = picture.Width();
+    height = picture.Height();
+    bits = picture.BitsPerPixel();
+  });
+  std::cout << *out << ": " << width << " x " << height << ", " << bits << " bits per pixel\n";
   return 0;
 }
 
@@ -143,11 +148,11 @@ int RunInfo(std::vector<std::string>& args) {
   const std::string in = TakePositional(args, "IN.bmp");
   ExpectNoMore(args);
   for (const std::string& line : ReadImageInfo(in)) std::cout << line << "\n";
-  // The header says what it claims; the decoded picture says what is there.
-  const Bitmap picture = ReadBmpFile(in);
-  std::cout << "Picture:     " << picture.Width() << " x " << picture.Height() << ", " << picture.BitsPerPixel()
+  // The header says what it claims; decoding says what is there (without the pixels where the headers settle it).
+  const BmpShape picture = ReadBmpShape(in);
+  std::cout << "Picture:     " << picture.width << " x " << picture.height << ", " << picture.bits_per_pixel
             << " bits per pixel";
-  if (!picture.ColorTable().empty()) std::cout << ", " << picture.ColorTable().size() << " table colours";
+  if (picture.table_colours != 0) std::cout << ", " << picture.table_colours << " table colours";
   std::cout << "\n";
   return 0;
 }

@@ -170,6 +170,7 @@ int RunJog(std::vector<std::string>& args) {
     PrintPosition(rig);
     return 0;
   }
+  const long long errors_before = rig.machine.TH2.EndedByError();
   rig.jog.Press(button->button);
   rig.jog.Release(button->button);
   WaitForEnd(rig.machine.TH2, [] { return false; });
@@ -178,6 +179,11 @@ int RunJog(std::vector<std::string>& args) {
   PrintPosition(rig);
   if (rig.jog.SwitchRefusals.load() > 0) {
     std::cerr << Tr("rzk-cli jog: перемещение не сделано до конца: концевой выключатель") << "\n";
+    return 1;
+  }
+  // Any other error ends the move as well (a setting that does not read, in the first pass): the log says which.
+  if (rig.machine.TH2.EndedByError() > errors_before) {
+    std::cerr << Tr("rzk-cli jog: перемещение прервано ошибкой (она выше)") << "\n";
     return 1;
   }
   return 0;

@@ -2,6 +2,7 @@
 // "Открыть файл" does and runs the tab's own operations, so the results are those of the window.
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -73,8 +74,24 @@ int RunPalette(std::vector<std::string>& args) {
   const std::vector<TColor> palette = tab.ImagePalette();
   const std::vector<std::int64_t> counts = CountPaletteColours(*tab.ImageFire(), palette).value();  // never cancelled
   std::cout << Translated(tab.Label46.Get()) << "\n";
+  // A photo's palette is millions of lines: they are put together in a buffer and written a block at a time,
+  // not pushed through the stream piece by piece.
+  std::string block;
+  char number[24];
+  const auto append_number = [&](auto value) {
+    block.append(number, std::to_chars(number, number + sizeof number, value).ptr);
+  };
   for (std::size_t i = 0; i < palette.size(); ++i) {
-    std::cout << i << "\t" << HexColour(palette[i]) << "\t" << counts[i] << "\n";
+    append_number(i);
+    block += '\t';
+    block += HexColour(palette[i]);
+    block += '\t';
+    append_number(counts[i]);
+    block += '\n';
+    if (block.size() >= 1 << 16 || i + 1 == palette.size()) {
+      std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
+      block.clear();
+    }
   }
   return 0;
 }

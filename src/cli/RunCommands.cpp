@@ -245,6 +245,7 @@ std::optional<int> PrepareResume(KeptState& kept, const RunRequest& request, con
                       "down (считать положенной)")
                 << "\n";
       return kExitUnconfirmed;
+    case ResumePreparation::Outcome::Found:  // FindResume's alone: PrepareResume goes on from it
     case ResumePreparation::Outcome::Ready:
       break;
   }

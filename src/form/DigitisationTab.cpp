@@ -183,13 +183,24 @@ bool DigitisationTab::CountMatrices(const ProgressCallback& progress) {
   MatrCol.Set(IntToStr(nx * ny));
   // A palette of millions taken from a photo would list millions of "- 0 шт" lines: beyond the limit only the
   // colours the mosaic uses are listed.
+  // A photo uses most of its millions of colours, though: beyond as many lines the rest are summed up in one,
+  // or the memo would take gigabytes.
   const bool every_entry = mosaic_palette.size() <= kCountEveryEntryUpTo;
   std::vector<std::string> lines;
+  long long left_out = 0, left_out_tiles = 0;
   for (std::size_t i = 0; i < mosaic_palette.size(); ++i) {
     if (counts[i] == 0 && !every_entry) continue;
+    if (lines.size() >= kCountEveryEntryUpTo) {
+      ++left_out;
+      left_out_tiles += counts[i];
+      continue;
+    }
     const std::string portal = i < rows.size() ? rows[i].portal : std::string();
     lines.push_back(Tr("Мозаики палитра № %1 - %2 шт", {portal, IntToStr(counts[i])}));
   }
+  if (left_out > 0)
+    lines.push_back(
+        Tr("Не выведены ещё %1 цветов палитры мозаики, вместе %2 шт", {IntToStr(left_out), IntToStr(left_out_tiles)}));
   Memo2.AddLines(std::move(lines));
 
   const long double mdx = StrToExtended(Mdx.Get());
@@ -402,6 +413,9 @@ void DigitisationTab::GenerateAndSave(const GenerationInput& input) {
   };
   const ProjectDocument document = GenerateProject(input, progress);
   WriteProjectFile(document, path);
+  // The loops end one short of their maxima; bars left at 33 % and 98 % would read as a generation that
+  // stopped. A refused or failed one keeps the bars where it stopped.
+  for (ProgressBar* bar : {&ProgressBar1, &ProgressBar2}) bar->Position.Set(bar->Max.Get());
 }
 
 void DigitisationTab::GenerateProjectFile() { GenerateAndSave(TakeGenerationInput()); }

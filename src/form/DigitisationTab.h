@@ -48,7 +48,7 @@ class DigitisationTab {
  public:
   static constexpr const char* kGeneratedMessage = TrMark("Проект сгенерирован и сохранен");
   static constexpr const char* kCoverPictureOnlyCaption = TrMark("Только матрицы с картинкой");
-  // The largest palette whose every entry the matrix count lists.
+  // The largest palette whose every entry the matrix count lists, and the most lines of counts it writes.
   static constexpr std::size_t kCountEveryEntryUpTo = 1000;
   // SaveMatrixDialog.
   static constexpr const char* kSaveDialogDefaultExtension = "rzk";
@@ -116,8 +116,9 @@ class DigitisationTab {
 
   // "Расчитать количества матриц мозаики": MatrCol := (trunc(Pxw / MXc) + 1) (trunc(Pyh / MYc) + 1); a line
   // "Мозаики палитра № <portal> - <count> шт" per MosaicPalette entry, with the number of pixels of exactly its
-  // colour, 0 included (a palette of more than kCountEveryEntryUpTo entries lists only those the picture uses;
-  // all lines come in one Memo2 update); MMx := MXc
+  // colour, 0 included (a palette of more than kCountEveryEntryUpTo entries lists only those the picture uses,
+  // the first kCountEveryEntryUpTo of them and a line that sums up the rest; all lines come in one Memo2
+  // update); MMx := MXc
   // (Mdx + MDd), MMy := MYc (MDy + MDd); the line "Размер готовой мозаики: <Pxw (Mdx + MDd)> мм в ширину и <Pyh (MDy +
   // MDd)> мм в высоту".
   // Then PaddingNotice says how many elements lie outside the picture and which portals lay them, and which

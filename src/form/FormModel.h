@@ -20,7 +20,6 @@
 #include "form/PaletteTab.h"
 #include "form/ProjectTab.h"
 #include "form/ReductionTab.h"
-#include "form/ResumeOffer.h"
 #include "form/RunControl.h"
 
 namespace rzk {
@@ -87,7 +86,6 @@ class FormModel {
   DigitisationTab digitisation{Settings, colours, palette, portals};
   ProjectTab project{Settings};
   RunControl run{motion, portals, project};
-  ResumeOffer resume{project, run};
 
  private:
   double iterations_per_us_ = 0;  // of the pulse loop, for the estimate; 0 until measured

@@ -276,6 +276,22 @@ void ImageEditorTab::ResetView() {
   BumpRevision();
 }
 
+void ImageEditorTab::FitView(Size room) {
+  {
+    MutexLock lock(state_mutex_);
+    if (picture_.Empty() || room.width <= 0 || room.height <= 0) return;
+    // In whole numbers, the other side rounded down, so that the fitted view never needs a scroll bar.
+    const long long pw = picture_.Width(), ph = picture_.Height(), rw = room.width, rh = room.height;
+    if (rw * ph <= rh * pw) {
+      view_ = {room.width, static_cast<int>(std::max(1LL, ph * rw / pw))};
+    } else {
+      view_ = {static_cast<int>(std::max(1LL, pw * rh / ph)), room.height};
+    }
+    stretch_ = true;
+  }
+  BumpRevision();
+}
+
 bool ImageEditorTab::ResizePicture(const ProgressCallback& progress) {
   const int height = StrToInt(Yb.Get());
   const int width = StrToInt(Xb.Get());

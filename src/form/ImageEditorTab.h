@@ -86,6 +86,10 @@ class ImageEditorTab : public UndoFigures<ImageEditorTab> {
   BoolField EditM{false};
   // Side of the square brush (spin box "Размер кисти", no limits; a text that is no integer counts as 0).
   TextField BrushS{"1"};
+  // Check box "Сплошной мазок" (off at start): the brush square is centred on the pixel under the cursor
+  // rather than hanging from it to the right and down, and a stroke joins its dabs, however fast the mouse
+  // moved between them.
+  BoolField BrushJoined{false};
   // The five flags of painting and picking, all false at start.
   BoolField EditMode{false};
   BoolField Drawing{false};
@@ -139,6 +143,10 @@ class ImageEditorTab : public UndoFigures<ImageEditorTab> {
   void ZoomViewOut();
   // "Сброс": the view takes the picture's size (nothing while the picture is empty).
   void ResetView();
+  // "Вписать": the view takes the largest size of the picture's proportions within `room` (the view's scroll
+  // box), at least a pixel a side; Stretch goes on for good, as with the zoom. Nothing while the picture or
+  // the room is empty.
+  void FitView(Size room);
   // "Изменить размер": converts Yb, then Xb (ConvertError before anything changes), and stretches the whole
   // picture to Xb x Yb without smoothing, in its layout. Error for a size below 1. Nothing happens while the
   // picture is empty. Returns false when cancelled through `progress`, the picture then unchanged.
@@ -243,6 +251,9 @@ class ImageEditorTab : public UndoFigures<ImageEditorTab> {
   void BumpRevision(const PixelRect* painted = nullptr);
   // `stroke_starts`: the dab that begins a brush stroke, which records the step of the whole stroke.
   void PaintAt(int x, int y, bool stroke_starts);
+  // The square of `size` swept pixel by pixel from top-left corner `from` to `to`, the square at `from`
+  // already painted: each step paints only the column and the row it adds. Returns the pixels painted.
+  PixelRect SweepBrushSquare(PixelPosition from, PixelPosition to, int size, TColor color);
 
   TextLines& memo1_;
   // `operation`: one change of the picture at a time. Holding it, an operation may read picture_ without
@@ -269,6 +280,7 @@ class ImageEditorTab : public UndoFigures<ImageEditorTab> {
   // so far, and the tiles of kStrokeTile x kStrokeTile pixels they reached, as they were before the stroke.
   static constexpr int kStrokeTile = 64;
   std::optional<Snapshot> stroke_before_;
+  std::optional<PixelPosition> last_dab_;  // the top-left corner of the stroke's last square
   PixelRect stroke_area_;
   std::map<std::pair<int, int>, Bitmap> stroke_tiles_;
 };

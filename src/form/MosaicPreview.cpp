@@ -100,6 +100,7 @@ MosaicPreview::MosaicPreview(ProjectDocument document, const Bitmap& picture, Or
       area.min_y = std::min(area.min_y, element.y - ey_ / 2);
       area.max_y = std::max(area.max_y, element.y + ey_ / 2);
       elements.push_back(element);
+      ++tiles_per_portal_[laid.P];
     }
   }
   if (elements.empty()) throw Error(Tr("В проекте нет элементов: предпросмотр мозаики невозможен"));

@@ -12,6 +12,7 @@
 // Scale: the longer side of the mosaic gets kMosaicPreviewSide pixels, more when a seam would then be thinner
 // than a pixel, up to kMosaicPreviewMaxSide. Thread-safe: a value built from its inputs.
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ class MosaicPreview {
   // Where the picture stands in Image().
   PixelRect PictureArea() const { return picture_area_; }
   std::size_t ElementCount() const { return elements_; }
+  // The tiles each portal gives, crossed-out ones included (the machine lays them all), by portal number.
+  const std::map<int, std::size_t>& TilesPerPortal() const { return tiles_per_portal_; }
 
  private:
   double ex_ = 0, ey_ = 0;
@@ -49,6 +52,7 @@ class MosaicPreview {
   Bitmap image_;
   PixelRect picture_area_;
   std::size_t elements_ = 0;
+  std::map<int, std::size_t> tiles_per_portal_;
 };
 
 // The preview of what generation makes of `input` ("Генерация проекта" writes that very project): the project is

@@ -33,6 +33,22 @@ constexpr PaceEdit kEdits[] = {
     {"ZStartSpeed", TrMark("Начальная скорость Z, мм/с"), &S::ZStartSpeed, Role::Start, &S::ZStartSpeed, &S::ZMaxSpeed},
     {"ZMaxSpeed", TrMark("Наибольшая скорость Z, мм/с"), &S::ZMaxSpeed, Role::Max, &S::ZStartSpeed, &S::ZMaxSpeed},
     {"ZAcceleration", TrMark("Ускорение Z, мм/с²"), &S::ZAcceleration, Role::Accel, nullptr, nullptr},
+    // What the drivers need and homing: each a number above 0 once set. How they go together (a seek no
+    // slower than its latch) is the move's question, as it is for the speeds.
+    {"StepPulseUs", TrMark("Импульс шага драйвера, мкс"), &S::StepPulseUs, Role::Pulse, nullptr, nullptr},
+    {"DirSetupUs", TrMark("Направление до шага, мкс"), &S::DirSetupUs, Role::Pulse, nullptr, nullptr},
+    {"XBacklash", TrMark("Люфт X, мм"), &S::XBacklash, Role::Pulse, nullptr, nullptr},
+    {"YBacklash", TrMark("Люфт Y, мм"), &S::YBacklash, Role::Pulse, nullptr, nullptr},
+    {"ZBacklash", TrMark("Люфт Z, мм"), &S::ZBacklash, Role::Pulse, nullptr, nullptr},
+    {"XHomeSeek", TrMark("Поиск нуля X, мм/с"), &S::XHomeSeek, Role::Pulse, nullptr, nullptr},
+    {"XHomeLatch", TrMark("Касание нуля X, мм/с"), &S::XHomeLatch, Role::Pulse, nullptr, nullptr},
+    {"XHomePullOff", TrMark("Отход от нуля X, мм"), &S::XHomePullOff, Role::Pulse, nullptr, nullptr},
+    {"YHomeSeek", TrMark("Поиск нуля Y, мм/с"), &S::YHomeSeek, Role::Pulse, nullptr, nullptr},
+    {"YHomeLatch", TrMark("Касание нуля Y, мм/с"), &S::YHomeLatch, Role::Pulse, nullptr, nullptr},
+    {"YHomePullOff", TrMark("Отход от нуля Y, мм"), &S::YHomePullOff, Role::Pulse, nullptr, nullptr},
+    {"ZHomeSeek", TrMark("Поиск нуля Z, мм/с"), &S::ZHomeSeek, Role::Pulse, nullptr, nullptr},
+    {"ZHomeLatch", TrMark("Касание нуля Z, мм/с"), &S::ZHomeLatch, Role::Pulse, nullptr, nullptr},
+    {"ZHomePullOff", TrMark("Отход от нуля Z, мм"), &S::ZHomePullOff, Role::Pulse, nullptr, nullptr},
 };
 
 const PaceEdit& EditNamed(const std::string& name) {
@@ -74,6 +90,10 @@ bool PaceEdits::EnterPaceText(const std::string& name, const std::string& text) 
   (settings_.*edit.field).Set(text);
   Message.Set("");
   return true;
+}
+
+void PaceEdits::EnterSoftLimits(bool on) {
+  if (on != (settings_.SoftLimits.Get() == "1")) settings_.SoftLimits.Set(on ? "1" : "");
 }
 
 TextField& PaceEdits::Field(const std::string& name) { return settings_.*EditNamed(name).field; }

@@ -102,23 +102,24 @@ void PaletteTab::TakePaletteFromColours() {
   MutexLock operation(operation_mutex_);
   const int rows = colours_.PalGrid.RowCount();
   if (rows < 2) return;
-  const std::uint64_t revision = colours_.ImageFireRevision.Get();
+  std::shared_ptr<const Bitmap> picture = colours_.ImageFire();
   const bool stale = colours_.PaletteStale();
   std::vector<TColor> palette = colours_.ImagePalette();
   {
     MutexLock lock(state_mutex_);
     portal_colors_.resize(palette.size(), clBlack);
     mosaic_palette_ = std::move(palette);
-    picture_revision_ = stale ? std::nullopt : std::optional<std::uint64_t>(revision);
+    if (stale) picture.reset();
+    palette_picture_ = picture;
   }
   Pall.SetRowCount(rows);
   BumpRevision();
 }
 
 bool PaletteTab::MosaicPaletteStale() const {
-  const std::uint64_t now = colours_.ImageFireRevision.Get();
+  const std::shared_ptr<const Bitmap> now = colours_.ImageFire();
   MutexLock lock(state_mutex_);
-  return !mosaic_palette_.empty() && picture_revision_ != now;
+  return !mosaic_palette_.empty() && palette_picture_.lock() != now;
 }
 
 void PaletteTab::ShowChosenRowColour() {

@@ -22,6 +22,7 @@
 // Thread-safety: every member may be used from any thread; operations run one at a time. Project
 // generation reads Assignments() for a consistent picture of all rows.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,7 +77,8 @@ class PaletteTab {
 
   std::vector<TColor> MosaicPalette() const;
   // True while MosaicPalette is not empty and does not belong to the colours tab's picture as it is now: it
-  // was taken from a palette that was already stale, or the picture has changed since.
+  // was taken from a palette that was already stale, or the picture has changed since (an undo that brings
+  // back the very picture it was taken of makes it current again).
   bool MosaicPaletteStale() const;
   // The fields that change with every change that can turn MosaicPaletteStale; a view asks again after them.
   std::vector<const Observable*> PaletteStaleSources() const {
@@ -167,8 +169,9 @@ class PaletteTab {
   mutable Mutex operation_mutex_;  // one operation at a time
   mutable Mutex state_mutex_;
   std::vector<TColor> mosaic_palette_ GUARDED_BY(state_mutex_);
-  // The colours tab's ImageFireRevision that mosaic_palette_ belongs to; none when it was stale when taken.
-  std::optional<std::uint64_t> picture_revision_ GUARDED_BY(state_mutex_);
+  // The colours tab's picture that mosaic_palette_ belongs to; none when it was stale when taken. The picture
+  // itself, not its revision: an undo on the colours tab brings back the very picture, under a new revision.
+  std::weak_ptr<const Bitmap> palette_picture_ GUARDED_BY(state_mutex_);
   std::vector<TColor> portal_colors_ GUARDED_BY(state_mutex_);
   // The palette colour row i held when its portal was assigned; none for a row never assigned. Never shortened,
   // so that it stays with the texts of Pall across palettes of other lengths.

@@ -101,8 +101,21 @@ bool ReductionTab::ReducePictureToTiles(const ProgressCallback& progress) {
   // The tab may have taken another picture meanwhile; that one must not be overwritten with this result.
   if (!colours_.ReplacePicture(std::move(reduced->picture), revision))
     throw Error(Tr("Картинка на вкладке изменилась, пока уменьшались цвета: результат не применён, повторите"));
+  {
+    // The picture just put on the tab: the window holds its controls while the pass runs, so nothing else
+    // has come between.
+    MutexLock lock(report_mutex_);
+    reported_picture_ = colours_.ImageFire();
+  }
   ReduceReport.SetLines(std::move(report));
   return true;
+}
+
+bool ReductionTab::ReportFitsPicture() const {
+  if (ReduceReport.Lines().empty()) return true;
+  const std::shared_ptr<const Bitmap> now = colours_.ImageFire();
+  MutexLock lock(report_mutex_);
+  return reported_picture_.lock() == now;
 }
 
 }  // namespace rzk

@@ -8,7 +8,9 @@
 //
 // Thread-safety: every member may be used from any thread; ReducePictureToTiles runs one at a time and may
 // run on a worker thread (its progress callback runs there).
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/ItemList.h"
 #include "base/Mutex.h"
@@ -48,10 +50,20 @@ class ReductionTab {
   // Returns false, changing nothing, when `progress` cancels.
   bool ReducePictureToTiles(const ProgressCallback& progress = {});
 
+  // False while ReduceReport tells of another picture than the one on the tab: an undo took the reduced
+  // picture back (a redo brings it, and the report with it, again), or another picture came since.
+  bool ReportFitsPicture() const;
+  // The fields that change with every change that can turn ReportFitsPicture; a view asks again after them.
+  std::vector<const Observable*> ReportSources() const { return {&ReduceReport, &colours_.ImageFireRevision}; }
+
  private:
   ColoursTab& colours_;
   const PortalTable& portals_;
   Mutex operation_mutex_;
+  mutable Mutex report_mutex_;
+  // The reduced picture ReduceReport counts the tiles of: the picture itself, which an undo and its redo
+  // take away and bring back.
+  std::weak_ptr<const Bitmap> reported_picture_ GUARDED_BY(report_mutex_);
 };
 
 }  // namespace rzk

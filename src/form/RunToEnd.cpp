@@ -10,10 +10,16 @@ namespace rzk {
 
 RunOutcome RunToEnd(RunControl& run, Machine& machine, const std::atomic<bool>* cancel,
                     const std::function<void(const WorkProgress::Figures&)>& progress) {
+  return RunToEnd(run, machine, cancel, progress, [&run] { run.StartRun(); });
+}
+
+RunOutcome RunToEnd(RunControl& run, Machine& machine, const std::atomic<bool>* cancel,
+                    const std::function<void(const WorkProgress::Figures&)>& progress,
+                    const std::function<void()>& press_start) {
   using Clock = std::chrono::steady_clock;
   RunOutcome outcome;
   const Clock::time_point began = Clock::now();
-  run.StartRun();
+  press_start();
   Clock::time_point shown = began;
   while (run.RunActive()) {
     if (const std::optional<std::string> box = run.LimitBox.Pending()) {

@@ -27,5 +27,10 @@ struct RunOutcome {
 // figures about ten times a second and once at the end.
 RunOutcome RunToEnd(RunControl& run, Machine& machine, const std::atomic<bool>* cancel,
                     const std::function<void(const WorkProgress::Figures&)>& progress);
+// The same with `press_start` in place of "Старт": a start that does more than StartRun, whose Error it lets
+// through.
+RunOutcome RunToEnd(RunControl& run, Machine& machine, const std::atomic<bool>* cancel,
+                    const std::function<void(const WorkProgress::Figures&)>& progress,
+                    const std::function<void()>& press_start);
 
 }  // namespace rzk

@@ -390,11 +390,13 @@ void ThreadComponent::RunWorker(Worker* worker) {
       worker->on_run(*this);
     } catch (const std::exception& error) {
       event_log_.Add(error.what());
+      ended_by_error_.fetch_add(1);
       MutexLock lock(mutex_);
       worker->terminated = true;
       break;
     } catch (...) {
       event_log_.Add(Tr("Поток %1 прерван неизвестной ошибкой", {name_}));
+      ended_by_error_.fetch_add(1);
       MutexLock lock(mutex_);
       worker->terminated = true;
       break;

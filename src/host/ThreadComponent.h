@@ -93,6 +93,8 @@ class ThreadComponent {
   bool Stopped() const;
   // True while the worker waits in its suspension.
   bool Suspended() const;
+  // How many workers an error (one written into the event log) has ended since construction.
+  long long EndedByError() const { return ended_by_error_.load(); }
 
   // Tells the worker to end, wakes it if suspended, and waits until it has ended (OnTerminate included).
   // For owners whose OnRun handlers are about to go away. Not from inside OnRun.
@@ -124,6 +126,7 @@ class ThreadComponent {
   std::unique_ptr<Worker> worker_ GUARDED_BY(mutex_);
   std::optional<std::array<int, 2>> hop_cores_ GUARDED_BY(mutex_);
   std::atomic<long long> hops_{0};
+  std::atomic<long long> ended_by_error_{0};
 };
 
 }  // namespace rzk

@@ -1,5 +1,6 @@
 #include "imaging/BmpCodec.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -82,12 +83,17 @@ struct Layout {
   std::size_t pixel_offset = 0;
 };
 
-Layout ReadLayout(std::string_view bytes) {
-  if (bytes.size() < kFileHeaderSize + 4) Invalid(Tr("файл слишком короткий"));
+// Everything before the pixels lies within this many bytes of the file's start: the largest header, masks and
+// colour table.
+constexpr int kLayoutBytes = 2048;
+
+// `bytes` is the start of a file of `file_size` bytes, at least kLayoutBytes of it or the whole file.
+Layout ReadLayout(std::string_view bytes, std::uint64_t file_size) {
+  if (file_size < kFileHeaderSize + 4) Invalid(Tr("файл слишком короткий"));
   if (bytes[0] != 'B' || bytes[1] != 'M') Invalid(Tr("нет подписи BMP"));
   const HeaderBytes file(bytes, 0, kFileHeaderSize);
   // Some OS/2 writers store only the size of the headers here; more than the file holds means a cut file.
-  if (file.U32(2) > bytes.size()) Invalid(Tr("файл короче, чем говорит его заголовок"));
+  if (file.U32(2) > file_size) Invalid(Tr("файл короче, чем говорит его заголовок"));
 
   Layout layout;
   layout.header_size = HeaderBytes(bytes, kFileHeaderSize, 4).U32(0);
@@ -97,7 +103,7 @@ Layout ReadLayout(std::string_view bytes) {
   if (!core && !os2v2 && hs != 40 && hs != 52 && hs != 56 && hs != kV4HeaderSize && hs != 124) {
     Invalid(Tr("неизвестный размер заголовка %1", {std::to_string(hs)}));
   }
-  if (kFileHeaderSize + std::uint64_t{hs} > bytes.size()) Invalid(Tr("заголовок оборван"));
+  if (kFileHeaderSize + std::uint64_t{hs} > file_size) Invalid(Tr("заголовок оборван"));
   const HeaderBytes info(bytes, kFileHeaderSize, hs);
 
   int planes;
@@ -159,7 +165,7 @@ Layout ReadLayout(std::string_view bytes) {
       Invalid(Tr("неизвестное сжатие %1", {std::to_string(layout.compression)}));
   }
   const std::uint64_t table_start = kFileHeaderSize + std::uint64_t{hs} + extra_masks;
-  if (table_start > bytes.size()) Invalid(Tr("маски цветов оборваны"));
+  if (table_start > file_size) Invalid(Tr("маски цветов оборваны"));
 
   if (layout.compression == kBitFields || layout.compression == kAlphaBitFields) {
     const HeaderBytes masks(bytes, kFileHeaderSize, hs + extra_masks);
@@ -170,12 +176,12 @@ Layout ReadLayout(std::string_view bytes) {
   }
 
   layout.pixel_offset = file.U32(10);
-  if (layout.pixel_offset < table_start || layout.pixel_offset > bytes.size()) {
+  if (layout.pixel_offset < table_start || layout.pixel_offset > file_size) {
     Invalid(Tr("начало данных точек %1 лежит за пределами файла", {std::to_string(layout.pixel_offset)}));
   }
 
   // Writers fill this in for RLE and may leave it 0 otherwise; more than the file holds means a cut file.
-  if (!core && info.U32(20) > bytes.size() - layout.pixel_offset) {
+  if (!core && info.U32(20) > file_size - layout.pixel_offset) {
     Invalid(Tr("заголовок обещает больше данных точек, чем есть в файле"));
   }
 
@@ -185,7 +191,7 @@ Layout ReadLayout(std::string_view bytes) {
     const std::uint64_t full = std::uint64_t{1} << bpp;
     std::uint64_t count = full;
     if (stated != 0) {
-      if (table_start + stated * entry > bytes.size()) Invalid(Tr("таблица цветов выходит за конец файла"));
+      if (table_start + stated * entry > file_size) Invalid(Tr("таблица цветов выходит за конец файла"));
       count = std::min(stated, full);
     }
     // Tables shorter than the full size are common in OS/2 files: what fits before the pixels is the table.
@@ -212,10 +218,16 @@ void CheckIndices(const Bitmap& picture) {
   }
 }
 
+// Rows without compression must all be in the file.
+void CheckRowsInFile(const Layout& layout, std::uint64_t file_size) {
+  const std::uint64_t stride = RowStride(static_cast<int>(layout.width), layout.bits_per_pixel);
+  if (layout.pixel_offset + stride * static_cast<std::uint64_t>(layout.height) > file_size)
+    Invalid(Tr("файл оборван в данных точек"));
+}
+
 void DecodeRows(std::string_view bytes, const Layout& layout, Bitmap& picture) {
+  CheckRowsInFile(layout, bytes.size());
   const std::size_t stride = picture.Stride();
-  const std::uint64_t needed = stride * static_cast<std::uint64_t>(layout.height);
-  if (layout.pixel_offset + needed > bytes.size()) Invalid(Tr("файл оборван в данных точек"));
   const char* data = bytes.data() + layout.pixel_offset;
   for (int y = 0; y < picture.Height(); ++y) {
     const int file_row = layout.top_down ? y : picture.Height() - 1 - y;
@@ -300,7 +312,7 @@ void Put32(std::string& out, std::uint32_t v) {
 }
 
 Bitmap DecodeBmpBytes(std::string_view bytes) {
-  Layout layout = ReadLayout(bytes);
+  Layout layout = ReadLayout(bytes, bytes.size());
   Bitmap picture(static_cast<int>(layout.width), static_cast<int>(layout.height), layout.bits_per_pixel,
                  std::move(layout.table), layout.masks);
   if (layout.compression == kRle4 || layout.compression == kRle8) {
@@ -372,6 +384,10 @@ std::vector<std::string_view> BmpRows(const Bitmap& picture) {
   return rows;
 }
 
+[[noreturn]] void ThrowInvalidFile(const std::string& path, const InvalidBmp& fault) {
+  throw Error(Tr("Файл \"%1\" не является правильным рисунком BMP: %2", {path, fault.what()}));
+}
+
 }  // namespace
 
 Bitmap DecodeBmp(std::string_view bytes) {
@@ -386,7 +402,7 @@ Bitmap DecodeBmpFile(std::string_view bytes, const std::string& path) {
   try {
     return DecodeBmpBytes(bytes);
   } catch (const InvalidBmp& e) {
-    throw Error(Tr("Файл \"%1\" не является правильным рисунком BMP: %2", {path, e.what()}));
+    ThrowInvalidFile(path, e);
   }
 }
 
@@ -398,6 +414,39 @@ std::string EncodeBmp(const Bitmap& picture) {
 }
 
 Bitmap ReadBmpFile(const std::string& path) { return DecodeBmpFile(ReadWholeFile(path, FileKind::kBitmap), path); }
+
+BmpShape ReadBmpShape(const std::string& path) {
+  std::uint64_t file_size = 0;
+  std::string head;
+  {
+    FilePieces file(path, FileKind::kBitmap);
+    head.resize(kLayoutBytes);
+    std::size_t got = 0;
+    while (got < head.size()) {
+      const std::size_t n = file.Read(head.data() + got, head.size() - got);
+      if (n == 0) break;
+      got += n;
+    }
+    const bool whole_file = got < head.size();
+    head.resize(got);
+    file_size = whole_file ? got : std::max<std::uint64_t>(file.Size(), got);
+  }
+  try {
+    const Layout layout = ReadLayout(head, file_size);
+    const bool full_table =
+        layout.bits_per_pixel > 8 || layout.table.size() == (std::size_t{1} << layout.bits_per_pixel);
+    if (layout.compression != kRle4 && layout.compression != kRle8 && full_table) {
+      CheckRowsInFile(layout, file_size);
+      return {static_cast<int>(layout.width), static_cast<int>(layout.height), layout.bits_per_pixel,
+              layout.table.size()};
+    }
+  } catch (const InvalidBmp& e) {
+    ThrowInvalidFile(path, e);
+  }
+  // RLE data, and indices that a short table may lack, show only in the pixels.
+  const Bitmap picture = ReadBmpFile(path);
+  return {picture.Width(), picture.Height(), picture.BitsPerPixel(), picture.ColorTable().size()};
+}
 
 void WriteBmpFile(const std::string& path, const Bitmap& picture) {
   // The rows go to the file straight from the picture, without a copy of the whole file in between.

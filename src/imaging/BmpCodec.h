@@ -32,6 +32,18 @@ std::string EncodeBmp(const Bitmap& picture);
 
 // Reads and decodes a file; Error when it cannot be read or is not a valid BMP.
 Bitmap ReadBmpFile(const std::string& path);
+// What a BMP file holds, as decoding it finds it.
+struct BmpShape {
+  int width = 0;
+  int height = 0;
+  int bits_per_pixel = 0;
+  std::size_t table_colours = 0;
+};
+// The same verdict as ReadBmpFile, from the headers alone where they settle it (rows without compression and
+// a full colour table or none); a file with RLE data or a short table is decoded whole. Throws what
+// ReadBmpFile throws.
+BmpShape ReadBmpShape(const std::string& path);
+
 // Encodes and writes through a temporary file, so on failure the old file stays as it was.
 void WriteBmpFile(const std::string& path, const Bitmap& picture);
 

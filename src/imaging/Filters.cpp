@@ -30,9 +30,18 @@ void MirrorImage(Bitmap& picture, bool each_row) {
   const int width = picture.Width();
   const int height = picture.Height();
   if (each_row) {
+    if (width < 2) return;
     for (int y = 0; y < height; ++y) {
       std::uint8_t* row = picture.ScanLine24(y);
-      for (int k = 0, m = width - 1; k < m; ++k, --m) std::swap_ranges(row + 3 * k, row + 3 * k + 3, row + 3 * m);
+      // Pixel by pixel as three bytes each way: swap_ranges over three bytes is a loop of its own.
+      for (std::uint8_t *left = row, *right = row + 3 * static_cast<std::ptrdiff_t>(width - 1); left < right;
+           left += 3, right -= 3) {
+        std::uint8_t a[3], b[3];
+        std::memcpy(a, left, 3);
+        std::memcpy(b, right, 3);
+        std::memcpy(left, b, 3);
+        std::memcpy(right, a, 3);
+      }
     }
   } else {
     const std::size_t bytes = static_cast<std::size_t>(width) * 3;

@@ -1,9 +1,8 @@
 #include "imaging/ImagePalette.h"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
-
-#include "imaging/ColourIndexMap.h"
 
 namespace rzk {
 namespace {
@@ -20,10 +19,38 @@ class ColourSet {
     word |= bit;
     return true;
   }
+  bool Contains(TColor colour) const { return (words_[colour >> 6] >> (colour & 63)) & 1; }
+  std::uint64_t Word(std::size_t index) const { return words_[index]; }
+
+  static constexpr std::size_t kWords = (std::size_t{1} << 24) / 64;
 
  private:
-  static constexpr std::size_t kWords = (std::size_t{1} << 24) / 64;
   std::unique_ptr<std::uint64_t[]> words_;
+};
+
+// The rank of each colour of a set among the set's colours in increasing order: the count of colours below
+// each word of the set's bits, and a popcount within the word.
+class ColourRanks {
+ public:
+  explicit ColourRanks(const ColourSet& set) : set_(set), below_(std::make_unique<std::uint32_t[]>(ColourSet::kWords)) {
+    std::uint32_t total = 0;
+    for (std::size_t i = 0; i < ColourSet::kWords; ++i) {
+      below_[i] = total;
+      total += static_cast<std::uint32_t>(std::popcount(set.Word(i)));
+    }
+    size_ = total;
+  }
+  std::size_t Size() const { return size_; }
+  // REQUIRES: `colour` is in the set.
+  std::uint32_t Of(TColor colour) const {
+    const std::uint64_t lower = (std::uint64_t{1} << (colour & 63)) - 1;
+    return below_[colour >> 6] + static_cast<std::uint32_t>(std::popcount(set_.Word(colour >> 6) & lower));
+  }
+
+ private:
+  const ColourSet& set_;
+  std::unique_ptr<std::uint32_t[]> below_;
+  std::size_t size_ = 0;
 };
 
 }  // namespace
@@ -63,33 +90,44 @@ std::optional<std::vector<TColor>> ExtractImagePalette(const Bitmap& picture, co
 
 std::optional<std::vector<std::int64_t>> CountPaletteColours(const Bitmap& picture, const std::vector<TColor>& palette,
                                                              const ProgressCallback& progress) {
-  // Count every colour of the picture once, then read the counts off for the palette. A row of pixels and a
-  // block of palette entries are one unit of progress each.
+  // The palette's colours go into the set first and each gets its rank among them in colour order, so a
+  // pixel finds its counter by a bit test and a popcount (3 MiB of tables) where a hash table of millions of
+  // colours would take tens of megabytes and a probe per colour change. A row of pixels and a block of palette
+  // entries are one unit of progress each.
   constexpr std::size_t kEntriesPerUnit = 4096;
   const std::int64_t palette_units = static_cast<std::int64_t>(palette.size() / kEntriesPerUnit);
   ProgressMeter meter(progress, std::max<std::int64_t>(1, picture.Height() + palette_units));
-  ColourIndexMap index(palette.size());
-  std::vector<std::int64_t> counts_by_slot;
+  ColourSet wanted;
+  for (TColor colour : palette) {
+    if ((colour & 0xFF000000u) == 0) wanted.Add(colour);
+  }
+  const ColourRanks ranks(wanted);
+  // At most 2^27 pixels: a counter of 32 bits cannot overflow.
+  static_assert(Bitmap::kMaxPixels <= std::int64_t{1} << 32);
+  std::vector<std::uint32_t> counts_by_rank(ranks.Size());
   TColor last_colour = kInvalidColor;
-  std::int64_t* last_count = nullptr;
+  std::uint32_t* last_count = nullptr;
+  const auto count = [&](TColor colour) {
+    if (colour != last_colour) {
+      last_colour = colour;
+      last_count = wanted.Contains(colour) ? &counts_by_rank[ranks.Of(colour)] : nullptr;
+    }
+    if (last_count != nullptr) ++*last_count;
+  };
+  const bool direct = picture.BitsPerPixel() == 24;
   for (int y = 0; y < picture.Height(); ++y) {
-    for (int x = 0; x < picture.Width(); ++x) {
-      const TColor colour = picture.Pixel(x, y);
-      if (colour != last_colour || last_count == nullptr) {
-        auto [slot, fresh] = index.Insert(colour, static_cast<int>(counts_by_slot.size()));
-        if (fresh) counts_by_slot.push_back(0);
-        last_colour = colour;
-        last_count = &counts_by_slot[*slot];
-      }
-      ++*last_count;
+    if (direct) {
+      const std::uint8_t* p = picture.ScanLine24(y);
+      for (int x = 0; x < picture.Width(); ++x, p += 3) count(RGBToColor(p[2], p[1], p[0]));
+    } else {
+      for (int x = 0; x < picture.Width(); ++x) count(picture.Pixel(x, y));
     }
     if (!meter.Advance()) return std::nullopt;
   }
   std::vector<std::int64_t> counts;
   counts.reserve(palette.size());
   for (TColor colour : palette) {
-    const int* slot = (colour & 0xFF000000u) ? nullptr : index.Find(colour);
-    counts.push_back(slot ? counts_by_slot[*slot] : 0);
+    counts.push_back((colour & 0xFF000000u) == 0 ? counts_by_rank[ranks.Of(colour)] : 0);
     if (counts.size() % kEntriesPerUnit == 0 && !meter.Advance()) return std::nullopt;
   }
   return counts;

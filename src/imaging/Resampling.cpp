@@ -9,6 +9,18 @@
 #include "base/NumberText.h"
 
 namespace rzk {
+namespace {
+
+// Pixel x of `out` is pixel columns[x] of `in`, each `Bytes` long.
+template <std::size_t Bytes>
+void CopyColumns(const std::uint8_t* in, std::uint8_t* out, const std::vector<int>& columns) {
+  for (const int column : columns) {
+    std::memcpy(out, in + static_cast<std::size_t>(column) * Bytes, Bytes);
+    out += Bytes;
+  }
+}
+
+}  // namespace
 
 bool StretchPicture(const Bitmap& source, int width, int height, Bitmap& result, const ProgressCallback& progress) {
   if (width < 1 || height < 1) {
@@ -23,15 +35,34 @@ bool StretchPicture(const Bitmap& source, int width, int height, Bitmap& result,
   std::vector<int> columns(width);
   for (int x = 0; x < width; ++x) columns[x] = static_cast<int>(x * source_width / width);
   ProgressMeter meter(progress, height);
+  int last_sy = -1;
   for (int y = 0; y < height; ++y) {
     const int sy = static_cast<int>(y * source_height / height);
-    if (bits >= 8) {
+    if (sy == last_sy) {
+      // Enlarged: this row is the one above again.
+      std::memcpy(target.Row(y), target.Row(y - 1), target.Stride());
+    } else if (bits >= 8) {
       const std::uint8_t* in = source.Row(sy);
       std::uint8_t* out = target.Row(y);
-      for (int x = 0; x < width; ++x, out += pixel_bytes) std::memcpy(out, in + columns[x] * pixel_bytes, pixel_bytes);
+      switch (pixel_bytes) {
+        // A copy of a size known here is a move of a register or two; of a size known at run time, a call.
+        case 3:
+          CopyColumns<3>(in, out, columns);
+          break;
+        case 4:
+          CopyColumns<4>(in, out, columns);
+          break;
+        case 2:
+          CopyColumns<2>(in, out, columns);
+          break;
+        default:
+          CopyColumns<1>(in, out, columns);
+          break;
+      }
     } else {
       for (int x = 0; x < width; ++x) target.SetPixelIndex(x, y, source.PixelIndex(columns[x], sy));
     }
+    last_sy = sy;
     if (!meter.Advance()) return false;
   }
   result = std::move(target);

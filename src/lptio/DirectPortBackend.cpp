@@ -16,12 +16,6 @@
 
 namespace rzk {
 
-namespace {
-// Only the three registers are granted: base + 3 and up belong to other hardware (base $3BC + 4 is
-// already the VGA's range), and an access outside the grant would kill the process.
-constexpr unsigned long kPortSpan = DirectPortBackend::kPortSpan;
-}  // namespace
-
 bool DirectPortBackend::Supported() { return RZK_HAVE_PORT_IO != 0; }
 
 DirectPortBackend::DirectPortBackend() { Open(); }

@@ -20,6 +20,8 @@ class DirectPortBackend : public PortBackend {
   static bool Supported();
   // The ports it reaches and the registers of each (data, status, control).
   static constexpr unsigned kPortBases[] = {0x3BC, 0x378, 0x278};
+  // Only the three registers are granted: base + 3 and up belong to other hardware (base $3BC + 4 is
+  // already the VGA's range), and an access outside the grant would kill the process.
   static constexpr unsigned long kPortSpan = 3;
 
   // The three standard ports; every port code addresses one of them as PortIoAddress says. Asks for access

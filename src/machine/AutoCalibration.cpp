@@ -190,6 +190,7 @@ bool AutoCalibration::HomingStep(Axis axis) {
       }
       PositionOf(motion_.Position, axis).store(0.0);
       homed_[AxisIndex(axis)].store(true);
+      motion_.MarkHomed(axis);
       h.phase = HomePhase::Done;
       [[fallthrough]];
     case HomePhase::Done:

@@ -34,6 +34,12 @@ const char* HintOf(Axis axis, Travel travel) {
   return "";
 }
 
+// Whatever ends a step of a move with a count, the steps after it are not that move's.
+struct HintReset {
+  std::atomic<long long>& hint;
+  ~HintReset() { hint.store(kStepsUnbounded); }
+};
+
 }  // namespace
 
 const JogButtonInfo& JogButtonOf(JogButton button) { return kJogButtons[static_cast<std::size_t>(button)]; }
@@ -60,8 +66,14 @@ void ManualJog::Press(JogButton button) {
   // With a ramp, a counted move under way for another button brakes to its start speed before it turns:
   // turned at speed, its motor would lose steps. The move takes the new button once braked.
   const int running = action_button_.load();
-  if (counted_running_.load() && running >= 0 && running != static_cast<int>(button) && RampOn()) {
+  const bool other = running >= 0 && running != static_cast<int>(button);
+  const bool held_moving = holding_.load() && !machine_.TH1.Stopped();
+  if (counted_running_.load() && other && RampOn()) {
     turn_to_.store(static_cast<int>(button));
+  } else if (held_moving && other && RampOn()) {
+    // The held move brakes the same way, on TH1: its steps, then the turn.
+    turn_to_.store(static_cast<int>(button));
+    BrakeHeldMove(static_cast<JogButton>(running));
   } else {
     turn_to_.store(-1);
     SetAction(button);
@@ -75,6 +87,22 @@ void ManualJog::SetAction(JogButton button) {
   const JogButtonInfo& info = JogButtonOf(button);
   motion_.CurrentAction.Set([this, axis = info.axis, travel = info.travel] { JogStep(axis, travel); });
   action_button_.store(static_cast<int>(button));
+}
+
+void ManualJog::BrakeHeldMove(JogButton from) {
+  const JogButtonInfo& info = JogButtonOf(from);
+  held_brake_left_.store(motion_.Pacer.BrakingSteps(info.axis));
+  motion_.CurrentAction.Set([this, axis = info.axis, travel = info.travel] {
+    const long long left = held_brake_left_.load();
+    if (left > 0) {
+      held_brake_left_.store(left - 1);
+      motion_.StepsLeftHint.store(left - 1);
+      const HintReset hint_reset{motion_.StepsLeftHint};
+      JogStep(axis, travel);
+      if (left > 1) return;
+    }
+    TakeTurn();  // down at the start speed: the next pass steps the new button's way
+  });
 }
 
 bool ManualJog::RampOn() {
@@ -204,10 +232,7 @@ void ManualJog::TH2Run(ThreadComponent& thread) {
   machine_.EventLog.Add(Tr("Сделать %1 шагов", {IntToStr(count)}));
   // A step that throws (a closed switch ahead, a step size that no longer converts) ends the move; the steps
   // after it are not the move's, whoever makes them.
-  struct HintReset {
-    std::atomic<long long>& hint;
-    ~HintReset() { hint.store(kStepsUnbounded); }
-  } hint_reset{motion_.StepsLeftHint};
+  const HintReset hint_reset{motion_.StepsLeftHint};
   // A stop request does not cut the move short: all steps are made in this run, and the worker ends after.
   const bool paced = motion_.Pacer.Form() != PaceForm::Cycles;
   // A turn asked for by another button: the steps the move still makes the old way to come down to its start

@@ -16,7 +16,8 @@
 //
 // With a ramp, a press of another button during a counted move first brakes the move to its start speed in
 // the old direction (those steps are part of the move's count), and then turns the rest of it to the new
-// button; the steps after the turn start from the start speed.
+// button; the steps after the turn start from the start speed. A press of another button while a held
+// button moves its axis does the same: the held move brakes, then goes on for the new button.
 //
 // One mover per axis: while a counted move runs, the hold timer does not start continuous stepping (the held
 // button takes over once the move has made its last step); while continuous stepping runs, a press asks for
@@ -128,16 +129,19 @@ class ManualJog {
   bool RampOn();
   // Gives CurrentAction to the button waiting for a counted move's braking, if any. True when there was one.
   bool TakeTurn();
+  // CurrentAction := the braking steps of the held move of `from`, then TakeTurn.
+  void BrakeHeldMove(JogButton from);
 
   Motion& motion_;
   Machine& machine_;
   // Set by the destructor: a counted move in progress ends after its current step.
   std::atomic<bool> closing_{false};
-  std::atomic<bool> pressed_{false};          // TH1 may run this object's steps
-  std::atomic<bool> counted_running_{false};  // TH2 makes a counted move
-  std::atomic<bool> holding_{false};          // TH1 steps continuously for a held button, until its release
-  std::atomic<int> action_button_{-1};        // the JogButton whose step CurrentAction holds; -1 none yet
-  std::atomic<int> turn_to_{-1};              // a JogButton waiting for the counted move to brake; -1 none
+  std::atomic<bool> pressed_{false};           // TH1 may run this object's steps
+  std::atomic<bool> counted_running_{false};   // TH2 makes a counted move
+  std::atomic<bool> holding_{false};           // TH1 steps continuously for a held button, until its release
+  std::atomic<int> action_button_{-1};         // the JogButton whose step CurrentAction holds; -1 none yet
+  std::atomic<int> turn_to_{-1};               // a JogButton waiting for the counted move to brake; -1 none
+  std::atomic<long long> held_brake_left_{0};  // braking steps of a held move before its turn
   // Per axis: the side of its closed switch, while known, and the axis's step edges after the last jog step
   // that went by it (another mover's steps make it unknown again).
   struct SwitchSide {

@@ -32,6 +32,11 @@
 // under the axis's lock, so a step never goes out in the other thread's direction and the counters always
 // agree with the edges the machine saw.
 //
+// The drivers' timing, backlash and soft limits (PassPacer.h; each off unless its key is set) are kept here,
+// under the axis's lock: a step edge waits for its pulse and direction setup, a turn takes up the play with
+// uncounted steps first, and once an axis is homed (MarkHomed) with soft limits on, a move that would leave
+// 0..its size (XSize, YSize, ZSize) brakes to arrive at the limit and stops there with a line that says so.
+//
 // Thread-safe: every method may be called from any thread.
 #include <array>
 #include <atomic>
@@ -112,6 +117,9 @@ class Motion {
   std::optional<Travel> LastTravel(Axis axis) const;
   // The axis's step edges since start-up, counted or not: a change says that something moved it.
   unsigned long long StepEdges(Axis axis) const;
+  // Homing put the axis's 0 on its switch: soft limits apply to it from now on.
+  void MarkHomed(Axis axis) { homed_[AxisIndex(axis)].store(true); }
+  bool Homed(Axis axis) const { return homed_[AxisIndex(axis)].load(); }
   // The limit switch of one axis (XLimitActive, YLimitActive or ZLimitActive). Throws Error when its slot is nil.
   bool LimitActive(Axis axis);
 
@@ -149,6 +157,12 @@ class Motion {
   struct AxisWiring;
   const AxisWiring& Wiring(Axis axis) const;
   void Start();
+  // Under the axis's lock: the direction output for `travel`, and the step edge after its drivers' times.
+  void DirectionLocked(Axis axis, Travel travel);
+  void EdgeLocked(Axis axis);
+  // Under the axis's lock: `left` cut to the steps that keep a homed axis within its soft limits; throws
+  // Error when this step would already leave them.
+  long long WithinSoftLimits(Axis axis, Travel travel, double step_mm, long long left);
 
   Machine& machine_;
   std::array<Mutex, 3> axis_mutex_;
@@ -156,6 +170,14 @@ class Motion {
   // Written under the axis's lock, read without it.
   std::array<std::atomic<int>, 3> last_travel_{};  // 0 none yet, else 1 + Travel
   std::array<std::atomic<unsigned long long>, 3> edges_{};
+  std::array<std::atomic<bool>, 3> homed_{};
+  // The drivers' times, on the pacer's clock, under the axis's lock.
+  struct EdgeTimes {
+    std::optional<double> last_edge_us;
+    std::optional<double> direction_changed_us;  // until the next edge
+  };
+  std::array<EdgeTimes, 3> edge_times_{};
+  std::array<ParsedText<double>, 3> size_mm_;  // under the axis's lock
 };
 
 }  // namespace rzk

@@ -95,4 +95,16 @@ MotionSettings::HomingFields MotionSettings::HomingText(Axis axis) const {
   return {ZHomeSeek, ZHomeLatch, ZHomePullOff};
 }
 
+const TextField& MotionSettings::BacklashText(Axis axis) const {
+  switch (axis) {
+    case Axis::X:
+      return XBacklash;
+    case Axis::Y:
+      return YBacklash;
+    case Axis::Z:
+      break;
+  }
+  return ZBacklash;
+}
+
 }  // namespace rzk

@@ -77,6 +77,15 @@ struct MotionSettings {
   TextField ZHomeSeek{""};
   TextField ZHomeLatch{""};
   TextField ZHomePullOff{""};
+  // Optional, empty when not set: what the step drivers need (PassPacer.h). The shortest time the step pin
+  // holds each level and the time from a change of the direction pin to the next step edge, in µs; per axis
+  // the play taken up on a reversal, in mm; soft limits ("1": once an axis is homed no move leaves 0..its size).
+  TextField StepPulseUs{""};
+  TextField DirSetupUs{""};
+  TextField XBacklash{""};
+  TextField YBacklash{""};
+  TextField ZBacklash{""};
+  TextField SoftLimits{""};
 
   struct RampFields {
     const TextField& start;
@@ -90,6 +99,8 @@ struct MotionSettings {
     const TextField& pull_off;
   };
   HomingFields HomingText(Axis axis) const;
+  // XBacklash, YBacklash or ZBacklash.
+  const TextField& BacklashText(Axis axis) const;
 
   // Xd, Yd or Zd, and XSize, YSize or ZSize.
   TextField& StepSizeText(Axis axis);

@@ -52,6 +52,22 @@ void SleepUntil(std::chrono::steady_clock::time_point wake) {
 #endif
 }
 
+// An optional key above 0 and at most `most`, or 0 when empty. Throws Error naming the key otherwise.
+double OptionalPositive(const char* key, const std::string& text, double most) {
+  if (text.empty()) return 0;
+  double value = 0;
+  if (!TryStrToFloat(text, value) || !std::isfinite(value))
+    throw ConvertError(std::string(key) + ": " + NotFloatMessage(text));
+  if (!(value > 0) || value > most)
+    throw Error(Tr("%1 = '%2': нужно число больше 0 и не больше %3", {key, text, FloatToStr(most)}));
+  return value;
+}
+
+// Driver timings are microseconds; a longer one is a slip of the keyboard that would stall every step.
+constexpr double kMostDriverUs = 1000;
+// More play than this is no play but a loose axis.
+constexpr double kMostBacklashMm = 10;
+
 }  // namespace
 
 PaceSettings ReadPaceSettings(const MotionSettings& settings) {
@@ -64,6 +80,16 @@ PaceSettings ReadPaceSettings(const MotionSettings& settings) {
     pace.pulse_us = us;
     pace.form = PaceForm::PulseUs;
   }
+  pace.step_pulse_us = OptionalPositive("StepPulseUs", settings.StepPulseUs.Get(), kMostDriverUs);
+  pace.dir_setup_us = OptionalPositive("DirSetupUs", settings.DirSetupUs.Get(), kMostDriverUs);
+  static constexpr const char* kBacklashKeys[3] = {"XBacklash", "YBacklash", "ZBacklash"};
+  for (const Axis axis : kAxes)
+    pace.backlash_mm[AxisIndex(axis)] =
+        OptionalPositive(kBacklashKeys[AxisIndex(axis)], settings.BacklashText(axis).Get(), kMostBacklashMm);
+  const std::string soft = settings.SoftLimits.Get();
+  if (!soft.empty() && soft != "0" && soft != "1")
+    throw Error(Tr("SoftLimits = '%1': нужно 1 (включены) или 0 (выключены)", {soft}));
+  pace.soft_limits = soft == "1";
   std::array<std::optional<AxisRamp>, 3> axes;
   int set = 0;
   for (const Axis axis : kAxes) {
@@ -92,7 +118,13 @@ PassPacer::PassPacer(const MotionSettings& settings) : settings_(settings) {
                                 &settings.YAcceleration,
                                 &settings.ZStartSpeed,
                                 &settings.ZMaxSpeed,
-                                &settings.ZAcceleration};
+                                &settings.ZAcceleration,
+                                &settings.StepPulseUs,
+                                &settings.DirSetupUs,
+                                &settings.XBacklash,
+                                &settings.YBacklash,
+                                &settings.ZBacklash,
+                                &settings.SoftLimits};
   for (const TextField* field : watched)
     subscriptions_.emplace_back(field, field->Subscribe([this] { dirty_.store(true); }));
 }
@@ -111,11 +143,18 @@ void PassPacer::RefreshLocked() {
       for (const Axis axis : kAxes) step_mm[AxisIndex(axis)] = settings_.StepSize(axis).ForWork();
       ramp_.emplace(*pace_.ramp, step_mm, pace_.pulse_us * 1e-6);
     }
+    for (const Axis axis : kAxes) {
+      const double play = pace_.backlash_mm[AxisIndex(axis)];
+      backlash_steps_[AxisIndex(axis)].store(play > 0 ? Round(play / settings_.StepSize(axis).ForWork()) : 0);
+    }
   } catch (...) {
     dirty_.store(true);  // read again at the next wait: the operator may mend the edit
     throw;
   }
   form_.store(pace_.form, std::memory_order_relaxed);
+  step_pulse_us_.store(pace_.step_pulse_us, std::memory_order_relaxed);
+  dir_setup_us_.store(pace_.dir_setup_us, std::memory_order_relaxed);
+  soft_limits_.store(pace_.soft_limits, std::memory_order_relaxed);
 }
 
 PaceForm PassPacer::Form() {
@@ -173,7 +212,64 @@ void PassPacer::Wait() {
   }
   if (sink) sink(us);
   MutexLock lock(mutex_);
+  pass_clock_us_ += us;
   last_end_ = std::chrono::steady_clock::now();
+}
+
+double PassPacer::NowUs() {
+  MutexLock lock(mutex_);
+  return NowUsLocked();
+}
+
+double PassPacer::NowUsLocked() {
+  // A simulated machine keeps the time of the passes: its record must show what the drivers were given.
+  if (clock_only_.load() || sink_) return pass_clock_us_;
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void PassPacer::Hold(double until_us) {
+  double us = 0;
+  std::function<void(double)> sink;
+  {
+    MutexLock lock(mutex_);
+    us = until_us - NowUsLocked();
+    if (!(us > 0)) return;
+    sink = sink_;
+    if (sink) us += 1e-3;  // a nanosecond more: the simulated clock rounds each wait to the nanosecond
+    pass_clock_us_ += us;
+    // The passes after keep their gaps: the next deadline moves by the hold.
+    if (last_end_)
+      *last_end_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+          std::chrono::duration<double, std::micro>(us));
+  }
+  if (!clock_only_.load())
+    WaitUntil(std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                     std::chrono::duration<double, std::micro>(us)));
+  if (sink) sink(us);
+}
+
+void PassPacer::StartPaceWait(Axis axis) {
+  double us = 0;
+  {
+    MutexLock lock(mutex_);
+    RefreshLocked();
+    if (pace_.form == PaceForm::Cycles) {
+      us = cycles_wait_us_;
+    } else {
+      us = pace_.pulse_us;
+      if (pace_.ramp)
+        us = std::max(us, settings_.StepSize(axis).ForWork() / (*pace_.ramp)[AxisIndex(axis)].start_mm_s * 1e6);
+    }
+  }
+  if (form_.load(std::memory_order_relaxed) != PaceForm::Cycles) return Hold(NowUs() + us);
+  PulseWait(settings_.TimeSleep.Get());
+  std::function<void(double)> sink;
+  {
+    MutexLock lock(mutex_);
+    sink = sink_;
+    pass_clock_us_ += us;
+  }
+  if (sink) sink(us);
 }
 
 long long PassPacer::BrakingSteps(Axis axis) {

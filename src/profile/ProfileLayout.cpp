@@ -53,6 +53,12 @@ const std::vector<SettingKey>& OptionalMechOptionKeys() {
       {kMechOptionsSection, "ZHomeSeek", &MotionSettings::ZHomeSeek, ""},
       {kMechOptionsSection, "ZHomeLatch", &MotionSettings::ZHomeLatch, ""},
       {kMechOptionsSection, "ZHomePullOff", &MotionSettings::ZHomePullOff, ""},
+      {kMechOptionsSection, "StepPulseUs", &MotionSettings::StepPulseUs, ""},
+      {kMechOptionsSection, "DirSetupUs", &MotionSettings::DirSetupUs, ""},
+      {kMechOptionsSection, "XBacklash", &MotionSettings::XBacklash, ""},
+      {kMechOptionsSection, "YBacklash", &MotionSettings::YBacklash, ""},
+      {kMechOptionsSection, "ZBacklash", &MotionSettings::ZBacklash, ""},
+      {kMechOptionsSection, "SoftLimits", &MotionSettings::SoftLimits, ""},
   };
   return keys;
 }

@@ -36,8 +36,9 @@ const std::vector<SettingKey>& OtherKeys();
 // SleepTime is the one key of those two lists that holds a count; every other one holds a decimal.
 inline bool HoldsDecimal(const SettingKey& key) { return key.key != "SleepTime"; }
 // Keys of MechOptions that a profile has only once they are set: PulseUs, the three speed keys of each axis,
-// OriginCorner and the three homing keys of each axis. Missing, they read as "" (not set); an empty one is
-// written only when the file has it already, so a profile that never set them keeps its bytes.
+// OriginCorner, the three homing keys of each axis, the driver timing, the backlash and the soft limits.
+// Missing, they read as "" (not set); an empty one is written only when the file has it already, so a profile
+// that never set them keeps its bytes.
 const std::vector<SettingKey>& OptionalMechOptionKeys();
 
 // Every pin and level box of the "LPT пины" panel: the boxes come from the pin settings model, keyed by

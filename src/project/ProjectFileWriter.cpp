@@ -1,5 +1,8 @@
 #include "project/ProjectFileWriter.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -13,8 +16,8 @@ namespace {
 
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
 
-// The text is produced twice, once into a counter and once into the reserved buffer, so that a file of
-// tens of megabytes is built without a single reallocation.
+// ProjectFileText produces the text twice, once into a counter and once into the reserved buffer, so that a
+// file of tens of megabytes is built without a single reallocation.
 struct CountingSink {
   std::size_t size = 0;
   void Append(std::string_view text) { size += text.size(); }
@@ -27,6 +30,42 @@ struct BufferSink {
   void Append(std::string_view text) { out.append(text); }
   void Append(char c) { out.push_back(c); }
   void Tabs(std::size_t count) { out.append(count, '\t'); }
+};
+
+// The file goes out through one block of a fixed size, handed to the file's writer whenever it is full.
+class BlockSink {
+ public:
+  explicit BlockSink(const PieceWriter& write) : write_(write) {}
+  void Append(std::string_view text) {
+    while (text.size() > static_cast<std::size_t>(end_ - at_)) {
+      const auto part = static_cast<std::size_t>(end_ - at_);
+      std::memcpy(at_, text.data(), part);
+      at_ = end_;
+      text.remove_prefix(part);
+      Flush();
+    }
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
+  }
+  void Append(char c) {
+    if (at_ == end_) Flush();
+    *at_++ = c;
+  }
+  void Tabs(std::size_t count) {
+    for (; count > 0; --count) Append('\t');
+  }
+  void Flush() {
+    const std::string_view piece(block_.get(), static_cast<std::size_t>(at_ - block_.get()));
+    write_(std::span<const std::string_view>(&piece, 1));
+    at_ = block_.get();
+  }
+
+ private:
+  static constexpr std::size_t kBlock = std::size_t{1} << 20;
+  const PieceWriter& write_;
+  std::unique_ptr<char[]> block_ = std::make_unique_for_overwrite<char[]>(kBlock);
+  char* at_ = block_.get();
+  char* end_ = at_ + kBlock;
 };
 
 // Length of the UTF-8 sequence at text[i], 0 when none starts there.
@@ -102,7 +141,8 @@ void EmitValue(Sink& sink, std::string_view value) {
 }
 
 // Names are ASCII in every file we make; a name read from some other file may not be.
-std::string_view NameBytes(std::string_view name, std::string& storage) {
+std::string_view NameBytes(const ProjectDocument& document, std::string_view name, std::string& storage) {
+  if (document.NamesAreAscii()) return name;
   bool ascii = true;
   for (char c : name) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   if (ascii) return name;
@@ -127,10 +167,10 @@ void EmitDocument(const ProjectDocument& document, Sink& sink) {
     sink.Append(std::string_view("\r\n"));
     sink.Tabs(open.size());
     sink.Append('<');
-    sink.Append(NameBytes(document.Name(node), name_storage));
+    sink.Append(NameBytes(document, document.Name(node), name_storage));
     document.ForEachAttribute(node, [&](std::string_view name, std::string_view value) {
       sink.Append(' ');
-      sink.Append(NameBytes(name, name_storage));
+      sink.Append(NameBytes(document, name, name_storage));
       sink.Append(std::string_view("=\""));
       EmitValue(sink, value);
       sink.Append('"');
@@ -157,7 +197,7 @@ void EmitDocument(const ProjectDocument& document, Sink& sink) {
     sink.Append(std::string_view("\r\n"));
     sink.Tabs(open.size());
     sink.Append(std::string_view("</"));
-    sink.Append(NameBytes(document.Name(node), name_storage));
+    sink.Append(NameBytes(document, document.Name(node), name_storage));
     sink.Append('>');
   }
 }
@@ -175,7 +215,11 @@ std::string ProjectFileText(const ProjectDocument& document) {
 }
 
 void WriteProjectFile(const ProjectDocument& document, const std::string& path) {
-  WriteFileAtomically(path, ProjectFileText(document));
+  WriteFileAtomically(path, [&](const PieceWriter& write) {
+    BlockSink sink(write);
+    EmitDocument(document, sink);
+    sink.Flush();
+  });
 }
 
 }  // namespace rzk

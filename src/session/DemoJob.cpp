@@ -15,7 +15,6 @@
 #include "form/BusyWaitRate.h"
 #include "form/FilesOfAnyMachine.h"
 #include "form/PortalsByOwnColour.h"
-#include "form/RunToEnd.h"
 #include "imaging/BmpCodec.h"
 #include "imaging/TileReduction.h"
 #include "project/DemoPicture.h"
@@ -172,11 +171,12 @@ DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, c
   return made;
 }
 
-DemoRun PlayDemoMatrix(FormModel& form, RunControl& run, const DemoProject& project, const DemoOptions& options,
+DemoRun PlayDemoMatrix(FormModel& form, RunSession& session, const DemoProject& project, const DemoOptions& options,
                        const DemoProgress& progress) {
+  RunControl& run = session.Control();
   SimulatedMachine* sim = form.Simulator();
   if (!sim) throw Error(Tr("Демонстрация идёт только на имитаторе станка (порт sim)"));
-  if (run.RunActive()) throw Error(Tr("Работа уже идёт: демонстрацию не начать"));
+  if (session.RunActive()) throw Error(Tr("Работа уже идёт: демонстрацию не начать"));
   RequireTravelHeightAboveAll(form);
 
   DemoRun played;
@@ -198,7 +198,7 @@ DemoRun PlayDemoMatrix(FormModel& form, RunControl& run, const DemoProject& proj
     start = sim->Position();
     Say(progress, Tr("Раскладка на имитаторе станка, TimeSleep %1", {options.run_time_sleep}));
     run.ChooseLaying();
-    outcome = RunToEnd(run, form.machine, options.cancel, progress.running);
+    outcome = session.PlayToEnd(form.machine, options.cancel, progress.running);
     end = sim->Position();
   }
   switch (outcome.end) {
@@ -294,11 +294,11 @@ std::string DemoSummaryText(const DemoProject& project, const DemoRun& run, Word
   return text;
 }
 
-DemoResult RunDemoJob(FormModel& form, DigitisationTab& digitisation, RunControl& run, const DemoOptions& options,
+DemoResult RunDemoJob(FormModel& form, DigitisationTab& digitisation, RunSession& session, const DemoOptions& options,
                       const DemoProgress& progress) {
   DemoResult result;
   result.project = PrepareDemoProject(form, digitisation, options, progress);
-  result.run = PlayDemoMatrix(form, run, result.project, options, progress);
+  result.run = PlayDemoMatrix(form, session, result.project, options, progress);
   result.summary = DemoSummaryText(result.project, result.run, Wording::kFile);
   result.shown_summary = DemoSummaryText(result.project, result.run, Wording::kShown);
   const std::string& named_dir = NamedDir(options);
@@ -316,7 +316,8 @@ DemoResult RunDemoJob(const DemoOptions& options, const DemoProgress& progress) 
   std::optional<EdgeLogFile> edge_log;
   if (options.edge_log) edge_log.emplace(*options.edge_log, *form.Simulator());
   if (!form.Start()) throw Error(form.StartupErrorText());
-  DemoResult result = RunDemoJob(form, form.digitisation, form.run, options, progress);
+  RunSession session(form.project, form.run);
+  DemoResult result = RunDemoJob(form, form.digitisation, session, options, progress);
   if (edge_log) edge_log->Finish();
   return result;
 }

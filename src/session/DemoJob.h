@@ -41,6 +41,7 @@
 #include "profile/DemoProfileFile.h"
 #include "project/LaidMatrix.h"
 #include "project/WorkProgress.h"
+#include "session/RunSession.h"
 #include "session/SimulatedPlay.h"
 
 namespace rzk {
@@ -139,12 +140,13 @@ struct DemoResult {
 DemoProject PrepareDemoProject(FormModel& form, DigitisationTab& digitisation, const DemoOptions& options,
                                const DemoProgress& progress = {});
 
-// Step 6 and the reading back, for the project and matrix that PrepareDemoProject left on `form`. `run` must
-// be the run control over form's motion, portals and project tab, and no run may be active. TimeSleep is
+// Step 6 and the reading back, for the project and matrix that PrepareDemoProject left on `form`. `session`
+// must drive form's project tab and a run control over form's motion and portals, and no run may be active;
+// the run begins and ends through it, as a job of rzk-cli run does. TimeSleep is
 // options.run_time_sleep during the run and the profile's value again afterwards. Throws Error when the
 // travel height is not above every portal and the release height, when the run is stopped by a limit
 // switch, cancelled, or ends with an error (its text).
-DemoRun PlayDemoMatrix(FormModel& form, RunControl& run, const DemoProject& project, const DemoOptions& options,
+DemoRun PlayDemoMatrix(FormModel& form, RunSession& session, const DemoProject& project, const DemoOptions& options,
                        const DemoProgress& progress = {});
 
 // The text of summary.txt (kFile), or the same in the language in use (kShown).
@@ -152,11 +154,11 @@ std::string DemoSummaryText(const DemoProject& project, const DemoRun& run, Word
 
 // The whole job on `form` and its tabs: prepares, plays, and writes laid.bmp and summary.txt into the out
 // folder beside the files of PrepareDemoProject, each through a temporary file.
-DemoResult RunDemoJob(FormModel& form, DigitisationTab& digitisation, RunControl& run, const DemoOptions& options,
+DemoResult RunDemoJob(FormModel& form, DigitisationTab& digitisation, RunSession& session, const DemoOptions& options,
                       const DemoProgress& progress = {});
 
-// The same on a simulated machine of its own: a FormModel on port "sim", with its own digitisation tab and
-// run control.
+// The same on a simulated machine of its own: a FormModel on port "sim", with its own digitisation tab, run
+// control and run session.
 DemoResult RunDemoJob(const DemoOptions& options, const DemoProgress& progress = {});
 
 }  // namespace rzk

@@ -6,6 +6,7 @@
 #include "base/FileIO.h"
 #include "base/Messages.h"
 #include "base/NumberText.h"
+#include "project/JournalLocation.h"
 
 namespace rzk {
 
@@ -44,36 +45,90 @@ JournalOpening RunSession::OpenJournal(const std::string& project_path, const Jo
   if (wish.resume && !FileExists(where.path))
     throw Error(Tr("Журнала работы \"%1\" нет: продолжать нечего", {where.path}));
   // Read first: the torn last line that the writer cuts off is told of from that reading.
-  opening.reading = ReadJournalFile(where.path);
+  try {
+    opening.reading = ReadJournalFile(where.path);
+  } catch (const Error&) {
+    // Nothing of another project's journal is written for this one, and this one's stays as it is.
+    if (project_path != project_path_) LetGoOfJournal();
+    throw;
+  }
   opening.torn_line = opening.reading.torn_line;
-  journal_ = std::make_shared<JournalWriter>(where.path);
-  project_path_ = project_path;
-  run_.SetJournal(journal_, BindingOfFile(project_path));
+  const ProjectBinding binding = BindingOfFile(project_path);
+  opening.first_for_project = project_path != project_path_;
+  // A project saved again since is another version: its runs are bound to the new bytes.
+  if (opening.first_for_project || !(binding == binding_)) {
+    // The writer before lets go of its lock first: one journal has one writer.
+    if (opening.first_for_project)
+      LetGoOfJournal();
+    else
+      DropWriter();
+    run_.SetJournal(std::make_shared<JournalWriter>(where.path), binding);
+    project_path_ = project_path;
+    binding_ = binding;
+  }
   if (wish.new_run) run_.ConfirmNewRun();
   opening.kept = true;
   return opening;
 }
 
-ResumePreparation RunSession::PrepareResume(const JournalReading& reading, UnconfirmedAnswer answer) {
-  ResumePreparation preparation;
-  preparation.damage = DamageNotice(reading);
-  if (!reading.has_run) return preparation;
+void RunSession::DropWriter() { run_.SetJournal(nullptr, {}); }
+
+void RunSession::LetGoOfJournal() {
+  DropWriter();
+  project_path_.clear();
+  binding_ = {};
+}
+
+std::string RunSession::SetJournalAside(const std::string& project_path) {
+  if (run_.RunActive()) throw Error(Tr("Журнал откладывается только между работами"));
+  const std::string aside = ::rzk::SetJournalAside(JournalLocationFor(project_path).path);
+  LetGoOfJournal();
+  return aside;
+}
+
+ResumePreparation RunSession::FindResume(const JournalReading& reading) {
+  resume_.reset();
+  ResumePreparation found;
+  found.damage = DamageNotice(reading);
+  if (!reading.has_run) return found;
   const std::shared_ptr<const LoadedProject> project = tab_.Project();
-  if (!project || !journal_) throw Error(Tr("Продолжить работу можно только с журналом работы"));
-  const std::optional<ResumePoint> point = UnfinishedRunOf(*project, BindingOfFile(project_path_), reading);
+  if (!project || !run_.Journal()) throw Error(Tr("Продолжить работу можно только с журналом работы"));
+  const std::optional<ResumePoint> point = UnfinishedRunOf(*project, binding_, reading);
   if (!point) {
-    preparation.outcome = ResumePreparation::Outcome::NothingLeft;
-    return preparation;
+    found.outcome = ResumePreparation::Outcome::NothingLeft;
+    return found;
   }
-  preparation.doubt = UnconfirmedText(*project, *point);
-  if (point->unconfirmed && answer == UnconfirmedAnswer::None) {
+  found.doubt = UnconfirmedText(*project, *point);
+  found.profile_notice = ProfileNotice(point->settings, run_.CurrentRunSettings().profile);
+  found.details = DescribeResume(*project, *point);
+  resume_ = point;
+  found.caption = ResumeCaptionFor(UnconfirmedAnswer::None);
+  found.outcome = ResumePreparation::Outcome::Found;
+  return found;
+}
+
+std::string RunSession::ResumeCaptionFor(UnconfirmedAnswer answer) const {
+  const int start = answer == UnconfirmedAnswer::None ? resume_->NextLayingAgain() : ResumeStart(*resume_, answer);
+  return ResumeCaption(start, resume_->settings.row_length);
+}
+
+void RunSession::SetUpResume(UnconfirmedAnswer answer) {
+  if (!resume_) throw Error(Tr("Незаконченной работы нет"));
+  ApplyResume(tab_, run_, *resume_, answer);
+  resume_.reset();
+}
+
+ResumePreparation RunSession::PrepareResume(const JournalReading& reading, UnconfirmedAnswer answer) {
+  ResumePreparation preparation = FindResume(reading);
+  if (preparation.outcome != ResumePreparation::Outcome::Found) return preparation;
+  if (resume_->unconfirmed && answer == UnconfirmedAnswer::None) {
+    // No caption before the operator's word: it names where the run goes on.
+    preparation.caption.clear();
     preparation.outcome = ResumePreparation::Outcome::NeedsAnswer;
     return preparation;
   }
-  preparation.profile_notice = ProfileNotice(point->settings, run_.CurrentRunSettings().profile);
-  ApplyResume(tab_, run_, *point, answer);
-  preparation.caption = ResumeCaption(ResumeStart(*point, answer), point->settings.row_length);
-  preparation.details = DescribeResume(*project, *point);
+  preparation.caption = ResumeCaptionFor(answer);
+  SetUpResume(answer);
   preparation.outcome = ResumePreparation::Outcome::Ready;
   return preparation;
 }
@@ -91,6 +146,11 @@ void RunSession::Begin() {
   const std::size_t marks = run_.Progress.Marks().size();
   run_.StartRun();
   if (begins) earlier_marks_ = marks;
+}
+
+RunOutcome RunSession::PlayToEnd(Machine& machine, const std::atomic<bool>* cancel,
+                                 const std::function<void(const WorkProgress::Figures&)>& progress) {
+  return RunToEnd(run_, machine, cancel, progress, [this] { Begin(); });
 }
 
 void RunSession::BeginNewRun() {

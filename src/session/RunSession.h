@@ -1,5 +1,6 @@
 #pragma once
-// One run session: the run's use cases in one place, driven alike by the window's run panel and by rzk-cli.
+// One run session: the run's use cases in one place, driven alike by the window's run and resume panels
+// (session/WindowSession.h), by rzk-cli's run and by the demonstration.
 // The session drives run control and the project tab (form/RunControl.h, form/ProjectTab.h) and keeps what a
 // run needs besides them: the run journal for the project (where it lies, and whether one is kept at all),
 // the resume from it (the resume point, the element in doubt and the operator's answer, the profile notice),
@@ -10,7 +11,10 @@
 // for the window or the terminal to present.
 //
 // Thread-safety: the methods belong to the thread that owns run control (the UI thread or rzk-cli's main
-// thread), except ElementInHandUnknown, which may be called from any thread while the run goes on.
+// thread), except ElementInHandUnknown and EndAfterElement, which may be called from any thread while the run
+// goes on.
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +24,7 @@
 #include "form/ProjectTab.h"
 #include "form/RunControl.h"
 #include "form/RunResume.h"
+#include "form/RunToEnd.h"
 #include "project/RunJournal.h"
 #include "sim/SimulatedTable.h"
 
@@ -43,6 +48,9 @@ struct JournalOpening {
   // writer cuts off.
   JournalReading reading;
   int torn_line = 0;
+  // Only when kept: the journal is this project's for the first time since the session kept another one, or
+  // none (a project saved again since keeps its journal, bound anew to its new bytes).
+  bool first_for_project = false;
 };
 
 // What going on with the journal's unfinished run came to.
@@ -50,6 +58,7 @@ struct ResumePreparation {
   enum class Outcome {
     NoRun,        // the journal holds no run at all
     NothingLeft,  // its last run is finished, or nothing of it is left to do
+    Found,        // an unfinished run is there and kept for SetUpResume; nothing is set yet
     NeedsAnswer,  // an element is in doubt and the operator has not said what it is
     Ready,        // the tab and run control are set as the run was: Begin goes on with it
   };
@@ -57,8 +66,10 @@ struct ResumePreparation {
   std::string damage;          // the journal's damaged lines (DamageNotice), "" for none
   std::string doubt;           // the element in doubt (UnconfirmedText), "" for none
   std::string profile_notice;  // another profile than the run's (ProfileNotice), "" for the same
-  std::string caption;         // when Ready: "Продолжить с элемента N (ряд R, колонка C)"
-  std::vector<std::string> details;  // when Ready: the run's matrix and kind, portals, tiles down, stop position
+  // When Found or Ready: "Продолжить с элемента N (ряд R, колонка C)"; while Found and the operator has not
+  // answered, with the element in doubt laid again.
+  std::string caption;
+  std::vector<std::string> details;  // from Found on: the run's matrix and kind, portals, tiles down, stop position
 };
 
 // Where a run stopped: the element in hand, or the next one once the last is finished; counted from 1.
@@ -77,12 +88,32 @@ class RunSession {
   RunSession& operator=(const RunSession&) = delete;
 
   // Takes up the journal of the project file `project_path` for the runs to come, read first, as `wish`
-  // asks: by default it is kept when it can lie beside the project and not kept otherwise. Throws Error when
-  // a resume finds no journal, and the reading's or the writer's error.
+  // asks: by default it is kept when it can lie beside the project and not kept otherwise. Called again for
+  // the same project, it reads the journal anew and keeps its writer unless the project file has changed
+  // since. Throws Error when a resume finds no journal, and the reading's or the writer's error; a journal
+  // that does not read leaves the one of this project kept, and lets go of another project's.
   JournalOpening OpenJournal(const std::string& project_path, const JournalWish& wish);
-  // Sets the tab and run control for the unfinished run of `reading` (the journal OpenJournal took up), its
-  // start at the first element that is not down, or at the element in doubt with LayAgain. Throws Error (as
-  // UnfinishedRunOf and ApplyResume) with nothing set.
+  // Lets go of the journal: the runs from now on are not journalled. Throws Error while a run is active.
+  void LetGoOfJournal();
+  // Moves the journal of the project file `project_path` aside, kept whole under another name (SetJournalAside),
+  // and lets go of it; returns the new name. Throws Error, with nothing changed, while a run is active or when
+  // the file cannot be renamed.
+  std::string SetJournalAside(const std::string& project_path);
+
+  // Looks for the unfinished run of `reading` (the journal OpenJournal took up) and keeps it for SetUpResume;
+  // nothing is set. Throws Error (as UnfinishedRunOf) with nothing kept.
+  ResumePreparation FindResume(const JournalReading& reading);
+  // The run FindResume kept, or nullptr.
+  const ResumePoint* FoundResume() const { return resume_ ? &*resume_ : nullptr; }
+  // The caption of the kept run's resume for `answer`; with None the element in doubt is laid again.
+  // REQUIRES: FoundResume().
+  std::string ResumeCaptionFor(UnconfirmedAnswer answer) const;
+  // Sets the tab and run control for the run FindResume kept, its start at the first element that is not
+  // down, or at the element in doubt with LayAgain, and forgets it. Throws Error (as ApplyResume) with
+  // nothing set, and when nothing is kept.
+  void SetUpResume(UnconfirmedAnswer answer);
+  void ForgetResume() { resume_.reset(); }
+  // FindResume, then SetUpResume unless an element is in doubt and `answer` is None.
   ResumePreparation PrepareResume(const JournalReading& reading, UnconfirmedAnswer answer);
 
   // Keeps the simulated table of `controller` in the file `path`: the head stands where the file last saw
@@ -103,6 +134,14 @@ class RunSession {
   // The run ends at a safe point: the element in hand is finished (put down, or put back in its portal) and Z
   // brought to the travel height. Any thread.
   void EndAfterElement() { run_.Cycle.FinishElementAndEnd(); }
+  // The window closes during the run (RunControl::EndRunForClose).
+  void EndForClose() { run_.EndRunForClose(); }
+  bool RunActive() const { return run_.RunActive(); }
+  // Begins the run and waits for its end without an operator (form/RunToEnd.h). `machine` is the one run
+  // control drives.
+  RunOutcome PlayToEnd(Machine& machine, const std::atomic<bool>* cancel,
+                       const std::function<void(const WorkProgress::Figures&)>& progress);
+  RunControl& Control() const { return run_; }
 
   // The tiles (or holes) that the progress held when the run began: those of the run before a resume.
   std::size_t EarlierMarks() const { return earlier_marks_; }
@@ -114,10 +153,14 @@ class RunSession {
   StopPlace ElementInHandUnknown();
 
  private:
+  // Run control lets go of the writer, and with it of its lock (it holds the only one); the project stays.
+  void DropWriter();
+
   ProjectTab& tab_;
   RunControl& run_;
-  std::shared_ptr<JournalWriter> journal_;
-  std::string project_path_;
+  std::string project_path_;  // whose journal is kept; "" for none
+  ProjectBinding binding_;    // the bytes of that project file the runs are bound to
+  std::optional<ResumePoint> resume_;
   std::unique_ptr<SimulatedTableFile> table_;
   std::size_t earlier_marks_ = 0;
 };

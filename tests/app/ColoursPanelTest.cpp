@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -66,6 +68,32 @@ TEST(ColoursPanelTest, SaysWhenThePaletteNoLongerBelongsToThePicture) {
   ASSERT_TRUE(WaitFor([&] { return notice->isVisible(); }));
   f.Click("BitBtn22");
   ASSERT_TRUE(WaitFor([&] { return notice->isHidden(); }));
+}
+
+// Before a palette is taken the grid's one empty row shows no highlight (it would read as a progress bar
+// standing half full); once there is a palette the current row is highlighted again.
+TEST(ColoursPanelTest, TheEmptyGridShowsNoHighlightedRow) {
+  ColoursFixture f;
+  f.panel.show();
+  auto* grid = f.panel.findChild<QTableView*>("PalGrid");
+  ASSERT_NE(grid, nullptr);
+  const auto highlighted = [grid] {
+    const QColor mark = grid->palette().color(QPalette::Active, QPalette::Highlight);
+    const QImage image = grid->viewport()->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) count += QColor(image.pixel(x, y)) == mark;
+    return count;
+  };
+  grid->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(grid->model()->rowCount(), 1);
+  EXPECT_EQ(highlighted(), 0);
+  f.Click("BitBtn17");
+  f.Click("BitBtn22");
+  ASSERT_TRUE(WaitFor([&] { return grid->model()->rowCount() == 3; }));
+  f.colours.PalGrid.Select(1, 1);
+  ASSERT_TRUE(WaitFor([&] { return highlighted() > 0; }));
 }
 
 TEST(ColoursPanelTest, HasTheControlsOfTheTab) {

@@ -27,9 +27,9 @@ std::string ReadText(const std::string& path) {
 }
 
 TEST(ControlsTable, EveryButtonOfTheWindowHasItsRow) {
-  // Buttons that hold a state and hand no event to anybody: a setting the reduction reads when it runs, and
-  // a kind of work with nothing behind it, never enabled.
-  const std::set<std::string> kStatesOnly = {"ReduceStock", "RadioButton3"};
+  // Buttons that hold a state and hand no event to anybody: settings the reduction and the brush read when
+  // they run, and a kind of work with nothing behind it, never enabled.
+  const std::set<std::string> kStatesOnly = {"ReduceStock", "BrushJoined", "RadioButton3"};
   const std::string doc = ReadText(testing::SourceFile("docs/controls.md"));
   ASSERT_NE(doc.find("| control | caption | handler | operation |"), std::string::npos);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,10 +9,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
+#include <cmath>
 #include <filesystem>
 
 #include "TaskGate.h"
 #include "app/panels/DigitisationPanel.h"
+#include "app/panels/ZoomImageView.h"
 #include "base/FileIO.h"
 #include "form/ColoursTab.h"
 #include "form/PaletteTab.h"
@@ -132,7 +136,7 @@ TEST(DigitisationPanelTest, CalculatesChoosesAFileAndGeneratesOffTheUiThread) {
   EXPECT_TRUE(FileExists(f.path));
   EXPECT_TRUE(f.Find<QPushButton>("BitBtn32")->isEnabled());
   auto* bar2 = f.Find<QProgressBar>("ProgressBar2");
-  EXPECT_TRUE(WaitFor([&] { return bar2->maximum() == 4 && bar2->value() == 3; }));
+  EXPECT_TRUE(WaitFor([&] { return bar2->maximum() == 4 && bar2->value() == 4; }));  // full at the end
 }
 
 TEST(DigitisationPanelTest, ErrorsAreShownAndAFailedGenerationWritesNothing) {
@@ -319,7 +323,7 @@ TEST(DigitisationPanelTest, TheMosaicPreviewWindowShowsTheMosaicAndFollowsTheLay
     field->Set(text);
   f.panel.show();
   auto* window = f.Find<QWidget>("MosaicPreview");
-  auto* image = f.Find<QLabel>("MosaicPreviewImage");
+  auto* image = f.Find<ZoomImageView>("MosaicPreviewImage");
   auto* status = f.Find<QLabel>("MosaicPreviewStatus");
   ASSERT_TRUE(window && image && status);
   EXPECT_FALSE(window->isVisible());
@@ -330,7 +334,7 @@ TEST(DigitisationPanelTest, TheMosaicPreviewWindowShowsTheMosaicAndFollowsTheLay
   const auto shown_is_now = [&] {
     std::string why;
     const auto expected = f.tab.MosaicPreviewNow(DigitisationPanel::kMosaicPreviewElements, why);
-    const QImage shown = image->pixmap().toImage();
+    const QImage shown = image->Image();
     if (!expected || shown.width() != expected->Image().Width() || shown.height() != expected->Image().Height())
       return false;
     for (int y = 0; y < shown.height(); ++y)
@@ -341,17 +345,45 @@ TEST(DigitisationPanelTest, TheMosaicPreviewWindowShowsTheMosaicAndFollowsTheLay
     return true;
   };
   EXPECT_TRUE(WaitFor(shown_is_now));
-  const int before = image->pixmap().width();
-  // 2 x 2 matrices of 2 x 1 elements.
+  const int before = image->Image().width();
+  // 2 x 2 matrices of 2 x 1 elements, each of the two portals of the fixture's palette giving four.
   EXPECT_NE(status->text().indexOf("8 элементов"), -1) << status->text().toStdString();
+  std::string why;
+  const auto now = f.tab.MosaicPreviewNow(DigitisationPanel::kMosaicPreviewElements, why);
+  ASSERT_TRUE(now);
+  QStringList per_portal;
+  for (const auto& [portal, count] : now->TilesPerPortal())
+    per_portal << QString("портал %1: %2").arg(portal).arg(count);
+  EXPECT_NE(status->text().indexOf(per_portal.join(", ")), -1) << status->text().toStdString();
+
+  // Fitted at first: whole in the view, touching two opposite edges; the wheel zooms about the cursor, "1:1"
+  // shows a pixel as a pixel and "Вписать" fits again.
+  const auto drawn = [&] {
+    const ViewPoint a = image->Zoom().ToView({0, 0});
+    const ViewPoint b = image->Zoom().ToView({double(image->Image().width()), double(image->Image().height())});
+    return QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y));
+  };
+  const QRectF fitted = drawn();
+  EXPECT_TRUE(QRectF(image->rect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(fitted));
+  EXPECT_TRUE(std::abs(fitted.width() - image->width()) < 1 || std::abs(fitted.height() - image->height()) < 1)
+      << fitted.width() << " x " << fitted.height() << " in " << image->width() << " x " << image->height();
+  const QPointF at(image->width() / 3.0, image->height() / 2.0);
+  QWheelEvent wheel(at, image->mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(image, &wheel);
+  EXPECT_NEAR(drawn().width(), fitted.width() * ViewZoom::kWheelStep * ViewZoom::kWheelStep, 1e-6);
+  QTest::mouseClick(f.Find<QPushButton>("MosaicPreviewOneToOne"), Qt::LeftButton);
+  EXPECT_NEAR(drawn().width(), image->Image().width(), 1e-6);
+  QTest::mouseClick(f.Find<QPushButton>("MosaicPreviewFit"), Qt::LeftButton);
+  EXPECT_EQ(drawn(), fitted);
 
   // A wider seam makes the mosaic wider; the window follows by itself.
   f.tab.MDd.Set("5");
-  EXPECT_TRUE(WaitFor([&] { return image->pixmap().width() != before && shown_is_now(); }));
+  EXPECT_TRUE(WaitFor([&] { return image->Image().width() != before && shown_is_now(); }));
 
   // What generation refuses, the window says instead of a mosaic.
   f.tab.Mdx.Set("0");
-  EXPECT_TRUE(WaitFor([&] { return image->pixmap().isNull() && status->text().contains("Размер элемента по X"); }))
+  EXPECT_TRUE(WaitFor([&] { return image->Image().isNull() && status->text().contains("Размер элемента по X"); }))
       << status->text().toStdString();
 }
 

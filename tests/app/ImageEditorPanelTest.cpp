@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 
@@ -60,6 +63,27 @@ TEST(ImageEditorPanelTest, OpenZoomAndInformationList) {
   f.panel.SetFileDialog([](QWidget*, ImageEditorPanel::FileKind) { return std::optional<QString>(); });
   f.Click("BitBtn2");
   EXPECT_EQ(f.editor.OpenPictureDialog1FileName.Get(), path);
+}
+
+// A picture far larger than its scroll box opens at its own size; "Вписать" shows it whole, in proportion,
+// with no scroll bar.
+TEST(ImageEditorPanelTest, FitShowsALargePictureWholeInItsBox) {
+  EditorFixture f;
+  f.panel.show();
+  f.editor.SetPicture(Bitmap(3000, 1000));
+  auto* scroll = f.Find<QScrollArea>("ScrollBox1");
+  QWidget* view = f.Find<QWidget>("ImagePole");
+  EXPECT_TRUE(WaitFor([&] { return view->width() == 3000; }));
+  f.Click("FitPictureView");
+  EXPECT_TRUE(WaitFor([&] { return view->width() < 3000; }));
+  QApplication::processEvents();
+  const QSize room = scroll->viewport()->size();
+  EXPECT_LE(view->width(), room.width());
+  EXPECT_LE(view->height(), room.height());
+  EXPECT_GE(view->width(), room.width() - 1);  // as wide as the box: the picture is three times wider than high
+  EXPECT_NEAR(view->width(), 3 * view->height(), 3);
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
 }
 
 TEST(ImageEditorPanelTest, ErrorsAreShown) {

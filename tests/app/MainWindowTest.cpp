@@ -25,7 +25,9 @@ TEST(MainWindow, StartUpState) {
   EXPECT_EQ(window.windowTitle(), "RZK1 ");
   EXPECT_EQ(window.width(), 890);
   EXPECT_EQ(window.height(), 629);
-  EXPECT_EQ(window.minimumSize(), window.maximumSize());  // fixed border
+  EXPECT_EQ(window.minimumSize(), QSize(890, 629));  // never smaller than designed where the screen has room
+  EXPECT_GT(window.maximumSize().width(), 890);      // and may be enlarged
+  EXPECT_GT(window.maximumSize().height(), 629);
 
   QTabWidget* tabs = window.PageControl1();
   ASSERT_NE(tabs, nullptr);

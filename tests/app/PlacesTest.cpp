@@ -154,6 +154,21 @@ TEST(Places, TheProfileTheFoldersAndTheRecentFilesComeBackAfterARestart) {
   EXPECT_TRUE(second.errors.isEmpty());
 }
 
+// The project chosen for saving on the digitisation tab is opened next on the project tab: the open dialog
+// starts in its folder, though it last opened a project elsewhere.
+TEST(Places, TheProjectOpenDialogStartsWhereTheProjectWasSaved) {
+  const Files files;
+  const testing::TempDir saved("places-saved");
+  Start start(files.settings);
+  ASSERT_TRUE(start.Create(StartRequest{}));
+  EXPECT_NE(start.OpenProjectThroughTheDialog(files.project), QFileInfo(Q(saved.path())).absoluteFilePath());
+  start.form.digitisation.ChooseProjectFile(saved.path() + "/new.rzk");
+  ASSERT_TRUE(WaitFor(
+      [&] { return start.places.LastFolder("OpenProjectDialog") == QFileInfo(Q(saved.path())).absoluteFilePath(); }));
+  EXPECT_EQ(start.OpenProjectThroughTheDialog(""), QFileInfo(Q(saved.path())).absoluteFilePath());
+  EXPECT_TRUE(start.errors.isEmpty());
+}
+
 TEST(Places, ANamedProfileWinsAndAMissingRememberedOneIsSaidAndSkipped) {
   const Files files;
   const std::string gone = files.dir.path() + "/gone.ini";

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -72,6 +73,27 @@ TEST(ReductionPanelWidgetTest, ShowsTheChoicesInOneNarrowColumn) {
   EXPECT_EQ(f.panel.findChild<QGroupBox*>()->title(), "Цвета плиток");
   EXPECT_LE(f.panel.minimumSizeHint().width(), ReductionPanel::kMaxWidth);
   EXPECT_LE(f.panel.maximumWidth(), ReductionPanel::kMaxWidth);
+}
+
+// The counts stand for the reduced picture: an undo greys them out under a notice, a redo shows them again.
+TEST(ReductionPanelWidgetTest, AnUndoneReductionsCountsAreMarkedAsOfAnotherPicture) {
+  ReductionFixture f;
+  f.panel.show();
+  f.colours.OpenPicture(Picture(4, 2, [](int x, int) { return x < 2 ? kRed : kNavy; }), "two.bmp");
+  auto* notice = f.Child<QLabel>("ReduceReportStale");
+  auto* report = f.Child<QPlainTextEdit>("ReduceReport");
+  ASSERT_TRUE(notice && report);
+  EXPECT_TRUE(notice->isHidden());
+  QTest::mouseClick(f.Child<QPushButton>("ReduceToTiles"), Qt::LeftButton);
+  f.WaitUntilDone();
+  ASSERT_TRUE(WaitFor([&] { return !report->toPlainText().isEmpty(); }));
+  EXPECT_TRUE(notice->isHidden());
+  EXPECT_TRUE(report->isEnabled());
+  ASSERT_TRUE(f.colours.Undo());
+  EXPECT_TRUE(WaitFor([&] { return notice->isVisible() && !report->isEnabled(); }));
+  ASSERT_TRUE(f.colours.Redo());
+  EXPECT_TRUE(WaitFor([&] { return notice->isHidden() && report->isEnabled(); }));
+  EXPECT_TRUE(f.errors.empty());
 }
 
 // The operator's choices reach the model, the picture on the tab is reduced and the report is shown.

@@ -18,6 +18,7 @@
 #include "app/panels/ResumePanel.h"
 #include "base/FileIO.h"
 #include "form/FormModel.h"
+#include "session/WindowSession.h"
 #include "support/QtWaitFor.h"
 #include "support/TempDir.h"
 
@@ -28,7 +29,8 @@ using ::rzk::testing::WaitFor;
 
 struct ResumeFixture {
   FormModel form;
-  ResumePanel panel{form.resume, form.project};
+  WindowSession window{form};
+  ResumePanel panel{window.resume, form.project};
   std::vector<QString> errors;
   const testing::TempDir folder{"resume-panel"};
   std::string project;
@@ -135,7 +137,8 @@ TEST(ResumePanelTest, SetsADamagedJournalAside) {
 TEST(ResumePanelTest, OffersARunAgainAsSoonAsItStopsShort) {
   testing::WorkBench bench;
   const std::string journal = bench.ProjectPath() + ".journal";
-  ResumePanel panel{bench.form.resume, bench.tab};
+  WindowSession window{bench.form};
+  ResumePanel panel{window.resume, bench.tab};
   panel.show();
   auto* group = panel.findChild<QGroupBox*>("ResumeGroup");
   ASSERT_NE(group, nullptr);

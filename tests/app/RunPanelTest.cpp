@@ -20,12 +20,12 @@
 #include "app/panels/ProjectPanel.h"
 #include "app/panels/RunPanel.h"
 #include "base/NumberText.h"
-#include "form/ResumeOffer.h"
 #include "form/RunControl.h"
 #include "form/TableFrontView.h"
 #include "project/JobEstimate.h"
 #include "project/ProjectFileWriter.h"
 #include "project/RunJournal.h"
+#include "session/WindowSession.h"
 #include "support/Mosaic.h"
 #include "support/QtWaitFor.h"
 
@@ -53,7 +53,8 @@ struct PanelRig : WorkBench {
   int Ended() const { return LogCount(tab.Memo3, kWorkEndedLine); }
 
   RunControl& run = form.run;
-  RunPanel panel{run, tab, portals, form.Tablo, settings};
+  WindowSession window{form};
+  RunPanel panel{window.session, tab, portals, form.Tablo, settings};
   std::vector<QString> errors;
 };
 
@@ -325,13 +326,13 @@ TEST(RunPanel, StartOverAnUnfinishedRunAsksAndAResumedRunShowsTheTilesDownBefore
   EXPECT_TRUE(rig.errors.empty());
 
   // Gone on with from the journal: the view and the count hold the two tiles from the start.
-  rig.form.resume.Check();
-  ASSERT_TRUE(rig.form.resume.Visible.Get()) << rig.form.resume.Notice.Get();
+  rig.window.resume.Check();
+  ASSERT_TRUE(rig.window.resume.Visible.Get()) << rig.window.resume.Notice.Get();
   // Offered, not yet taken: the view shows what the offer says is on the table.
   rig.panel.View()->RefreshNow();
   EXPECT_EQ(rig.panel.View()->Snapshot().marks.size(), 2u);
   auto gate = std::make_unique<TileGate>(rig);
-  rig.form.resume.Accept();
+  rig.window.resume.Accept();
   rig.panel.View()->RefreshNow();
   EXPECT_EQ(rig.panel.View()->Snapshot().marks.size(), 2u);
   gate.reset();

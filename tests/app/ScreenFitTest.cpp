@@ -25,9 +25,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
 #include <vector>
@@ -35,6 +37,7 @@
 #include "UnfinishedRun.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "app/panels/MachineView.h"
 #include "app/panels/PortalPanel.h"
 #include "form/FormModel.h"
 #include "imaging/BmpCodec.h"
@@ -125,6 +128,10 @@ QStringList Misplaced(QWidget* page, const QWidget* form) {
   return wrong;
 }
 
+QSize ClientRoomForTest(const TForm1& window) {
+  return window.screen()->availableGeometry().marginsRemoved(window.windowHandle()->frameMargins()).size();
+}
+
 // Scrolls the form to `control` as an operator would (ensureWidgetVisible would bring only an edit's text cursor
 // into view): true when it is then whole in view, or fills the view when it is larger (the picture's scroll box
 // at 200 %).
@@ -160,6 +167,15 @@ QStringList Unfit(TForm1& window, QWidget* page, const QString& where, int& reac
   return wrong;
 }
 
+// The controls of `bar` (outside the scrolled form) that are not whole inside the window.
+QStringList OutOfWindow(const TForm1& window, const QWidget* bar) {
+  QStringList wrong;
+  for (const QWidget* control : bar->findChildren<QWidget*>())
+    if (IsLaidOut(control) && !window.rect().contains(QRect(control->mapTo(&window, QPoint(0, 0)), control->size())))
+      wrong << NameOf(control) + " is out of the window";
+  return wrong;
+}
+
 TEST(ScreenFit, TheWindowFitsTheScreenAndEveryControlCanBeReachedWhole) {
   ShownWindow shown;
   TForm1& window = shown.window;
@@ -169,17 +185,63 @@ TEST(ScreenFit, TheWindowFitsTheScreenAndEveryControlCanBeReachedWhole) {
   const QSize design(TForm1::kClientWidth, TForm1::kClientHeight);
   EXPECT_TRUE(free.contains(window.frameGeometry())) << "the window with its frame runs past the screen";
   if (room.width() >= design.width() && room.height() >= design.height()) {
-    EXPECT_EQ(window.size(), design);  // the design size, fixed, where it fits
-    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_EQ(window.size(), design);  // the design size at first, where it fits
+    EXPECT_EQ(window.minimumSize(), design);
   }
   ASSERT_NE(window.FormScroll(), nullptr);
-  EXPECT_EQ(window.FormScroll()->widget()->size(), design);  // the form is laid out at its design size
+  QWidget* bar = window.findChild<QWidget*>("PositionBar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(window.FormScroll()->isAncestorOf(bar)) << "the position bar scrolls away with the form";
 
   int reached = 0;
-  QStringList unfit = Unfit(window, window.findChild<QWidget*>("PositionBar"), "PositionBar", reached);
-  shown.OverTabs([&](QWidget* page, const QString& tab) { unfit << Unfit(window, page, tab, reached); });
+  QStringList unfit = OutOfWindow(window, bar);
+  shown.OverTabs([&](QWidget* page, const QString& tab) {
+    unfit << Unfit(window, page, tab, reached);
+    // Scrolled to the far corner of the form, the position bar is still whole in view.
+    window.FormScroll()->horizontalScrollBar()->setValue(window.FormScroll()->horizontalScrollBar()->maximum());
+    window.FormScroll()->verticalScrollBar()->setValue(window.FormScroll()->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    for (const QString& out : OutOfWindow(window, bar)) unfit << tab + " scrolled: " + out;
+  });
   EXPECT_GT(reached, 150);  // the walk went over the whole form
   EXPECT_TRUE(unfit.isEmpty()) << unfit.join("\n").toStdString();
+}
+
+// Enlarged, the window lays its pages out larger and the live view grows with them; the position bar stays on
+// top, and nothing scrolls.
+TEST(ScreenFit, AnEnlargedWindowGrowsTheLiveView) {
+  ShownWindow shown;
+  TForm1& window = shown.window;
+  window.PageControl1()->setCurrentIndex(5);
+  QApplication::processEvents();
+  auto* view = window.findChild<QWidget*>("MachineView");
+  ASSERT_NE(view, nullptr);
+  const QSize before = view->size();
+  const QSize room = ClientRoomForTest(window);
+  const QSize larger = QSize(window.width() + 300, window.height() + 150).boundedTo(room);
+  if (larger.width() <= window.width() || larger.height() <= window.height())
+    GTEST_SKIP() << "the screen has no room to enlarge the window";
+  window.resize(larger);
+  ASSERT_TRUE(testing::WaitFor([&] { return window.size() == larger; }));
+  QApplication::processEvents();
+  EXPECT_GT(view->width(), before.width());
+  EXPECT_GT(view->height(), before.height());
+  EXPECT_FALSE(window.FormScroll()->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(window.FormScroll()->verticalScrollBar()->isVisible());
+  int reached = 0;
+  const QStringList unfit = Unfit(window, window.PageControl1()->currentWidget(), "enlarged", reached);
+  EXPECT_TRUE(unfit.isEmpty()) << unfit.join("\n").toStdString();
+
+  // The wheel zooms the live view about the cursor, a double click fits it again.
+  auto* live = static_cast<MachineView*>(view);
+  EXPECT_TRUE(live->Zoom().Fitted());
+  const QPointF at(view->width() / 4.0, view->height() / 3.0);
+  QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view, &wheel);
+  EXPECT_DOUBLE_EQ(live->Zoom().Scale(), ViewZoom::kWheelStep);
+  QTest::mouseDClick(view, Qt::LeftButton);
+  EXPECT_TRUE(live->Zoom().Fitted());
 }
 
 TEST(ScreenFit, TheProjectTabFitsWithTheOfferOfAnUnfinishedRun) {
@@ -201,8 +263,8 @@ TEST(ScreenFit, TheProjectTabFitsWithTheOfferOfAnUnfinishedRun) {
   EXPECT_GT(reached, 30);
 }
 
-// While a pass runs its tab shows a progress bar and "Прервать", and a refused pace or a palette older than its
-// picture shows a notice: the tabs still fit their pages with all of them shown.
+// While a pass runs its tab shows a progress bar and "Прервать", and a refused pace, a palette older than its
+// picture or tile counts of another picture show a notice: the tabs still fit their pages with all of them shown.
 TEST(ScreenFit, TheTabsFitWithTheirProgressBarsAndNotices) {
   ShownWindow shown;
   shown.form.pace.EnterPaceText("XMaxSpeed", "abc");  // two lines of refusal under the pace edits
@@ -216,7 +278,8 @@ TEST(ScreenFit, TheTabsFitWithTheirProgressBarsAndNotices) {
     // As a running pass shows them (WorkerPass, BindBackgroundTask), and the stale palette notices.
     for (QWidget* widget : page->findChildren<QWidget*>()) {
       const bool pass_control = qobject_cast<QProgressBar*>(widget) || widget->objectName().endsWith("Cancel");
-      if (widget->isHidden() && (pass_control || widget->objectName() == "StalePaletteNotice")) {
+      const bool notice = widget->objectName() == "StalePaletteNotice" || widget->objectName() == "ReduceReportStale";
+      if (widget->isHidden() && (pass_control || notice)) {
         widget->setVisible(true);
         ++shown_extra;
       }

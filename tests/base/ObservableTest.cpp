@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <iterator>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/Error.h"
@@ -95,6 +97,37 @@ TEST(StringGrid, KeepsCellsBeyondTheRowCount) {
   grid.SetRowCount(3);
   EXPECT_EQ(grid.Cell(0, 2), " 2");
   EXPECT_EQ(grid.Cell(4, 40), "");
+}
+
+TEST(StringGrid, EveryPositionHoldsItsOwnTextAndNotifiesOnlyOnChange) {
+  // Cells inside, beyond the counts, far below the last written row, and left of or above the grid.
+  struct Write {
+    int col;
+    int row;
+    const char* text;
+  };
+  const Write writes[] = {{0, 0, "0"}, {0, 2, "2"},  {1, 0, "b"},      {0, 100000, "far"},
+                          {7, 1, "x"}, {-1, 0, "l"}, {0, -1, "above"}, {-3, -4, "corner"}};
+  StringGrid grid(2, 3);
+  int calls = 0;
+  grid.Subscribe([&] { ++calls; });
+  for (const Write& w : writes) grid.SetCell(w.col, w.row, w.text);
+  EXPECT_EQ(calls, static_cast<int>(std::size(writes)));
+  for (const Write& w : writes) EXPECT_EQ(grid.Cell(w.col, w.row), w.text) << w.col << "," << w.row;
+  for (const auto& [col, row] : {std::pair{0, 1}, std::pair{0, 99999}, std::pair{1, 1}, std::pair{2, 0},
+                                 std::pair{-1, -1}, std::pair{0, -2}, std::pair{1, 100000}}) {
+    EXPECT_EQ(grid.Cell(col, row), "") << col << "," << row;
+  }
+
+  // The same text again, or "" into a cell never written, changes nothing and tells no one.
+  grid.SetCell(0, 2, "2");
+  grid.SetCell(-1, 0, "l");
+  grid.SetCell(5, 500, "");
+  grid.SetCell(0, 200000, "");
+  EXPECT_EQ(calls, static_cast<int>(std::size(writes)));
+  grid.SetCell(0, 2, "");
+  EXPECT_EQ(grid.Cell(0, 2), "");
+  EXPECT_EQ(calls, static_cast<int>(std::size(writes)) + 1);
 }
 
 TEST(ItemList, SelectionFollowsTheToolkit) {

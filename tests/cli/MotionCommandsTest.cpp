@@ -272,5 +272,18 @@ TEST(CliMotion, RefusedOptionsPortsAndProfiles) {
   }
 }
 
+// A setting that stops the move in its first pass fails the verb: the move was asked for and not made.
+TEST(CliMotion, AJogThatASettingStopsFailsTheVerb) {
+  TempDir dir;
+  for (const std::string keys : {"PulseUs=0\n", "StepPulseUs=-3\n"}) {
+    SCOPED_TRACE(keys);
+    const CliResult result =
+        RunCli({"jog", "X+", "--steps", "5", "--profile", DemoProfileWith(dir, "stopped.ini", keys)});
+    EXPECT_EQ(result.exit_code, 1) << result.out;
+    EXPECT_NE(result.err.find("перемещение прервано ошибкой"), std::string::npos) << result.err;
+    EXPECT_NE(result.out.find("Симулятор, шаги от начала: X 0; Y 0; Z 0"), std::string::npos) << result.out;
+  }
+}
+
 }  // namespace
 }  // namespace rzk::testing

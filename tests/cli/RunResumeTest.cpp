@@ -144,6 +144,7 @@ class ResumeBench {
 };
 
 TEST(RunResume, KilledAtTwentyRandomMomentsAndResumedEachTimeLaysEveryTileOnce) {
+  constexpr long kTiles = 20 * 20;
   ResumeBench bench(20);
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
@@ -153,12 +154,25 @@ TEST(RunResume, KilledAtTwentyRandomMomentsAndResumedEachTimeLaysEveryTileOnce) 
 
   std::vector<std::string> next = bench.Run({"--matrix", "1"});
   int kills = 0, questions = 0, runs = 0;
+  const auto tiles_down = [&] {
+    if (!FileExists(bench.Journal())) return 0L;
+    const std::string text = ReadWholeFile(bench.Journal());
+    long down = 0;
+    for (std::size_t at = text.find(" down=1 "); at != std::string::npos; at = text.find(" down=1 ", at + 1)) ++down;
+    return down;
+  };
   for (;;) {
     ASSERT_LT(++runs, 200) << "the run never came to its end";
     CliResult result;
     if (kills < 20) {
       const auto kill_at = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay_ms(random));
-      result = RunCliSignalled(next, [&] { return std::chrono::steady_clock::now() >= kill_at; }, {SIGKILL});
+      // However fast this machine lays, the kill comes before the run could end: at the latest once a share
+      // of what is left is down, so that every kill still finds tiles to lay.
+      const long down_before = tiles_down();
+      const long share = std::max(1L, (kTiles - down_before) / (20L - kills + 1L));
+      result = RunCliSignalled(
+          next, [&] { return std::chrono::steady_clock::now() >= kill_at || tiles_down() - down_before >= share; },
+          {SIGKILL});
     } else {
       result = RunCli(next);
     }

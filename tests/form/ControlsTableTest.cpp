@@ -84,7 +84,7 @@ std::vector<Row> ReadTable(const std::string& markdown) {
 // the window runs on its own worker, in the window's folder.
 std::optional<std::string> HeaderOfClass(const std::string& name) {
   const std::regex declares("\\b(class|struct)\\s+" + name + "\\b[^;{]*\\{");
-  for (const char* layer : {"form", "project", "profile", "imaging", "machine", "app"}) {
+  for (const char* layer : {"form", "session", "project", "profile", "imaging", "machine", "app"}) {
     for (const auto& entry : fs::directory_iterator(Root() / "src" / layer)) {
       if (entry.path().extension() != ".h") continue;
       const std::string text = ReadText(entry.path());

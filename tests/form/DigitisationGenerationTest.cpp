@@ -249,19 +249,22 @@ TEST(DigitisationGenerationTest, RefusesPortalsChosenForTheColoursOfAnotherPictu
   EXPECT_THAT(project, ::testing::HasSubstr("<map PN=\"2\" RR=\"255\" RG=\"0\" RB=\"0\"/>"));
 }
 
-TEST(DigitisationGenerationTest, ProgressBarsKeepTheirLastPositions) {
+// A generation that ends shows both bars full; one that is refused leaves them as they stood.
+TEST(DigitisationGenerationTest, ProgressBarsAreFullAtTheEndAndKeptWhenRefused) {
   TempDir folder("progress");
   TwoTileJob job;  // 2 wide at 2: NX = 2, ProgressBar1 up to round(2 / 2) + 1 = 2, rows 0 to 3
   job.tab.ChooseProjectFile(folder.File("p.rzk"));
   job.tab.GenerateProjectFile();
   EXPECT_EQ(job.tab.ProgressBar1.Min.Get(), 0);
   EXPECT_EQ(job.tab.ProgressBar1.Max.Get(), 2);
-  EXPECT_EQ(job.tab.ProgressBar1.Position.Get(), 1);
+  EXPECT_EQ(job.tab.ProgressBar1.Position.Get(), 2);
   EXPECT_EQ(job.tab.ProgressBar2.Min.Get(), 0);
   EXPECT_EQ(job.tab.ProgressBar2.Max.Get(), 4);
-  EXPECT_EQ(job.tab.ProgressBar2.Position.Get(), 3);
+  EXPECT_EQ(job.tab.ProgressBar2.Position.Get(), 4);
 
-  // A refused generation leaves them as they are.
+  // A refused generation leaves them as they are, here part way.
+  job.tab.ProgressBar1.Position.Set(1);
+  job.tab.ProgressBar2.Position.Set(3);
   job.tab.MXc.Set("x");
   EXPECT_THROW(job.tab.GenerateProjectFile(), Error);
   EXPECT_EQ(job.tab.ProgressBar1.Position.Get(), 1);

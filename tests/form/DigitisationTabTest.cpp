@@ -316,6 +316,44 @@ TEST_P(DigitisationTabTest, AMatrixCountOfAPaletteBeyondTheLimitListsOnlyTheColo
   }
 }
 
+// A photo uses most of the colours of its palette: beyond the limit the lines stop and one line sums up the
+// colours and tiles left out.
+TEST_P(DigitisationTabTest, AMatrixCountOfAPhotosPaletteListsTheFirstColoursAndSumsUpTheRest) {
+  constexpr std::size_t kLimit = DigitisationTab::kCountEveryEntryUpTo;
+  struct Case {
+    std::size_t used;     // colours of the picture, each once but the first, twice
+    const char* summary;  // the line after the last count
+  };
+  for (const Case& c : {Case{kLimit + 7, "Не выведены ещё 7 цветов палитры мозаики, вместе 7 шт"},
+                        Case{kLimit + 1, "Не выведены ещё 1 цветов палитры мозаики, вместе 1 шт"}}) {
+    SCOPED_TRACE(c.used);
+    DigitisationRig rig;
+    std::vector<TColor> colours;
+    for (std::size_t i = 0; i < c.used + 3; ++i) colours.push_back(static_cast<TColor>(i * 17));
+    rig.LoadPicture(PictureFromRows({colours}));
+    std::vector<TColor> row(colours.begin(), colours.begin() + static_cast<long>(c.used));
+    row.push_back(colours[0]);
+    rig.colours.OpenPicture(PictureFromRows({row}), "now.bmp");
+    rig.tab.Pxw.Set(IntToStr(static_cast<long long>(row.size())));
+    rig.tab.Pyh.Set("1");
+    rig.SetLayout(IntToStr(static_cast<long long>(row.size())), "1");
+    rig.tab.CountMatrices();
+    const std::vector<std::string> lines = rig.tab.Memo2.Lines();
+    const auto is_count = [](const std::string& line) { return line.rfind("Мозаики палитра № ", 0) == 0; };
+    const auto ends = [](const std::string& line, const std::string& end) {
+      return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
+    };
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), is_count), static_cast<long>(kLimit));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return is_count(line) && ends(line, " - 2 шт"); }),
+              1);  // the first colour, listed
+    const auto last_count = std::find_if(lines.rbegin(), lines.rend(), is_count);
+    ASSERT_NE(last_count, lines.rend());
+    ASSERT_NE(last_count, lines.rbegin());
+    EXPECT_EQ(*(last_count - 1), c.summary);
+  }
+}
+
 // The warnings measure the tiles as the project will place them, each centred on its element, a matrix no larger
 // than the picture: the demo's field, profile and picture give none, and every warning names what a run refuses.
 TEST_P(DigitisationTabTest, MatrixSizeWarnsOfTilesBeyondTheTravelAndOfAPortalTheyReach) {

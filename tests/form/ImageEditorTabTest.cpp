@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "../imaging/JpegFixture.h"
 #include "base/Error.h"
@@ -344,6 +348,28 @@ TEST_F(ImageEditorTabTest, EditModeIsLogged) {
   EXPECT_EQ(memo1_.Lines(), (std::vector<std::string>{"режим редактирования", "режим просмотра"}));
 }
 
+TEST_F(ImageEditorTabTest, FitGivesTheViewThePicturesProportionsWithinTheRoom) {
+  struct Case {
+    Size picture, room, view;
+  };
+  for (const Case& c : {Case{{400, 200}, {100, 100}, {100, 50}}, Case{{30, 90}, {561, 497}, {165, 497}},
+                        Case{{4000, 3000}, {561, 497}, {561, 420}}, Case{{5000, 2}, {100, 100}, {100, 1}}}) {
+    TextLines memo;
+    ImageEditorTab editor(memo);
+    editor.SetPicture(Bitmap(c.picture.width, c.picture.height));
+    editor.FitView(c.room);
+    EXPECT_EQ(editor.ImagePoleSize(), c.view) << c.picture.width << " x " << c.picture.height;
+    EXPECT_TRUE(editor.Stretch());
+  }
+  // Nothing to fit, or no room to fit it in: the view stays.
+  editor_.FitView({100, 100});
+  EXPECT_EQ(editor_.ImagePoleSize(), (Size{249, 201}));
+  editor_.SetPicture(Bitmap(40, 30));
+  editor_.FitView({0, 100});
+  EXPECT_EQ(editor_.ImagePoleSize(), (Size{40, 30}));
+  EXPECT_FALSE(editor_.Stretch());
+}
+
 TEST_F(ImageEditorTabTest, BrushPaintsASquareFromTheMappedPixel) {
   const TColor brush = RGBToColor(200, 10, 10);
   struct Case {
@@ -404,6 +430,78 @@ TEST_F(ImageEditorTabTest, PaintingFollowsTheMouseOnlyWhileAButtonIsDown) {
   for (int x : {1, 2, 3, 6, 7, 8, 12}) EXPECT_EQ(b.Pixel(x, x == 6 || x == 7 || x == 8 ? 5 : x), clBlack) << x;
   EXPECT_EQ(b.Pixel(5, 5), clWhite);
   EXPECT_EQ(b.Pixel(9, 5), clWhite);
+}
+
+// With "Сплошной мазок" the square stands centred on the pixel under the cursor, and a stroke is the square
+// swept from dab to dab: a fast mouse that reports few points leaves no gap.
+TEST_F(ImageEditorTabTest, AJoinedStrokeIsCentredAndSweptWithoutGaps) {
+  struct Case {
+    const char* name;
+    const char* size;
+    std::vector<std::pair<int, int>> points;  // mouse down at the first, moves to the rest
+  };
+  const Case cases[] = {
+      {"one dab, odd side", "3", {{10, 10}}},
+      {"one dab, even side", "4", {{10, 10}}},
+      {"along X", "3", {{5, 10}, {30, 10}}},
+      {"diagonal", "2", {{3, 3}, {25, 17}}},
+      {"steep, back and left", "5", {{30, 28}, {22, 2}}},
+      {"a single pixel brush", "1", {{2, 20}, {37, 5}, {4, 6}}},
+      {"past the edge", "3", {{35, 5}, {60, -9}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextLines memo;
+    ImageEditorTab editor(memo);
+    editor.SetPicture(Picture(40, 30, [](int, int) { return clBlack; }));
+    editor.ChooseBrushColour(clWhite);
+    editor.BrushS.Set(c.size);
+    editor.BrushJoined.Set(true);
+    editor.EditM.Set(true);
+    editor.TakeEditMode();
+    editor.ImagePoleMouseDown(c.points.front().first, c.points.front().second);
+    for (std::size_t i = 1; i < c.points.size(); ++i)
+      editor.ImagePoleMouseMove(c.points[i].first, c.points[i].second, clBlack);
+    editor.ImagePoleMouseUp();
+    const Bitmap b = editor.PictureCopy();
+    const int size = std::stoi(c.size);
+    const double half = size / 2.0;
+    // The swept square, by its centre: a pixel is painted when some point of the segments between the points
+    // holds the pixel's centre within the square about it. Sampled finely enough that a pixel a step inside
+    // the square's edge is found; a pixel that lies right on the edge is not judged.
+    for (int y = 0; y < b.Height(); ++y) {
+      for (int x = 0; x < b.Width(); ++x) {
+        double nearest = 1e9;  // the Chebyshev distance from the pixel to the path of the cursor's pixel
+        for (std::size_t i = 0; i + 1 < std::max<std::size_t>(c.points.size(), 2); ++i) {
+          const auto a = c.points[i], e = c.points[std::min(i + 1, c.points.size() - 1)];
+          for (int t = 0; t <= 1000; ++t) {
+            const double px = a.first + (e.first - a.first) * t / 1000.0;
+            const double py = a.second + (e.second - a.second) * t / 1000.0;
+            // The square of an even side reaches one pixel further to the left and above.
+            const double cx = px - (size % 2 == 0 ? 0.5 : 0), cy = py - (size % 2 == 0 ? 0.5 : 0);
+            nearest = std::min(nearest, std::max(std::abs(x - cx), std::abs(y - cy)));
+          }
+        }
+        if (nearest <= half - 1) {
+          ASSERT_EQ(b.Pixel(x, y), clWhite) << "a gap at " << x << "," << y;
+        } else if (nearest >= half + 1) {
+          ASSERT_EQ(b.Pixel(x, y), clBlack) << "painted off the stroke at " << x << "," << y;
+        }
+      }
+    }
+    if (c.points.size() == 1) {  // a dab exactly: size x size about the cursor
+      const int left = c.points[0].first - size / 2, top = c.points[0].second - size / 2;
+      for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x) {
+          const bool inside = x >= left && x < left + size && y >= top && y < top + size;
+          ASSERT_EQ(b.Pixel(x, y), inside ? clWhite : clBlack) << x << "," << y;
+        }
+    }
+    // The whole stroke is one step of the history.
+    EXPECT_TRUE(editor.Undo());
+    EXPECT_EQ(testing::PixelsOf(editor.PictureCopy()),
+              testing::PixelsOf(Picture(40, 30, [](int, int) { return clBlack; })));
+  }
 }
 
 TEST_F(ImageEditorTabTest, PicksTakeThePictureColourAndLogTheScale) {

@@ -10,6 +10,7 @@
 #include "base/Error.h"
 #include "form/ColoursTab.h"
 #include "form/ImageEditorTab.h"
+#include "form/PaletteTab.h"
 #include "form/ReductionTab.h"
 #include "form/UndoHistory.h"
 #include "imaging/BmpCodec.h"
@@ -475,6 +476,46 @@ TEST(ColoursUndoTest, AnUndoneMergeCanBeClickedAgainAndAReductionStartedBeforeAn
   ASSERT_TRUE(rig.colours.GlueIntoClickedRow());
   EXPECT_TRUE(StateOf(rig.colours) == merged);
   EXPECT_EQ(rig.colours.RedoCount(), 0u);
+}
+
+// What the palette tab took and what the reduction counted belong to a picture of the colours tab: an undo that
+// brings that picture back makes them current again, one that takes it away makes them stale, and a redo
+// follows.
+TEST(ColoursUndoTest, ThePaletteTakenAndTheTilesCountedFollowTheirPictureThroughUndoAndRedo) {
+  ColoursRig rig;
+  PaletteTab mapping(rig.colours, rig.portals);
+  rig.colours.OpenPicture(Picture(10, 6, Stripes), "stripes.bmp");
+  ASSERT_TRUE(rig.colours.ExtractPalette());
+  mapping.TakePaletteFromColours();
+  struct Row {
+    const char* name;
+    std::function<void()> run;
+    bool palette_stale, report_fits;  // after the step
+  };
+  const std::vector<Row> rows = {
+      {"the palette taken", [] {}, false, true},
+      {"Склеить с нижней",
+       [&] {
+         rig.colours.PalGrid.Select(0, 1);
+         ASSERT_TRUE(rig.colours.GlueWithBelow());
+       },
+       true, true},
+      {"undo of the merge", [&] { ASSERT_TRUE(rig.colours.Undo()); }, false, true},
+      {"redo of the merge", [&] { ASSERT_TRUE(rig.colours.Redo()); }, true, true},
+      {"undo again", [&] { ASSERT_TRUE(rig.colours.Undo()); }, false, true},
+      {"Уменьшить до цветов плиток", [&] { ASSERT_TRUE(rig.reduction.ReducePictureToTiles()); }, true, true},
+      {"undo of the reduction", [&] { ASSERT_TRUE(rig.colours.Undo()); }, false, false},
+      {"redo of the reduction", [&] { ASSERT_TRUE(rig.colours.Redo()); }, true, true},
+      {"another picture", [&] { rig.colours.OpenPicture(Picture(4, 4, Stripes), "other.bmp"); }, true, false},
+      {"undo of the other picture", [&] { ASSERT_TRUE(rig.colours.Undo()); }, true, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.run();
+    EXPECT_EQ(mapping.MosaicPaletteStale(), row.palette_stale);
+    EXPECT_EQ(rig.reduction.ReportFitsPicture(), row.report_fits);
+  }
+  EXPECT_FALSE(rig.reduction.ReduceReport.Lines().empty());  // kept for a redo, only marked
 }
 
 TEST(ColoursUndoTest, TheOldestStepsGoWhenTheBoundIsReachedAndMemo1SaysSo) {

@@ -22,18 +22,21 @@ using ::rzk::testing::Picture;
 TColor Unique(int x, int y) { return RGBToColor(x * 10 + 5, y * 10 + 5, 7 * x + 3 * y); }
 
 TEST(MirrorImageTest, ReversesRowsOrColumns) {
-  const Bitmap original = Picture(5, 3, Unique);
-  for (bool each_row : {true, false}) {
-    SCOPED_TRACE(each_row);
-    Bitmap b = original;
-    MirrorImage(b, each_row);
-    for (int y = 0; y < 3; ++y) {
-      for (int x = 0; x < 5; ++x) {
-        EXPECT_EQ(b.Pixel(x, y), each_row ? original.Pixel(4 - x, y) : original.Pixel(x, 2 - y));
+  // Odd sides keep a middle pixel or row in place; even ones swap every one.
+  for (const auto& [width, height] : {std::pair{5, 3}, std::pair{4, 2}, std::pair{2, 5}}) {
+    for (bool each_row : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << width << "x" << height << (each_row ? " each row" : " rows"));
+      const Bitmap original = Picture(width, height, Unique);
+      Bitmap b = original;
+      MirrorImage(b, each_row);
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          EXPECT_EQ(b.Pixel(x, y), each_row ? original.Pixel(width - 1 - x, y) : original.Pixel(x, height - 1 - y));
+        }
       }
+      MirrorImage(b, each_row);
+      EXPECT_TRUE(b == original);  // twice restores
     }
-    MirrorImage(b, each_row);
-    EXPECT_TRUE(b == original);  // twice restores
   }
 }
 

@@ -112,6 +112,32 @@ TEST(CountPaletteColoursTest, CountsThePixelsOfEachEntry) {
   EXPECT_THAT(*CountPaletteColours(Bitmap(), {kRed}), ElementsAre(0));
 }
 
+TEST(CountPaletteColoursTest, MatchesAPixelByPixelCountInEveryLayout) {
+  std::mt19937 random(11);
+  for (const auto& [bits, colours] : {std::pair{24, 3000}, std::pair{24, 7}, std::pair{8, 200}, std::pair{4, 16},
+                                      std::pair{1, 2}, std::pair{16, 100}, std::pair{32, 100}}) {
+    SCOPED_TRACE(::testing::Message() << bits << " bits, " << colours << " colours");
+    const Bitmap picture = RandomPicture(random, 61, 43, bits, colours);
+    std::vector<TColor> palette = ReferencePalette(picture);
+    // Entries the picture lacks: neighbours of its colours in value, the ends of the colour range, a repeat,
+    // and values no 24-bit colour has.
+    const TColor first = palette.front();
+    for (TColor extra :
+         {first + 1, first - 1, TColor{0}, TColor{0xFFFFFF}, first, kInvalidColor, 0x01000000u | first}) {
+      palette.insert(palette.begin() + static_cast<std::ptrdiff_t>(random() % palette.size()), extra);
+    }
+    std::vector<std::int64_t> expected;
+    for (TColor entry : palette) {
+      std::int64_t n = 0;
+      for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) n += picture.Pixel(x, y) == entry;
+      }
+      expected.push_back(n);
+    }
+    EXPECT_EQ(*CountPaletteColours(picture, palette), expected);
+  }
+}
+
 TEST(CountPaletteColoursTest, ReportsProgressByRowAndStopsWhenCancelled) {
   const Bitmap picture = PictureOf(2, 4, {kRed, kBlue, kRed, kGreen, kRed, kRed, kBlue, kBlue});
   std::vector<int> percents;

@@ -88,6 +88,44 @@ TEST(StretchPictureTest, StretchesTheWholePicture) {
   }
 }
 
+TEST(StretchPictureTest, TakesTheNearestPixelAboveAndLeftInEveryLayout) {
+  struct Layout {
+    int bits;
+    std::vector<TColor> table;
+  };
+  const Layout layouts[] = {{1, {clBlack, clWhite}},
+                            {4, {clBlack, clWhite, RGBToColor(200, 10, 10), RGBToColor(10, 200, 10)}},
+                            {8, {clBlack, RGBToColor(1, 2, 3), RGBToColor(90, 80, 70), clWhite}},
+                            {16, {}},
+                            {24, {}},
+                            {32, {}}};
+  // Larger, smaller, and one side each way: rows repeated, rows dropped, columns both.
+  const std::pair<int, int> sizes[] = {{23, 19}, {4, 3}, {5, 17}, {29, 2}, {7, 7}};
+  for (const Layout& layout : layouts) {
+    Bitmap source(7, 7, layout.bits, layout.table);
+    for (int y = 0; y < 7; ++y) {
+      for (int x = 0; x < 7; ++x) {
+        if (layout.bits <= 8) {
+          source.SetPixelIndex(x, y, (x * 3 + y * 5) % static_cast<int>(layout.table.size()));
+        } else {
+          source.SetPixel(x, y, RGBToColor(36 * x, 36 * y, 8 * (x + y)));
+        }
+      }
+    }
+    for (const auto& [width, height] : sizes) {
+      SCOPED_TRACE(::testing::Message() << layout.bits << " bits to " << width << "x" << height);
+      Bitmap result;
+      ASSERT_TRUE(StretchPicture(source, width, height, result));
+      ASSERT_EQ(result.BitsPerPixel(), layout.bits);
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          ASSERT_EQ(result.Pixel(x, y), source.Pixel(x * 7 / width, y * 7 / height)) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(StretchPictureTest, KeepsTheLayoutAndRefusesBadSizes) {
   Bitmap source(3, 1, 1, {clBlack, clWhite});
   source.SetPixel(1, 0, clWhite);

@@ -159,6 +159,7 @@ class DemoJobOnFormTest : public ::testing::TestWithParam<char> {
   FormModel form;
   DigitisationTab& digitisation = form.digitisation;
   RunControl& run = form.run;
+  RunSession session{form.project, run};
 };
 
 INSTANTIATE_TEST_SUITE_P(Separators, DemoJobOnFormTest, ::testing::Values(',', '.'), [](const auto& info) {
@@ -169,7 +170,7 @@ TEST_P(DemoJobOnFormTest, LeavesTheWindowAsTheOperatorWouldHaveIt) {
   DemoOptions options = Options(folder);
   // Three wide and two high, so that a mix-up of width and height shows.
   options.picture = PictureFromRows({{kPaintRed, kPaintBlue, kPaintBlue}, {kPaintWhite, kPaintRed, kPaintBlue}});
-  const DemoResult result = RunDemoJob(form, digitisation, run, options);
+  const DemoResult result = RunDemoJob(form, digitisation, session, options);
 
   ASSERT_EQ(result.project.matrix_width, 3);
   ASSERT_EQ(result.project.matrix_height, 2);
@@ -233,6 +234,7 @@ TEST_P(DemoJobOnFormTest, StopsWithTheReason) {
     ASSERT_TRUE(f.FormCreate());
     DigitisationTab& tab = f.digitisation;
     RunControl& control = f.run;
+    RunSession session(f.project, control);
     DemoOptions options = Options(folder);
     options.out_dir = folder.File(c.name);
     options.picture = PictureFromRows({{kPaintRed, kPaintBlue}, {kPaintBlue, kPaintWhite}});
@@ -240,7 +242,7 @@ TEST_P(DemoJobOnFormTest, StopsWithTheReason) {
     try {
       const DemoProject project = PrepareDemoProject(f, tab, options);
       if (c.before_run) c.before_run(f);
-      PlayDemoMatrix(f, control, project, options);
+      PlayDemoMatrix(f, session, project, options);
       ADD_FAILURE() << "the job went through";
     } catch (const Error& e) {
       EXPECT_THAT(std::string(e.what()), c.message);

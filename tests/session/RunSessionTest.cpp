@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -76,6 +77,109 @@ TEST_F(RunSessionTest, TakesUpTheJournalAsAsked) {
     }
     bench_.form.run.SetJournal(nullptr, {});
   }
+}
+
+// The window looks at the journal again and again (a project opened, a matrix chosen, a run ended): the writer
+// stays while the project and its bytes stay; another project, or the project saved again, takes up its own.
+// A journal that does not read lets go of another project's writer and keeps this project's.
+TEST_F(RunSessionTest, TakesUpTheJournalAnewOnlyForAnotherProjectOrVersion) {
+  const std::string other = bench_.ProjectPath() + ".copy.rzk";
+  const std::string other_journal = JournalLocationFor(other).path;
+  WriteFileAtomically(other, ReadWholeFile(bench_.ProjectPath()));
+  struct Case {
+    const char* what;
+    std::function<std::string()> next;  // prepares the look and names the project looked at
+    bool throws;
+    bool first_for_project;
+    bool same_writer;  // the writer of before stays
+    bool kept_after;   // run control has a journal after it
+  };
+  const std::string own = bench_.ProjectPath();
+  // A later program's journal: this one reads none of it.
+  const std::string of_another_version = SealedJournalLine("RZKJ2 run size=1");
+  const Case cases[] = {
+      {"the first look", [&] { return own; }, false, true, false, true},
+      {"again", [&] { return own; }, false, false, true, true},
+      {"saved again since",
+       [&] {
+         WriteFileAtomically(own, ReadWholeFile(own) + "\n");
+         return own;
+       },
+       false, false, false, true},
+      {"this project's journal does not read",
+       [&] {
+         WriteFileAtomically(JournalLocationFor(own).path, of_another_version);
+         return own;
+       },
+       true, false, true, true},
+      {"another project's does not read",
+       [&] {
+         WriteFileAtomically(other_journal, of_another_version);
+         return other;
+       },
+       true, false, false, false},
+      {"another project",
+       [&] {
+         std::filesystem::remove(other_journal);
+         return other;
+       },
+       false, true, false, true},
+  };
+  // A writer taken up anew cuts off a torn last line; one kept leaves the file alone.
+  const std::string torn = "torn";
+  const auto tear = [&](const std::string& journal) {
+    if (std::filesystem::is_regular_file(journal)) WriteFileAtomically(journal, ReadWholeFile(journal) + torn);
+  };
+  const auto still_torn = [&](const std::string& journal) {
+    const std::string text = ReadWholeFile(journal);
+    return text.size() >= torn.size() && text.compare(text.size() - torn.size(), torn.size(), torn) == 0;
+  };
+  RunSession session(bench_.tab, bench_.form.run);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string project = c.next();
+    const std::string journal = JournalLocationFor(project).path;
+    tear(journal);
+    if (c.throws) {
+      EXPECT_THROW(session.OpenJournal(project, {.forced = true}), Error);
+    } else {
+      const JournalOpening opening = session.OpenJournal(project, {.forced = true});
+      EXPECT_TRUE(opening.kept);
+      EXPECT_EQ(opening.first_for_project, c.first_for_project);
+      EXPECT_EQ(opening.path, journal);
+      EXPECT_EQ(still_torn(journal), c.same_writer);
+    }
+    EXPECT_EQ(bench_.form.run.Journal() != nullptr, c.kept_after);
+  }
+  bench_.form.run.SetJournal(nullptr, {});
+  std::filesystem::remove(other_journal);
+  std::filesystem::remove(other);
+}
+
+// Set aside between runs only: the file keeps its bytes under the new name, and the runs from now on are not
+// journalled until the journal is taken up again.
+TEST_F(RunSessionTest, SetsTheJournalAsideOnlyBetweenRuns) {
+  RunSession session(bench_.tab, bench_.form.run);
+  ASSERT_TRUE(session.OpenJournal(bench_.ProjectPath(), {}).kept);
+  const std::string journal = JournalLocationFor(bench_.ProjectPath()).path;
+  {
+    TileGate first_tile(bench_, 1);
+    session.Begin();
+    ASSERT_TRUE(first_tile.WaitHeld());
+    EXPECT_THROW(session.SetJournalAside(bench_.ProjectPath()), Error);
+    EXPECT_TRUE(FileExists(journal));
+    EXPECT_NE(bench_.form.run.Journal(), nullptr);
+    session.Stop();
+  }
+  WaitForTheRunToEnd(bench_);
+  const std::string bytes = ReadWholeFile(journal);
+  const std::string aside = session.SetJournalAside(bench_.ProjectPath());
+  std::error_code ignored;
+  EXPECT_EQ(ReadWholeFile(aside), bytes);
+  std::filesystem::remove(aside, ignored);
+  EXPECT_FALSE(FileExists(journal));
+  EXPECT_EQ(bench_.form.run.Journal(), nullptr);
+  EXPECT_THROW(session.SetUpResume(UnconfirmedAnswer::None), Error) << "nothing was found to go on with";
 }
 
 // Ends the run as a first Ctrl-C of rzk-cli does, once `elements` are down: the tile in hand is dealt with,

@@ -115,6 +115,31 @@ TEST(StepTimingTest, ASecondButtonDuringACountedMoveBrakesBeforeItTurns) {
   EXPECT_EQ(rig.Sim().LostSteps(Axis::X), 0);
 }
 
+// A second jog button pressed while a held button moves the axis at cruise brakes it before it turns.
+TEST(StepTimingTest, ASecondButtonDuringAHeldMoveBrakesBeforeItTurns) {
+  MotionRig rig;
+  const AxisTimingLimits axis = FarFromTheSwitches(rig);
+  TempDir dir;
+  EdgeLogFile log(dir.File("edges.log"), rig.Sim());
+  rig.settings.CalStepDelta.Set("0");
+  rig.settings.CalStepImp.Set("0");
+  rig.jog.Press(JogButton::CalLX);
+  rig.jog.KlavTTimer();
+  ASSERT_TRUE(Eventually([&] { return rig.Sim().Position(Axis::X) >= 100000 + 400; }));  // at cruise
+  rig.jog.Press(JogButton::CalRX);
+  // Turned and back where it started, by the count: a motor that stalled at the turn stays behind.
+  ASSERT_TRUE(Eventually([&] { return rig.motion.Position.PosX.load() <= 0; }));
+  rig.jog.Release(JogButton::CalRX);
+  WaitUntilEnded(rig.machine.TH1);
+  log.Finish();
+  const StepTimingReport report = CheckStepTiming(ReadWholeFile(log.Path()), WiresOf(rig), {axis, axis, axis});
+  EXPECT_EQ(report.reversals[0], 1) << report.Text();
+  EXPECT_EQ(report.Violations(), 0) << report.Text();
+  EXPECT_EQ(rig.Sim().LostSteps(Axis::X), 0);
+  EXPECT_NEAR(rig.motion.Position.PosX.load(), static_cast<double>(rig.Sim().Position(Axis::X) - 100000) * kStepMm,
+              1e-6);
+}
+
 // A counted move longer than the hold timer, with the button held, is stepped by one thread at a time.
 TEST(StepTimingTest, AHeldButtonDuringALongCountedMoveLeavesTheAxisOneOwner) {
   MotionRig rig;
@@ -127,8 +152,9 @@ TEST(StepTimingTest, AHeldButtonDuringALongCountedMoveLeavesTheAxisOneOwner) {
   rig.settings.CalStepDelta.Set("20");  // 400 steps, about 0,3 s
   rig.jog.Press(JogButton::CalLX);
   ASSERT_TRUE(Eventually([&] { return rig.motion.KlavT.Enabled(); }));
+  // The timer fires while the move is under way, maybe before its thread's first pass.
   rig.jog.KlavTTimer();
-  ASSERT_FALSE(rig.machine.TH2.Stopped()) << "the counted move ended before the timer";
+  ASSERT_LT(rig.Sim().StepEdges(Axis::X), 400) << "the counted move ended before the timer";
   ASSERT_TRUE(Eventually([&] { return rig.Sim().StepEdges(Axis::X) >= 300; }));  // edges: a stalled carriage stays
   rig.jog.Release(JogButton::CalLX);
   WaitUntilEnded(rig.machine.TH2);

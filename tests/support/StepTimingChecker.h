@@ -81,6 +81,22 @@ inline bool PinLevel(int pin, int data, int control) {
 
 }  // namespace step_timing_detail
 
+// Calls `on_write` with the time and both registers after each write of an edge log, in order.
+inline void ForEachPortWrite(const std::string& log,
+                             const std::function<void(long long t_ns, int data, int control)>& on_write) {
+  int data = 0, control = 0;
+  std::istringstream in(log);
+  std::string line;
+  while (std::getline(in, line)) {
+    long long t = 0;
+    char reg[16] = {};
+    unsigned value = 0;
+    if (std::sscanf(line.c_str(), "%lld %15s 0x%x", &t, reg, &value) != 3) continue;
+    (std::string(reg) == "control" ? control : data) = static_cast<int>(value);
+    on_write(t, data, control);
+  }
+}
+
 // Told every step: the axis (0 X, 1 Y, 2 Z), its net steps after it, its travel and its speed.
 using StepObserver = std::function<void(std::size_t axis, long long net_steps, bool plus, double mm_s)>;
 
@@ -89,24 +105,12 @@ inline StepTimingReport CheckStepTiming(const std::string& log, const std::array
                                         const StepObserver& on_step = {}) {
   using step_timing_detail::PinLevel;
   StepTimingReport report;
-  int data = 0, control = 0;
   std::array<bool, 3> level{};
-  for (std::size_t i = 0; i < 3; ++i) level[i] = PinLevel(wires[i].step_pin, data, control);
+  for (std::size_t i = 0; i < 3; ++i) level[i] = PinLevel(wires[i].step_pin, 0, 0);
   std::array<long long, 3> last_ns{-1, -1, -1};
   std::array<double, 3> last_lo{}, last_hi{};  // the speed of the axis's last step, as a span
   std::array<bool, 3> last_plus{true, true, true};
-  std::istringstream in(log);
-  std::string line;
-  while (std::getline(in, line)) {
-    long long t = 0;
-    char reg[16] = {};
-    unsigned value = 0;
-    if (std::sscanf(line.c_str(), "%lld %15s 0x%x", &t, reg, &value) != 3) continue;
-    if (std::string(reg) == "control") {
-      control = static_cast<int>(value);
-    } else {
-      data = static_cast<int>(value);
-    }
+  ForEachPortWrite(log, [&](long long t, int data, int control) {
     for (std::size_t i = 0; i < 3; ++i) {
       const AxisWires& w = wires[i];
       const bool now = PinLevel(w.step_pin, data, control);
@@ -144,7 +148,7 @@ inline StepTimingReport CheckStepTiming(const std::string& log, const std::array
       last_hi[i] = hi;
       last_plus[i] = plus;
     }
-  }
+  });
   return report;
 }
 

@@ -170,6 +170,12 @@ void ColoursPanel::BuildPaletteGrid() {
       const QSignalBlocker block(grid_->selectionModel());
       grid_->setCurrentIndex(current);
     }
+    // Before there is a palette the grid holds one empty row: selected, it looks like a progress bar standing
+    // half full.
+    if (colours_.PalGrid.RowCount() == 1 && colours_.PalGrid.Cell(0, 0).empty()) {
+      const QSignalBlocker block(grid_->selectionModel());
+      grid_->selectionModel()->clearSelection();
+    }
   });
   OnModelChange(grid_, colours_.ImagePaletteRevision, [this] { grid_->viewport()->update(); });
   // A keyboard move is a click too; a mouse press waits for its click.

@@ -19,6 +19,7 @@
 
 #include "app/Bind.h"
 #include "app/WindowFit.h"
+#include "app/panels/ZoomImageView.h"
 #include "base/Messages.h"
 
 namespace rzk::app {
@@ -216,14 +217,20 @@ void DigitisationPanel::MakeMosaicPreviewWindow() {
   mosaic_status_ = new QLabel(mosaic_window_);
   mosaic_status_->setObjectName("MosaicPreviewStatus");
   mosaic_status_->setWordWrap(true);
-  mosaic_image_ = new QLabel;
+  // Fitted to the window at first; the wheel zooms, a drag pans, "Вписать" and "1:1" set the scale.
+  mosaic_image_ = new ZoomImageView(mosaic_window_);
   mosaic_image_->setObjectName("MosaicPreviewImage");
-  auto* scroll = new QScrollArea(mosaic_window_);
-  scroll->setWidget(mosaic_image_);
-  scroll->setWidgetResizable(false);
+  auto* fit = Button(mosaic_window_, "MosaicPreviewFit", tr("Вписать"));
+  connect(fit, &QPushButton::clicked, mosaic_image_, &ZoomImageView::Fit);
+  auto* one_to_one = Button(mosaic_window_, "MosaicPreviewOneToOne", tr("1:1"));
+  connect(one_to_one, &QPushButton::clicked, mosaic_image_, &ZoomImageView::OneToOne);
+  auto* head = new QHBoxLayout;
+  head->addWidget(mosaic_status_, 1);
+  head->addWidget(fit);
+  head->addWidget(one_to_one);
   auto* column = new QVBoxLayout(mosaic_window_);
-  column->addWidget(mosaic_status_);
-  column->addWidget(scroll, 1);
+  column->addLayout(head);
+  column->addWidget(mosaic_image_, 1);
   // One redraw for a burst of changes: a new picture moves several of the sources at once.
   auto* pending = new QTimer(mosaic_window_);
   pending->setSingleShot(true);
@@ -238,16 +245,18 @@ void DigitisationPanel::RefreshMosaicPreview() {
   std::string why;
   const std::optional<MosaicPreview> preview = tab_.MosaicPreviewNow(kMosaicPreviewElements, why);
   if (!preview) {
-    mosaic_image_->setPixmap(QPixmap());
-    mosaic_image_->resize(0, 0);
+    mosaic_image_->SetImage(QImage());
     mosaic_status_->setText(QString::fromStdString(why));
     return;
   }
-  mosaic_image_->setPixmap(QPixmap::fromImage(ImageOf(preview->Image())));
-  mosaic_image_->resize(preview->Image().Width(), preview->Image().Height());
+  mosaic_image_->SetImage(ImageOf(preview->Image()));
+  QStringList per_portal;
+  for (const auto& [portal, count] : preview->TilesPerPortal())
+    per_portal << tr("портал %1: %2").arg(portal).arg(count);
   mosaic_status_->setText(
       tr("Вид на стол спереди: %1 элементов в цветах порталов, справа картинка; элементы вне картинки перечёркнуты")
-          .arg(preview->ElementCount()));
+          .arg(preview->ElementCount()) +
+      "\n" + tr("Плиток по порталам: %1").arg(per_portal.join(", ")));
 }
 
 QWidget* DigitisationPanel::MakeOrientationBox() {

@@ -26,6 +26,10 @@ class QProgressBar;
 class QPushButton;
 
 namespace rzk::app {
+class ZoomImageView;
+}
+
+namespace rzk::app {
 
 class DigitisationPanel : public QWidget {
   Q_OBJECT
@@ -61,7 +65,7 @@ class DigitisationPanel : public QWidget {
   void MakeMosaicPreviewWindow();
   void RefreshMosaicPreview();
   QWidget* mosaic_window_ = nullptr;
-  QLabel* mosaic_image_ = nullptr;
+  ZoomImageView* mosaic_image_ = nullptr;
   QLabel* mosaic_status_ = nullptr;
 
   DigitisationTab& tab_;

@@ -208,10 +208,16 @@ QGroupBox* ImageEditorPanel::BuildFileBox(QWidget* side) {
           Guarded([&] { editor_.SavePictureAs(path->toStdString()); });
       },
       1, 1);
-  file_button(
-      "BitBtn11", "+Zoom", [this] { editor_.ZoomViewIn(); }, 2, 0);
-  file_button(
-      "BitBtn12", "-Zoom", [this] { editor_.ZoomViewOut(); }, 2, 1);
+  // The zoom and the fit in one row. "Вписать" shows the picture whole in the scroll box: a photo opens at
+  // its own size, far larger than the box.
+  auto* zoom_row = new QHBoxLayout;
+  zoom_row->addWidget(AddButton(files, "BitBtn11", "+Zoom", [this] { editor_.ZoomViewIn(); }));
+  zoom_row->addWidget(AddButton(files, "BitBtn12", "-Zoom", [this] { editor_.ZoomViewOut(); }));
+  zoom_row->addWidget(AddButton(files, "FitPictureView", tr("Вписать"), [this] {
+    const QSize room = scroll_->viewport()->size();
+    editor_.FitView({room.width(), room.height()});
+  }));
+  files_layout->addLayout(zoom_row, 2, 0, 1, 2);
   file_button(
       "BitBtn13", tr("Сброс"), [this] { editor_.ResetView(); }, 3, 0);
   file_button(
@@ -333,6 +339,14 @@ QGroupBox* ImageEditorPanel::BuildPaintBox(QWidget* side) {
   });
   controls_.push_back(edit_mode);
   paint_layout->addWidget(edit_mode);
+  auto* joined = new QCheckBox(tr("Сплошной мазок"), paint);
+  joined->setObjectName("BrushJoined");
+  joined->setToolTip(tr("Кисть по центру под курсором, мазок без разрывов при быстром движении мыши"));
+  BindCheck(joined, editor_.BrushJoined);
+  controls_.push_back(joined);
+  paint_layout = new QHBoxLayout;
+  paint_rows->addLayout(paint_layout);
+  paint_layout->addWidget(joined);
   paint_layout = new QHBoxLayout;
   paint_rows->addLayout(paint_layout);
   paint_layout->addWidget(ColorSlot(paint, "ColEdit", tr("Цвет"), editor_.ColEdit));

@@ -8,6 +8,8 @@
 
 #include "form/HeldTile.h"
 
+#include "app/panels/ZoomImageView.h"
+
 namespace rzk::app {
 namespace {
 
@@ -20,6 +22,7 @@ MachineView::MachineView(WorkView& view, std::function<std::pair<double, double>
   setObjectName("MachineView");
   setMinimumSize(240, 180);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  new ZoomByMouse(this, zoom_);
   timer_.setInterval(kRefreshMs);
   connect(&timer_, &QTimer::timeout, this, &MachineView::RefreshNow);
   timer_.start();
@@ -52,10 +55,11 @@ void MachineView::paintEvent(QPaintEvent*) {
   // The table as seen from its front, the origin corner where the settings put it; the bottom line holds the
   // readout.
   const TableFrontView table(s.corner, ShownArea(s, ex, ey), width(), height() - 18);
-  const double scale = table.Scale();
+  const double scale = table.Scale() * zoom_.Scale();
   const auto at = [&](double x, double y) {
     const TableFrontView::Point p = table.At(x, y);
-    return QPointF(p.x, p.y);
+    const ViewPoint v = zoom_.ToView({p.x, p.y});
+    return QPointF(v.x, v.y);
   };
   const auto square = [&](double x, double y, double w, double h) {
     const QPointF c = at(x, y);
@@ -104,6 +108,12 @@ void MachineView::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(4, 2, width() - 8, 14), Qt::AlignLeft | Qt::AlignVCenter,
                      QString::fromStdString(s.corner_notice));
   }
+}
+
+void MachineView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  zoom_.SetContent(width(), height() - 18);
+  zoom_.SetView(width(), height() - 18);
 }
 
 }  // namespace rzk::app

@@ -5,6 +5,9 @@
 // colours, the others as outlines), the current element framed, and the head as a cross whose ring is filled while the
 // gripper is closed.
 //
+// The wheel zooms the drawing about the cursor, a drag with the left button pans it, a double click fits it
+// again (the whole table area in view, as it opens).
+//
 // It paints from a WorkView snapshot taken by its own timer (kRefreshMs, twenty times a second) on the UI
 // thread; the work thread is never asked for anything but the atomics and short copies the snapshot reads.
 //
@@ -12,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "form/ViewZoom.h"
 #include "form/WorkView.h"
 
 namespace rzk::app {
@@ -34,15 +38,19 @@ class MachineView : public QWidget {
   QString Readout() const;
 
   QSize sizeHint() const override { return {420, 320}; }
+  const ViewZoom& Zoom() const { return zoom_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   WorkView& view_;
   std::function<std::pair<double, double>()> element_size_;
   QTimer timer_;
   int refreshes_ = 0;
+  // Over the drawing of the whole area at the view's size: the fit is the drawing as it is.
+  ViewZoom zoom_;
 };
 
 }  // namespace rzk::app

@@ -1,5 +1,6 @@
 #include "app/panels/MechanicsPanel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
@@ -115,8 +116,8 @@ MechanicsPanel::MechanicsPanel(MotionSettings& settings, PaceEdits& pace, std::f
 
   // The optional pace: empty edits keep the cycle count and the constant speed. A value goes in once it is
   // finished, and only when it reads.
-  const auto add_edit = [this, &pace](const char* name) {
-    auto* line = new QLineEdit(this);
+  const auto add_edit = [this, &pace](const char* name, QWidget* parent = nullptr) {
+    auto* line = new QLineEdit(parent ? parent : this);
     line->setObjectName(name);
     line->setFixedWidth(38);  // three to a row, with the row's caption read whole beside them
     TextField& field = pace.Field(name);
@@ -126,7 +127,61 @@ MechanicsPanel::MechanicsPanel(MotionSettings& settings, PaceEdits& pace, std::f
     });
     return line;
   };
-  form->insertRow(2, tr("Импульс, мкс"), add_edit("PulseUs"));
+  // What the drivers need, the play of the axes, homing and the soft limits: rarely changed once the machine
+  // is set up, so they open in a window of their own from a button beside the pulse edit, and the tab
+  // keeps its rows.
+  auto* drives = new QDialog(this);
+  drives->setObjectName("DriveSettings");
+  drives->setWindowTitle(tr("Приводы и поиск нуля"));
+  auto* drive_form = new QFormLayout(drives);
+  drive_form->setSizeConstraint(QLayout::SetMinimumSize);
+  drive_form->addRow(tr("Импульс шага, мкс"), add_edit("StepPulseUs", drives));
+  drive_form->addRow(tr("Направление до шага, мкс"), add_edit("DirSetupUs", drives));
+  // Three edits to a row, as the ramps have them.
+  const auto add_triple = [&add_edit](QFormLayout* to, QWidget* parent, const char* caption, const char* a,
+                                      const char* b, const char* c) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    for (const char* name : {a, b, c}) row->addWidget(add_edit(name, parent));
+    to->addRow(tr(caption), row);
+  };
+  // Why the last value was refused, in red under the edits.
+  const auto add_refusal = [&pace](QFormLayout* to, QWidget* parent, const char* name) {
+    auto* refusal = new QLabel(parent);
+    refusal->setObjectName(name);
+    refusal->setWordWrap(true);
+    refusal->setStyleSheet("color: red");
+    BindLabel(refusal, pace.Message);
+    to->addRow(refusal);
+  };
+  add_triple(drive_form, drives, QT_TR_NOOP("Люфт X, Y, Z, мм"), "XBacklash", "YBacklash", "ZBacklash");
+  add_triple(drive_form, drives, QT_TR_NOOP("X: поиск, касание мм/с, отход мм"), "XHomeSeek", "XHomeLatch",
+             "XHomePullOff");
+  add_triple(drive_form, drives, QT_TR_NOOP("Y: поиск, касание мм/с, отход мм"), "YHomeSeek", "YHomeLatch",
+             "YHomePullOff");
+  add_triple(drive_form, drives, QT_TR_NOOP("Z: поиск, касание мм/с, отход мм"), "ZHomeSeek", "ZHomeLatch",
+             "ZHomePullOff");
+  auto* soft = new QCheckBox(tr("Программные пределы 0..размер после поиска нуля"), drives);
+  soft->setObjectName("SoftLimits");
+  OnModelChange(soft, settings.SoftLimits, [soft, &settings] { soft->setChecked(settings.SoftLimits.Get() == "1"); });
+  connect(soft, &QCheckBox::toggled, soft, [&pace](bool on) { pace.EnterSoftLimits(on); });
+  drive_form->addRow(soft);
+  add_refusal(drive_form, drives, "DriveMessage");
+  auto* open_drives = new QPushButton(tr("Приводы…"), this);
+  open_drives->setObjectName("DriveOptions");
+  OnModelChange(drives, pace.DriveSettingsOpen, [drives, &pace] {
+    drives->setVisible(pace.DriveSettingsOpen.Get());
+    if (drives->isVisible()) drives->raise();
+  });
+  connect(drives, &QDialog::finished, drives, [&pace] { pace.DriveSettingsOpen.Set(false); });
+  connect(open_drives, &QPushButton::clicked, open_drives, [&pace] { pace.OpenDriveSettings(); });
+
+  auto* pulse_row = new QHBoxLayout;
+  pulse_row->setSpacing(2);
+  pulse_row->addWidget(add_edit("PulseUs"));
+  pulse_row->addWidget(open_drives);
+  pulse_row->addStretch();
+  form->insertRow(2, tr("Импульс, мкс"), pulse_row);
   // The figures, the histogram and the verdict in a window of their own beside the main one, opened by the
   // test: the tab has no room for them.
   auto* results = new QDialog(this);
@@ -162,20 +217,8 @@ MechanicsPanel::MechanicsPanel(MotionSettings& settings, PaceEdits& pace, std::f
       {QT_TR_NOOP("Y: нач., макс. мм/с, мм/с²"), "YStartSpeed", "YMaxSpeed", "YAcceleration"},
       {QT_TR_NOOP("Z: нач., макс. мм/с, мм/с²"), "ZStartSpeed", "ZMaxSpeed", "ZAcceleration"},
   };
-  for (const auto& ramp : ramps) {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(2);
-    row->addWidget(add_edit(ramp.start));
-    row->addWidget(add_edit(ramp.max));
-    row->addWidget(add_edit(ramp.accel));
-    form->addRow(tr(ramp.caption), row);
-  }
-  auto* refusal = new QLabel(this);
-  refusal->setObjectName("PaceMessage");
-  refusal->setWordWrap(true);
-  refusal->setStyleSheet("color: red");
-  BindLabel(refusal, pace.Message);
-  form->addRow(refusal);
+  for (const auto& ramp : ramps) add_triple(form, this, ramp.caption, ramp.start, ramp.max, ramp.accel);
+  add_refusal(form, this, "PaceMessage");
 
   // Where the machine's zero lies, seen from the front: the live view and the digitisation preview follow it.
   auto* corner = new QComboBox(this);

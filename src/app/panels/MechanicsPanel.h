@@ -5,6 +5,9 @@
 // form/PaceEdits, which refuses one that does not read: the edit then shows the setting again and the line
 // under the edits says why.
 //
+// "Приводы…" beside the PulseUs edit opens the edits of the drivers' timing, the backlash, homing and the
+// soft limits in a window of their own; they enter through form/PaceEdits as the pace edits do.
+//
 // Beside the PulseUs edit, "Проверить задержки" runs the latency test of this PC in the background
 // (form/LatencyCheck) and shows its figures, its verdict and a histogram of the gaps in a window of their own.
 #include <QGroupBox>

@@ -42,6 +42,18 @@ ReductionPanel::ReductionPanel(rzk::ReductionTab& reduction, QWidget* parent) : 
   report->setReadOnly(true);
   report->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   BindMemo(report, reduction_.ReduceReport);
+  // Counts of another picture (the reduction undone) are greyed out under a notice, not read as today's.
+  auto* stale_report = new QLabel(tr("Подсчёт плиток относится к другой картинке"), box);
+  stale_report->setObjectName("ReduceReportStale");
+  stale_report->setStyleSheet("color: #b00000; font-weight: bold;");
+  stale_report->setWordWrap(true);
+  const auto show_fit = [this, report, stale_report] {
+    const bool fits = reduction_.ReportFitsPicture();
+    stale_report->setVisible(!fits);
+    report->setEnabled(fits);
+  };
+  show_fit();
+  for (const Observable* source : reduction_.ReportSources()) OnModelChange(stale_report, *source, show_fit);
 
   progress_ = new QProgressBar(box);
   progress_->setObjectName("ReduceProgress");
@@ -64,6 +76,7 @@ ReductionPanel::ReductionPanel(rzk::ReductionTab& reduction, QWidget* parent) : 
   running->addWidget(progress_, 1);
   running->addWidget(cancel_);
   column->addLayout(running);
+  column->addWidget(stale_report);
   column->addWidget(report, 1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

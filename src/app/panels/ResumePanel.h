@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "form/ProjectTab.h"
-#include "form/ResumeOffer.h"
+#include "session/ResumeOffer.h"
 
 class QPushButton;
 

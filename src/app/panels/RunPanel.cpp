@@ -34,9 +34,13 @@ QLabel* MakeLabel(const char* name, const TextField& field, QWidget* parent) {
 
 }  // namespace
 
-RunPanel::RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals, PositionDisplay& position,
+RunPanel::RunPanel(RunSession& session, ProjectTab& tab, const PortalTable& portals, PositionDisplay& position,
                    const MotionSettings& settings, QWidget* parent)
-    : QWidget(parent), run_(run), tab_(tab), work_view_(portals, position, tab, run.Progress, settings) {
+    : QWidget(parent),
+      session_(session),
+      run_(session.Control()),
+      tab_(tab),
+      work_view_(portals, position, tab, session.Control().Progress, settings) {
   setObjectName("RunPanel");
   report_error_ = [](QWidget* owner, const QString& message) { QMessageBox::critical(owner, "RZK", message); };
   present_limit_box_ = [](QWidget* owner, const QString& message, std::function<void()> closed) {
@@ -77,11 +81,11 @@ RunPanel::RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals,
   connect(start, &QPushButton::clicked, this, [this] { Run([this] { StartOrAsk(); }); });
   auto* pause = new QPushButton(tr("Пауза"), this);
   pause->setObjectName("BitBtn39");
-  connect(pause, &QPushButton::clicked, this, [this] { Run([this] { run_.SuspendRun(); }); });
+  connect(pause, &QPushButton::clicked, this, [this] { Run([this] { session_.Pause(); }); });
   OnModelChange(pause, run_.BitBtn39Enabled, [pause, this] { pause->setEnabled(run_.BitBtn39Enabled.Get()); });
   auto* stop = new QPushButton(tr("Стоп"), this);
   stop->setObjectName("BitBtn40");
-  connect(stop, &QPushButton::clicked, this, [this] { Run([this] { run_.StopRun(); }); });
+  connect(stop, &QPushButton::clicked, this, [this] { Run([this] { session_.Stop(); }); });
 
   auto* priority = new QComboBox(this);
   priority->setObjectName("ComboBox2");
@@ -154,14 +158,13 @@ bool RunPanel::Run(const std::function<void()>& operation) {
 
 void RunPanel::StartOrAsk() {
   try {
-    run_.StartRun();
+    session_.Begin();
   } catch (const UnfinishedRunInTheWay& refused) {
     const QString question =
         QString::fromUtf8(refused.what()) + ".\n\n" +
         tr("Продолжить её можно кнопкой «Продолжить с элемента …». Стол очищен, и начать новую работу с начала?");
     if (!new_run_question_(this, question)) return;
-    run_.ConfirmNewRun();
-    run_.StartRun();
+    session_.BeginNewRun();
   }
 }
 

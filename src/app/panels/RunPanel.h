@@ -1,8 +1,9 @@
 #pragma once
 // The run side of the tab "Работа с проектом Мозаика": the work kind ("Вид работы"), "Старт" / "Продолжить",
 // "Пауза", "Стоп", the work thread's priority (ComboBox2), the status labels Label76 and Label77, the
-// progress with the time left, and the live view of the machine. The behaviour is RunControl's; this widget
-// shows it, reports errors and shows the limit message box that the laying pass waits for.
+// progress with the time left, and the live view of the machine. The behaviour is RunControl's, and "Старт",
+// "Пауза" and "Стоп" go through the window's run session (session/RunSession.h), as rzk-cli's run does; this
+// widget shows it, reports errors and shows the limit message box that the laying pass waits for.
 //
 // The limit box is shown window-modal without blocking the event loop: the window keeps drawing while the work
 // thread waits, and closing the box lets the pass go on.
@@ -18,6 +19,7 @@
 #include "machine/MotionSettings.h"
 #include "machine/PositionDisplay.h"
 #include "profile/PortalTable.h"
+#include "session/RunSession.h"
 
 class QLabel;
 class QProgressBar;
@@ -38,8 +40,8 @@ class RunPanel : public QWidget {
   // begin the new run.
   using NewRunQuestion = std::function<bool(QWidget* parent, const QString& question)>;
 
-  // Every reference must outlive the panel.
-  RunPanel(RunControl& run, ProjectTab& tab, const PortalTable& portals, PositionDisplay& position,
+  // Every reference must outlive the panel; `session` drives `tab`.
+  RunPanel(RunSession& session, ProjectTab& tab, const PortalTable& portals, PositionDisplay& position,
            const MotionSettings& settings, QWidget* parent = nullptr);
 
   // For tests: replace the boxes.
@@ -57,6 +59,7 @@ class RunPanel : public QWidget {
   void ShowLimitBoxIfPending();
   void RefreshProgress();
 
+  RunSession& session_;
   RunControl& run_;
   ProjectTab& tab_;
   WorkView work_view_;

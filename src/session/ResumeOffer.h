@@ -1,31 +1,30 @@
 #pragma once
 // The offer to go on with an unfinished run, on the tab "Работа с проектом Мозаика". When a project is opened,
-// a matrix chosen or a run started or ended, the offer reads the project's run journal (project/RunJournal.h) and gives
-// run control that journal for the runs to come. When the journal shows an unfinished run it offers "Продолжить с
-// элемента N (ряд R, колонка C)", with the matrix, the kind of work, the portals of that run and the tiles
-// already down. An element in doubt (taken, not confirmed down) is shown apart, and the operator says whether
-// it is laid again or counts as down; the offer is not taken before he has.
+// a matrix chosen or a run started or ended, the offer has the window's run session take up the project's run
+// journal (project/RunJournal.h) for the runs to come, wherever it lies, and look for its unfinished run. When the
+// journal shows an unfinished run it offers "Продолжить с элемента N (ряд R, колонка C)", with the matrix, the kind of
+// work, the portals of that run and the tiles already down. An element in doubt (taken, not confirmed down) is shown
+// apart, and the operator says whether it is laid again or counts as down; the offer is not taken before he has.
 //
 // Notice: what the operator should know: a journal kept in the state folder because the project's folder is
 // not writable, a journal of another project version refused, a torn last line ignored (these once), and a
 // damaged journal (each time): the lines that do not read, and whether the run is offered from the others.
 //
 // Thread-safety: the methods belong to the UI thread; the fields may be shown from any thread.
-#include <optional>
 #include <string>
 
 #include "base/Observable.h"
 #include "base/TextLines.h"
 #include "form/ProjectTab.h"
-#include "form/RunControl.h"
 #include "form/RunResume.h"
+#include "session/RunSession.h"
 
 namespace rzk {
 
 class ResumeOffer {
  public:
-  // Both must outlive the offer.
-  ResumeOffer(ProjectTab& tab, RunControl& run) : tab_(tab), run_(run) {}
+  // Both must outlive the offer; `session` drives `tab`.
+  ResumeOffer(ProjectTab& tab, RunSession& session) : tab_(tab), session_(session) {}
   ResumeOffer(const ResumeOffer&) = delete;
   ResumeOffer& operator=(const ResumeOffer&) = delete;
 
@@ -59,10 +58,7 @@ class ResumeOffer {
   void Withdraw();
 
   ProjectTab& tab_;
-  RunControl& run_;
-  std::optional<ResumePoint> point_;
-  std::string journal_for_;  // the project whose journal run control keeps
-  ProjectBinding journal_binding_;
+  RunSession& session_;
 };
 
 }  // namespace rzk

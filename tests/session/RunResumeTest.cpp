@@ -13,14 +13,15 @@
 #include <thread>
 #include <vector>
 
-#include "WorkRig.h"
+#include "../form/WorkRig.h"
 #include "base/Error.h"
 #include "base/FileIO.h"
-#include "form/ResumeOffer.h"
 #include "form/RunResume.h"
 #include "form/RunToEnd.h"
 #include "project/LaidMatrix.h"
 #include "project/RunJournal.h"
+#include "session/ResumeOffer.h"
+#include "session/WindowSession.h"
 
 namespace rzk::testing {
 namespace {
@@ -32,6 +33,12 @@ BenchSetup TwoDepths() {
   setup.matrix = {{"1", "2", "1"}, {"2", "2", "1"}};
   return setup;
 }
+
+// The bench with the offer of a window over it, which works through the window's run session.
+struct OfferBench : WorkBench {
+  OfferBench() : WorkBench(TwoDepths()) {}
+  WindowSession window{form};
+};
 
 class ResumeTest : public ::testing::Test {
  protected:
@@ -320,9 +327,9 @@ TEST_F(ResumeTest, AnElementInDoubtIsNeverGuessed) {
 }
 
 TEST_F(ResumeTest, TheTabOffersTheUnfinishedRunAndStartsItWhenAccepted) {
-  WorkBench bench(TwoDepths());
+  OfferBench bench;
   const std::string journal = bench.ProjectPath() + ".journal";
-  ResumeOffer& offer = bench.form.resume;
+  ResumeOffer& offer = bench.window.resume;
   offer.Check();  // the project is open: its journal is taken up, and there is nothing to offer yet
   EXPECT_FALSE(offer.Visible.Get());
   ASSERT_TRUE(RunUntil(bench, 2));
@@ -370,9 +377,9 @@ TEST_F(ResumeTest, TheTabOffersTheUnfinishedRunAndStartsItWhenAccepted) {
 }
 
 TEST_F(ResumeTest, TheOfferWaitsForTheOperatorsWordOnTheElementInDoubt) {
-  WorkBench bench(TwoDepths());
+  OfferBench bench;
   const std::string journal = bench.ProjectPath() + ".journal";
-  ResumeOffer& offer = bench.form.resume;
+  ResumeOffer& offer = bench.window.resume;
   offer.Check();
   ASSERT_TRUE(RunUntil(bench, 1));
   const int doubt = static_cast<int>(bench.form.run.Progress.Marks().size());
@@ -462,9 +469,9 @@ TEST_F(ResumeTest, AJournalThatCannotBeWrittenEndsTheRunAndSaysWhereTheTileIs) {
 // A damaged journal: the run is offered from the lines that read while the damage cannot hide where it
 // stopped, and otherwise only withdrawn with the reason; either way the journal can be set aside, kept whole.
 TEST_F(ResumeTest, ADamagedJournalIsOfferedFromWhatReadsOrSetAside) {
-  WorkBench bench(TwoDepths());
+  OfferBench bench;
   const std::string journal = bench.ProjectPath() + ".journal";
-  ResumeOffer& offer = bench.form.resume;
+  ResumeOffer& offer = bench.window.resume;
   offer.Check();
   ASSERT_TRUE(RunUntil(bench, 2));
   const int done = static_cast<int>(bench.form.run.Progress.Marks().size());
