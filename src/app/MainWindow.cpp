@@ -86,6 +86,15 @@ std::vector<TabInfo> Tabs() {
   };
 }
 
+// The pages under the position bar. Their wrapped captions give the layout a height for each width, and the
+// scroll area would take the tallest page's, far taller than the form needs: the form's height is that of its
+// layout's minimum, as a fixed form has.
+class FormArea : public QWidget {
+ public:
+  bool hasHeightForWidth() const override { return false; }
+  int heightForWidth(int) const override { return -1; }  // asked by the scroll area of the layout itself
+};
+
 QLineEdit* MakeTablo(const char* name, QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(name);
@@ -149,14 +158,13 @@ TForm1::TForm1(FormModel& form, QWidget* parent)
     : QWidget(parent), form_(form), session_(std::make_unique<WindowSession>(form)) {
   setObjectName("Form1");
   setWindowTitle("RZK1 ");
-  // The position bar stands above the scroll area, so that it stays in view however the form is scrolled. The
-  // form is never laid out smaller than its design size: where the screen has room the window opens at that
-  // size and may be enlarged, the pages growing with it; where it has not, the form scrolls and every control
+  // The position bar stands above the scroll area, so that it stays in view however the form is scrolled.
+  // Where the screen has room the window opens at the design size (or what the pages need in the desktop's
+  // font) and may be enlarged, the pages growing with it; where it has not, the form scrolls and every control
   // can be reached.
-  QWidget* position_bar = MakePositionBar();
-  auto* form_area = new QWidget;
+  QWidget* position_bar = position_bar_ = MakePositionBar();
+  auto* form_area = new FormArea;
   form_area->setObjectName("FormArea");
-  form_area->setMinimumSize(kClientWidth, kClientHeight - position_bar->sizeHint().height());
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName("FormScroll");
   scroll_->setFrameShape(QFrame::NoFrame);
@@ -191,6 +199,7 @@ TForm1::TForm1(FormModel& form, QWidget* parent)
   timer_tablo->start();
 
   scroll_->setWidget(form_area);
+  form_area->installEventFilter(this);
   FitToScreen();
   keys_ = new WindowKeys(this, page_control_, form_);
   ApplyHints(this);
@@ -201,16 +210,24 @@ TForm1::TForm1(FormModel& form, QWidget* parent)
   };
 }
 
+QSize TForm1::LaidOutSize() const {
+  // The pages at their design size, or larger where their captions need more in the desktop's font.
+  const QSize form = scroll_->widget()->minimumSizeHint();
+  return QSize(std::max(form.width(), position_bar_->minimumSizeHint().width()),
+               position_bar_->sizeHint().height() + form.height())
+      .expandedTo(QSize(kClientWidth, kClientHeight));
+}
+
 void TForm1::FitToScreen() {
   const QSize room = ClientRoom(this).size();
-  const QSize design(kClientWidth, kClientHeight);
-  // No smaller than the design size where the screen has room for it; otherwise as large as it allows and
-  // scrolled. Never larger than the screen, so that the frame stays on it.
-  const bool room_for_design = room.width() >= design.width() && room.height() >= design.height();
-  setMinimumSize(room_for_design ? design : QSize(std::min(room.width(), 320), std::min(room.height(), 240)));
+  const QSize whole = LaidOutSize();
+  // No smaller than the form laid out whole where the screen has room for it; otherwise as large as it
+  // allows and scrolled. Never larger than the screen, so that the frame stays on it.
+  const bool room_for_whole = room.width() >= whole.width() && room.height() >= whole.height();
+  setMinimumSize(room_for_whole ? whole : QSize(std::min(room.width(), 320), std::min(room.height(), 240)));
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   if (!shown_once_) {
-    resize(design.boundedTo(room));
+    resize(whole.boundedTo(room));
   } else if (width() > room.width() || height() > room.height()) {
     resize(size().boundedTo(room));
   }
@@ -220,6 +237,24 @@ void TForm1::FitToScreen() {
 TForm1::~TForm1() {
   // The panels go before the session they drive, which a member would outlive.
   qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // A page may need more room once the profile and the project have filled it (longer portal names, a
+  // longer status): the window grows to show it whole while the screen has room, rather than scroll.
+  if (watched == scroll_->widget() && event->type() == QEvent::LayoutRequest && shown_once_)
+    QTimer::singleShot(0, this, [this] {
+      const QSize whole = LaidOutSize();
+      const QSize room = ClientRoom(this).size();
+      if (whole.width() > room.width() || whole.height() > room.height()) return;
+      if (minimumSize() != whole && whole.width() >= minimumWidth() && whole.height() >= minimumHeight())
+        setMinimumSize(whole);
+      if (width() < whole.width() || height() < whole.height()) {
+        resize(size().expandedTo(whole));
+        KeepOnScreen(this);
+      }
+    });
+  return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -259,7 +294,7 @@ QWidget* TForm1::MakePositionBar() {
   palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
   bar->setPalette(palette);
   auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(8, 4, 8, 4);
+  row->setContentsMargins(8, 1, 8, 1);  // thin: the pages below need every row of the design height
   const std::pair<const char*, TextField*> axes[] = {
       {"XTablo", &form_.Tablo.XTablo}, {"YTablo", &form_.Tablo.YTablo}, {"ZTablo", &form_.Tablo.ZTablo}};
   for (const auto& [name, field] : axes) {

@@ -23,8 +23,8 @@ class WindowKeys;
 class TForm1 : public QWidget {
   Q_OBJECT
  public:
-  // The client area of the form as designed: the window opens at this size wherever the screen has room for it,
-  // and may be enlarged.
+  // The client area of the form as designed: the window opens at this size wherever the screen has room for it
+  // (larger where the desktop's font makes the captions need more), and may be enlarged.
   static constexpr int kClientWidth = 890;
   static constexpr int kClientHeight = 629;
 
@@ -34,8 +34,8 @@ class TForm1 : public QWidget {
   QTabWidget* PageControl1() const { return page_control_; }
   // The area that scrolls the form on a screen too small for it.
   QScrollArea* FormScroll() const { return scroll_; }
-  // Sizes the window to the screen it is on: the design size at first, or less and scrolled; an enlarged
-  // window keeps its size while the screen has room for it.
+  // Sizes the window to the screen it is on: the design size at first (or what the pages need laid out whole),
+  // or less and scrolled; an enlarged window keeps its size while the screen has room for it.
   void FitToScreen();
   // The window's keys (app/Shortcuts.h).
   WindowKeys* Keys() const { return keys_; }
@@ -48,15 +48,19 @@ class TForm1 : public QWidget {
   // travel height, and the window closes once it is over.
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* MakePositionBar();
+  // The client size that shows the position bar and every page whole, at least the design size.
+  QSize LaidOutSize() const;
 
   FormModel& form_;
   // The window's run session: its run and resume panels drive the run through it.
   std::unique_ptr<WindowSession> session_;
   QTabWidget* page_control_ = nullptr;
   QScrollArea* scroll_ = nullptr;
+  QWidget* position_bar_ = nullptr;
   WindowKeys* keys_ = nullptr;
   CloseQuestion close_question_;
   bool closing_after_run_ = false;

@@ -20,6 +20,7 @@ struct Element {
   double x = 0, y = 0;  // mm in the finished mosaic
   int portal = 0;
   bool outside = false;
+  std::size_t matrix = 0;
 };
 
 // An element size of the file, 0 when it is no number.
@@ -94,7 +95,7 @@ MosaicPreview::MosaicPreview(ProjectDocument document, const Bitmap& picture, Or
       const std::size_t j = first_column + e % std::max<std::size_t>(work.row_length, 1);
       const Element element{
           offset_x + laid.X, offset_y + laid.Y, laid.P,
-          i >= static_cast<std::size_t>(picture.Width()) || j >= static_cast<std::size_t>(picture.Height())};
+          i >= static_cast<std::size_t>(picture.Width()) || j >= static_cast<std::size_t>(picture.Height()), k};
       area.min_x = std::min(area.min_x, element.x - ex_ / 2);
       area.max_x = std::max(area.max_x, element.x + ex_ / 2);
       area.min_y = std::min(area.min_y, element.y - ey_ / 2);
@@ -125,8 +126,10 @@ MosaicPreview::MosaicPreview(ProjectDocument document, const Bitmap& picture, Or
   Fill(image_, {0, 0, image_.Width(), image_.Height()}, RGBToColor(240, 240, 240));
   Fill(image_, {m, m, m + mosaic_w, m + mosaic_h}, kMosaicPreviewTable);
 
+  matrix_areas_.assign(project->matrices.size(), PixelRect{});
   for (const Element& element : elements) {
     const PixelRect tile = TileAt(element.x, element.y);
+    matrix_areas_[element.matrix] = matrix_areas_[element.matrix].United(tile);
     const auto colour = portal_colours.find(element.portal);
     const TColor fill = colour == portal_colours.end() ? kMosaicPreviewTable : colour->second;
     Fill(image_, tile, fill);

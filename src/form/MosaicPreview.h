@@ -43,6 +43,9 @@ class MosaicPreview {
   // Where the picture stands in Image().
   PixelRect PictureArea() const { return picture_area_; }
   std::size_t ElementCount() const { return elements_; }
+  // The pixels of each matrix in Image(), in file order: the bounds of its tiles. The view draws them as
+  // borders over the image, so that the image itself holds only tiles, seams and the picture.
+  const std::vector<PixelRect>& MatrixAreas() const { return matrix_areas_; }
   // The tiles each portal gives, crossed-out ones included (the machine lays them all), by portal number.
   const std::map<int, std::size_t>& TilesPerPortal() const { return tiles_per_portal_; }
 
@@ -53,6 +56,7 @@ class MosaicPreview {
   PixelRect picture_area_;
   std::size_t elements_ = 0;
   std::map<int, std::size_t> tiles_per_portal_;
+  std::vector<PixelRect> matrix_areas_;
 };
 
 // The preview of what generation makes of `input` ("Генерация проекта" writes that very project): the project is

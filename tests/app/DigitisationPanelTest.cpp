@@ -355,6 +355,12 @@ TEST(DigitisationPanelTest, TheMosaicPreviewWindowShowsTheMosaicAndFollowsTheLay
   for (const auto& [portal, count] : now->TilesPerPortal())
     per_portal << QString("портал %1: %2").arg(portal).arg(count);
   EXPECT_NE(status->text().indexOf(per_portal.join(", ")), -1) << status->text().toStdString();
+  // Each matrix framed over the image where its tiles are.
+  ASSERT_EQ(image->Outlines().size(), now->MatrixAreas().size());
+  for (std::size_t k = 0; k < now->MatrixAreas().size(); ++k) {
+    const PixelRect& area = now->MatrixAreas()[k];
+    EXPECT_EQ(image->Outlines()[k], QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
+  }
 
   // Fitted at first: whole in the view, touching two opposite edges; the wheel zooms about the cursor, "1:1"
   // shows a pixel as a pixel and "Вписать" fits again.

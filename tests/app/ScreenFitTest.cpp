@@ -32,10 +32,15 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "../form/WorkRig.h"
+#include "EnglishScope.h"
 #include "UnfinishedRun.h"
 #include "app/MainWindow.h"
+#include "app/Places.h"
 #include "app/Startup.h"
 #include "app/panels/MachineView.h"
 #include "app/panels/PortalPanel.h"
@@ -43,6 +48,7 @@
 #include "imaging/BmpCodec.h"
 #include "support/Pictures.h"
 #include "support/QtWaitFor.h"
+#include "support/SourceTree.h"
 #include "support/TempDir.h"
 
 namespace rzk::app {
@@ -184,9 +190,12 @@ TEST(ScreenFit, TheWindowFitsTheScreenAndEveryControlCanBeReachedWhole) {
   const QSize room = free.marginsRemoved(window.windowHandle()->frameMargins()).size();  // for the client area
   const QSize design(TForm1::kClientWidth, TForm1::kClientHeight);
   EXPECT_TRUE(free.contains(window.frameGeometry())) << "the window with its frame runs past the screen";
-  if (room.width() >= design.width() && room.height() >= design.height()) {
-    EXPECT_EQ(window.size(), design);  // the design size at first, where it fits
-    EXPECT_EQ(window.minimumSize(), design);
+  const bool room_for_design = room.width() >= design.width() && room.height() >= design.height();
+  if (room_for_design) {
+    // The design size at first where it fits, more only where the pages need it in the desktop's font.
+    EXPECT_GE(window.width(), design.width());
+    EXPECT_GE(window.height(), design.height());
+    EXPECT_EQ(window.minimumSize(), window.size());
   }
   ASSERT_NE(window.FormScroll(), nullptr);
   QWidget* bar = window.findChild<QWidget*>("PositionBar");
@@ -196,6 +205,10 @@ TEST(ScreenFit, TheWindowFitsTheScreenAndEveryControlCanBeReachedWhole) {
   int reached = 0;
   QStringList unfit = OutOfWindow(window, bar);
   shown.OverTabs([&](QWidget* page, const QString& tab) {
+    // With room for it, no page needs scrolling.
+    if (room_for_design && (window.FormScroll()->horizontalScrollBar()->isVisible() ||
+                            window.FormScroll()->verticalScrollBar()->isVisible()))
+      unfit << tab + " scrolls in a window the screen has room for";
     unfit << Unfit(window, page, tab, reached);
     // Scrolled to the far corner of the form, the position bar is still whole in view.
     window.FormScroll()->horizontalScrollBar()->setValue(window.FormScroll()->horizontalScrollBar()->maximum());
@@ -354,7 +367,13 @@ QString Cut(QWidget* widget) {
   QString text;
   if (auto* label = qobject_cast<QLabel*>(widget)) {
     text = label->text();
-    if (text.isEmpty() || label->wordWrap() || Qt::mightBeRichText(text)) return {};
+    if (text.isEmpty() || Qt::mightBeRichText(text)) return {};
+    if (label->wordWrap()) {  // every line it wraps into in view
+      const int height = label->heightForWidth(label->width());
+      if (height > label->height())
+        return QString("\"%1\" needs %2 high, has %3").arg(text).arg(height).arg(label->height());
+      return {};
+    }
     need = TextWidth(metrics, text);
     have = label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0);
     const int lines = static_cast<int>(text.count('\n')) + 1;
@@ -394,8 +413,9 @@ QString Cut(QWidget* widget) {
     need = TextWidth(metrics, text);
     have = std::min(title.width(), box->width() - std::max(title.left(), 0));
   } else if (auto* slot = qobject_cast<QLineEdit*>(widget)) {
-    if (!slot->isReadOnly()) return {};  // an edit scrolls what is typed into it
     text = slot->text();
+    // An edit scrolls what is typed into it, which a file's path may need; a figure is read whole.
+    if (!slot->isReadOnly() && (text.contains('/') || text.contains('\\'))) return {};
     need = TextWidth(metrics, text);
     const QMargins margins = slot->textMargins();
     have = slot->contentsRect().width() - margins.left() - margins.right() -
@@ -425,6 +445,31 @@ QString Cut(QWidget* widget) {
   return QString("\"%1\" needs %2, has %3").arg(text).arg(need).arg(have);
 }
 
+// What of the window's captions, over the position bar and every tab, is cut; `checked` counts what was
+// measured.
+QStringList CutOnEveryTab(TForm1& window, int& checked) {
+  QStringList cut;
+  const auto check = [&](QWidget* parent, const QString& where) {
+    for (QWidget* widget : parent->findChildren<QWidget*>()) {
+      if (!widget->isVisible()) continue;
+      ++checked;
+      const QString what = Cut(widget);
+      if (!what.isEmpty()) cut << where + "/" + widget->objectName() + ": " + what;
+    }
+  };
+  check(window.findChild<QWidget*>("PositionBar"), "PositionBar");
+  QTabWidget* tabs = window.PageControl1();
+  const int shown = tabs->currentIndex();
+  for (int i = 0; i < tabs->count(); ++i) {
+    tabs->setCurrentIndex(i);
+    QApplication::processEvents();
+    check(tabs->widget(i), tabs->tabText(i));
+  }
+  tabs->setCurrentIndex(shown);
+  QApplication::processEvents();
+  return cut;
+}
+
 TEST(NoClippedText, EveryCaptionFitsItsTextOnEveryTab) {
   ShownWindow shown;
   // The information list with its five lines of a picture, and the palette grids filled from it.
@@ -446,18 +491,8 @@ TEST(NoClippedText, EveryCaptionFitsItsTextOnEveryTab) {
     return info->count() == 5 && palette->model()->rowCount() == 24 && mapping->model()->rowCount() == 24;
   }));
 
-  QStringList cut;
   int checked = 0;
-  const auto check = [&](QWidget* parent, const QString& where) {
-    for (QWidget* widget : parent->findChildren<QWidget*>()) {
-      if (!widget->isVisible()) continue;
-      ++checked;
-      const QString what = Cut(widget);
-      if (!what.isEmpty()) cut << where + "/" + widget->objectName() + ": " + what;
-    }
-  };
-  check(shown.window.findChild<QWidget*>("PositionBar"), "PositionBar");
-  shown.OverTabs([&](QWidget* page, const QString& tab) { check(page, tab); });
+  QStringList cut = CutOnEveryTab(shown.window, checked);
   // The tab captions: each whole, and every tab on the bar without scrolling it.
   const QTabBar* bar = shown.window.PageControl1()->tabBar();
   const int space = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
@@ -485,6 +520,63 @@ TEST(NoClippedText, EveryCaptionFitsItsTextOnEveryTab) {
         << "line " << i + 1 << " of the information list is not in view";
     EXPECT_LE(TextWidth(info->fontMetrics(), info->item(i)->text()), line.width() - inset)
         << "line " << i + 1 << " of the information list is cut: " << info->item(i)->text().toStdString();
+  }
+}
+
+// The window as a day's job leaves it, in Russian and in English, with the lists of recent files the program
+// keeps: the demo project open with a matrix chosen,
+// the picture's quantities counted (their orange advice under the edits), and then a run under way with a tile
+// in hand. Every caption, edit and line is read whole in each state.
+TEST(NoClippedText, NothingIsCutWithAProjectLoadedAndDuringARunInBothLanguages) {
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English" : "Russian");
+    std::optional<EnglishScope> language;
+    if (english) language.emplace();
+    const testing::TempDir folder("clip-day");
+    StartRequest demo;
+    demo.demo_dir = QString::fromStdString(folder.path());
+    demo.profile_path = QString::fromStdString(testing::DemoProfile());
+    FormModel form;
+    TForm1 window(form);
+    ASSERT_TRUE(FormCreate(form, &window, demo));
+    // The recent lists beside the open buttons, as the program's window has them.
+    Places places(QString::fromStdString(folder.File("rzk.ini")));
+    new PlacesKeeper(window, form, places);
+    window.show();
+    QApplication::processEvents();
+    const auto click = [&window](const char* name) {
+      auto* button = window.findChild<QPushButton*>(name);
+      ASSERT_NE(button, nullptr) << name;
+      ASSERT_TRUE(testing::WaitFor([button] { return button->isEnabled(); })) << name;
+      button->click();
+    };
+
+    const std::uint64_t counts = form.digitisation.Counting.Ended.Get();
+    click("BitBtn30");  // "Расчитать количества"
+    ASSERT_TRUE(testing::WaitFor([&] { return form.digitisation.Counting.Ended.Get() > counts; }));
+    // The demonstration opened its project with the first matrix chosen, and the estimate came.
+    ASSERT_TRUE(testing::WaitFor(
+        [&] { return form.project.MatrixList.ItemIndex() == 0 && !form.project.Estimate.Get().empty(); }));
+    QTest::qWait(50);  // the bindings refresh through the event loop
+    int checked = 0;
+    QStringList cut = CutOnEveryTab(window, checked);
+    for (QString& line : cut) line = "loaded: " + line;
+
+    // A tile in hand: the status, the current row and column and the progress as a run shows them.
+    form.Settings.TimeSleep.Set("-1");
+    auto second = std::make_unique<testing::TileGate>(form.project.Status, 2);
+    window.PageControl1()->setCurrentIndex(5);
+    click("BitBtn38");
+    ASSERT_TRUE(second->WaitHeld());
+    QTest::qWait(100);
+    for (const QString& line : CutOnEveryTab(window, checked)) cut << "running: " + line;
+    click("BitBtn40");
+    second.reset();
+    ASSERT_TRUE(testing::WaitFor([&] { return !form.run.RunActive(); }));
+    QTest::qWait(50);
+    for (const QString& line : CutOnEveryTab(window, checked)) cut << "stopped: " + line;
+    EXPECT_GT(checked, 600);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
   }
 }
 

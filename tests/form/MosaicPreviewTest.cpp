@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -106,6 +107,30 @@ TEST(MosaicPreview, EveryElementOfTheProjectIsItsTileInItsPortalsColour) {
     EXPECT_EQ(elements.size(), 54u);
     EXPECT_EQ(preview.ElementCount(), 54u);
     EXPECT_EQ(crossed, 54u - 35u);
+
+    // The matrix borders: one a matrix, each round its 3 x 2 tiles in file order, none overlapping another,
+    // all together round the mosaic.
+    const std::vector<PixelRect>& areas = preview.MatrixAreas();
+    ASSERT_EQ(areas.size(), 9u);
+    PixelRect all;
+    for (std::size_t k = 0; k < areas.size(); ++k) {
+      PixelRect tiles;
+      for (std::size_t e = 6 * k; e < 6 * k + 6; ++e)
+        tiles = tiles.United(preview.TileAt(elements[e].x, elements[e].y));
+      EXPECT_EQ(areas[k], tiles) << "matrix " << k + 1;
+      for (std::size_t other = 0; other < k; ++other) {
+        const PixelRect& a = areas[k];
+        const PixelRect& b = areas[other];
+        EXPECT_TRUE(a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top)
+            << "matrices " << other + 1 << " and " << k + 1 << " overlap";
+      }
+      all = all.United(areas[k]);
+    }
+    EXPECT_EQ(all, mosaic);
+    // Tiles per portal: every element counted once, by the portal the file gives it.
+    std::map<int, std::size_t> per_portal;
+    for (const Element& e : elements) ++per_portal[std::stoi(e.portal)];
+    EXPECT_EQ(preview.TilesPerPortal(), per_portal);
   }
 }
 

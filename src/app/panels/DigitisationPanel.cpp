@@ -16,6 +16,8 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
+#include <vector>
 
 #include "app/Bind.h"
 #include "app/WindowFit.h"
@@ -249,7 +251,10 @@ void DigitisationPanel::RefreshMosaicPreview() {
     mosaic_status_->setText(QString::fromStdString(why));
     return;
   }
-  mosaic_image_->SetImage(ImageOf(preview->Image()));
+  std::vector<QRect> matrices;
+  for (const PixelRect& area : preview->MatrixAreas())
+    matrices.emplace_back(area.left, area.top, area.right - area.left, area.bottom - area.top);
+  mosaic_image_->SetImage(ImageOf(preview->Image()), std::move(matrices));
   QStringList per_portal;
   for (const auto& [portal, count] : preview->TilesPerPortal())
     per_portal << tr("портал %1: %2").arg(portal).arg(count);

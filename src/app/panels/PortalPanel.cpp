@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/Bind.h"
 #include "app/Compact.h"
@@ -98,10 +99,23 @@ PortalPanel::PortalPanel(PortalsTab& portals, const PositionDisplay& tablo, QWid
   grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                          QAbstractItemView::SelectedClicked);
   grid_->setItemDelegate(new PortalCellDelegate(portals_, grid_));
-  // Every column in view, with room for the scroll bar that many portals bring.
-  grid_->setMinimumWidth(PortalTable::kColumns * PortalTable::kColWidth + 2 * grid_->frameWidth() +
-                         grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_));
   BindGrid(grid_, portals_.Rows);
+  // The colour names are written centred in their cells: one wider than its column would lose its first
+  // letters, so that column grows to the widest. Every column in view, with room for the scroll bar that many
+  // portals bring.
+  const auto fit_columns = [this] {
+    int need = PortalTable::kColWidth;
+    const QFontMetrics metrics = grid_->fontMetrics();
+    for (int row = 0; row < portals_.Rows.RowCount(); ++row)
+      need = std::max(
+          need, metrics.horizontalAdvance(QString::fromStdString(portals_.Rows.Cell(PortalTable::kLabelCol, row))) +
+                    2 * GridCellDelegate::kTextInset + 2);
+    if (grid_->columnCount() > PortalTable::kLabelCol) grid_->setColumnWidth(PortalTable::kLabelCol, need);
+    grid_->setMinimumWidth((PortalTable::kColumns - 1) * PortalTable::kColWidth + need + 2 * grid_->frameWidth() +
+                           grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_));
+  };
+  fit_columns();
+  OnModelChange(grid_, portals_.Rows, fit_columns);
   // A colour change shows at the next paint.
   OnModelChange(grid_, portals_.PortalColors, [this] { grid_->viewport()->update(); });
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {

@@ -126,11 +126,15 @@ ProjectPanel::ProjectPanel(ProjectTab& tab, QWidget* parent) : QWidget(parent), 
   estimate->setObjectName("Estimate");
   BindLabel(estimate, tab_.Estimate);
 
-  // The status line stands beside the button that opens the project, where the eye goes first.
+  // The status line stands under the button that opens the project, where the eye goes first.
+  // The status and the estimate in a row of their own under it: in one row with the button and the list of
+  // recent projects beside it they squeezed each other.
   auto* head = new QHBoxLayout;
   head->addWidget(open);
-  head->addWidget(status, 1);
-  head->addWidget(estimate);
+  head->addStretch(1);
+  auto* state = new QHBoxLayout;
+  state->addWidget(status, 1);
+  state->addWidget(estimate);
   auto* top = new QHBoxLayout;
   top->addWidget(memo, 1);
   top->addWidget(sizes);
@@ -138,6 +142,7 @@ ProjectPanel::ProjectPanel(ProjectTab& tab, QWidget* parent) : QWidget(parent), 
   auto* layout = new QVBoxLayout(this);
   layout->setSpacing(4);
   layout->addLayout(head);
+  layout->addLayout(state);
   layout->addLayout(top);
   layout->addLayout(lists, 1);
   layout->addWidget(portals);

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <utility>
 
 namespace rzk::app {
 
@@ -54,9 +55,10 @@ ZoomImageView::ZoomImageView(QWidget* parent) : QWidget(parent) {
   new ZoomByMouse(this, zoom_);
 }
 
-void ZoomImageView::SetImage(const QImage& image) {
+void ZoomImageView::SetImage(const QImage& image, std::vector<QRect> outlines) {
   if (image.size() != image_.size()) zoom_.Fit();
   image_ = image;
+  outlines_ = std::move(outlines);
   zoom_.SetContent(image_.width(), image_.height());
   zoom_.SetView(width(), height());
   update();
@@ -81,6 +83,15 @@ void ZoomImageView::paintEvent(QPaintEvent*) {
   // Smoothed only where it is drawn smaller than it is: enlarged, a tile stays a square.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_.Scale() < 1);
   painter.drawImage(QRectF(a.x, a.y, b.x - a.x, b.y - a.y), image_);
+  QPen frame(QColor(255, 200, 0), 0);  // cosmetic: one screen pixel however far it is zoomed
+  painter.setPen(frame);
+  painter.setBrush(Qt::NoBrush);
+  for (const QRect& outline : outlines_) {
+    const ViewPoint p = zoom_.ToView({static_cast<double>(outline.left()), static_cast<double>(outline.top())});
+    const ViewPoint q = zoom_.ToView(
+        {static_cast<double>(outline.left() + outline.width()), static_cast<double>(outline.top() + outline.height())});
+    painter.drawRect(QRectF(p.x, p.y, q.x - p.x, q.y - p.y));
+  }
 }
 
 void ZoomImageView::resizeEvent(QResizeEvent* event) {

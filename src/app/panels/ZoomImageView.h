@@ -6,8 +6,10 @@
 // UI thread only.
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 #include "form/ViewZoom.h"
 
@@ -18,8 +20,10 @@ class ZoomImageView : public QWidget {
  public:
   explicit ZoomImageView(QWidget* parent = nullptr);
 
-  // A new picture of another size is fitted; one of the same size keeps the zoom and the pan.
-  void SetImage(const QImage& image);
+  // A new picture of another size is fitted; one of the same size keeps the zoom and the pan. `outlines`
+  // (pixels of the picture) are framed over it, a line of the screen's own width at any zoom.
+  void SetImage(const QImage& image, std::vector<QRect> outlines = {});
+  const std::vector<QRect>& Outlines() const { return outlines_; }
   const QImage& Image() const { return image_; }
   const ViewZoom& Zoom() const { return zoom_; }
   void Fit();
@@ -31,6 +35,7 @@ class ZoomImageView : public QWidget {
 
  private:
   QImage image_;
+  std::vector<QRect> outlines_;
   ViewZoom zoom_;
 };
 
