@@ -104,6 +104,12 @@ check "the data register at \$378 after the card was set" 0x80 "$(field "$(rzk-c
 check "direct:0x378 reaches only the port at \$378" '$378' \
   "$(rzk-cli ports --port direct:0x378 2>/dev/null | grep '^\$' | tr '\n' ' ' | sed 's/ $//')"
 
+# Started as root and dropped to the operator (as sudo does, by --user here): the registers are still reached by
+# port I/O through the grant taken before the drop, which the kernel would refuse to the operator afterwards.
+out=$(rzk-cli --user nobody pins --port direct $(all_pins 0) --set 2=1 2>/tmp/drop.err)
+check "dropped to nobody: direct still sets pin 2" 0x01 "$(field "$out" data)"
+check "dropped to nobody: the log names the user" 1 "$(grep -c 'работает от пользователя nobody (uid 65534' /tmp/drop.err)"
+
 # Without ppdev the kernel still drives the ports, and only port I/O reaches them.
 rmmod ppdev
 check "without ppdev: ports lists port I/O alone" "parport0 direct;parport1 direct:0xD010;" \

@@ -90,6 +90,10 @@ cp "$kernel_dir"/modules/*.ko "$kernel_dir/modules/order" "$root/modules/"
 # The standard port and a card at $D010, where parport_pc does not look by itself.
 echo "io=0x378,0xd010 irq=none,none" >"$root/modules/parport_pc.args"
 cp "$here/port-test-guest.sh" "$root/checks.sh"
+# The operator the checks drop to after taking the port as root.
+mkdir -p "$root/etc"
+echo 'nobody:x:65534:65534:nobody:/tmp:/bin/sh' >"$root/etc/passwd"
+echo 'nogroup:x:65534:' >"$root/etc/group"
 cat >"$root/init" <<'INIT'
 #!/bin/busybox sh
 /bin/busybox --install -s /bin
