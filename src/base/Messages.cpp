@@ -45,8 +45,9 @@ MessageTable MessageTable::FromLinguist(std::string_view xml) {
   const pugi::xml_node root = document.child("TS");
   // Without the table this cannot be translated: said in both languages.
   if (!parsed || !root)
-    throw Error("Файл переводов повреждён: это не файл Qt Linguist (.ts). The translation file is damaged: it is no "
-                "Qt Linguist file (.ts)");
+    throw Error(
+        "Файл переводов повреждён: это не файл Qt Linguist (.ts). The translation file is damaged: it is no "
+        "Qt Linguist file (.ts)");
   MessageTable table;
   for (const pugi::xml_node context : root.children("context"))
     for (const pugi::xml_node message : context.children("message")) {
@@ -66,8 +67,9 @@ const std::string* MessageTable::Find(std::string_view source) const {
 std::shared_ptr<const MessageTable> EnglishMessages() {
   const std::optional<std::filesystem::path> file = FindDataFile("translations/rzk_en.ts");
   if (!file)
-    throw Error("Файл переводов translations/rzk_en.ts не найден в папке данных программы. The English texts "
-                "(translations/rzk_en.ts) are not in the program's data folder");
+    throw Error(
+        "Файл переводов translations/rzk_en.ts не найден в папке данных программы. The English texts "
+        "(translations/rzk_en.ts) are not in the program's data folder");
   try {
     return std::make_shared<const MessageTable>(
         MessageTable::FromLinguist(ReadWholeFile(file->string(), FileKind::kOther)));

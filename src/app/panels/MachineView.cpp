@@ -6,9 +6,8 @@
 #include <cmath>
 #include <optional>
 
-#include "form/HeldTile.h"
-
 #include "app/panels/ZoomImageView.h"
+#include "form/HeldTile.h"
 
 namespace rzk::app {
 namespace {
