@@ -24,6 +24,7 @@
 #include "app/panels/ColoursPanel.h"
 #include "app/panels/DigitisationPanel.h"
 #include "app/panels/ImageEditorPanel.h"
+#include "app/panels/MachineView.h"
 #include "app/panels/PalettePanel.h"
 #include "app/panels/ProjectPanel.h"
 #include "app/panels/ReductionPanel.h"
@@ -39,6 +40,27 @@ namespace {
 
 // A caption of the window made outside its class, in the language in use.
 QString InWindow(const char* russian) { return QCoreApplication::translate("rzk::app::TForm1", russian); }
+
+// While the offer to go on with an unfinished run stands under the run's controls, the live view keeps the
+// height it had: the form grows by the offer (the window with it where the screen has room), rather than the
+// view shrinking under it.
+class KeepViewSize : public QObject {
+ public:
+  KeepViewSize(QWidget* offer, QWidget* view) : QObject(offer), view_(view), least_(view->minimumHeight()) {
+    offer->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) view_->setMinimumHeight(std::max(view_->height(), least_));
+    if (event->type() == QEvent::Hide) view_->setMinimumHeight(least_);
+    return false;
+  }
+
+ private:
+  QWidget* view_;
+  int least_;
+};
 
 // A tab page holding the given panels side by side.
 QWidget* Page(std::initializer_list<QWidget*> panels) {
@@ -79,8 +101,11 @@ std::vector<TabInfo> Tabs() {
          auto* run_side = new QWidget;
          auto* column = new QVBoxLayout(run_side);
          column->setContentsMargins(0, 0, 0, 0);
-         column->addWidget(new RunPanel(run.session, form.project, form.portals, form.Tablo, form.Settings), 1);
-         column->addWidget(new ResumePanel(run.resume, form.project));
+         auto* run_panel = new RunPanel(run.session, form.project, form.portals, form.Tablo, form.Settings);
+         auto* offer = new ResumePanel(run.resume, form.project);
+         column->addWidget(run_panel, 1);
+         column->addWidget(offer);
+         if (auto* view = run_panel->findChild<MachineView*>()) new KeepViewSize(offer, view);
          return Page({new ProjectPanel(form.project), run_side});
        }},
   };

@@ -32,6 +32,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -264,11 +265,23 @@ TEST(ScreenFit, TheProjectTabFitsWithTheOfferOfAnUnfinishedRun) {
   testing::WriteUnfinishedRun(project);
   QTabWidget* tabs = shown.window.PageControl1();
   tabs->setCurrentIndex(5);
+  // The same project without a run to go on with first: the view's height with a project shown and no offer.
+  const testing::TempDir plain_folder("fit-resume-plain");
+  shown.form.project.OpenProject(testing::WriteSmallProject(plain_folder));
+  QTest::qWait(50);
+  auto* view = shown.window.findChild<QWidget*>("MachineView");
+  ASSERT_NE(view, nullptr);
+  const int view_height = view->height();
   shown.form.project.OpenProject(project);
   auto* doubt = shown.window.findChild<QWidget*>("ResumeDoubt");
   ASSERT_NE(doubt, nullptr);
   ASSERT_TRUE(testing::WaitFor([&] { return doubt->isVisible(); }));  // the whole offer, with its question
   QApplication::processEvents();
+  // The live view keeps its height under the offer (it lost half of it before, 373 to 180 pixels here); the
+  // two pixels allowed are a difference seen with and without the offer and not explained yet.
+  EXPECT_TRUE(testing::WaitFor([&] { return std::abs(view->height() - view_height) <= 2; }))
+      << view->height() << " was " << view_height;
+  QTest::qWait(50);  // the form takes the room the offer adds
 
   int reached = 0;
   const QStringList unfit = Unfit(shown.window, tabs->currentWidget(), tabs->tabText(5), reached);
