@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -52,13 +53,14 @@ class KeepViewSize : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
+    if (!view_) return false;  // the run panel may go first when the window closes
     if (event->type() == QEvent::Show) view_->setMinimumHeight(std::max(view_->height(), least_));
     if (event->type() == QEvent::Hide) view_->setMinimumHeight(least_);
     return false;
   }
 
  private:
-  QWidget* view_;
+  QPointer<QWidget> view_;
   int least_;
 };
 
@@ -260,6 +262,8 @@ void TForm1::FitToScreen() {
 }
 
 TForm1::~TForm1() {
+  // The form's filter looks into the scroll area, which goes with the panels below.
+  if (QWidget* area = scroll_->widget()) area->removeEventFilter(this);
   // The panels go before the session they drive, which a member would outlive.
   qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
